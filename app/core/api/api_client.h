@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/api/rest_channel.h"
+#include "core/json/json.h"
+#include "core/session/secure_storage.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace trovel {
+
+// The shop's one REST client. Tokens live in SecureStorage and are read afresh for every
+// request. Every failure a caller can expect is an ApiError, except that `login` and `refresh`
+// pass a transport failure on as TransportError.
+class ApiClient : public RestChannel {
+public:
+    ApiClient(QString baseUrl, SecureStorage& storage);
+
+    QCoro::Task<Json> getAuthed(QString path);
+    QCoro::Task<Json> postAuthed(QString path, Json body);
+    QCoro::Task<Json> putAuthed(QString path, Json body);
+    // Sent with no header at all; serves the branding request.
+    QCoro::Task<Json> getUnauthed(QString path);
+    // The device registration.
+    QCoro::Task<Json> postUnauthed(Json body);
+    QCoro::Task<Json> login(QString deviceUuid, QString username, QString password);
+    QCoro::Task<Json> refresh(QString refreshToken, QString tenantId);
+
+protected:
+    QCoro::Task<std::optional<QString>> currentAccessToken() override;
+    QCoro::Task<std::optional<QString>> tryRefresh() override;
+
+private:
+    QCoro::Task<Json> sendUnauthenticated(HttpRequest request);
+
+    SecureStorage& m_storage;
+};
+
+}  // namespace trovel

@@ -1,0 +1,71 @@
+#include "core/api/http_exchange.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <QPointer>
+#include <QScopeGuard>
+
+#include <memory>
+
+namespace trovel {
+
+namespace {
+
+class RefusingCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+QNetworkReply* start(QNetworkAccessManager& http, const QNetworkRequest& request, const HttpRequest& spec)
+{
+    switch (spec.method) {
+    case HttpMethod::Get: return http.get(request);
+    case HttpMethod::Post: return http.post(request, spec.body);
+    case HttpMethod::Put: return http.put(request, spec.body);
+    }
+    Q_UNREACHABLE();
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<QNetworkAccessManager> makeCookielessNetworkAccessManager()
+{
+    auto http = std::make_unique<QNetworkAccessManager>();
+    http->setCookieJar(new RefusingCookieJar(http.get()));
+    return http;
+}
+
+QCoro::Task<HttpReply> exchange(QNetworkAccessManager& http, HttpRequest spec, std::chrono::milliseconds timeout)
+{
+    QNetworkRequest request(spec.url);
+    for (const auto& [name, value] : spec.headers)
+        request.setRawHeader(name, value);
+    request.setTransferTimeout(static_cast<int>(timeout.count()));
+
+    // The manager owns its replies; deleteLater keeps a reply the manager already took safe.
+    const QPointer<QNetworkReply> reply = start(http, request, spec);
+    const auto release = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
+    co_await reply.get();
+    if (!reply)
+        throw TransportError(QStringLiteral("The connection was closed"));
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
+                              || reply->error() == QNetworkReply::TimeoutError;
+        throw TransportError(timedOut ? QStringLiteral("The server did not answer in time")
+                                      : reply->errorString());
+    }
+    co_return HttpReply{status.toInt(), reply->readAll(), reply->rawHeader("Content-Type")};
+}
+
+}  // namespace trovel

@@ -1,0 +1,68 @@
+#include "core/api/rest_channel.h"
+
+#include "core/api/api_error.h"
+#include "core/api/reply_decoding.h"
+
+namespace trovel {
+
+namespace {
+constexpr int unauthorized = 401;
+}
+
+RestChannel::RestChannel(QString baseUrl)
+    : m_baseUrl(std::move(baseUrl)), m_http(makeCookielessNetworkAccessManager())
+{
+}
+
+RestChannel::~RestChannel() = default;
+
+QUrl RestChannel::uri(const QString& path) const
+{
+    return QUrl(m_baseUrl + path, QUrl::StrictMode);
+}
+
+HttpRequest RestChannel::jsonRequest(HttpMethod method, QUrl url, const std::optional<Json>& body)
+{
+    HttpRequest request{method, std::move(url), {{"Content-Type", "application/json"}}, {}};
+    if (body)
+        request.body = toJsonBytes(*body);
+    return request;
+}
+
+QCoro::Task<HttpReply> RestChannel::sendRaw(HttpRequest request)
+{
+    co_return co_await exchange(*m_http, std::move(request), m_timeout);
+}
+
+QCoro::Task<HttpReply> RestChannel::sendOrNetworkError(HttpRequest request)
+{
+    try {
+        co_return co_await sendRaw(std::move(request));
+    } catch (const TransportError& failure) {
+        throw ApiError::network(failure.text());
+    }
+}
+
+QCoro::Task<HttpReply> RestChannel::send(HttpRequest request, QString accessToken)
+{
+    request.headers.append({"Authorization", "Bearer " + accessToken.toUtf8()});
+    co_return co_await sendOrNetworkError(std::move(request));
+}
+
+QCoro::Task<Json> RestChannel::withAuthRetry(HttpMethod method, QString path, std::optional<Json> body)
+{
+    const std::optional<QString> token = co_await currentAccessToken();
+    if (!token)
+        throw ApiError::unauthenticated();
+
+    const HttpRequest request = jsonRequest(method, uri(path), body);
+    HttpReply reply = co_await send(request, *token);
+    if (reply.status == unauthorized) {
+        const std::optional<QString> renewed = co_await m_refresh.run([this] { return tryRefresh(); });
+        if (renewed)
+            reply = co_await send(request, *renewed);
+    }
+    co_return decodeOrThrow(reply);
+}
+
+}  // namespace trovel

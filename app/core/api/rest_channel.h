@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/api/http_exchange.h"
+#include "core/async/single_flight.h"
+#include "core/json/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace trovel {
+
+// What the shop client and the console client share: one HTTP client of their own, requests
+// built on the base address, and the authenticated sequence (bearer token, one token refresh
+// on 401 shared by every request that meets it meanwhile, one repeat).
+class RestChannel {
+public:
+    static constexpr std::chrono::seconds defaultRequestTimeout{30};
+
+    explicit RestChannel(QString baseUrl);
+    virtual ~RestChannel();
+    RestChannel(const RestChannel&) = delete;
+    RestChannel& operator=(const RestChannel&) = delete;
+
+    const QString& baseUrl() const { return m_baseUrl; }
+    // How long a request may wait for its reply before it counts as a transport failure.
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+protected:
+    // Base address + path exactly as given, parsed as a URI.
+    QUrl uri(const QString& path) const;
+    static HttpRequest jsonRequest(HttpMethod method, QUrl url, const std::optional<Json>& body);
+
+    // Sends through the HTTP client; a transport failure passes through as TransportError.
+    QCoro::Task<HttpReply> sendRaw(HttpRequest request);
+    // As sendRaw, with a transport failure turned into NETWORK_ERROR.
+    QCoro::Task<HttpReply> sendOrNetworkError(HttpRequest request);
+    // One attempt with the given access token; a transport failure becomes NETWORK_ERROR.
+    QCoro::Task<HttpReply> send(HttpRequest request, QString accessToken);
+    // The authenticated sequence, ending in the decoded reply or an ApiError.
+    QCoro::Task<Json> withAuthRetry(HttpMethod method, QString path, std::optional<Json> body);
+
+    virtual QCoro::Task<std::optional<QString>> currentAccessToken() = 0;
+    // A new access token after a 401, or nothing when the session cannot be refreshed.
+    virtual QCoro::Task<std::optional<QString>> tryRefresh() = 0;
+
+private:
+    QString m_baseUrl;
+    std::unique_ptr<QNetworkAccessManager> m_http;
+    std::chrono::milliseconds m_timeout = defaultRequestTimeout;
+    SingleFlight<std::optional<QString>> m_refresh;
+};
+
+}  // namespace trovel

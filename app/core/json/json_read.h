@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/decimal.h"
+#include "core/json/json.h"
+#include "core/json/read_error.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace trovel {
+
+// Strict readers of reply objects. "require" throws ReadError when the key is absent, null or of
+// another type; "optional" gives nothing for an absent or null key and throws for another type.
+// Integers must be JSON integers: 3.0 is not an integer.
+
+const Json& requireObject(const Json& object, std::string_view key);
+const Json& requireArray(const Json& object, std::string_view key);
+// The list under the key; absent or null gives an empty list.
+Json optionalArray(const Json& object, std::string_view key);
+
+QString requireString(const Json& object, std::string_view key);
+std::optional<QString> optionalString(const Json& object, std::string_view key);
+
+std::int64_t requireInt(const Json& object, std::string_view key);
+std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key);
+
+bool requireBool(const Json& object, std::string_view key);
+std::optional<bool> optionalBool(const Json& object, std::string_view key);
+
+// Decimal text (a JSON string) that must parse.
+Decimal requireDecimal(const Json& object, std::string_view key);
+std::optional<Decimal> optionalDecimal(const Json& object, std::string_view key);
+
+// ISO-8601 date-time text ("2025-03-01T10:15:00Z", offsets and fractions allowed), converted to
+// local time for display.
+QDateTime requireDateTime(const Json& object, std::string_view key);
+std::optional<QDateTime> optionalDateTime(const Json& object, std::string_view key);
+
+// "yyyy-MM-dd" date text.
+QDate requireDate(const Json& object, std::string_view key);
+std::optional<QDate> optionalDate(const Json& object, std::string_view key);
+
+// A list of texts; absent or null gives an empty list; an element that is not text throws.
+QStringList optionalStringList(const Json& object, std::string_view key);
+
+// Checks the value is text or null (or absent) without keeping it.
+void checkStringOrNull(const Json& object, std::string_view key);
+
+// The value itself, required to be an object; `what` names it in the error.
+const Json& asObject(const Json& value, std::string_view what);
+
+// The list under the key read element by element with Record::fromJson; each element must be
+// an object. requireRecordList needs the list; optionalRecordList reads absent or null as empty.
+template <class Record>
+std::vector<Record> requireRecordList(const Json& object, std::string_view key)
+{
+    std::vector<Record> records;
+    for (const Json& item : requireArray(object, key))
+        records.push_back(Record::fromJson(asObject(item, key)));
+    return records;
+}
+
+template <class Record>
+std::vector<Record> optionalRecordList(const Json& object, std::string_view key)
+{
+    std::vector<Record> records;
+    for (const Json& item : optionalArray(object, key))
+        records.push_back(Record::fromJson(asObject(item, key)));
+    return records;
+}
+
+}  // namespace trovel

@@ -1,0 +1,109 @@
+#include "core/session/auth_session.h"
+
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
+#include "core/json/json_read.h"
+#include "core/session/secure_storage.h"
+
+namespace trovel {
+
+namespace {
+
+// What a login or refresh reply grants; read whole before anything is stored, so a reply
+// that breaks the reading rules changes nothing.
+struct Grant {
+    QString accessToken;
+    QString refreshToken;
+    std::optional<QString> displayName;
+    QStringList permissions;
+
+    static Grant fromJson(const Json& reply)
+    {
+        return Grant{requireString(reply, "access_token"), requireString(reply, "refresh_token"),
+                     optionalString(reply, "display_name"), optionalStringList(reply, "permissions")};
+    }
+};
+
+}  // namespace
+
+AuthSession::AuthSession(ApiClient& api, SecureStorage& storage, QObject* parent)
+    : QObject(parent), m_api(api), m_storage(storage)
+{
+}
+
+QCoro::Task<bool> AuthSession::login(QString username, QString password)
+{
+    m_lastError.reset();
+    const QString deviceUuid = co_await m_storage.getOrCreateDeviceUuid();
+
+    Json reply;
+    std::optional<QString> refusal;
+    try {
+        reply = co_await m_api.login(deviceUuid, username, password);
+    } catch (const ApiError& error) {
+        refusal = error.message();
+    }
+    if (refusal) {
+        m_lastError = refusal;
+        m_status = AuthStatus::loggedOut;
+        Q_EMIT changed();
+        co_return false;
+    }
+
+    const QString tenantId = requireString(reply, "tenant_id");
+    const Grant grant = Grant::fromJson(reply);
+    co_await m_storage.saveTokens(grant.accessToken, grant.refreshToken, tenantId);
+    m_displayName = grant.displayName;
+    m_permissions = grant.permissions;
+    m_status = AuthStatus::loggedIn;
+    Q_EMIT changed();
+    co_return true;
+}
+
+QCoro::Task<> AuthSession::restoreSession()
+{
+    const std::optional<QString> tenantId = co_await m_storage.getTenantId();
+    const std::optional<QString> refreshToken = co_await m_storage.getRefreshToken();
+    if (!tenantId || !refreshToken) {
+        m_status = AuthStatus::loggedOut;
+        Q_EMIT changed();
+        co_return;
+    }
+
+    Json reply;
+    bool refused = false;
+    try {
+        reply = co_await m_api.refresh(*refreshToken, *tenantId);
+    } catch (const ApiError&) {
+        refused = true;
+    }
+    if (refused) {
+        co_await m_storage.clearTokens();
+        m_status = AuthStatus::loggedOut;
+    } else {
+        const Grant grant = Grant::fromJson(reply);
+        co_await m_storage.saveTokens(grant.accessToken, grant.refreshToken, *tenantId);
+        m_displayName = grant.displayName;
+        m_permissions = grant.permissions;
+        m_status = AuthStatus::loggedIn;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AuthSession::logout()
+{
+    try {
+        Json body = Json::object();
+        body["token"] = "";
+        co_await m_api.putAuthed(QStringLiteral("/api/v1/devices/fcm-token"), std::move(body));
+    } catch (...) {
+        // Clearing the push token is best effort; the local logout goes on regardless.
+    }
+    co_await m_storage.clearTokens();
+    m_displayName.reset();
+    m_permissions.clear();
+    m_status = AuthStatus::loggedOut;
+    Q_EMIT changed();
+}
+
+}  // namespace trovel

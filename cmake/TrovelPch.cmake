@@ -1,0 +1,29 @@
+# One precompiled header for every target of the build, so the heavy Qt, QCoro, nlohmann and
+# Boost headers are parsed once, not once per executable.
+add_library(trovel_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+target_link_libraries(trovel_pch PUBLIC
+  Qt6::Core Qt6::Network Qt6::Sql
+  QCoro6::Core QCoro6::Network
+  nlohmann_json::nlohmann_json Boost::headers)
+target_compile_definitions(trovel_pch PUBLIC QT_NO_KEYWORDS)
+target_compile_options(trovel_pch PUBLIC -Winvalid-pch)
+target_precompile_headers(trovel_pch PRIVATE
+  <QtCore/QtCore>
+  <QtNetwork/QtNetwork>
+  <QtSql/QtSql>
+  <QCoro/QCoroTask>
+  <QCoro/QCoroNetworkReply>
+  <QCoro/QCoroTimer>
+  <QCoro/QCoroSignal>
+  <nlohmann/json.hpp>
+  <boost/multiprecision/cpp_int.hpp>
+  <functional>
+  <memory>
+  <optional>
+  <string>
+  <vector>)
+
+function(trovel_use_pch target)
+  target_link_libraries(${target} PRIVATE trovel_pch)
+  target_precompile_headers(${target} REUSE_FROM trovel_pch)
+endfunction()

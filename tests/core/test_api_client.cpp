@@ -1,0 +1,417 @@
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
+#include "core/api/reply_decoding.h"
+#include "core/session/in_memory_key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "fake_api_server.h"
+#include "run_task.h"
+
+#include <QtTest>
+
+using namespace trovel;
+using namespace trovel::test;
+
+namespace {
+
+const QString profilePath = QStringLiteral("/api/v1/profile");
+const QString refreshPath = QStringLiteral("/api/v1/auth/refresh");
+
+// Runs a request and hands back the ApiError it fails with.
+template <class Call>
+ApiError apiErrorOf(Call call)
+{
+    try {
+        runTask(call());
+    } catch (const ApiError& error) {
+        return error;
+    }
+    qFatal("the call did not fail with an ApiError");
+}
+
+struct Shop {
+    FakeApiServer server;
+    InMemoryKeyValueStore store;
+    SecureStorage storage{store};
+    std::unique_ptr<ApiClient> api;
+
+    explicit Shop(bool loggedIn = true)
+    {
+        server.listen();
+        api = std::make_unique<ApiClient>(server.baseUrl(), storage);
+        if (loggedIn) {
+            store.set("access_token", "old-access");
+            store.set("refresh_token", "old-refresh");
+            store.set("tenant_id", "tenant-1");
+        }
+        store.set("device_uuid", "device-1");
+    }
+};
+
+}  // namespace
+
+class ApiClientTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void authenticatedRequestsCarryTheBearerAndJsonHeaders();
+    void withoutAccessTokenNothingIsSent();
+    void refreshAfter401RepeatsWithTheNewToken();
+    void refreshIsSkippedWithoutTenantOrRefreshToken_data();
+    void refreshIsSkippedWithoutTenantOrRefreshToken();
+    void refusedRefreshClearsTokensButKeepsTheDevice();
+    void second401IsNotRefreshedAgain();
+    void concurrent401sShareOneRefresh();
+    void transportFailureOfRefreshReachesTheCaller();
+    void repliesDecode_data();
+    void repliesDecode();
+    void bodyCharsets_data();
+    void bodyCharsets();
+    void hugeAndDeepBodiesDecodeWithoutHarm();
+    void unauthenticatedRequestsCarryOnlyTheirHeaders();
+    void loginAndRefreshBodiesKeepKeyOrder();
+    void transportFailures();
+    void silentServerEndsAsNetworkError();
+    void pathAndQueryAreSentAsGiven();
+    void errorText();
+};
+
+void ApiClientTest::authenticatedRequestsCarryTheBearerAndJsonHeaders()
+{
+    Shop shop;
+    shop.server.on("PUT", "/api/v1/things", FakeReply::ok({{"saved", true}}));
+    Json body = Json::object();
+    body["zeta"] = "1";
+    body["alpha"] = "2";
+    const Json reply = runTask(shop.api->putAuthed("/api/v1/things", body));
+
+    QCOMPARE(reply, Json({{"saved", true}}));
+    const RecordedRequest& sent = shop.server.requests().at(0);
+    QCOMPARE(sent.header("Authorization"), QByteArray("Bearer old-access"));
+    QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(sent.body, QByteArray(R"({"zeta":"1","alpha":"2"})"));
+}
+
+void ApiClientTest::withoutAccessTokenNothingIsSent()
+{
+    Shop shop(/*loggedIn=*/false);
+    const ApiError error = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
+    QCOMPARE(error.code(), "UNAUTHENTICATED");
+    QCOMPARE(error.message(), "Not logged in");
+    QCOMPARE(error.statusCode(), 401);
+    QVERIFY(!error.retryable());
+    QCOMPARE(shop.server.requests().size(), 0);
+}
+
+void ApiClientTest::refreshAfter401RepeatsWithTheNewToken()
+{
+    Shop shop;
+    shop.server.once("GET", profilePath, FakeReply::error(401, "TOKEN_EXPIRED", "Expired"));
+    shop.server.once("GET", profilePath, FakeReply::ok({{"name", "second"}}));
+    shop.server.on("POST", refreshPath, FakeReply::ok({{"access_token", "new-access"}, {"refresh_token", "new-refresh"}}));
+
+    const Json reply = runTask(shop.api->getAuthed(profilePath));
+
+    QCOMPARE(reply, Json({{"name", "second"}}));
+    QCOMPARE(shop.store.values().value("access_token"), "new-access");
+    QCOMPARE(shop.store.values().value("refresh_token"), "new-refresh");
+    QCOMPARE(shop.store.values().value("tenant_id"), "tenant-1");
+    const auto profiles = shop.server.requestsTo("GET", profilePath);
+    QCOMPARE(profiles.size(), 2);
+    QCOMPARE(profiles.at(1).header("Authorization"), QByteArray("Bearer new-access"));
+    const RecordedRequest refresh = shop.server.requestsTo("POST", refreshPath).at(0);
+    QCOMPARE(refresh.body, QByteArray(R"({"tenant_id":"tenant-1","refresh_token":"old-refresh"})"));
+    QVERIFY(!refresh.hasHeader("Authorization"));
+}
+
+void ApiClientTest::refreshIsSkippedWithoutTenantOrRefreshToken_data()
+{
+    QTest::addColumn<QString>("missingKey");
+    QTest::newRow("no tenant id") << "tenant_id";
+    QTest::newRow("no refresh token") << "refresh_token";
+}
+
+void ApiClientTest::refreshIsSkippedWithoutTenantOrRefreshToken()
+{
+    QFETCH(QString, missingKey);
+    Shop shop;
+    runTask(shop.store.remove(missingKey));
+    shop.store.clearOperations();
+    shop.server.on("GET", profilePath, FakeReply::error(401, "TOKEN_EXPIRED", "Session expired"));
+
+    const ApiError error = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
+
+    QCOMPARE(error.code(), "TOKEN_EXPIRED");
+    QCOMPARE(error.message(), "Session expired");
+    QCOMPARE(error.statusCode(), 401);
+    QCOMPARE(shop.server.countOf("POST", refreshPath), 0);
+    QVERIFY(shop.store.operations().isEmpty());
+}
+
+void ApiClientTest::refusedRefreshClearsTokensButKeepsTheDevice()
+{
+    Shop shop;
+    shop.server.on("GET", profilePath, FakeReply::error(401, "TOKEN_EXPIRED", "First reply"));
+    shop.server.on("POST", refreshPath, FakeReply::error(401, "REFRESH_REVOKED", "Refresh refused"));
+
+    const ApiError error = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
+
+    QCOMPARE(error.code(), "TOKEN_EXPIRED");
+    QCOMPARE(error.message(), "First reply");
+    QCOMPARE(shop.store.values().keys(), QStringList{"device_uuid"});
+    QCOMPARE(shop.store.operations(),
+             (QStringList{"delete:access_token", "delete:refresh_token", "delete:tenant_id"}));
+    QCOMPARE(shop.server.countOf("GET", profilePath), 1);
+
+    // Later requests fail at once: the session needs a new login.
+    const ApiError later = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
+    QCOMPARE(later.code(), "UNAUTHENTICATED");
+    QCOMPARE(shop.server.countOf("GET", profilePath), 1);
+}
+
+void ApiClientTest::second401IsNotRefreshedAgain()
+{
+    Shop shop;
+    shop.server.once("GET", profilePath, FakeReply::error(401, "TOKEN_EXPIRED", "First"));
+    shop.server.once("GET", profilePath, FakeReply::error(401, "FORBIDDEN_AGAIN", "Second"));
+    shop.server.on("POST", refreshPath, FakeReply::ok({{"access_token", "a2"}, {"refresh_token", "r2"}}));
+
+    const ApiError error = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
+
+    QCOMPARE(error.code(), "FORBIDDEN_AGAIN");
+    QCOMPARE(error.message(), "Second");
+    QCOMPARE(shop.server.countOf("POST", refreshPath), 1);
+    QCOMPARE(shop.server.countOf("GET", profilePath), 2);
+}
+
+void ApiClientTest::concurrent401sShareOneRefresh()
+{
+    Shop shop;
+    shop.server.once("GET", "/api/v1/a", FakeReply::error(401, "TOKEN_EXPIRED", "Expired"));
+    shop.server.once("GET", "/api/v1/b", FakeReply::error(401, "TOKEN_EXPIRED", "Expired"));
+    shop.server.on("GET", "/api/v1/a", FakeReply::ok({{"which", "a"}}));
+    shop.server.on("GET", "/api/v1/b", FakeReply::ok({{"which", "b"}}));
+    FakeReply slowRefresh = FakeReply::ok({{"access_token", "a2"}, {"refresh_token", "r2"}});
+    slowRefresh.delayMs = 200;
+    shop.server.on("POST", refreshPath, slowRefresh);
+
+    auto both = [&]() -> QCoro::Task<std::pair<Json, Json>> {
+        auto a = shop.api->getAuthed("/api/v1/a");
+        auto b = shop.api->getAuthed("/api/v1/b");
+        Json first = co_await std::move(a);
+        Json second = co_await std::move(b);
+        co_return std::pair{first, second};
+    };
+    const auto [a, b] = runTask(both());
+
+    QCOMPARE(a, Json({{"which", "a"}}));
+    QCOMPARE(b, Json({{"which", "b"}}));
+    QCOMPARE(shop.server.countOf("POST", refreshPath), 1);
+    const auto& sent = shop.server.requests();
+    const auto refreshAt = std::find_if(sent.begin(), sent.end(), [](const RecordedRequest& r) { return r.path == refreshPath; });
+    QCOMPARE(std::distance(refreshAt, sent.end()), 3);  // the refresh, then one repeat each
+    for (auto repeat = refreshAt + 1; repeat != sent.end(); ++repeat)
+        QCOMPARE(repeat->header("Authorization"), QByteArray("Bearer a2"));
+}
+
+void ApiClientTest::transportFailureOfRefreshReachesTheCaller()
+{
+    Shop shop;
+    shop.server.on("GET", profilePath, FakeReply::error(401, "TOKEN_EXPIRED", "Expired"));
+    shop.server.on("POST", refreshPath, FakeReply::closeConnection());
+
+    QVERIFY_THROWS_EXCEPTION(TransportError, runTask(shop.api->getAuthed(profilePath)));
+    QCOMPARE(shop.store.values().value("refresh_token"), "old-refresh");
+}
+
+void ApiClientTest::repliesDecode_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("code");  // empty: success with `decoded`
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("retryable");
+    QTest::addColumn<QByteArray>("decoded");
+
+    QTest::newRow("2xx empty body") << 204 << QByteArray() << "" << "" << false << QByteArray("{}");
+    QTest::newRow("2xx array") << 200 << QByteArray("[1,2]") << "" << "" << false << QByteArray("{}");
+    QTest::newRow("2xx scalar") << 200 << QByteArray("42") << "" << "" << false << QByteArray("{}");
+    QTest::newRow("2xx not JSON") << 200 << QByteArray("<html>") << "" << "" << false << QByteArray("{}");
+    QTest::newRow("2xx object") << 201 << QByteArray(R"({"b":1,"a":2})") << "" << "" << false
+                                << QByteArray(R"({"b":1,"a":2})");
+    QTest::newRow("500 not JSON") << 500 << QByteArray("Internal Server Error") << "UNKNOWN_ERROR"
+                                  << "An error occurred" << false << QByteArray();
+    QTest::newRow("409 conflict") << 409
+                                  << QByteArray(R"({"error":{"code":"CONFLICT","message":"Tare weight exceeds gross","request_id":"r1","retryable":true}})")
+                                  << "CONFLICT" << "Tare weight exceeds gross" << true << QByteArray();
+    QTest::newRow("envelope without code") << 422 << QByteArray(R"({"error":{"message":"Bad qty"}})")
+                                           << "UNKNOWN_ERROR" << "Bad qty" << false << QByteArray();
+    QTest::newRow("envelope nulls") << 503
+                                    << QByteArray(R"({"error":{"code":null,"message":null,"request_id":null,"retryable":null}})")
+                                    << "UNKNOWN_ERROR" << "An error occurred" << false << QByteArray();
+    QTest::newRow("error null") << 400 << QByteArray(R"({"error":null})") << "UNKNOWN_ERROR"
+                                << "An error occurred" << false << QByteArray();
+    QTest::newRow("envelope of wrong types") << 400
+                                             << QByteArray(R"({"error":{"code":7,"message":["x"],"retryable":"yes"}})")
+                                             << "UNKNOWN_ERROR" << "An error occurred" << false << QByteArray();
+    QTest::newRow("error not an object") << 400 << QByteArray(R"({"error":"boom"})") << "UNKNOWN_ERROR"
+                                         << "An error occurred" << false << QByteArray();
+}
+
+void ApiClientTest::repliesDecode()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(bool, retryable);
+    QFETCH(QByteArray, decoded);
+
+    Shop shop;
+    shop.server.on("GET", profilePath, FakeReply::raw(status, body, "application/json"));
+    if (code.isEmpty()) {
+        QCOMPARE(runTask(shop.api->getAuthed(profilePath)), Json::parse(decoded.toStdString()));
+        return;
+    }
+    const ApiError error = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
+    QCOMPARE(error.code(), code);
+    QCOMPARE(error.message(), message);
+    QCOMPARE(error.retryable(), retryable);
+    QCOMPARE(error.statusCode(), status);
+}
+
+void ApiClientTest::bodyCharsets_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("name");  // value of "name" after decoding; empty: {} expected
+
+    const QByteArray tamilUtf8 = QStringLiteral(R"({"name":"தீவனம்"})").toUtf8();
+    QTest::newRow("json without charset is UTF-8") << QByteArray("application/json") << tamilUtf8 << "தீவனம்";
+    QTest::newRow("named utf-8, any case") << QByteArray("application/json; Charset=\"UTF-8\"") << tamilUtf8 << "தீவனம்";
+    QTest::newRow("named latin-1") << QByteArray("application/json; charset=iso-8859-1")
+                                   << QByteArray("{\"name\":\"caf\xe9\"}") << "café";
+    QTest::newRow("text without charset is latin-1") << QByteArray("text/plain")
+                                                     << QByteArray("{\"name\":\"caf\xc3\xa9\"}") << "cafÃ©";
+    QTest::newRow("no content type is latin-1") << QByteArray() << QByteArray("{\"name\":\"\xe9\"}") << "é";
+    QTest::newRow("unknown charset is latin-1") << QByteArray("application/json; charset=x-martian")
+                                                << QByteArray("{\"name\":\"\xe9\"}") << "é";
+    QTest::newRow("invalid UTF-8") << QByteArray("application/json") << QByteArray("{\"name\":\"\xff\xfe\"}") << "";
+    QTest::newRow("truncated UTF-8") << QByteArray("application/json; charset=utf-8")
+                                     << QByteArray("{\"name\":\"\xe0\xae\"}") << "";
+}
+
+void ApiClientTest::bodyCharsets()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, name);
+
+    const Json decoded = decodeReplyBody(body, contentType);
+    if (name.isEmpty())
+        QCOMPARE(decoded, Json::object());
+    else
+        QCOMPARE(fromStd(decoded.at("name").get<std::string>()), name);
+}
+
+void ApiClientTest::hugeAndDeepBodiesDecodeWithoutHarm()
+{
+    Shop shop;
+    shop.server.once("GET", profilePath, FakeReply::raw(500, QByteArray(20 * 1024 * 1024, 'x'), "text/html"));
+    const QByteArray deep = QByteArray(200000, '[') + QByteArray(200000, ']');
+    shop.server.once("GET", profilePath, FakeReply::raw(200, deep, "application/json"));
+    const QByteArray bigObject = "{\"rows\":[" + QByteArray("\"row\",").repeated(500000) + "\"end\"]}";
+    shop.server.once("GET", profilePath, FakeReply::raw(200, bigObject, "application/json"));
+
+    const ApiError huge = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
+    QCOMPARE(huge.code(), "UNKNOWN_ERROR");
+    QCOMPARE(huge.statusCode(), 500);
+    QCOMPARE(runTask(shop.api->getAuthed(profilePath)), Json::object());
+    QCOMPARE(runTask(shop.api->getAuthed(profilePath)).at("rows").size(), 500001u);
+}
+
+void ApiClientTest::unauthenticatedRequestsCarryOnlyTheirHeaders()
+{
+    Shop shop;
+    shop.server.on("GET", "/api/v1/branding", FakeReply::ok({{"app_name", "Trovel"}}));
+    shop.server.on("POST", "/api/v1/devices/register", FakeReply::ok({{"device_id", "d1"}}));
+
+    QCOMPARE(runTask(shop.api->getUnauthed("/api/v1/branding?device_uuid=device-1")),
+             Json({{"app_name", "Trovel"}}));
+    QCOMPARE(runTask(shop.api->postUnauthed({{"code", "123456"}})), Json({{"device_id", "d1"}}));
+
+    const RecordedRequest branding = shop.server.requests().at(0);
+    QVERIFY(!branding.hasHeader("Authorization"));
+    QVERIFY(!branding.hasHeader("Content-Type"));
+    QVERIFY(!branding.hasHeader("Cookie"));
+    const RecordedRequest registration = shop.server.requests().at(1);
+    QVERIFY(!registration.hasHeader("Authorization"));
+    QCOMPARE(registration.header("Content-Type"), QByteArray("application/json"));
+}
+
+void ApiClientTest::loginAndRefreshBodiesKeepKeyOrder()
+{
+    Shop shop(/*loggedIn=*/false);
+    shop.server.on("POST", "/api/v1/auth/login", FakeReply::ok({{"tenant_id", "t"}}));
+    shop.server.on("POST", refreshPath, FakeReply::error(401, "REFRESH_REVOKED", "Gone"));
+
+    runTask(shop.api->login("dev", "ravi", " pass word "));
+    const ApiError refused = apiErrorOf([&] { return shop.api->refresh("r", "t"); });
+
+    QCOMPARE(shop.server.requests().at(0).body,
+             QByteArray(R"({"device_uuid":"dev","username":"ravi","password":" pass word "})"));
+    QCOMPARE(shop.server.requests().at(1).body, QByteArray(R"({"tenant_id":"t","refresh_token":"r"})"));
+    QCOMPARE(refused.code(), "REFRESH_REVOKED");
+    for (const RecordedRequest& sent : shop.server.requests())
+        QVERIFY(!sent.hasHeader("Authorization"));
+}
+
+void ApiClientTest::transportFailures()
+{
+    InMemoryKeyValueStore store;
+    store.set("access_token", "a");
+    SecureStorage storage(store);
+    ApiClient api(FakeApiServer::refusingBaseUrl(), storage);
+
+    const auto expectNetworkError = [](const ApiError& error) {
+        QCOMPARE(error.code(), "NETWORK_ERROR");
+        QCOMPARE(error.statusCode(), 0);
+        QVERIFY(error.retryable());
+        QVERIFY(!error.message().isEmpty());
+    };
+    expectNetworkError(apiErrorOf([&] { return api.getAuthed(profilePath); }));
+    expectNetworkError(apiErrorOf([&] { return api.postAuthed(profilePath, Json::object()); }));
+    expectNetworkError(apiErrorOf([&] { return api.getUnauthed("/api/v1/branding"); }));
+    expectNetworkError(apiErrorOf([&] { return api.postUnauthed(Json::object()); }));
+    // Login and refresh hand the HTTP client's own failure on.
+    QVERIFY_THROWS_EXCEPTION(TransportError, runTask(api.login("d", "u", "p")));
+    QVERIFY_THROWS_EXCEPTION(TransportError, runTask(api.refresh("r", "t")));
+}
+
+void ApiClientTest::silentServerEndsAsNetworkError()
+{
+    Shop shop;
+    FakeReply silent = FakeReply::ok(Json::object());
+    silent.hold = true;
+    shop.server.on("GET", profilePath, silent);
+    shop.api->setRequestTimeout(std::chrono::milliseconds(300));
+
+    const ApiError error = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
+    QCOMPARE(error.code(), "NETWORK_ERROR");
+    QCOMPARE(error.statusCode(), 0);
+}
+
+void ApiClientTest::pathAndQueryAreSentAsGiven()
+{
+    Shop shop;
+    shop.server.on("GET", "/api/v1/devices", FakeReply::ok(Json::object()));
+    runTask(shop.api->getAuthed("/api/v1/devices?q=a+b%26c&limit=50"));
+    QCOMPARE(shop.server.requests().at(0).target(), "/api/v1/devices?q=a+b%26c&limit=50");
+}
+
+void ApiClientTest::errorText()
+{
+    QCOMPARE(ApiError("CONFLICT", "Already posted", false, 409).toString(), "ApiError(CONFLICT): Already posted");
+    QCOMPARE(QString::fromUtf8(ApiError::unauthenticated().what()), "ApiError(UNAUTHENTICATED): Not logged in");
+}
+
+QTEST_GUILESS_MAIN(ApiClientTest)
+#include "test_api_client.moc"

@@ -1,0 +1,269 @@
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
+#include "core/json/read_error.h"
+#include "core/session/auth_session.h"
+#include "core/session/in_memory_key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "fake_api_server.h"
+#include "run_task.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace trovel;
+using namespace trovel::test;
+
+namespace {
+
+const QString loginPath = QStringLiteral("/api/v1/auth/login");
+const QString refreshPath = QStringLiteral("/api/v1/auth/refresh");
+const QString pushTokenPath = QStringLiteral("/api/v1/devices/fcm-token");
+
+Json grantReply(const Json& permissions)
+{
+    return {{"tenant_id", "tenant-9"},
+            {"access_token", "acc"},
+            {"refresh_token", "ref"},
+            {"display_name", "Meena"},
+            {"permissions", permissions}};
+}
+
+struct Fixture {
+    FakeApiServer server;
+    InMemoryKeyValueStore store;
+    SecureStorage storage{store};
+    std::unique_ptr<ApiClient> api;
+    std::unique_ptr<AuthSession> session;
+    std::unique_ptr<QSignalSpy> changes;
+
+    explicit Fixture(const QString& baseUrl = {})
+    {
+        server.listen();
+        api = std::make_unique<ApiClient>(baseUrl.isEmpty() ? server.baseUrl() : baseUrl, storage);
+        session = std::make_unique<AuthSession>(*api, storage);
+        changes = std::make_unique<QSignalSpy>(session.get(), &AuthSession::changed);
+    }
+
+    void storeSession()
+    {
+        store.set("access_token", "acc0");
+        store.set("refresh_token", "ref0");
+        store.set("tenant_id", "tenant-9");
+        store.set("device_uuid", "device-kept");
+        store.clearOperations();
+    }
+};
+
+}  // namespace
+
+class AuthSessionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void loginStoresTheGrant();
+    void refusedLoginKeepsItsMessage();
+    void transportFailureOfLoginChangesNothing();
+    void loginReplyWithoutTokensStoresNothing();
+    void permissions_data();
+    void permissions();
+    void restore_data();
+    void restore();
+    void restoreThatCannotReachTheServerStaysUnknown();
+    void logoutClearsEverythingButTheDevice_data();
+    void logoutClearsEverythingButTheDevice();
+    void deviceUuidIsMadeOnceAndKept();
+    void statusText();
+};
+
+void AuthSessionTest::loginStoresTheGrant()
+{
+    Fixture f;
+    f.server.on("POST", loginPath, FakeReply::ok(grantReply({"pos.sell", "report.view"})));
+
+    QVERIFY(runTask(f.session->login("ravi", "secret")));
+
+    QCOMPARE(toString(f.session->status()), toString(AuthStatus::loggedIn));
+    QCOMPARE(f.session->displayName(), std::optional<QString>("Meena"));
+    QCOMPARE(f.session->permissions(), (QStringList{"pos.sell", "report.view"}));
+    QCOMPARE(f.changes->count(), 1);
+    const Json sent = f.server.requests().at(0).json();
+    QCOMPARE(sent.at("username"), "ravi");
+    QCOMPARE(fromStd(sent.at("device_uuid").get<std::string>()), f.store.values().value("device_uuid"));
+    QCOMPARE(f.store.operations(), (QStringList{"write:device_uuid", "write:access_token", "write:refresh_token",
+                                               "write:tenant_id"}));
+    QCOMPARE(f.store.values().value("tenant_id"), "tenant-9");
+}
+
+void AuthSessionTest::refusedLoginKeepsItsMessage()
+{
+    Fixture f;
+    f.storeSession();
+    f.server.on("POST", loginPath, FakeReply::error(401, "INVALID_CREDENTIALS", "Wrong user name or password"));
+
+    QVERIFY(!runTask(f.session->login("ravi", "bad")));
+
+    QCOMPARE(f.session->lastError(), std::optional<QString>("Wrong user name or password"));
+    QCOMPARE(toString(f.session->status()), toString(AuthStatus::loggedOut));
+    QCOMPARE(f.changes->count(), 1);
+    QCOMPARE(f.store.values().value("access_token"), "acc0");
+}
+
+void AuthSessionTest::transportFailureOfLoginChangesNothing()
+{
+    Fixture f(FakeApiServer::refusingBaseUrl());
+    f.server.on("POST", loginPath, FakeReply::error(401, "INVALID_CREDENTIALS", "Nope"));
+    QVERIFY_THROWS_EXCEPTION(TransportError, runTask(f.session->login("ravi", "x")));
+    QCOMPARE(toString(f.session->status()), toString(AuthStatus::unknown));
+    QCOMPARE(f.session->lastError(), std::nullopt);
+    QCOMPARE(f.changes->count(), 0);
+}
+
+void AuthSessionTest::loginReplyWithoutTokensStoresNothing()
+{
+    Fixture f;
+    f.server.on("POST", loginPath, FakeReply::ok({{"tenant_id", "t"}, {"access_token", "acc"}}));
+    QVERIFY_THROWS_EXCEPTION(ReadError, runTask(f.session->login("ravi", "secret")));
+    QCOMPARE(toString(f.session->status()), toString(AuthStatus::unknown));
+    QCOMPARE(f.changes->count(), 0);
+    QVERIFY(!f.store.contains("access_token"));
+}
+
+void AuthSessionTest::permissions_data()
+{
+    QTest::addColumn<QByteArray>("permissions");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("held") << QByteArray(R"(["pos.sell","report.view"])") << "report.view" << true;
+    QTest::newRow("case matters") << QByteArray(R"(["report.view"])") << "REPORT.VIEW" << false;
+    QTest::newRow("null list") << QByteArray("null") << "pos.sell" << false;
+    QTest::newRow("empty list") << QByteArray("[]") << "pos.sell" << false;
+    QTest::newRow("prefix is not the code") << QByteArray(R"(["report.view"])") << "report" << false;
+}
+
+void AuthSessionTest::permissions()
+{
+    QFETCH(QByteArray, permissions);
+    QFETCH(QString, asked);
+    QFETCH(bool, held);
+    Fixture f;
+    f.server.on("POST", loginPath, FakeReply::ok(grantReply(Json::parse(permissions.toStdString()))));
+    QVERIFY(runTask(f.session->login("ravi", "secret")));
+    QCOMPARE(f.session->hasPermission(asked), held);
+}
+
+void AuthSessionTest::restore_data()
+{
+    QTest::addColumn<QStringList>("storedKeys");
+    QTest::addColumn<int>("refreshStatus");  // 0: no refresh expected
+    QTest::addColumn<int>("expectedStatus");
+    QTest::addColumn<QStringList>("keysAfter");
+
+    const QStringList all{"access_token", "device_uuid", "refresh_token", "tenant_id"};
+    QTest::newRow("nothing stored") << QStringList{"device_uuid"} << 0 << int(AuthStatus::loggedOut)
+                                    << QStringList{"device_uuid"};
+    QTest::newRow("refresh token without tenant") << QStringList{"refresh_token", "device_uuid"} << 0
+                                                  << int(AuthStatus::loggedOut)
+                                                  << QStringList{"device_uuid", "refresh_token"};
+    QTest::newRow("refresh accepted") << all << 200 << int(AuthStatus::loggedIn) << all;
+    QTest::newRow("refresh refused") << all << 401 << int(AuthStatus::loggedOut) << QStringList{"device_uuid"};
+}
+
+void AuthSessionTest::restore()
+{
+    QFETCH(QStringList, storedKeys);
+    QFETCH(int, refreshStatus);
+    QFETCH(int, expectedStatus);
+    QFETCH(QStringList, keysAfter);
+
+    Fixture f;
+    for (const QString& key : storedKeys)
+        f.store.set(key, key + "-value");
+    if (refreshStatus == 200)
+        f.server.on("POST", refreshPath, FakeReply::ok(grantReply({"pos.sell"})));
+    else
+        f.server.on("POST", refreshPath, FakeReply::error(refreshStatus, "REFRESH_REVOKED", "Expired"));
+
+    runTask(f.session->restoreSession());
+
+    QCOMPARE(int(f.session->status()), expectedStatus);
+    QCOMPARE(f.changes->count(), 1);
+    QCOMPARE(f.store.values().keys(), keysAfter);
+    QCOMPARE(f.server.countOf("POST", refreshPath), refreshStatus ? 1 : 0);
+    if (refreshStatus == 200) {
+        QCOMPARE(f.server.requests().at(0).body,
+                 QByteArray(R"({"tenant_id":"tenant_id-value","refresh_token":"refresh_token-value"})"));
+        QCOMPARE(f.store.values().value("access_token"), "acc");
+        QCOMPARE(f.store.values().value("refresh_token"), "ref");
+        QCOMPARE(f.store.values().value("tenant_id"), "tenant_id-value");
+        QCOMPARE(f.session->permissions(), QStringList{"pos.sell"});
+    }
+}
+
+void AuthSessionTest::restoreThatCannotReachTheServerStaysUnknown()
+{
+    Fixture f(FakeApiServer::refusingBaseUrl());
+    f.storeSession();
+    QVERIFY_THROWS_EXCEPTION(TransportError, runTask(f.session->restoreSession()));
+    QCOMPARE(toString(f.session->status()), toString(AuthStatus::unknown));
+    QCOMPARE(f.changes->count(), 0);
+    QVERIFY(f.store.contains("refresh_token"));
+}
+
+void AuthSessionTest::logoutClearsEverythingButTheDevice_data()
+{
+    QTest::addColumn<bool>("serverReachable");
+    QTest::newRow("server answers") << true;
+    QTest::newRow("server unreachable") << false;
+}
+
+void AuthSessionTest::logoutClearsEverythingButTheDevice()
+{
+    QFETCH(bool, serverReachable);
+    Fixture f(serverReachable ? QString() : FakeApiServer::refusingBaseUrl());
+    f.server.on("POST", loginPath, FakeReply::error(401, "INVALID_CREDENTIALS", "Wrong password"));
+    f.server.on("PUT", pushTokenPath, FakeReply::error(500, "INTERNAL", "Down"));
+    f.storeSession();
+    if (serverReachable)
+        runTask(f.session->login("ravi", "bad"));  // leaves a last error behind
+    f.changes->clear();
+
+    runTask(f.session->logout());
+
+    QCOMPARE(toString(f.session->status()), toString(AuthStatus::loggedOut));
+    QCOMPARE(f.session->displayName(), std::nullopt);
+    QVERIFY(f.session->permissions().isEmpty());
+    QCOMPARE(f.changes->count(), 1);
+    QCOMPARE(f.store.values().keys(), QStringList{"device_uuid"});
+    if (serverReachable) {
+        const auto cleared = f.server.requestsTo("PUT", pushTokenPath);
+        QCOMPARE(cleared.size(), 1);
+        QCOMPARE(cleared.at(0).body, QByteArray(R"({"token":""})"));
+        QCOMPARE(cleared.at(0).header("Authorization"), QByteArray("Bearer acc0"));
+        QCOMPARE(f.session->lastError(), std::optional<QString>("Wrong password"));
+    }
+}
+
+void AuthSessionTest::deviceUuidIsMadeOnceAndKept()
+{
+    InMemoryKeyValueStore store;
+    SecureStorage storage(store);
+    const QString first = runTask(storage.getOrCreateDeviceUuid());
+    runTask(storage.saveTokens("a", "r", "t"));
+    runTask(storage.clearTokens());
+    QCOMPARE(runTask(storage.getOrCreateDeviceUuid()), first);
+    static const QRegularExpression v4("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    QVERIFY(v4.match(first).hasMatch());
+    QCOMPARE(store.operations(), (QStringList{"write:device_uuid", "write:access_token", "write:refresh_token",
+                                             "write:tenant_id", "delete:access_token", "delete:refresh_token",
+                                             "delete:tenant_id"}));
+}
+
+void AuthSessionTest::statusText()
+{
+    QCOMPARE(toString(AuthStatus::unknown), "AuthStatus.unknown");
+    QCOMPARE(toString(AuthStatus::loggedOut), "AuthStatus.loggedOut");
+    QCOMPARE(toString(AuthStatus::loggedIn), "AuthStatus.loggedIn");
+}
+
+QTEST_GUILESS_MAIN(AuthSessionTest)
+#include "test_auth_session.moc"

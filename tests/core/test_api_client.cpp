@@ -60,6 +60,8 @@ private Q_SLOTS:
     void refusedRefreshClearsTokensButKeepsTheDevice();
     void second401IsNotRefreshedAgain();
     void concurrent401sShareOneRefresh();
+    void logoutDuringARefreshIsNotUndone_data();
+    void logoutDuringARefreshIsNotUndone();
     void transportFailureOfRefreshReachesTheCaller();
     void repliesDecode_data();
     void repliesDecode();
@@ -210,6 +212,37 @@ void ApiClientTest::concurrent401sShareOneRefresh()
     QCOMPARE(std::distance(refreshAt, sent.end()), 3);  // the refresh, then one repeat each
     for (auto repeat = refreshAt + 1; repeat != sent.end(); ++repeat)
         QCOMPARE(repeat->header("Authorization"), QByteArray("Bearer a2"));
+}
+
+void ApiClientTest::logoutDuringARefreshIsNotUndone_data()
+{
+    QTest::addColumn<int>("refreshStatus");
+    QTest::newRow("refresh accepted late") << 200;
+    QTest::newRow("refresh refused late") << 401;
+}
+
+void ApiClientTest::logoutDuringARefreshIsNotUndone()
+{
+    QFETCH(int, refreshStatus);
+    Shop shop;
+    shop.server.on("GET", profilePath, FakeReply::error(401, "TOKEN_EXPIRED", "Expired"));
+    FakeReply late = refreshStatus == 200 ? FakeReply::ok({{"access_token", "a2"}, {"refresh_token", "r2"}})
+                                          : FakeReply::error(401, "REFRESH_REVOKED", "Refused");
+    late.hold = true;
+    shop.server.on("POST", refreshPath, late);
+
+    auto request = shop.api->getAuthed(profilePath);
+    QVERIFY(shop.server.waitForRequests(2));
+    // Meanwhile the user logs out and someone else logs in on this PC.
+    runTask(shop.storage.clearTokens());
+    runTask(shop.storage.saveTokens("other-access", "other-refresh", "tenant-2"));
+    shop.server.releaseHeld();
+
+    const ApiError error = apiErrorOf([&] { return std::move(request); });
+    QCOMPARE(error.code(), "TOKEN_EXPIRED");
+    QCOMPARE(shop.store.values().value("access_token"), "other-access");
+    QCOMPARE(shop.store.values().value("refresh_token"), "other-refresh");
+    QCOMPARE(shop.store.values().value("tenant_id"), "tenant-2");
 }
 
 void ApiClientTest::transportFailureOfRefreshReachesTheCaller()

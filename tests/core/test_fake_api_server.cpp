@@ -131,10 +131,10 @@ private Q_SLOTS:
             QByteArray::number(notFound.size()) + "\r\nConnection: keep-alive\r\n\r\n" + notFound +
             "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: keep-alive\r\n\r\n\xff\xfe";
         QByteArray received;
-        QTest::qWaitFor([&] {
+        QVERIFY(QTest::qWaitFor([&] {
             received += client.readAll();
             return received.size() >= expected.size();
-        }, 5000);
+        }, 5000));
         QCOMPARE(received, expected);
 
         const QList<RecordedRequest>& requests = m_server->requests();

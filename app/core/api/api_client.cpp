@@ -84,6 +84,10 @@ QCoro::Task<std::optional<QString>> ApiClient::tryRefresh()
     } catch (const ApiError&) {
         refused = true;
     }
+    // A logout or a new login while the refresh was under way wins over its late reply.
+    const std::optional<QString> heldNow = co_await m_storage.getRefreshToken();
+    if (heldNow != refreshToken)
+        co_return std::nullopt;
     if (refused) {
         co_await m_storage.clearTokens();
         co_return std::nullopt;

@@ -1,0 +1,140 @@
+#include "features/platform/platform_api_client.h"
+
+#include "core/api/api_error.h"
+#include "core/api/reply_decoding.h"
+#include "core/json/json_read.h"
+
+namespace trovel {
+
+namespace {
+const QString refreshTokenKey = QStringLiteral("platform_refresh_token");
+}
+
+PlatformApiClient::PlatformApiClient(QString baseUrl, KeyValueStore& store, QObject* parent)
+    : QObject(parent), RestChannel(std::move(baseUrl)), m_store(store)
+{
+}
+
+QCoro::Task<> PlatformApiClient::login(QString username, QString password)
+{
+    Json body = Json::object();
+    body["username"] = toStd(username);
+    body["password"] = toStd(password);
+    const HttpReply reply = co_await postUnauthenticated(QStringLiteral("/api/v1/platform/auth/login"), std::move(body));
+    const Json session = decodeOrThrow(reply);
+    // Everything is read before anything is held, so a malformed reply changes nothing.
+    QString accessToken = requireString(session, "access_token");
+    QString refreshToken = requireString(session, "refresh_token");
+    std::optional<QString> displayName = optionalString(session, "display_name");
+
+    m_accessToken = std::move(accessToken);
+    m_refreshToken = refreshToken;
+    m_displayName = std::move(displayName);
+    m_status = PlatformAuthStatus::loggedIn;
+    co_await m_store.write(refreshTokenKey, std::move(refreshToken));
+    Q_EMIT changed();
+}
+
+QCoro::Task<> PlatformApiClient::restoreSession()
+{
+    const std::optional<QString> stored = co_await m_store.read(refreshTokenKey);
+    if (!stored) {
+        m_status = PlatformAuthStatus::loggedOut;
+    } else {
+        m_refreshToken = stored;
+        const std::optional<QString> accessToken = co_await tryRefresh();
+        m_status = accessToken ? PlatformAuthStatus::loggedIn : PlatformAuthStatus::loggedOut;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> PlatformApiClient::logout()
+{
+    const std::optional<QString> remembered = m_refreshToken;
+    endSession();
+    co_await m_store.remove(refreshTokenKey);
+    Q_EMIT changed();
+    if (!remembered)
+        co_return;
+    try {
+        Json body = Json::object();
+        body["refresh_token"] = toStd(*remembered);
+        co_await postUnauthenticated(QStringLiteral("/api/v1/platform/auth/logout"), std::move(body));
+    } catch (const TransportError&) {
+        // Best effort: the local session is already gone, and the reply is never read.
+    }
+}
+
+QCoro::Task<Json> PlatformApiClient::getAuthed(QString path)
+{
+    co_return co_await withAuthRetry(HttpMethod::Get, std::move(path), std::nullopt);
+}
+
+QCoro::Task<Json> PlatformApiClient::postAuthed(QString path, Json body)
+{
+    co_return co_await withAuthRetry(HttpMethod::Post, std::move(path), std::move(body));
+}
+
+QCoro::Task<Json> PlatformApiClient::putAuthed(QString path, Json body)
+{
+    co_return co_await withAuthRetry(HttpMethod::Put, std::move(path), std::move(body));
+}
+
+QCoro::Task<std::optional<QString>> PlatformApiClient::currentAccessToken()
+{
+    co_return m_accessToken;
+}
+
+QCoro::Task<std::optional<QString>> PlatformApiClient::tryRefresh()
+{
+    if (!m_refreshToken)
+        co_return std::nullopt;
+    const QString sentToken = *m_refreshToken;
+
+    Json body = Json::object();
+    body["refresh_token"] = toStd(sentToken);
+    const HttpReply reply = co_await postUnauthenticated(QStringLiteral("/api/v1/platform/auth/refresh"), std::move(body));
+
+    // A logout or a new login while the refresh was under way ended the session it belongs to;
+    // its outcome must neither bring that session back nor end the new one.
+    if (m_refreshToken != sentToken)
+        co_return std::nullopt;
+
+    Json session;
+    bool refused = false;
+    try {
+        session = decodeOrThrow(reply);
+    } catch (const ApiError&) {
+        refused = true;
+    }
+    if (refused) {
+        endSession();
+        co_await m_store.remove(refreshTokenKey);
+        Q_EMIT changed();
+        co_return std::nullopt;
+    }
+
+    QString accessToken = requireString(session, "access_token");
+    QString refreshToken = requireString(session, "refresh_token");
+    if (std::optional<QString> displayName = optionalString(session, "display_name"))
+        m_displayName = std::move(displayName);
+    m_accessToken = accessToken;
+    m_refreshToken = refreshToken;
+    co_await m_store.write(refreshTokenKey, std::move(refreshToken));
+    co_return accessToken;
+}
+
+QCoro::Task<HttpReply> PlatformApiClient::postUnauthenticated(QString path, Json body)
+{
+    co_return co_await sendRaw(jsonRequest(HttpMethod::Post, uri(path), body));
+}
+
+void PlatformApiClient::endSession()
+{
+    m_accessToken.reset();
+    m_refreshToken.reset();
+    m_displayName.reset();
+    m_status = PlatformAuthStatus::loggedOut;
+}
+
+}  // namespace trovel

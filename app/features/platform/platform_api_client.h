@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/api/rest_channel.h"
+#include "core/json/json.h"
+#include "core/session/key_value_store.h"
+#include "features/platform/platform_auth_status.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace trovel {
+
+// The console administrator's session and its only channel to the platform API. Independent of
+// the shop session: its own HTTP client, its own tokens and one key of its own in the store.
+// The access token and display name live in memory; the refresh token is mirrored in the store.
+// Notifies listeners (changed) when the session settles or ends.
+class PlatformApiClient : public QObject, public RestChannel {
+    Q_OBJECT
+public:
+    PlatformApiClient(QString baseUrl, KeyValueStore& store, QObject* parent = nullptr);
+
+    PlatformAuthStatus status() const { return m_status; }
+    const std::optional<QString>& displayName() const { return m_displayName; }
+
+    // A refusal is the reply's ApiError; a transport failure passes as TransportError and a 2xx
+    // reply without both tokens as ReadError. On any failure the session is unchanged.
+    QCoro::Task<> login(QString username, QString password);
+    // A transport failure of the refresh passes through and leaves the status unknown.
+    QCoro::Task<> restoreSession();
+    // Ends the session locally first; the server is told on a best-effort basis.
+    QCoro::Task<> logout();
+
+    QCoro::Task<Json> getAuthed(QString path);
+    QCoro::Task<Json> postAuthed(QString path, Json body);
+    QCoro::Task<Json> putAuthed(QString path, Json body);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    QCoro::Task<std::optional<QString>> currentAccessToken() override;
+    QCoro::Task<std::optional<QString>> tryRefresh() override;
+
+private:
+    // POST with only the JSON content type; a transport failure passes through.
+    QCoro::Task<HttpReply> postUnauthenticated(QString path, Json body);
+    void endSession();
+
+    KeyValueStore& m_store;
+    std::optional<QString> m_accessToken;
+    std::optional<QString> m_refreshToken;
+    std::optional<QString> m_displayName;
+    PlatformAuthStatus m_status = PlatformAuthStatus::unknown;
+};
+
+}  // namespace trovel

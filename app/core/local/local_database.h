@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/json/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace trovel {
+
+// The local store: the outbox of sales queued while the server was unreachable, the product
+// cache for offline search, and a small text cache. Rows are JSON objects (text, integer, null
+// values); rows handed out are copies.
+//
+// Outbox row keys: "client_transaction_id", "payload_json", "status" (PENDING, SYNCED, FAILED),
+// "created_at" (local ISO-8601 without zone, milliseconds, microseconds when not zero),
+// "server_invoice_number" (absent until synced), "last_error" (absent until a failure, null
+// after a retry).
+class LocalDatabase {
+public:
+    static constexpr auto statusPending = "PENDING";
+    static constexpr auto statusSynced = "SYNCED";
+    static constexpr auto statusFailed = "FAILED";
+
+    virtual ~LocalDatabase() = default;
+
+    // Adds a PENDING row created now; an id already queued keeps its first payload and time.
+    virtual QCoro::Task<> enqueueInvoice(QString clientTransactionId, QString payloadJson) = 0;
+    // PENDING rows in the order their ids were first added.
+    virtual QCoro::Task<std::vector<Json>> pendingInvoices() = 0;
+    virtual QCoro::Task<int> pendingInvoiceCount() = 0;
+    // Unknown ids are ignored.
+    virtual QCoro::Task<> markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber) = 0;
+    virtual QCoro::Task<> markInvoiceFailed(QString clientTransactionId, QString error) = 0;
+    // Every row, newest "created_at" first (compared as text).
+    virtual QCoro::Task<std::vector<Json>> allOutboxEntries() = 0;
+    // A FAILED row becomes PENDING with "last_error" null; anything else is left as it is.
+    virtual QCoro::Task<> retryInvoice(QString clientTransactionId) = 0;
+
+    // For each row in order: drop cached rows with the same "id", then append the row.
+    virtual QCoro::Task<> upsertProducts(std::vector<Json> rows) = 0;
+    // Active rows ("active" the integer 1) whose lower-cased sku, name or Tamil name contains the
+    // lower-cased query; sku-prefix matches first, each group by name as stored; at most `limit`.
+    virtual QCoro::Task<std::vector<Json>> searchProductsLocal(QString query, int limit) = 0;
+
+    virtual QCoro::Task<> setCache(QString key, QString value) = 0;
+    virtual QCoro::Task<std::optional<QString>> getCache(QString key) = 0;
+};
+
+// The local date and time of queuing in the outbox's "created_at" form.
+QString outboxTimestamp(const QDateTime& localTime);
+
+}  // namespace trovel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/local/local_database.h"
+#include "core/local/sqlite_connection.h"
+#include "core/session/secure_storage.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace trovel {
+
+// The local store in a SQLite file, so queued sales survive a restart or a killed process:
+// every change is committed before its operation completes. Each outbox row, cached product and
+// cached text belongs to the tenant that was current when it was written (no tenant counts as
+// the empty one), and every operation reads and changes the current tenant's rows only, so
+// another shop logging in on this computer neither sends nor sees them. Apart from that its
+// results are those of InMemoryLocalDatabase for the same calls. The operations complete
+// synchronously on the calling (UI) thread; a failing statement throws std::runtime_error.
+class SqliteLocalDatabase : public LocalDatabase {
+public:
+    // Opens the store at the path, creating its folder and schema as needed. A file that is not
+    // a usable store is reported with a warning, kept aside (keepDamagedStoreAside) and replaced
+    // by a fresh store; throws std::runtime_error when no store can be opened at the path.
+    static std::unique_ptr<SqliteLocalDatabase> open(QString filePath, SecureStorage& storage);
+
+    // Where a damaged file found at opening was kept, so the program can tell the user.
+    const std::optional<QString>& recoveredDamagedFile() const { return m_recoveredDamagedFile; }
+
+    QCoro::Task<> enqueueInvoice(QString clientTransactionId, QString payloadJson) override;
+    QCoro::Task<std::vector<Json>> pendingInvoices() override;
+    QCoro::Task<int> pendingInvoiceCount() override;
+    QCoro::Task<> markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber) override;
+    QCoro::Task<> markInvoiceFailed(QString clientTransactionId, QString error) override;
+    // Rows with equal "created_at" keep the order their ids were first added.
+    QCoro::Task<std::vector<Json>> allOutboxEntries() override;
+    QCoro::Task<> retryInvoice(QString clientTransactionId) override;
+
+    QCoro::Task<> upsertProducts(std::vector<Json> rows) override;
+    QCoro::Task<std::vector<Json>> searchProductsLocal(QString query, int limit) override;
+
+    QCoro::Task<> setCache(QString key, QString value) override;
+    QCoro::Task<std::optional<QString>> getCache(QString key) override;
+
+private:
+    SqliteLocalDatabase(std::unique_ptr<SqliteConnection> connection, SecureStorage& storage,
+                        std::optional<QString> recoveredDamagedFile);
+
+    QCoro::Task<QString> currentTenant();
+    std::vector<Json> readRows(const QString& sql, const QVariantList& values);
+    // The number of the tenant's active products whose sku starts with the prefix (not empty),
+    // counted no further than just past what a small range holds.
+    int countSmallSkuRange(const QString& tenant, const QByteArray& prefix);
+    // Applies `change` to the tenant's row with the id, if any; writes it when `change` says
+    // it changed the row.
+    void changeOutboxRow(const QString& tenant, const QString& clientTransactionId,
+                         const std::function<bool(Json&)>& change);
+
+    std::unique_ptr<SqliteConnection> m_connection;
+    SecureStorage& m_storage;
+    std::optional<QString> m_recoveredDamagedFile;
+};
+
+// Where the program keeps its local store: "trovel.sqlite" in the per-user application data
+// folder.
+QString defaultLocalDatabasePath();
+
+}  // namespace trovel

@@ -1,0 +1,529 @@
+#include "core/local/in_memory_local_database.h"
+#include "core/local/sqlite_local_database.h"
+#include "core/session/in_memory_key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "run_task.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace trovel;
+using trovel::test::runTask;
+
+namespace {
+
+const QString tenantKey = QString::fromLatin1(SecureStorage::tenantIdKey);
+
+// A product cache row as the product repository writes it.
+Json product(const std::string& id, const std::string& sku, const std::string& name, Json localName = nullptr,
+             Json active = 1)
+{
+    return {{"id", id},          {"sku", sku},           {"name", name},
+            {"local_name_ta", localName}, {"mrp", "120.5"}, {"selling_price", nullptr},
+            {"batch_required", 0},        {"loose_sale_allowed", 1}, {"active", active}};
+}
+
+QStringList values(const std::vector<Json>& rows, const char* key)
+{
+    QStringList texts;
+    for (const Json& row : rows)
+        texts.append(fromStd(row.at(key).get<std::string>()));
+    return texts;
+}
+
+QStringList ids(const std::vector<Json>& rows) { return values(rows, "id"); }
+QStringList outboxIds(const std::vector<Json>& rows) { return values(rows, "client_transaction_id"); }
+
+QStringList keys(const Json& row)
+{
+    QStringList names;
+    for (const auto& item : row.items())
+        names.append(fromStd(item.key()));
+    return names;
+}
+
+// "created_at" has millisecond resolution: a short pause gives the next sale a later time.
+void nextMillisecond() { QThread::msleep(3); }
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Runs statements on a SQLite file through a connection of the test's own.
+void runSql(const QString& path, const QStringList& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test_side_door"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test_side_door"));
+}
+
+// A key-value store with a tenant, and a store of either kind in a temporary folder.
+struct StoreFixture {
+    QTemporaryDir dir;
+    InMemoryKeyValueStore secrets;
+    SecureStorage storage{secrets};
+    std::unique_ptr<LocalDatabase> store;
+
+    StoreFixture() { secrets.set(tenantKey, QStringLiteral("tenant-a")); }
+    // A folder below the temporary one, so opening has to create it.
+    QString path() const { return dir.filePath(QStringLiteral("data/trovel.sqlite")); }
+    void open(const QString& kind)
+    {
+        if (kind == QLatin1String("sqlite"))
+            store = SqliteLocalDatabase::open(path(), storage);
+        else
+            store = std::make_unique<InMemoryLocalDatabase>();
+    }
+};
+
+}  // namespace
+
+// The behaviour both stores share, run against each.
+class LocalDatabaseContractTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("in-memory") << QStringLiteral("in-memory");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, kind);
+        m_fixture = std::make_unique<StoreFixture>();
+        m_fixture->open(kind);
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    void queuingAnIdTwiceKeepsTheFirstPayloadAndTime()
+    {
+        LocalDatabase& store = db();
+        runTask(store.enqueueInvoice(QStringLiteral("sale-1"), QStringLiteral("{\"n\":1}")));
+        const std::vector<Json> first = runTask(store.pendingInvoices());
+        nextMillisecond();
+        runTask(store.enqueueInvoice(QStringLiteral("sale-1"), QStringLiteral("{\"n\":2}")));
+
+        const std::vector<Json> rows = runTask(store.pendingInvoices());
+        QCOMPARE(rows.size(), 1u);
+        QCOMPARE(rows[0].dump(), first[0].dump());
+        QCOMPARE(keys(rows[0]),
+                 QStringList({"client_transaction_id", "payload_json", "status", "created_at"}));
+        QCOMPARE(rows[0]["payload_json"], "{\"n\":1}");
+        QCOMPARE(rows[0]["status"], "PENDING");
+        const QString createdAt = fromStd(rows[0]["created_at"].get<std::string>());
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
+                     .match(createdAt)
+                     .hasMatch(),
+                 qPrintable(createdAt));
+        QCOMPARE(runTask(store.pendingInvoiceCount()), 1);
+    }
+
+    void statusChangesFollowTheTransitions()
+    {
+        LocalDatabase& store = db();
+        for (const char* id : {"a", "b", "c", "d"})
+            runTask(store.enqueueInvoice(QString::fromLatin1(id), QStringLiteral("{}")));
+
+        runTask(store.markInvoiceSynced(QStringLiteral("a"), QStringLiteral("INV-1")));
+        runTask(store.markInvoiceSynced(QStringLiteral("b"), std::nullopt));
+        runTask(store.markInvoiceFailed(QStringLiteral("c"), QStringLiteral("VALIDATION_ERROR: Bad line")));
+        runTask(store.markInvoiceFailed(QStringLiteral("d"), QStringLiteral("VALIDATION_ERROR: Bad line")));
+        runTask(store.retryInvoice(QStringLiteral("a")));  // synced: stays as it is
+        runTask(store.retryInvoice(QStringLiteral("d")));
+        // Unknown ids are ignored.
+        runTask(store.markInvoiceSynced(QStringLiteral("zz"), QStringLiteral("INV-9")));
+        runTask(store.markInvoiceFailed(QStringLiteral("zz"), QStringLiteral("x")));
+        runTask(store.retryInvoice(QStringLiteral("zz")));
+
+        std::map<std::string, Json> byId;
+        for (Json& row : runTask(store.allOutboxEntries()))
+            byId[row["client_transaction_id"]] = row;
+        QCOMPARE(byId.size(), 4u);
+        const auto expect = [&byId](const char* id, Json changes) {
+            Json expected = {{"client_transaction_id", id},
+                             {"payload_json", "{}"},
+                             {"status", "PENDING"},
+                             {"created_at", byId[id]["created_at"]}};
+            for (const auto& item : changes.items())
+                expected[item.key()] = item.value();
+            QCOMPARE(byId[id].dump(), expected.dump());
+        };
+        expect("a", {{"status", "SYNCED"}, {"server_invoice_number", "INV-1"}});
+        expect("b", {{"status", "SYNCED"}, {"server_invoice_number", nullptr}});
+        expect("c", {{"status", "FAILED"}, {"last_error", "VALIDATION_ERROR: Bad line"}});
+        expect("d", {{"status", "PENDING"}, {"last_error", nullptr}});
+        QCOMPARE(outboxIds(runTask(store.pendingInvoices())), QStringList({"d"}));
+        QCOMPARE(runTask(store.pendingInvoiceCount()), 1);
+    }
+
+    void outboxOrders()
+    {
+        LocalDatabase& store = db();
+        for (const char* id : {"first", "second", "third"}) {
+            runTask(store.enqueueInvoice(QString::fromLatin1(id), QStringLiteral("{}")));
+            nextMillisecond();
+        }
+        // A failed and retried sale keeps its place in the queue.
+        runTask(store.markInvoiceFailed(QStringLiteral("first"), QStringLiteral("E: m")));
+        runTask(store.retryInvoice(QStringLiteral("first")));
+
+        QCOMPARE(outboxIds(runTask(store.pendingInvoices())), QStringList({"first", "second", "third"}));
+        QCOMPARE(outboxIds(runTask(store.allOutboxEntries())), QStringList({"third", "second", "first"}));
+    }
+
+    void textsWithQuotesAndSemicolonsRoundTrip()
+    {
+        LocalDatabase& store = db();
+        const QString id = QStringLiteral("x'); DROP TABLE outbox; --");
+        const QString payload = QStringLiteral("{\"note\":\"it's \\\"fine\\\"; really\"}");
+        const QString error = QStringLiteral("E: can't; \"no\"");
+        runTask(store.enqueueInvoice(id, payload));
+        runTask(store.markInvoiceFailed(id, error));
+
+        const std::vector<Json> rows = runTask(store.allOutboxEntries());
+        QCOMPARE(rows.size(), 1u);
+        QCOMPARE(fromStd(rows[0]["client_transaction_id"]), id);
+        QCOMPARE(fromStd(rows[0]["payload_json"]), payload);
+        QCOMPARE(fromStd(rows[0]["last_error"]), error);
+
+        runTask(store.setCache(QStringLiteral("k'; --"), QStringLiteral("v\"; DELETE FROM text_cache; '")));
+        QCOMPARE(runTask(store.getCache(QStringLiteral("k'; --"))),
+                 std::optional<QString>(QStringLiteral("v\"; DELETE FROM text_cache; '")));
+    }
+
+    void textCacheKeepsTheLatestText()
+    {
+        LocalDatabase& store = db();
+        QCOMPARE(runTask(store.getCache(QStringLiteral("locations"))), std::nullopt);
+        runTask(store.setCache(QStringLiteral("locations"), QStringLiteral("[{\"id\":\"l1\",\"name\":\"Main\"}]")));
+        runTask(store.setCache(QStringLiteral("locations"), QStringLiteral("[]")));
+        runTask(store.setCache(QStringLiteral("empty"), QString()));
+        QCOMPARE(runTask(store.getCache(QStringLiteral("locations"))), std::optional<QString>(QStringLiteral("[]")));
+        QCOMPARE(runTask(store.getCache(QStringLiteral("empty"))), std::optional<QString>(QString()));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        // Every active product, by name in code point order: capitals before small letters.
+        QTest::newRow("empty query") << QString() << QStringList({"p2", "p12", "p10", "p11", "p3", "p4", "p1"});
+        // p1's sku starts with the query, p2 has it inside its name only and sorts first by name.
+        QTest::newRow("sku prefix first") << QStringLiteral("FEED") << QStringList({"p1", "p2"});
+        QTest::newRow("query case ignored") << QStringLiteral("fEeD") << QStringList({"p1", "p2"});
+        QTest::newRow("name contains, by name") << QStringLiteral("bran") << QStringList({"p3", "p4"});
+        QTest::newRow("capital query") << QStringLiteral("ZEBRA") << QStringList({"p3"});
+        QTest::newRow("tamil name") << QStringLiteral("தவிடு") << QStringList({"p3"});
+        QTest::newRow("inside skus only") << QStringLiteral("-") << QStringList({"p2", "p10", "p3", "p4", "p1"});
+        QTest::newRow("percent is a letter") << QStringLiteral("%") << QStringList({"p11"});
+        QTest::newRow("underscore is a letter") << QStringLiteral("_") << QStringList({"p11"});
+        QTest::newRow("quote") << QStringLiteral("'") << QStringList({"p12"});
+        QTest::newRow("quotes and semicolon") << QStringLiteral("\"best\"; mix") << QStringList({"p12"});
+        QTest::newRow("blank is not trimmed") << QStringLiteral(" cake") << QStringList({"p10"});
+        QTest::newRow("no match") << QStringLiteral("nothing") << QStringList();
+    }
+
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        LocalDatabase& store = db();
+        Json withoutActive = product("p6", "IN-6", "bran, no active key");
+        withoutActive.erase("active");
+        Json withoutTamil = product("p10", "OC-1", "Oil cake");
+        withoutTamil.erase("local_name_ta");
+        runTask(store.upsertProducts({
+            product("p1", "FEED-001", "cattle feed"),
+            product("p2", "MIN-01", "Alpha feeder mix"),
+            product("p3", "ZZ-9", "Zebra bran", "தவிடு"),
+            product("p4", "BR-1", "bran flakes"),
+            product("p5", "IN-5", "bran, inactive", nullptr, 0),
+            withoutActive,
+            product("p7", "IN-7", "bran, active true", nullptr, true),
+            product("p8", "IN-8", "bran, active text", nullptr, "1"),
+            product("p9", "IN-9", "bran, active 1.0", nullptr, 1.0),
+            withoutTamil,
+            product("p11", "X%_1", "Percent 100% pure"),
+            product("p12", "Q'1", "Farmer's \"best\"; mix"),
+        }));
+
+        const std::vector<Json> rows = runTask(store.searchProductsLocal(query, 50));
+        QCOMPARE(ids(rows), expected);
+    }
+
+    void upsertReplacesAndMovesToTheEnd()
+    {
+        LocalDatabase& store = db();
+        runTask(store.upsertProducts({product("a", "S-1", "Same"), product("b", "S-2", "Same"),
+                                      product("c", "S-3", "Same"), product("c", "S-3", "Same")}));
+        QCOMPARE(ids(runTask(store.searchProductsLocal(QString(), 50))), QStringList({"a", "b", "c"}));
+
+        Json changed = product("a", "S-1", "Same", "புதிய");
+        changed["mrp"] = "99";
+        changed["extra"] = {{"kept", true}};
+        runTask(store.upsertProducts({changed}));
+
+        const std::vector<Json> rows = runTask(store.searchProductsLocal(QString(), 50));
+        QCOMPARE(ids(rows), QStringList({"b", "c", "a"}));  // equal names: the order last written
+        QCOMPARE(rows[2].dump(), changed.dump());
+    }
+
+    void limitCapsTheResults()
+    {
+        LocalDatabase& store = db();
+        std::vector<Json> rows;
+        for (int i = 59; i >= 0; --i) {
+            const std::string n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+            rows.push_back(product("id-" + n, "P-" + n, "Product " + n));
+        }
+        runTask(store.upsertProducts(rows));
+
+        const std::vector<Json> found = runTask(store.searchProductsLocal(QStringLiteral("p-"), 50));
+        QCOMPARE(found.size(), 50u);
+        QCOMPARE(found.front()["id"], "id-00");
+        QCOMPARE(found.back()["id"], "id-49");
+        QCOMPARE(runTask(store.searchProductsLocal(QStringLiteral("p-"), 100)).size(), 60u);
+        QCOMPARE(runTask(store.searchProductsLocal(QStringLiteral("p-"), 0)).size(), 0u);
+    }
+
+    void prefixSharedByManySkus()
+    {
+        // More sku-prefix matches than a small range holds, named against their sku order.
+        LocalDatabase& store = db();
+        std::vector<Json> rows;
+        for (int i = 0; i < 1100; ++i) {
+            const auto number = [](int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')).toStdString(); };
+            rows.push_back(product("id-" + number(i), "BULK-" + number(i), "Item " + number(1099 - i)));
+        }
+        rows.push_back(product("bag", "BAG-1", "Bulk bag"));
+        runTask(store.upsertProducts(rows));
+
+        const std::vector<Json> first = runTask(store.searchProductsLocal(QStringLiteral("bulk"), 50));
+        QCOMPARE(first.size(), 50u);
+        QCOMPARE(first.front()["name"], "Item 0000");
+        QCOMPARE(first.back()["name"], "Item 0049");
+        const std::vector<Json> all = runTask(store.searchProductsLocal(QStringLiteral("bulk"), 2000));
+        QCOMPARE(all.size(), 1101u);
+        QCOMPARE(all[1099]["name"], "Item 1099");
+        QCOMPARE(all.back()["id"], "bag");
+    }
+
+private:
+    LocalDatabase& db() { return *m_fixture->store; }
+
+    std::unique_ptr<StoreFixture> m_fixture;
+};
+
+class OutboxTimestampTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void form_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("milliseconds") << QDateTime(QDate(2025, 3, 1), QTime(9, 5, 7, 42))
+                                      << QStringLiteral("2025-03-01T09:05:07.042");
+        QTest::newRow("whole second") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))
+                                      << QStringLiteral("2024-12-31T23:59:59.000");
+    }
+
+    void form()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(QString, expected);
+        QCOMPARE(outboxTimestamp(time), expected);
+        // The same moment given in UTC is written in local time.
+        QCOMPARE(outboxTimestamp(time.toUTC()), expected);
+    }
+};
+
+// What only the store on disk has to do.
+class SqliteLocalDatabaseTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowsSurviveReopening()
+    {
+        StoreFixture fixture;
+        std::vector<Json> outbox;
+        {
+            auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+            QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+            runTask(store->enqueueInvoice(QStringLiteral("a"), QStringLiteral("{\"n\":1}")));
+            nextMillisecond();
+            runTask(store->enqueueInvoice(QStringLiteral("b"), QStringLiteral("{\"n\":2}")));
+            runTask(store->markInvoiceFailed(QStringLiteral("b"), QStringLiteral("E: m")));
+            runTask(store->upsertProducts({product("p1", "FEED-1", "Feed"), product("p2", "FEED-2", "Bran")}));
+            runTask(store->setCache(QStringLiteral("locations"), QStringLiteral("[]")));
+            outbox = runTask(store->allOutboxEntries());
+        }
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+        QCOMPARE(Json(runTask(store->allOutboxEntries())).dump(), Json(outbox).dump());
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"a"}));
+        QCOMPARE(ids(runTask(store->searchProductsLocal(QStringLiteral("feed"), 50))), QStringList({"p2", "p1"}));
+        QCOMPARE(runTask(store->getCache(QStringLiteral("locations"))), std::optional<QString>(QStringLiteral("[]")));
+    }
+
+    void killedProcessLosesNoSale()
+    {
+        StoreFixture fixture;
+        QProcess writer;
+        writer.start(QStringLiteral(TROVEL_LOCAL_STORE_WRITER),
+                     {fixture.path(), QStringLiteral("tenant-a"), QStringLiteral("25")});
+        QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
+        QByteArray output;
+        while (!output.contains("done") && writer.waitForReadyRead(60000))
+            output += writer.readAllStandardOutput();
+        QVERIFY2(output.contains("done"), output.constData());
+        writer.kill();  // SIGKILL: no destructor, no close
+        QVERIFY(writer.waitForFinished());
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+        QStringList expected;
+        for (int i = 0; i < 25; ++i)
+            expected.append(QStringLiteral("sale-%1").arg(i));
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices())), expected);
+    }
+
+    void rowsBelongToTheirTenant()
+    {
+        StoreFixture fixture;
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        runTask(store->enqueueInvoice(QStringLiteral("a1"), QStringLiteral("{}")));
+        runTask(store->enqueueInvoice(QStringLiteral("a2"), QStringLiteral("{}")));
+        runTask(store->upsertProducts({product("pa", "A-1", "Shop A feed")}));
+        runTask(store->setCache(QStringLiteral("locations"), QStringLiteral("A")));
+
+        fixture.secrets.set(tenantKey, QStringLiteral("tenant-b"));
+        QCOMPARE(runTask(store->pendingInvoiceCount()), 0);
+        QVERIFY(runTask(store->allOutboxEntries()).empty());
+        QVERIFY(runTask(store->searchProductsLocal(QString(), 50)).empty());
+        QCOMPARE(runTask(store->getCache(QStringLiteral("locations"))), std::nullopt);
+        // Another tenant's ids are unknown here.
+        runTask(store->markInvoiceSynced(QStringLiteral("a1"), QStringLiteral("INV-B")));
+        runTask(store->markInvoiceFailed(QStringLiteral("a2"), QStringLiteral("E: m")));
+        runTask(store->enqueueInvoice(QStringLiteral("b1"), QStringLiteral("{}")));
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"b1"}));
+
+        runTask(fixture.secrets.remove(tenantKey));  // logged out
+        QCOMPARE(runTask(store->pendingInvoiceCount()), 0);
+
+        fixture.secrets.set(tenantKey, QStringLiteral("tenant-a"));
+        const std::vector<Json> pending = runTask(store->pendingInvoices());
+        QCOMPARE(outboxIds(pending), QStringList({"a1", "a2"}));
+        QCOMPARE(keys(pending[0]), QStringList({"client_transaction_id", "payload_json", "status", "created_at"}));
+        QCOMPARE(ids(runTask(store->searchProductsLocal(QString(), 50))), QStringList({"pa"}));
+        QCOMPARE(runTask(store->getCache(QStringLiteral("locations"))), std::optional<QString>(QStringLiteral("A")));
+    }
+
+    void unusableFileIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << QStringLiteral("garbage");
+        QTest::newRow("newer schema version") << QStringLiteral("newer");
+        QTest::newRow("another program's database") << QStringLiteral("foreign");
+    }
+
+    void unusableFileIsKeptAside()
+    {
+        QFETCH(QString, damage);
+        StoreFixture fixture;
+        QVERIFY(QDir().mkpath(QFileInfo(fixture.path()).absolutePath()));
+        if (damage == QLatin1String("garbage")) {
+            QByteArray garbage;
+            for (int i = 0; i < 8192; ++i)
+                garbage.append(static_cast<char>((i * 37 + 11) % 256));
+            writeFile(fixture.path(), garbage);
+        } else if (damage == QLatin1String("newer")) {
+            runSql(fixture.path(), {QStringLiteral("CREATE TABLE outbox (x)"), QStringLiteral("PRAGMA user_version = 99")});
+        } else {
+            runSql(fixture.path(), {QStringLiteral("CREATE TABLE accounts (name TEXT)")});
+        }
+        const QByteArray original = readFile(fixture.path());
+        QVERIFY(!original.isEmpty());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(fixture.path())
+                                                              + QStringLiteral(".*kept as")));
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        const std::optional<QString> aside = store->recoveredDamagedFile();
+        QVERIFY(aside.has_value());
+        QVERIFY2(QRegularExpression(QRegularExpression::escape(fixture.path()) + QStringLiteral("\\.damaged-\\d{8}-\\d{6}$"))
+                     .match(*aside)
+                     .hasMatch(),
+                 qPrintable(*aside));
+        QCOMPARE(readFile(*aside), original);
+
+        QCOMPARE(runTask(store->pendingInvoiceCount()), 0);
+        runTask(store->enqueueInvoice(QStringLiteral("after"), QStringLiteral("{}")));
+        store.reset();
+        store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"after"}));
+    }
+
+    void noStoreAtAllFailsLoudly()
+    {
+        StoreFixture fixture;
+        const QString blocker = fixture.dir.filePath(QStringLiteral("plain-file"));
+        writeFile(blocker, "x");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 SqliteLocalDatabase::open(blocker + QStringLiteral("/sub/trovel.sqlite"), fixture.storage));
+    }
+
+    void failedWriteReachesTheCaller()
+    {
+        StoreFixture fixture;
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        runSql(fixture.path(), {QStringLiteral("DROP TABLE text_cache")});
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 runTask(store->setCache(QStringLiteral("locations"), QStringLiteral("[]"))));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    LocalDatabaseContractTest contract;
+    status |= QTest::qExec(&contract, argc, argv);
+    OutboxTimestampTest timestamp;
+    status |= QTest::qExec(&timestamp, argc, argv);
+    SqliteLocalDatabaseTest sqlite;
+    status |= QTest::qExec(&sqlite, argc, argv);
+    return status;
+}
+
+#include "test_local_database.moc"

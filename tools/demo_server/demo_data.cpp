@@ -1,0 +1,36 @@
+#include "demo_data.h"
+
+#include <algorithm>
+
+namespace trovel::demo {
+
+namespace {
+
+template <class Record, class Field>
+Record* findBy(std::vector<Record>& records, Field field, const QString& value)
+{
+    const auto found = std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.*field == value; });
+    return found == records.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+DemoUser* DemoShop::findUserById(const QString& id) { return findBy(users, &DemoUser::id, id); }
+DemoUser* DemoShop::findUserByName(const QString& username) { return findBy(users, &DemoUser::username, username); }
+DemoDevice* DemoShop::findDeviceById(const QString& id) { return findBy(devices, &DemoDevice::id, id); }
+DemoDevice* DemoShop::findDeviceByUuid(const QString& deviceUuid)
+{
+    return findBy(devices, &DemoDevice::deviceUuid, deviceUuid);
+}
+
+DemoShop* DemoData::findShop(const QString& tenantId)
+{
+    const auto found =
+        std::find_if(shops.begin(), shops.end(), [&](const DemoShop& shop) { return shop.tenant.id == tenantId; });
+    return found == shops.end() ? nullptr : &*found;
+}
+
+DemoAdmin* DemoData::findAdminById(const QString& id) { return findBy(admins, &DemoAdmin::id, id); }
+DemoAdmin* DemoData::findAdminByName(const QString& username) { return findBy(admins, &DemoAdmin::username, username); }
+
+}  // namespace trovel::demo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "demo_state.h"
+
+class QHttpServer;
+
+namespace trovel::demo {
+
+// One function per area of the API; each adds its routes to the server.
+void addAuthRoutes(QHttpServer& server, DemoState& state);
+void addBrandingRoutes(QHttpServer& server, DemoState& state);
+void addDeviceRoutes(QHttpServer& server, DemoState& state);
+void addPlatformAuthRoutes(QHttpServer& server, DemoState& state);
+
+}  // namespace trovel::demo

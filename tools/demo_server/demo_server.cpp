@@ -1,0 +1,38 @@
+#include "demo_server.h"
+
+#include "demo_routes.h"
+#include "json_reply.h"
+
+#include <QHostAddress>
+#include <QHttpServer>
+
+namespace trovel::demo {
+
+DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
+{
+    addAuthRoutes(*m_http, m_state);
+    addBrandingRoutes(*m_http, m_state);
+    addDeviceRoutes(*m_http, m_state);
+    addPlatformAuthRoutes(*m_http, m_state);
+    m_http->setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
+        errorResponse({404, "NOT_FOUND", "No such endpoint"}).write(std::move(responder));
+    });
+}
+
+DemoServer::~DemoServer() = default;
+
+quint16 DemoServer::listen(quint16 port)
+{
+    m_port = m_http->listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString DemoServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+void DemoServer::expireAccessTokens()
+{
+    m_state.shopSessions.expireAccessTokens();
+    m_state.consoleSessions.expireAccessTokens();
+}
+
+}  // namespace trovel::demo

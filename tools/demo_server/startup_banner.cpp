@@ -1,0 +1,30 @@
+#include "startup_banner.h"
+
+namespace trovel::demo {
+
+namespace {
+
+QString row(const QString& username, const QString& password, const QString& who)
+{
+    return QStringLiteral("  %1 %2 %3\n").arg(username, -12).arg(password, -12).arg(who);
+}
+
+}  // namespace
+
+QString startupBanner(const QString& baseUrl, const DemoData& data)
+{
+    QString text = QStringLiteral("Trovel demo server listening on %1\n").arg(baseUrl);
+    for (const DemoShop& shop : data.shops) {
+        text += QStringLiteral("Shop sign-in, %1 (username, password, name: permissions):\n").arg(shop.tenant.name);
+        for (const DemoUser& user : shop.users)
+            text += row(user.username, user.password,
+                        QStringLiteral("%1: %2").arg(user.displayName, user.permissions.join(QStringLiteral(", "))));
+    }
+    text += QStringLiteral("Console sign-in (Platform Admin Login):\n");
+    for (const DemoAdmin& admin : data.admins)
+        text += row(admin.username, admin.password, admin.displayName);
+    text += QStringLiteral("Stop with Ctrl+C.\n");
+    return text;
+}
+
+}  // namespace trovel::demo

@@ -11,21 +11,6 @@ ApiClient::ApiClient(QString baseUrl, SecureStorage& storage)
 {
 }
 
-QCoro::Task<Json> ApiClient::getAuthed(QString path)
-{
-    co_return co_await withAuthRetry(HttpMethod::Get, std::move(path), std::nullopt);
-}
-
-QCoro::Task<Json> ApiClient::postAuthed(QString path, Json body)
-{
-    co_return co_await withAuthRetry(HttpMethod::Post, std::move(path), std::move(body));
-}
-
-QCoro::Task<Json> ApiClient::putAuthed(QString path, Json body)
-{
-    co_return co_await withAuthRetry(HttpMethod::Put, std::move(path), std::move(body));
-}
-
 QCoro::Task<Json> ApiClient::getUnauthed(QString path)
 {
     HttpRequest request{HttpMethod::Get, uri(path), {}, {}};

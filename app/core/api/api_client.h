@@ -16,9 +16,6 @@ class ApiClient : public RestChannel {
 public:
     ApiClient(QString baseUrl, SecureStorage& storage);
 
-    QCoro::Task<Json> getAuthed(QString path);
-    QCoro::Task<Json> postAuthed(QString path, Json body);
-    QCoro::Task<Json> putAuthed(QString path, Json body);
     // Sent with no header at all; serves the branding request.
     QCoro::Task<Json> getUnauthed(QString path);
     // The device registration.

@@ -49,6 +49,21 @@ QCoro::Task<HttpReply> RestChannel::send(HttpRequest request, QString accessToke
     co_return co_await sendOrNetworkError(std::move(request));
 }
 
+QCoro::Task<Json> RestChannel::getAuthed(QString path)
+{
+    co_return co_await withAuthRetry(HttpMethod::Get, std::move(path), std::nullopt);
+}
+
+QCoro::Task<Json> RestChannel::postAuthed(QString path, Json body)
+{
+    co_return co_await withAuthRetry(HttpMethod::Post, std::move(path), std::move(body));
+}
+
+QCoro::Task<Json> RestChannel::putAuthed(QString path, Json body)
+{
+    co_return co_await withAuthRetry(HttpMethod::Put, std::move(path), std::move(body));
+}
+
 QCoro::Task<Json> RestChannel::withAuthRetry(HttpMethod method, QString path, std::optional<Json> body)
 {
     const std::optional<QString> token = co_await currentAccessToken();

@@ -30,6 +30,11 @@ public:
     // How long a request may wait for its reply before it counts as a transport failure.
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
+    // Authenticated JSON requests; each ends in the decoded reply object or an ApiError.
+    QCoro::Task<Json> getAuthed(QString path);
+    QCoro::Task<Json> postAuthed(QString path, Json body);
+    QCoro::Task<Json> putAuthed(QString path, Json body);
+
 protected:
     // Base address + path exactly as given, parsed as a URI.
     QUrl uri(const QString& path) const;

@@ -65,21 +65,6 @@ QCoro::Task<> PlatformApiClient::logout()
     }
 }
 
-QCoro::Task<Json> PlatformApiClient::getAuthed(QString path)
-{
-    co_return co_await withAuthRetry(HttpMethod::Get, std::move(path), std::nullopt);
-}
-
-QCoro::Task<Json> PlatformApiClient::postAuthed(QString path, Json body)
-{
-    co_return co_await withAuthRetry(HttpMethod::Post, std::move(path), std::move(body));
-}
-
-QCoro::Task<Json> PlatformApiClient::putAuthed(QString path, Json body)
-{
-    co_return co_await withAuthRetry(HttpMethod::Put, std::move(path), std::move(body));
-}
-
 QCoro::Task<std::optional<QString>> PlatformApiClient::currentAccessToken()
 {
     co_return m_accessToken;

@@ -33,10 +33,6 @@ public:
     // Ends the session locally first; the server is told on a best-effort basis.
     QCoro::Task<> logout();
 
-    QCoro::Task<Json> getAuthed(QString path);
-    QCoro::Task<Json> postAuthed(QString path, Json body);
-    QCoro::Task<Json> putAuthed(QString path, Json body);
-
 Q_SIGNALS:
     void changed();
 

@@ -1,0 +1,61 @@
+#include "core/ui/app_dialog.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+constexpr qreal radius = 18;
+}
+
+AppDialog::AppDialog(QWidget* parent, const QString& title)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_title(new QLabel(title, this)),
+      m_content(new QVBoxLayout),
+      m_buttons(new QHBoxLayout)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(title);
+    setMinimumWidth(320);
+    m_title->setObjectName(QStringLiteral("dialog_title"));
+    m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
+    AppTheme::setKind(m_title, Kind::dialogTitle);
+    m_content->setSpacing(12);
+    m_buttons->setSpacing(8);
+    m_buttons->addStretch(1);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(16);
+    column->addWidget(m_title);
+    column->addLayout(m_content);
+    column->addLayout(m_buttons);
+}
+
+QPushButton* AppDialog::addButton(const QString& text, const char* kind)
+{
+    auto* button = new QPushButton(text, this);
+    button->setAutoDefault(false);
+    AppTheme::setKind(button, kind);
+    m_buttons->addWidget(button);
+    return button;
+}
+
+void AppDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(AppColors::border, 1));
+    painter.setBrush(AppColors::surface);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+}  // namespace trovel

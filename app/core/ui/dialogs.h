@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace trovel {
+
+// Opens dialog with open() (no nested event loop) and answers its result code once it has
+// closed; the dialog is deleted afterwards. A dialog destroyed while open answers Rejected.
+QCoro::Task<int> showDialog(QDialog* dialog);
+
+// A question with a "Cancel" button (no) and a confirming button in confirmColor (yes).
+// Escape answers no.
+QCoro::Task<bool> confirm(QWidget* parent, QString title, QString message, QString confirmLabel,
+                          QColor confirmColor, QString cancelLabel = QStringLiteral("Cancel"));
+
+}  // namespace trovel

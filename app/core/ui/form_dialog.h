@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/ui/app_dialog.h"
+#include "core/ui/dialogs.h"
+
+#include <QPointer>
+
+#include <optional>
+
+namespace trovel {
+
+// A small form in a dialog: the subclass puts its fields into content(), checks them in
+// check() and gives its answer as a record (`using Result = ...; Result answer() const;`).
+// The submit button closes the dialog only when check() finds nothing; otherwise the one
+// error line under the fields shows what it found. "Cancel" closes it with no answer.
+class FormDialog : public AppDialog {
+    Q_OBJECT
+public:
+    FormDialog(QWidget* parent, const QString& title, const QString& submitLabel);
+
+    QPushButton* submitButton() const { return m_submit; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QString errorText() const;
+
+protected:
+    // The error line's text, or an empty text when the form may close.
+    virtual QString check() = 0;
+
+private:
+    void submit();
+
+    QLabel* m_error;
+    QPushButton* m_cancel;
+    QPushButton* m_submit;
+};
+
+// Opens the form and answers its record, or none when it was cancelled.
+template <class Dialog>
+QCoro::Task<std::optional<typename Dialog::Result>> askForm(Dialog* dialog)
+{
+    QPointer<Dialog> guard(dialog);
+    const int code = co_await showDialog(dialog);
+    if (code != QDialog::Accepted || !guard)
+        co_return std::nullopt;
+    co_return guard->answer();
+}
+
+}  // namespace trovel

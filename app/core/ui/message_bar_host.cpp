@@ -1,0 +1,126 @@
+#include "core/ui/message_bar_host.h"
+
+#include "core/widgets/icon_font.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace trovel {
+
+namespace {
+
+MessageBarHost* s_root = nullptr;
+
+constexpr int windowMargin = 16;
+constexpr int iconSize = 20;
+
+}  // namespace
+
+MessageBarHost::MessageBarHost(QWidget* window)
+    : QFrame(window), m_icon(new QLabel(this)), m_text(new QLabel(this)), m_action(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("message_bar"));
+    setAttribute(Qt::WA_StyledBackground);
+    m_icon->setObjectName(QStringLiteral("message_bar_icon"));
+    m_text->setObjectName(QStringLiteral("message_bar_text"));
+    m_text->setWordWrap(true);
+    m_text->setTextFormat(Qt::PlainText);
+    m_action->setObjectName(QStringLiteral("message_bar_action"));
+    m_action->setCursor(Qt::PointingHandCursor);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 6, 8, 6);
+    row->setSpacing(12);
+    row->addWidget(m_icon);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_action);
+
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBarHost::dismiss);
+    connect(m_action, &QPushButton::clicked, this, [this] {
+        // Closed first: the action may show a bar of its own.
+        std::function<void()> action = m_current ? m_current->action : nullptr;
+        dismiss();
+        if (action)
+            action();
+    });
+    window->installEventFilter(this);
+    hide();
+}
+
+MessageBarHost::~MessageBarHost()
+{
+    if (s_root == this)
+        s_root = nullptr;
+}
+
+MessageBarHost* MessageBarHost::root()
+{
+    return s_root;
+}
+
+void MessageBarHost::setRoot(MessageBarHost* host)
+{
+    s_root = host;
+}
+
+void MessageBarHost::showBar(MessageBar bar)
+{
+    setStyleSheet(QStringLiteral("#message_bar { background: %1; border-radius: 4px; }"
+                                 "#message_bar_text { color: white; font-size: 14px; }"
+                                 "#message_bar_action { background: transparent; border: none; color: %2;"
+                                 " padding: 10px 12px; font-size: 14px; font-weight: 600; }")
+                      .arg(bar.background.name(), bar.actionColor.name()));
+    m_icon->setVisible(!bar.icon.isEmpty());
+    if (!bar.icon.isEmpty())
+        m_icon->setPixmap(IconFont::icon(bar.icon, Qt::white, iconSize).pixmap(iconSize, iconSize));
+    m_text->setText(bar.text);
+    m_action->setVisible(!bar.actionLabel.isEmpty());
+    m_action->setText(bar.actionLabel);
+    m_timer.start(bar.duration);
+    m_current = std::move(bar);
+    place();
+    show();
+    raise();
+}
+
+void MessageBarHost::dismiss()
+{
+    m_timer.stop();
+    m_current.reset();
+    hide();
+}
+
+bool MessageBarHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && m_current)
+        place();
+    return QFrame::eventFilter(watched, event);
+}
+
+void MessageBarHost::place()
+{
+    const QWidget* window = parentWidget();
+    const int width = qMax(0, window->width() - 2 * windowMargin);
+    const int height = qMax(48, hasHeightForWidth() ? heightForWidth(width) : sizeHint().height());
+    setGeometry(windowMargin, window->height() - windowMargin - height, width, height);
+}
+
+void showMessageBar(MessageBar bar)
+{
+    if (MessageBarHost* host = MessageBarHost::root())
+        host->showBar(std::move(bar));
+}
+
+void showGlobalError(const QString& message)
+{
+    MessageBar bar;
+    bar.text = QStringLiteral("Unexpected error: ") + message;
+    bar.background = AppColors::globalError;
+    bar.duration = std::chrono::seconds(8);
+    showMessageBar(std::move(bar));
+}
+
+}  // namespace trovel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/ui/message_bar.h"
+
+#include <QFrame>
+#include <QTimer>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace trovel {
+
+// Shows message bars floating at the bottom of a window, one at a time: a newer bar replaces
+// the one shown. The host is a child of the window and follows its size.
+class MessageBarHost : public QFrame {
+    Q_OBJECT
+public:
+    explicit MessageBarHost(QWidget* window);
+    ~MessageBarHost() override;
+
+    // The process-wide host, set by whoever builds the window; none until then.
+    static MessageBarHost* root();
+    static void setRoot(MessageBarHost* host);
+
+    void showBar(MessageBar bar);
+    void dismiss();
+    // The bar on show, none once it was dismissed or timed out.
+    const MessageBar* current() const { return m_current ? &*m_current : nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    QLabel* m_icon;
+    QLabel* m_text;
+    QPushButton* m_action;
+    QTimer m_timer;
+    std::optional<MessageBar> m_current;
+};
+
+// Shows bar on the root host; does nothing while there is none.
+void showMessageBar(MessageBar bar);
+// The bar of the process-wide error hooks: "Unexpected error: " and the text, dark red, 8 s.
+void showGlobalError(const QString& message);
+
+}  // namespace trovel

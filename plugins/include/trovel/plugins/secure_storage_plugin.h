@@ -1,0 +1,11 @@
+#pragma once
+
+#include "trovel/plugins/plugin_export.h"
+
+namespace trovel {
+
+struct PluginRegistrarHandle;
+
+extern "C" TROVEL_PLUGIN_API void trovelSecureStoragePluginRegister(PluginRegistrarHandle* registrar);
+
+}  // namespace trovel

@@ -1,0 +1,115 @@
+// The Linux trovel_app as a process: the application library comes from data/ beside the program
+// (never from the working directory), its entry gets the arguments and the plug-ins, and the
+// exit code tells whether the engine started.
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace trovel {
+
+namespace {
+
+enum class AppLibrary { stub, missing, garbage, withoutEntry };
+
+struct Run {
+    int exitCode = -1;
+    QStringList log;
+};
+
+void copyFile(const QString& from, const QString& to)
+{
+    QVERIFY2(QFile::copy(from, to), qPrintable(from + " -> " + to));
+}
+
+// Lays out trovel_app with data/app.so in a folder of its own and runs it from a working
+// directory whose data/app.so is a library without the entry, so loading from there would fail.
+void runHost(AppLibrary library, const QStringList& arguments, Run& run)
+{
+    QTemporaryDir programFolder;
+    QTemporaryDir workingFolder;
+    QVERIFY(programFolder.isValid() && workingFolder.isValid());
+    const QString program = programFolder.filePath("trovel_app");
+    copyFile(TROVEL_APP_PATH, program);
+    QVERIFY(QDir(programFolder.path()).mkdir("data"));
+    QVERIFY(QDir(workingFolder.path()).mkdir("data"));
+    copyFile(STUB_APP_NO_ENTRY_PATH, workingFolder.filePath("data/app.so"));
+    const QString appSo = programFolder.filePath("data/app.so");
+    switch (library) {
+    case AppLibrary::stub:
+        copyFile(STUB_APP_PATH, appSo);
+        break;
+    case AppLibrary::garbage: {
+        QFile file(appSo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x7f" "ELF this is not a library");
+        break;
+    }
+    case AppLibrary::withoutEntry:
+        copyFile(STUB_APP_NO_ENTRY_PATH, appSo);
+        break;
+    case AppLibrary::missing:
+        break;
+    }
+
+    const QString logPath = workingFolder.filePath("stub_app.log");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("TROVEL_STUB_APP_LOG", logPath);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder.path());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    run.exitCode = process.exitCode();
+    QFile log(logPath);
+    if (log.open(QIODevice::ReadOnly | QIODevice::Text))
+        run.log = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+class TestLinuxHost : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsTheApplicationFromDataBesideTheProgram()
+    {
+        Run run;
+        runHost(AppLibrary::stub, {"a", "b c", "ü€"}, run);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.log, QStringList({
+            "entry",
+            "argument a",
+            "argument b c",
+            "argument ü€",
+            "plugins connectivity secure_storage printing share url_launcher",
+            "window Trovel - Animal Feed Management 10,10 1280x720 visible=1",
+        }));
+    }
+
+    void exitsWithOneWhenTheEngineCannotStart_data()
+    {
+        QTest::addColumn<AppLibrary>("library");
+        QTest::newRow("no app.so") << AppLibrary::missing;
+        QTest::newRow("app.so is not a library") << AppLibrary::garbage;
+        QTest::newRow("app.so without the entry") << AppLibrary::withoutEntry;
+    }
+
+    void exitsWithOneWhenTheEngineCannotStart()
+    {
+        QFETCH(AppLibrary, library);
+        Run run;
+        runHost(library, {"a"}, run);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.log, QStringList());
+    }
+};
+
+}  // namespace trovel
+
+QTEST_GUILESS_MAIN(trovel::TestLinuxHost)
+#include "test_linux_host.moc"

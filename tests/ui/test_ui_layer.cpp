@@ -1,0 +1,496 @@
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/dialog_answerer.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/form_dialog.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/alert_banner.h"
+#include "core/widgets/app_decorations.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/spinner.h"
+#include "run_task.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace trovel;
+using trovel::test::runTask;
+
+namespace {
+
+// A window with the navigator and message-bar host the way the application builds them.
+struct Window {
+    QWidget window;
+    QStackedWidget* stack = new QStackedWidget(&window);
+    Navigator* navigator = new Navigator(stack);
+    MessageBarHost* messages = new MessageBarHost(&window);
+
+    Window()
+    {
+        window.resize(800, 600);
+        stack->resize(800, 600);
+        Navigator::setRoot(navigator);
+        MessageBarHost::setRoot(messages);
+    }
+};
+
+QWidget* route(const QString& name)
+{
+    auto* widget = new QWidget;
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A route that waits for something and then wants to act on itself.
+class WaitingRoute : public QWidget {
+public:
+    bool resumedOpen = true;
+    QCoro::Task<> waitThenAct(Completion<int> wait)
+    {
+        QPointer<WaitingRoute> self(this);
+        co_await wait;
+        resumedOpen = Navigator::stillOpen(self);
+    }
+};
+
+class GuardedRoute : public QWidget, public BackHandler {
+public:
+    int backs = 0;
+    void handleBack() override { ++backs; }
+};
+
+struct NameForm {
+    QString name;
+};
+
+class NameDialog : public FormDialog {
+public:
+    using Result = NameForm;
+    QLineEdit* field = new QLineEdit(this);
+
+    explicit NameDialog(QWidget* parent) : FormDialog(parent, QStringLiteral("Add Brand"), QStringLiteral("Save"))
+    {
+        field->setObjectName(QStringLiteral("name_field"));
+        content()->addWidget(field);
+    }
+    Result answer() const { return {field->text().trimmed()}; }
+
+protected:
+    QString check() override
+    {
+        return field->text().trimmed().isEmpty() ? QStringLiteral("Name is required") : QString();
+    }
+};
+
+MessageBar textBar(const QString& text, std::chrono::milliseconds duration = std::chrono::seconds(4))
+{
+    MessageBar bar;
+    bar.text = text;
+    bar.duration = duration;
+    return bar;
+}
+
+QImage render(QWidget& widget)
+{
+    widget.ensurePolished();
+    if (widget.layout())
+        widget.layout()->activate();
+    return widget.grab().toImage();
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 3)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+}  // namespace
+
+class TestUiLayer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        DialogAnswerer::clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void pushAwaitsThePoppedResult()
+    {
+        Window w;
+        w.navigator->pushAndRemoveAll(route("home"));
+        auto result = w.navigator->push(route("editor"));
+        QCOMPARE(w.stack->currentWidget()->objectName(), "editor");
+        QVERIFY(w.navigator->canPop());
+
+        w.navigator->pop(true);
+        const Navigator::Result popped = runTask(std::move(result));
+        QVERIFY(popped.has_value());
+        QCOMPARE(popped->toBool(), true);
+        QCOMPARE(w.stack->currentWidget()->objectName(), "home");
+        QCOMPARE(w.navigator->depth(), 1);
+        QVERIFY(!w.navigator->canPop());
+        w.navigator->pop(true);  // the first route stays
+        QCOMPARE(w.navigator->depth(), 1);
+    }
+
+    void typedPushAnswersNoneForAnotherType()
+    {
+        Window w;
+        w.navigator->pushAndRemoveAll(route("home"));
+        auto asBool = w.navigator->pushFor<bool>(route("pair"));
+        w.navigator->pop(QStringLiteral("true"));
+        QCOMPARE(runTask(std::move(asBool)), std::nullopt);
+
+        auto again = w.navigator->pushFor<bool>(route("pair"));
+        w.navigator->pop(false);
+        QCOMPARE(runTask(std::move(again)), std::optional<bool>(false));
+    }
+
+    void replaceAndRemoveAllAnswerNoneAndDropTheRoutes()
+    {
+        Window w;
+        w.navigator->pushAndRemoveAll(route("gate"));
+        QPointer<QWidget> gate = w.navigator->current();
+        auto login = w.navigator->push(route("login"));
+        QPointer<QWidget> loginRoute = w.navigator->current();
+        auto detail = w.navigator->push(route("detail"));
+
+        w.navigator->replace(route("shell"));
+        QCOMPARE(runTask(std::move(detail)), std::nullopt);
+        QCOMPARE(w.navigator->depth(), 3);
+        QCOMPARE(w.stack->currentWidget()->objectName(), "shell");
+
+        w.navigator->pushAndRemoveAll(route("login again"));
+        QCOMPARE(runTask(std::move(login)), std::nullopt);
+        QCOMPARE(w.navigator->depth(), 1);
+        QCOMPARE(w.stack->count(), 1);
+        QVERIFY(!Navigator::stillOpen(gate));
+        QVERIFY(!Navigator::stillOpen(loginRoute));
+        QVERIFY(Navigator::stillOpen(w.navigator->current()));
+        QTRY_VERIFY(gate.isNull() && loginRoute.isNull());
+    }
+
+    void aRemovedRouteFindsItselfClosedAfterItsWait()
+    {
+        Window w;
+        w.navigator->pushAndRemoveAll(route("home"));
+        auto* waiting = new WaitingRoute;
+        auto* child = new QLabel(waiting);
+        (void)w.navigator->push(waiting);
+        QVERIFY(Navigator::stillOpen(child));
+        Completion<int> reply;
+        auto task = waiting->waitThenAct(reply);
+
+        w.navigator->pop();
+        QVERIFY(!Navigator::stillOpen(child));
+        reply.complete(1);  // the reply arrives before the deferred deletion
+        runTask(std::move(task));
+        QVERIFY(!waiting->resumedOpen);
+        QVERIFY(!Navigator::stillOpen(nullptr));
+    }
+
+    void anOpenerMayNavigateAsItResumes()
+    {
+        Window w;
+        w.navigator->pushAndRemoveAll(route("login"));
+        auto flow = [](Navigator* navigator) -> QCoro::Task<> {
+            const auto registered = co_await navigator->pushFor<bool>(route("pair"));
+            if (registered.value_or(false))
+                navigator->replace(route("shell"));
+        };
+        auto task = flow(w.navigator);
+        w.navigator->pop(true);
+        runTask(std::move(task));
+        QCOMPARE(w.navigator->depth(), 1);
+        QCOMPARE(w.navigator->current()->objectName(), "shell");
+    }
+
+    void escapeGoesBackUnlessTheRouteHandlesIt()
+    {
+        Window w;
+        w.navigator->pushAndRemoveAll(route("home"));
+        auto* guarded = new GuardedRoute;
+        (void)w.navigator->push(guarded);
+        auto plain = w.navigator->push(route("plain"));
+        w.window.show();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+
+        QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+        QCOMPARE(runTask(std::move(plain)), std::nullopt);
+        QCOMPARE(w.navigator->current(), guarded);
+        QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+        QCOMPARE(guarded->backs, 1);
+        QCOMPARE(w.navigator->depth(), 2);
+    }
+
+    void destroyingTheWindowResumesOpenersWithNone()
+    {
+        auto w = std::make_unique<Window>();
+        w->navigator->pushAndRemoveAll(route("home"));
+        auto pending = w->navigator->push(route("editor"));
+        w.reset();
+        QVERIFY(Navigator::root() == nullptr && MessageBarHost::root() == nullptr);
+        QCOMPARE(runTask(std::move(pending)), std::nullopt);
+    }
+
+    void aNewerMessageBarReplacesTheShownOne()
+    {
+        Window w;
+        w.window.show();
+        showMessageBar(textBar(QStringLiteral("Plan updated")));
+        int actions = 0;
+        MessageBar withAction = textBar(QStringLiteral("Sync failed"));
+        withAction.actionLabel = QStringLiteral("Dismiss");
+        withAction.action = [&] { ++actions; };
+        showMessageBar(withAction);
+        QCOMPARE(w.messages->current()->text, "Sync failed");
+        QCOMPARE(w.messages->findChild<QLabel*>("message_bar_text")->text(), "Sync failed");
+        QCOMPARE(w.messages->geometry().bottom(), w.window.height() - 17);
+
+        w.messages->findChild<QPushButton*>("message_bar_action")->click();
+        QCOMPARE(actions, 1);
+        QVERIFY(!w.messages->current());
+        QVERIFY(w.messages->isHidden());
+
+        showMessageBar(textBar(QStringLiteral("Code copied to clipboard"), std::chrono::milliseconds(50)));
+        QTRY_VERIFY(!w.messages->current());
+    }
+
+    void globalErrorIsDarkRedForEightSeconds()
+    {
+        showGlobalError(QStringLiteral("before any window"));  // no host yet: nothing, no crash
+        Window w;
+        showGlobalError(QStringLiteral("boom"));
+        const MessageBar* bar = w.messages->current();
+        QVERIFY(bar);
+        QCOMPARE(bar->text, "Unexpected error: boom");
+        QCOMPARE(bar->background, QColor::fromRgba(0xFFD32F2F));
+        QCOMPARE(bar->duration, std::chrono::milliseconds(8000));
+    }
+
+    void confirmAnswersByTheButtonClicked_data()
+    {
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("confirming button") << "Deactivate" << true;
+        QTest::newRow("Cancel") << "Cancel" << false;
+    }
+
+    void confirmAnswersByTheButtonClicked()
+    {
+        QFETCH(QString, click);
+        QFETCH(bool, answer);
+        QWidget parent;
+        DialogAnswerer::clickNext(click);
+        const bool confirmed = runTask(confirm(&parent, QStringLiteral("Deactivate product?"), QStringLiteral("It leaves the counter."),
+                                               QStringLiteral("Deactivate"), AppColors::error));
+        QCOMPARE(confirmed, answer);
+        QCOMPARE(DialogAnswerer::pendingAnswers(), 0);
+    }
+
+    void confirmWithACustomNoAndEscape()
+    {
+        QWidget parent;
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            QVERIFY(dialog.findChild<QPushButton*>("confirm_cancel")->text() == "No");
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        QVERIFY(!runTask(confirm(&parent, QStringLiteral("Cancel count?"), QString(), QStringLiteral("Yes"),
+                                 AppColors::error, QStringLiteral("No"))));
+    }
+
+    void formDialogKeepsItsErrorLineUntilValid()
+    {
+        QWidget parent;
+        QString firstError;
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            auto& form = static_cast<NameDialog&>(dialog);
+            form.submitButton()->click();  // blank: stays open
+            firstError = form.errorText();
+            QVERIFY(form.isVisible());
+            form.field->setText(QStringLiteral("  Godrej  "));
+            clickButton(form, QStringLiteral("Save"));
+        });
+        const auto answer = runTask(askForm(new NameDialog(&parent)));
+        QCOMPARE(firstError, "Name is required");
+        QVERIFY(answer);
+        QCOMPARE(answer->name, "Godrej");
+
+        DialogAnswerer::clickNext(QStringLiteral("Cancel"));
+        QVERIFY(!runTask(askForm(new NameDialog(&parent))));
+    }
+
+    void aDialogDestroyedWithItsScreenAnswersNo()
+    {
+        auto parent = std::make_unique<QWidget>();
+        auto asked = confirm(parent.get(), QStringLiteral("Delete?"), QString(), QStringLiteral("Delete"), AppColors::error);
+        parent.reset();
+        QVERIFY(!runTask(std::move(asked)));
+    }
+
+    void cardDefaults()
+    {
+        const BoxDecoration card = AppDecorations::card();
+        QCOMPARE(card.color, std::optional<QColor>(Qt::white));
+        QVERIFY(!card.gradient);
+        QCOMPARE(card.border.color, QColor::fromRgba(0xFFE2E8F0));
+        QCOMPARE(card.border.width, 1.0);
+        QCOMPARE(card.radius, 14.0);
+        QCOMPARE(card.shadows.size(), 2);
+        QCOMPARE(card.shadows[0].color, QColor::fromRgba(0x0A0F172A));
+        QCOMPARE(card.shadows[0].offset, QPointF(0, 4));
+        QCOMPARE(card.shadows[0].blurRadius, 18.0);
+        QCOMPARE(card.shadows[1].color, QColor::fromRgba(0x050F172A));
+        QCOMPARE(card.shadows[1].offset, QPointF(0, 1));
+        QCOMPARE(card.shadows[1].blurRadius, 6.0);
+
+        CardFrame frame;
+        frame.resize(200, 120);
+        const QImage image = render(frame);
+        const QRect box = frame.boxRect();
+        QCOMPARE(image.pixelColor(box.center()), QColor(Qt::white));
+        QVERIFY(near(image.pixelColor(box.center().x(), box.top()), AppColors::border, 6));
+    }
+
+    void cardGradientWinsOverColour()
+    {
+        const QLinearGradient gradient = diagonalGradient(AppColors::primary, AppColors::success);
+        CardOptions both;
+        both.color = QColor(Qt::red);
+        both.gradient = gradient;
+        const BoxDecoration card = AppDecorations::card(both);
+        QVERIFY(!card.color);
+        QVERIFY(card.gradient);
+
+        CardOptions flatRed;
+        flatRed.color = QColor(Qt::red);
+        flatRed.shadows = QList<BoxShadow>{};
+        const BoxDecoration plain = AppDecorations::card(flatRed);
+        QCOMPARE(plain.color, std::optional<QColor>(Qt::red));
+        QVERIFY(plain.shadows.isEmpty());
+        QCOMPARE(plain.border.color, AppColors::border);
+
+        CardFrame frame(nullptr, card);
+        frame.resize(200, 200);
+        const QImage image = render(frame);
+        const QRect box = frame.boxRect();
+        const QPoint inset(12, 12);  // inside the round corners
+        QVERIFY(near(image.pixelColor(box.topLeft() + inset), AppColors::primary, 8));
+        QVERIFY(near(image.pixelColor(box.bottomRight() - inset), AppColors::success, 8));
+        QVERIFY(!near(image.pixelColor(box.center()), Qt::red, 60));
+    }
+
+    void alertBannerColours_data()
+    {
+        QTest::addColumn<bool>("critical");
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("warning") << false << QColor::fromRgba(0xFFD97706) << QColor::fromRgba(0xFFFEF3C7)
+                                 << QColor::fromRgba(0xFF92400E);
+        QTest::newRow("critical") << true << QColor::fromRgba(0xFFE11D48) << QColor::fromRgba(0xFFFFE4E6)
+                                  << QColor::fromRgba(0xFF9F1239);
+    }
+
+    void alertBannerColours()
+    {
+        QFETCH(bool, critical);
+        QFETCH(QColor, accent);
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        AlertBanner banner(QStringLiteral("Storage at 92 %"), critical);
+        banner.resize(400, banner.sizeHint().height());
+        const QImage image = render(banner);
+        QCOMPARE(image.pixelColor(banner.width() - 20, 12), background);
+        QCOMPARE(image.pixelColor(banner.width() / 2, banner.height() - 2), banner.palette().color(QPalette::Window));  // 8 below it
+        auto* message = banner.findChild<QLabel*>("alert_banner_message");
+        QCOMPARE(message->text(), "Storage at 92 %");
+        QCOMPARE(message->palette().color(QPalette::WindowText), text);
+        const QImage icon = banner.findChild<QLabel*>("alert_banner_icon")->pixmap().toImage();
+        int accentPixels = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                accentPixels += icon.pixelColor(x, y).alpha() == 255 && near(icon.pixelColor(x, y), accent);
+        QVERIFY(accentPixels > 20);
+    }
+
+    void iconFontDrawsOneGlyphPerName()
+    {
+        const QImage icon = IconFont::icon(QStringLiteral("admin_panel_settings"), Qt::black, 48).pixmap(48, 48).toImage();
+        QRect ink;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                if (icon.pixelColor(x, y).alpha() > 128)
+                    ink |= QRect(x, y, 1, 1);
+        // A ligature fills most of the square; the spelled-out name would be a thin line of text.
+        QVERIFY2(ink.width() > 30 && ink.height() > 30, qPrintable(QStringLiteral("ink %1x%2").arg(ink.width()).arg(ink.height())));
+    }
+
+    void busyButtonEndsBusyWhateverTheOutcome()
+    {
+        BusyButton button(QStringLiteral("Log In"), Kind::filled);
+        button.show();
+        try {
+            BusyScope busy(&button);
+            QVERIFY(button.isBusy() && !button.isEnabled());
+            QVERIFY(button.findChild<Spinner*>()->isVisible());
+            QCOMPARE(button.text(), "Log In");
+            throw std::runtime_error("refused");
+        } catch (const std::runtime_error&) {
+        }
+        QVERIFY(!button.isBusy() && button.isEnabled());
+        QVERIFY(!button.findChild<Spinner*>()->isVisible());
+    }
+
+    void errorBoxOffersRetry()
+    {
+        ErrorBox box(QStringLiteral("Server <b>down</b>"), ErrorBox::Retry::offered);
+        QSignalSpy retries(&box, &ErrorBox::retryClicked);
+        QCOMPARE(box.findChild<QLabel*>("error_box_message")->textFormat(), Qt::PlainText);
+        box.retryButton()->click();
+        QCOMPARE(retries.count(), 1);
+        QVERIFY(!ErrorBox(QStringLiteral("x")).retryButton());
+    }
+
+    void themeStylesTheComponents()
+    {
+        const Theme& theme = AppTheme::lightTheme();
+        QCOMPARE(theme.palette.color(QPalette::Window), AppColors::background);
+        QWidget container;
+        container.setStyleSheet(theme.styleSheet);
+        auto* filled = new QPushButton(&container);
+        AppTheme::setKind(filled, Kind::filled);
+        auto* busy = new BusyButton(QString(), Kind::filled, &container);
+        busy->setBusy(true);
+        auto* field = new QLineEdit(&container);
+        auto* wrong = new QLineEdit(&container);
+        AppTheme::setError(wrong, true);
+        for (QWidget* w : {static_cast<QWidget*>(filled), static_cast<QWidget*>(busy), static_cast<QWidget*>(field),
+                           static_cast<QWidget*>(wrong)})
+            w->setGeometry(0, 0, 120, 52);
+
+        const auto pixel = [](QWidget* w, QPoint at) { return w->grab().toImage().pixelColor(at); };
+        QCOMPARE(pixel(filled, {60, 26}), AppColors::primary);
+        QCOMPARE(pixel(busy, {10, 26}), AppColors::primary);
+        QVERIFY(near(pixel(field, {0, 26}), AppColors::border, 6));
+        QVERIFY(near(pixel(wrong, {0, 26}), AppColors::error, 6));
+        QCOMPARE(pixel(field, {60, 26}), QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(TestUiLayer)
+#include "test_ui_layer.moc"

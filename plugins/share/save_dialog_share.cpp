@@ -1,9 +1,10 @@
 #include "share/save_dialog_share.h"
 
+#include "common/dialog_future.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -27,28 +28,15 @@ void writeFile(const QString& path, const QByteArray& content)
 QFuture<void> SaveDialogShare::shareFile(
     const QByteArray& content, const QString& fileName, const QString& mimeType)
 {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
     const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     auto* dialog = new QFileDialog(QApplication::activeWindow());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setMimeTypeFilters({mimeType});
     // The dialog takes a missing folder for a relative path, so it starts where it likes then.
     if (downloads.exists())
         dialog->setDirectory(downloads);
     dialog->selectFile(fileName);
-    QObject::connect(dialog, &QDialog::finished, dialog, [promise, dialog, content](int result) {
-        try {
-            if (result == QDialog::Accepted)
-                writeFile(dialog->selectedFiles().value(0), content);
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
-    dialog->open();
-    return promise->future();
+    return openDialogFuture(dialog, [dialog, content] { writeFile(dialog->selectedFiles().value(0), content); });
 }
 
 }  // namespace trovel

@@ -1,0 +1,11 @@
+#include "core/services/push_diagnostics.h"
+
+namespace trovel {
+
+void PushDiagnostics::report(const QString& context, const QString& error)
+{
+    m_lastError = context + QStringLiteral(": ") + error;
+    Q_EMIT lastErrorChanged();
+}
+
+}  // namespace trovel

@@ -21,12 +21,12 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
-QNetworkReply* start(QNetworkAccessManager& http, const QNetworkRequest& request, const HttpRequest& spec)
+QNetworkReply* start(QNetworkAccessManager& http, const QNetworkRequest& request, const HttpRequest& outgoing)
 {
-    switch (spec.method) {
+    switch (outgoing.method) {
     case HttpMethod::Get: return http.get(request);
-    case HttpMethod::Post: return http.post(request, spec.body);
-    case HttpMethod::Put: return http.put(request, spec.body);
+    case HttpMethod::Post: return http.post(request, outgoing.body);
+    case HttpMethod::Put: return http.put(request, outgoing.body);
     }
     Q_UNREACHABLE();
     return nullptr;
@@ -41,15 +41,15 @@ std::unique_ptr<QNetworkAccessManager> makeCookielessNetworkAccessManager()
     return http;
 }
 
-QCoro::Task<HttpReply> exchange(QNetworkAccessManager& http, HttpRequest spec, std::chrono::milliseconds timeout)
+QCoro::Task<HttpReply> exchange(QNetworkAccessManager& http, HttpRequest outgoing, std::chrono::milliseconds timeout)
 {
-    QNetworkRequest request(spec.url);
-    for (const auto& [name, value] : spec.headers)
+    QNetworkRequest request(outgoing.url);
+    for (const auto& [name, value] : outgoing.headers)
         request.setRawHeader(name, value);
     request.setTransferTimeout(static_cast<int>(timeout.count()));
 
     // The manager owns its replies; deleteLater keeps a reply the manager already took safe.
-    const QPointer<QNetworkReply> reply = start(http, request, spec);
+    const QPointer<QNetworkReply> reply = start(http, request, outgoing);
     const auto release = qScopeGuard([reply] {
         if (reply)
             reply->deleteLater();

@@ -5,6 +5,7 @@
 #include "core/session/secure_storage.h"
 #include "features/reports/reports_api.h"
 #include "fake_api_server.h"
+#include "logged_in_api.h"
 #include "run_task.h"
 
 #include <QtTest>
@@ -42,30 +43,24 @@ Json summary(Json products)
 class ReportsApiTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeApiServer> m_server;
-    std::unique_ptr<InMemoryKeyValueStore> m_store;
-    std::unique_ptr<SecureStorage> m_storage;
-    std::unique_ptr<ApiClient> m_api;
+    std::unique_ptr<LoggedInApi> m_fixture;
+    FakeApiServer* m_server = nullptr;
+    ApiClient* m_api = nullptr;
 
     StockSummary fetch() { return runTask(ReportsApi(*m_api).stockSummary()); }
 
 private Q_SLOTS:
     void init()
     {
-        m_server = std::make_unique<FakeApiServer>();
-        QVERIFY(m_server->listen());
-        m_store = std::make_unique<InMemoryKeyValueStore>();
-        m_store->set("access_token", "shop-access");
-        m_storage = std::make_unique<SecureStorage>(*m_store);
-        m_api = std::make_unique<ApiClient>(m_server->baseUrl(), *m_storage);
+        m_fixture = std::make_unique<LoggedInApi>();
+        QVERIFY(m_fixture->listening);
+        m_server = &m_fixture->server;
+        m_api = m_fixture->api.get();
     }
 
     void cleanup()
     {
-        m_api.reset();
-        m_storage.reset();
-        m_store.reset();
-        m_server.reset();
+        m_fixture.reset();
     }
 
     void readsTheWholeSummaryInReplyOrder()

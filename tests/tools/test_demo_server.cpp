@@ -1,11 +1,17 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/api/http_exchange.h"
+#include "core/devices/device_api.h"
 #include "core/json/json_read.h"
+#include "core/local/in_memory_local_database.h"
 #include "core/session/auth_session.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "demo_server.h"
+#include "features/customers/customer_api.h"
+#include "features/pos/pos_api.h"
+#include "features/pos/product_repository.h"
+#include "features/reports/reports_api.h"
 #include "features/platform/platform_api_client.h"
 #include "run_task.h"
 
@@ -96,6 +102,7 @@ private Q_SLOTS:
     void logoutClearsThePushToken();
     void pairingRegistersAndRevokeSignsOut();
     void deviceManagementNeedsItsPermission();
+    void deviceApiReadsEveryDemoDeviceReply();
     void brandingFollowsTheDevice_data();
     void brandingFollowsTheDevice();
     void consoleSignInRestoreAndLogout();
@@ -104,6 +111,13 @@ private Q_SLOTS:
     void failuresAreJsonEnvelopes_data();
     void failuresAreJsonEnvelopes();
     void programPrintsCredentialsAndStopsOnSignal();
+    void productSearchRanksAndFilters();
+    void quotePricesGstExactlyAndSaleRepeatsOnce();
+    void saleRulesRefuseWhatCannotBeSold_data();
+    void saleRulesRefuseWhatCannotBeSold();
+    void creditSaleMeetsTheLimitAndItsOverride();
+    void customerDirectoryRoundTrip();
+    void locationsAndStockFiguresRead();
 };
 
 void DemoServerTest::shopUsersSeeTheirPermissions_data()
@@ -304,6 +318,37 @@ void DemoServerTest::deviceManagementNeedsItsPermission()
     }
 }
 
+void DemoServerTest::deviceApiReadsEveryDemoDeviceReply()
+{
+    Started started;
+    ShopClient owner(started.url());
+    QVERIFY(runTask(owner.session.login("owner", "Owner@123")));
+    DeviceApi devices(owner.api);
+
+    // The client reads the demo's replies as strictly as it reads the real server's.
+    const PairingCodeResult pairing = runTask(devices.generatePairingCode());
+    QVERIFY(pairing.expiresAt > QDateTime::currentDateTimeUtc());
+    ShopClient tablet(started.url());
+    runTask(DeviceApi(tablet.api).registerDevice(pairing.code, tablet.deviceUuid(), "Godown Tablet"));
+
+    const std::vector<RegisteredDevice> all = runTask(devices.list(QString()));
+    QCOMPARE(all.size(), size_t(4));
+    QCOMPARE(all.front().displayName, "Counter 1");
+    QVERIFY(all.front().lastSeenAt.has_value());
+    const std::vector<RegisteredDevice> found = runTask(devices.list(" godown "));
+    QCOMPARE(found.size(), size_t(0));  // the query goes untrimmed
+    const std::vector<RegisteredDevice> godown = runTask(devices.list("Godown Tab"));
+    QCOMPARE(godown.size(), size_t(1));
+    QCOMPARE(godown.front().status, "ACTIVE");
+    QCOMPARE(godown.front().platform, "OTHER");
+    QVERIFY(!godown.front().lastSeenAt.has_value());
+
+    runTask(devices.revoke(godown.front().id, QString()));
+    const std::vector<RegisteredDevice> after = runTask(devices.list("Godown"));
+    QCOMPARE(after.front().status, "REVOKED");
+    QCOMPARE(started.server.data().shops.at(0).findDeviceById(godown.front().id)->revokeReason, QString());
+}
+
 void DemoServerTest::brandingFollowsTheDevice_data()
 {
     QTest::addColumn<QString>("deviceUuid");
@@ -466,6 +511,294 @@ void DemoServerTest::programPrintsCredentialsAndStopsOnSignal()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(!output.contains(client.stored("access_token").toUtf8()));
     QVERIFY(!output.contains(client.stored("refresh_token").toUtf8()));
+}
+
+namespace {
+
+Decimal decimal(const char* text)
+{
+    return Decimal::parse(std::string_view(text)).value();
+}
+
+Product productOf(const QString& id)
+{
+    Product product;
+    product.id = id;
+    return product;
+}
+
+// A cart of (product id, quantity) lines.
+CartLines cartOf(std::initializer_list<std::pair<const char*, const char*>> lines)
+{
+    CartModel cart;
+    for (const auto& [id, quantity] : lines) {
+        cart.addProduct(productOf(QString::fromUtf8(id)));
+        cart.updateQuantity(QString::fromUtf8(id), decimal(quantity));
+    }
+    return cart.lines();
+}
+
+SaleRequest cashSale(CartLines lines, const char* amount)
+{
+    SaleRequest sale;
+    sale.locationId = "loc-shop";
+    sale.lines = std::move(lines);
+    sale.tenders = {{TenderInput::cash, decimal(amount)}};
+    return sale;
+}
+
+const trovel::demo::DemoProduct& demoProduct(DemoServer& server, const char* id)
+{
+    return *server.data().shops.at(0).findProduct(QString::fromLatin1(id));
+}
+
+}  // namespace
+
+void DemoServerTest::productSearchRanksAndFilters()
+{
+    Started started;
+    ShopClient client(started.url());
+    QVERIFY(runTask(client.session.login("cashier", "Cashier@123")));
+    InMemoryLocalDatabase cache;
+    ProductRepository repository(client.api, cache);
+
+    const ProductSearchResult exact = runTask(repository.search("cf-50"));
+    QVERIFY(!exact.fromCache);
+    QCOMPARE(exact.results.front().id, "prod-cattle-50");
+    QCOMPARE(exact.results.front().matchType, "SKU_EXACT");
+    QVERIFY(exact.results.front().sellingPrice == decimal("1580"));
+    QCOMPARE(exact.results.front().taxProfileId, std::optional<QString>("tax-exempt"));
+
+    // Sku prefixes first, then names; an inactive product is never offered.
+    const ProductSearchResult feed = runTask(repository.search("f"));
+    QCOMPARE(feed.results.front().id, "prod-fish-25");
+    QCOMPARE(feed.results.front().matchType, "SKU_PREFIX");
+    for (const Product& product : feed.results)
+        QVERIFY(product.active);
+
+    const ProductSearchResult tamil = runTask(repository.search("புண்ணாக்கு"));
+    QCOMPARE(tamil.results.size(), std::size_t(2));
+    QCOMPARE(tamil.results.front().matchType, "LOCAL_NAME");
+
+    const ProductSearchResult poultry = runTask(repository.search("", QStringLiteral("cat-poultry")));
+    QStringList ids;
+    for (const Product& product : poultry.results)
+        ids.append(product.id);
+    QCOMPARE(ids, (QStringList{"prod-broiler-50", "prod-layer-50"}));
+    QCOMPARE(poultry.results.front().matchType, QString());
+
+    // What the server returned is now searchable offline.
+    QVERIFY(!runTask(cache.searchProductsLocal("layer", 50)).empty());
+}
+
+void DemoServerTest::quotePricesGstExactlyAndSaleRepeatsOnce()
+{
+    Started started;
+    ShopClient client(started.url());
+    QVERIFY(runTask(client.session.login("cashier", "Cashier@123")));
+    PosApi pos(client.api);
+    const CartLines lines =
+        cartOf({{"prod-cattle-50", "2"}, {"prod-groundnut-cake", "1.5"}, {"prod-vitamin-premix", "1"}});
+
+    // Selling prices include GST: 87.00 at 5 % is 82.86 taxable with 2.07 + 2.07; 240.00 at
+    // 18 % is 203.39 taxable with 18.31 CGST and the last paisa's 18.30 SGST.
+    const QuoteResult quote = runTask(pos.quote(lines));
+    QCOMPARE(quote.lines.size(), std::size_t(3));
+    QCOMPARE(quote.lines[0].productId, "prod-cattle-50");
+    QCOMPARE(quote.lines[0].lineTotal.toFixed(2), "3160.00");
+    QCOMPARE(quote.lines[1].lineTotal.toFixed(2), "87.00");
+    QCOMPARE(quote.lines[2].lineTotal.toFixed(2), "240.00");
+    QCOMPARE(quote.taxableTotal.toFixed(2), "3446.25");
+    QCOMPARE(quote.taxTotal.toFixed(2), "40.75");
+    QCOMPARE(quote.grandTotal.toFixed(2), "3487.00");
+    const Json raw = runTask(client.api.postAuthed("/api/v1/pos/quote", Json{{"lines", saleLinesJson(lines)}}));
+    QCOMPARE(text(raw.at("lines").at(2), "cgst_amount"), "18.31");
+    QCOMPARE(text(raw.at("lines").at(2), "sgst_amount"), "18.30");
+    QCOMPARE(text(raw, "grand_total"), "3487.00");
+    const Json zero{{"lines", {{{"product_id", "prod-maize"}, {"quantity", "0"}}}}};
+    const auto refused = apiErrorOf(client.api.postAuthed("/api/v1/pos/quote", zero));
+    QVERIFY(refused);
+    QVERIFY2(refused->message().contains("above zero"), qPrintable(refused->message()));
+
+    SaleRequest sale = cashSale(lines, "3487");
+    sale.clientTransactionId = newClientTransactionId();
+    const FinalizeResult posted = runTask(pos.finalizeSale(sale));
+    QVERIFY2(QRegularExpression("^SMF/[0-9]{4}-[0-9]{2}/00004$").match(posted.invoiceNumber).hasMatch(),
+             qPrintable(posted.invoiceNumber));
+    QCOMPARE(posted.grandTotal.toFixed(2), "3487.00");
+
+    // The same client transaction id is a repeat: the same invoice, nothing booked twice.
+    const Json repeat = runTask(client.api.postAuthed("/api/v1/pos/invoices", sale.toJson(*sale.clientTransactionId)));
+    QCOMPARE(text(repeat, "invoice_number"), posted.invoiceNumber);
+    QVERIFY(repeat.at("duplicate") == true);
+    QCOMPARE(started.server.data().shops.at(0).invoices.size(), std::size_t(1));
+    QCOMPARE(demoProduct(started.server, "prod-cattle-50").onHandQty, "118");
+    QCOMPARE(demoProduct(started.server, "prod-groundnut-cake").onHandQty, "848.5");
+
+    const FinalizeResult next = runTask(pos.finalizeSale(cashSale(cartOf({{"prod-maize", "2.25"}}), "67.50")));
+    QVERIFY(next.invoiceNumber.endsWith("/00005"));
+    QVERIFY(next.invoiceId != posted.invoiceId);
+}
+
+void DemoServerTest::saleRulesRefuseWhatCannotBeSold_data()
+{
+    QTest::addColumn<QString>("productId");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("tender");  // "CASH:amount" or "CREDIT:amount"
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("because");
+    QTest::newRow("bag sold loose") << "prod-cattle-50" << "1.5" << "CASH:2370.00" << "" << "whole units only";
+    QTest::newRow("empty cart") << "prod-maize" << "0" << "CASH:0.01" << "" << "at least one line";
+    QTest::newRow("absurd quantity") << "prod-maize" << "999999999999" << "CASH:1.00" << "" << "too large";
+    QTest::newRow("inactive product") << "prod-bran-40" << "1" << "CASH:1080.00" << "" << "inactive product";
+    QTest::newRow("tenders short of the total") << "prod-maize" << "1" << "CASH:29.99" << "" << "add up to 29.99";
+    QTest::newRow("credit without a customer") << "prod-maize" << "1" << "CREDIT:30.00" << "" << "needs a customer";
+    QTest::newRow("inactive customer") << "prod-maize" << "1" << "CASH:30.00" << "cust-kannan" << "inactive";
+}
+
+void DemoServerTest::saleRulesRefuseWhatCannotBeSold()
+{
+    QFETCH(QString, productId);
+    QFETCH(QString, quantity);
+    QFETCH(QString, tender);
+    QFETCH(QString, customer);
+    QFETCH(QString, because);
+    Started started;
+    ShopClient client(started.url());
+    QVERIFY(runTask(client.session.login("cashier", "Cashier@123")));
+    SaleRequest sale = cashSale(cartOf({{qPrintable(productId), qPrintable(quantity)}}), "1");
+    sale.tenders = {{tender.section(':', 0, 0), decimal(qPrintable(tender.section(':', 1)))}};
+    if (!customer.isEmpty())
+        sale.customerId = customer;
+
+    const auto refused = apiErrorOf(PosApi(client.api).finalizeSale(sale));
+
+    QVERIFY(refused);
+    QCOMPARE(refused->code(), "VALIDATION_ERROR");
+    QCOMPARE(refused->statusCode(), 400);
+    QVERIFY2(refused->message().contains(because), qPrintable(refused->message()));
+    QVERIFY(started.server.data().shops.at(0).invoices.empty());
+}
+
+void DemoServerTest::creditSaleMeetsTheLimitAndItsOverride()
+{
+    Started started;
+    ShopClient client(started.url());
+    QVERIFY(runTask(client.session.login("cashier", "Cashier@123")));
+    PosApi pos(client.api);
+    CustomerApi customers(client.api);
+    // Selvi owes 23800.00 of a 25000.00 limit.
+    SaleRequest sale = cashSale(cartOf({{"prod-cattle-50", "1"}}), "1");
+    sale.customerId = "cust-selvi";
+    sale.tenders = {{TenderInput::cash, decimal("300")}, {TenderInput::credit, decimal("1280")}};
+
+    const auto refused = apiErrorOf(pos.finalizeSale(sale));
+    QVERIFY(refused);
+    QCOMPARE(refused->code(), "CREDIT_LIMIT_EXCEEDED");
+    QVERIFY2(refused->message().contains("1200.00"), qPrintable(refused->message()));
+    sale.overrideCreditLimit = true;
+    const auto noReason = apiErrorOf(pos.finalizeSale(sale));
+    QVERIFY(noReason);
+    QCOMPARE(noReason->code(), "VALIDATION_ERROR");
+
+    sale.overrideReason = "Pays after the milk bill";
+    runTask(pos.finalizeSale(sale));
+
+    const CustomerDetail after = runTask(customers.getDetail("cust-selvi"));
+    QCOMPARE(after.outstandingBalance.toFixed(2), "25080.00");
+    QVERIFY(after.availableCredit.isZero());
+    const std::vector<LedgerEntry> ledger = runTask(customers.getLedger("cust-selvi"));
+    QCOMPARE(ledger.front().documentType, "INVOICE");
+    QCOMPARE(ledger.front().debit.toFixed(2), "1580.00");
+    QCOMPARE(ledger.front().credit.toFixed(2), "300.00");
+    QCOMPARE(ledger.front().documentId, started.server.data().shops.at(0).invoices.at(0).id);
+    QCOMPARE(started.server.data().shops.at(0).invoices.at(0).paymentStatus, "PARTIAL");
+
+    // Within the limit no override is needed.
+    SaleRequest withinLimit = cashSale(cartOf({{"prod-mineral-1", "2"}}), "1");
+    withinLimit.customerId = "cust-murugesan";
+    withinLimit.tenders = {{TenderInput::credit, decimal("330")}};
+    runTask(pos.finalizeSale(withinLimit));
+    QCOMPARE(runTask(customers.getDetail("cust-murugesan")).outstandingBalance.toFixed(2), "12780.00");
+}
+
+void DemoServerTest::customerDirectoryRoundTrip()
+{
+    Started started;
+    ShopClient owner(started.url());
+    QVERIFY(runTask(owner.session.login("owner", "Owner@123")));
+    CustomerApi customers(owner.api);
+
+    QCOMPARE(runTask(customers.search("")).size(), std::size_t(5));
+    const std::vector<CustomerSummary> byPhone = runTask(customers.search("+91944"));
+    QCOMPARE(byPhone.size(), std::size_t(1));
+    QCOMPARE(byPhone.front().name, "Lakshmi Poultry");
+    const std::vector<CustomerSummary> byCode = runTask(customers.search("cust-0001"));
+    QCOMPARE(byCode.size(), std::size_t(1));
+    QVERIFY(byCode.front().balance == decimal("12450"));
+    QVERIFY(runTask(customers.search("Murugesan Dairy Farm ")).empty());  // untrimmed
+
+    const std::vector<LedgerEntry> ledger = runTask(customers.getLedger("cust-murugesan"));
+    QCOMPARE(ledger.size(), std::size_t(2));
+    QCOMPARE(ledger[0].documentType, "RECEIPT");  // newest first
+    QVERIFY(ledger[0].entryDate > ledger[1].entryDate);
+
+    CustomerFields fields{"Arun Goat Farm", QStringLiteral("அருண் ஆட்டுப் பண்ணை"), QStringLiteral("+919876500011"),
+                          std::nullopt, QString(), "FARMER"};
+    const CustomerDetail made = runTask(customers.create(fields, decimal("2500.5")));
+    QCOMPARE(made.customerCode, "CUST-0006");
+    QCOMPARE(made.creditLimit.toFixed(2), "2500.50");
+    QVERIFY(made.outstandingBalance.isZero());
+    QVERIFY(made.active);
+
+    fields.phone.reset();
+    fields.customerType = "OTHER";
+    const CustomerDetail updated = runTask(customers.update(made.id, fields));
+    QVERIFY(!updated.phone);  // left out of the body, so cleared
+    QCOMPARE(updated.customerType, "OTHER");
+    QVERIFY(!runTask(customers.setActive(made.id, false)).active);
+    runTask(customers.setCreditLimit(made.id, decimal("10000")));
+    QCOMPARE(runTask(customers.getDetail(made.id)).creditLimit.toFixed(2), "10000.00");
+
+    const auto unknown = apiErrorOf(customers.getDetail("cust-99"));
+    QVERIFY(unknown);
+    QCOMPARE(unknown->statusCode(), 404);
+    const auto badType = apiErrorOf(customers.create(CustomerFields{"X", {}, {}, {}, {}, "RETAIL"}, std::nullopt));
+    QVERIFY(badType);
+    QCOMPARE(badType->code(), "VALIDATION_ERROR");
+
+    ShopClient cashier(started.url());
+    QVERIFY(runTask(cashier.session.login("cashier", "Cashier@123")));
+    const auto forbidden = apiErrorOf(CustomerApi(cashier.api).setCreditLimit("cust-ravi", decimal("1")));
+    QVERIFY(forbidden);
+    QCOMPARE(forbidden->code(), "FORBIDDEN");
+    QCOMPARE(runTask(CustomerApi(cashier.api).getDetail("cust-ravi")).creditLimit.toFixed(2), "0.00");
+}
+
+void DemoServerTest::locationsAndStockFiguresRead()
+{
+    Started started;
+    ShopClient client(started.url());
+    QVERIFY(runTask(client.session.login("cashier", "Cashier@123")));
+
+    const std::vector<LocationInfo> locations = runTask(PosApi(client.api).listLocations());
+    QCOMPARE(locations.size(), std::size_t(2));  // the inactive transit location is not offered
+    QCOMPARE(locations[0].id, "loc-shop");
+    QCOMPARE(locations[1].name, "Godown, Chithode");
+
+    const StockSummary summary = runTask(ReportsApi(client.api).stockSummary());
+    QCOMPARE(summary.lowStockCount, 2);
+    QCOMPARE(summary.outOfStockCount, 1);
+    for (const StockSummaryLine& line : summary.products) {
+        QVERIFY(line.productId != "prod-bran-40");
+        if (line.productId == "prod-toxin-binder")
+            QVERIFY(line.isOutOfStock());
+        if (line.productId == "prod-cotton-cake") {
+            QVERIFY(line.onHandQty == decimal("640.5"));
+            QCOMPARE(line.uomCode, "KG");
+            QVERIFY(!line.isLowStock());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(DemoServerTest)

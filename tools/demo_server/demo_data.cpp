@@ -23,6 +23,15 @@ DemoDevice* DemoShop::findDeviceByUuid(const QString& deviceUuid)
     return findBy(devices, &DemoDevice::deviceUuid, deviceUuid);
 }
 
+DemoProduct* DemoShop::findProduct(const QString& id) { return findBy(products, &DemoProduct::id, id); }
+DemoCustomer* DemoShop::findCustomer(const QString& id) { return findBy(customers, &DemoCustomer::id, id); }
+DemoLocation* DemoShop::findLocation(const QString& id) { return findBy(locations, &DemoLocation::id, id); }
+DemoTaxProfile* DemoShop::findTaxProfile(const QString& id) { return findBy(taxProfiles, &DemoTaxProfile::id, id); }
+DemoInvoice* DemoShop::findInvoiceByTransaction(const QString& clientTransactionId)
+{
+    return findBy(invoices, &DemoInvoice::clientTransactionId, clientTransactionId);
+}
+
 DemoShop* DemoData::findShop(const QString& tenantId)
 {
     const auto found =

@@ -53,6 +53,30 @@ struct DemoProduct {
     bool batchRequired = false;
     bool looseSaleAllowed = false;
     bool active = true;
+    QString categoryId;
+    QString hsn;
+    QString uomCode;       // the unit stock is counted and sold in
+    QString onHandQty;     // stock at the shop, plain decimal text
+    QString reorderLevel;  // empty when none
+};
+
+// A GST profile: intra-state sales carry its CGST and SGST rates (percent, decimal text).
+struct DemoTaxProfile {
+    QString id;
+    QString name;
+    QString cgstRate;
+    QString sgstRate;
+};
+
+// One line of a customer's account, newest last.
+struct DemoLedgerEntry {
+    QString id;
+    QDateTime entryDate;
+    QString documentType;  // INVOICE, RECEIPT or OPENING
+    QString documentId;    // empty when none
+    QString debit;
+    QString credit;
+    QString description;   // empty when none
 };
 
 struct DemoCustomer {
@@ -61,12 +85,64 @@ struct DemoCustomer {
     QString localNameTa;
     QString phone;
     QString creditLimit;
-    QString balance;
+    QString balance;  // what the customer owes the shop
+    QString customerCode;
+    QString customerType;  // FARMER, WHOLESALE_DEALER, AAVIN_SUBCONTRACTOR or OTHER
+    QString whatsappPhone;
+    QString email;
+    QString gstin;
+    bool active = true;
+    std::vector<DemoLedgerEntry> ledger;
 };
 
 struct DemoLocation {
     QString id;
     QString name;
+    QString code;
+    QString type = QStringLiteral("SHOP");
+    bool active = true;
+};
+
+struct DemoTaxLine {
+    QString taxType;  // CGST or SGST
+    QString rate;
+    QString amount;
+};
+
+struct DemoInvoiceLine {
+    QString productId;
+    QString productName;
+    QString sku;
+    QString hsn;
+    QString uomCode;
+    QString quantity;
+    QString unitPrice;
+    QString taxableValue;
+    QString taxTotal;
+    QString lineTotal;
+    std::vector<DemoTaxLine> taxes;
+};
+
+struct DemoTender {
+    QString method;
+    QString amount;
+};
+
+// A posted sale, as the server keeps it.
+struct DemoInvoice {
+    QString id;
+    QString invoiceNumber;
+    QString clientTransactionId;
+    QString locationId;
+    QString customerId;  // empty for a walk-in sale
+    QDateTime finalizedAt;
+    std::vector<DemoInvoiceLine> lines;
+    std::vector<DemoTender> tenders;
+    QString taxableTotal;
+    QString taxTotal;
+    QString grandTotal;
+    QString paymentStatus;  // PAID, PARTIAL or CREDIT
+    QString overrideReason;  // empty unless the credit limit was overridden
 };
 
 struct DemoDevice {
@@ -93,6 +169,12 @@ struct DemoShop {
     std::vector<DemoProduct> products;
     std::vector<DemoCustomer> customers;
     std::vector<DemoLocation> locations;
+    std::vector<DemoTaxProfile> taxProfiles;
+    std::vector<DemoInvoice> invoices;
+    QString invoicePrefix;  // the invoice numbers' first part
+    int nextInvoiceNumber = 1;
+    int nextCustomerNumber = 1;
+    int nextLedgerNumber = 1;
     std::vector<DemoDevice> devices;
     std::vector<PairingCode> pairingCodes;
     QMap<QString, QString> pushTokens;  // by device uuid
@@ -102,6 +184,11 @@ struct DemoShop {
     DemoUser* findUserByName(const QString& username);
     DemoDevice* findDeviceById(const QString& id);
     DemoDevice* findDeviceByUuid(const QString& deviceUuid);
+    DemoProduct* findProduct(const QString& id);
+    DemoCustomer* findCustomer(const QString& id);
+    DemoLocation* findLocation(const QString& id);
+    DemoTaxProfile* findTaxProfile(const QString& id);
+    DemoInvoice* findInvoiceByTransaction(const QString& clientTransactionId);
 };
 
 struct DemoData {

@@ -23,30 +23,73 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
     };
     shop.products = {
         {"prod-cattle-50", "CF-50", "Cattle Feed Pellets 50 kg", "மாட்டுத் தீவனம் 50 கிலோ", "uom-bag", "tax-exempt",
-         "1650.00", "1580.00", true, false, true},
+         "1650.00", "1580.00", true, false, true, "cat-cattle", "23099010", "BAG", "120", "20"},
         {"prod-layer-50", "PL-50", "Poultry Layer Mash 50 kg", "முட்டைக்கோழித் தீவனம் 50 கிலோ", "uom-bag",
-         "tax-exempt", "2100.00", "2040.00", true, false, true},
+         "tax-exempt", "2100.00", "2040.00", true, false, true, "cat-poultry", "23099020", "BAG", "64", "15"},
         {"prod-fish-25", "FF-25", "Floating Fish Feed 25 kg", "மீன் தீவனம் 25 கிலோ", "uom-bag", "tax-exempt",
-         "1450.00", "1399.50", true, false, true},
+         "1450.00", "1399.50", true, false, true, "cat-aqua", "23099031", "BAG", "12", "15"},
         {"prod-cotton-cake", "CSC-KG", "Cotton Seed Cake (loose)", "பருத்திக் கொட்டைப் புண்ணாக்கு", "uom-kg",
-         "tax-exempt", "48.00", "45.00", false, true, true},
+         "tax-exempt", "48.00", "45.00", false, true, true, "cat-oilcake", "23061090", "KG", "640.5", "100"},
         {"prod-mineral-1", "MM-1", "Mineral Mixture 1 kg", "தாது உப்புக் கலவை 1 கிலோ", "uom-pack", "tax-gst-5",
-         "180.00", "165.00", false, false, true},
+         "180.00", "165.00", false, false, true, "cat-supplements", "23099090", "PACK", "85", "20"},
         {"prod-calcium-5l", "CAL-5L", "Calcium Supplement 5 L", "கால்சியம் டானிக் 5 லிட்டர்", "uom-can",
-         "tax-gst-18", "950.00", "899.00", true, false, true},
+         "tax-gst-18", "950.00", "899.00", true, false, true, "cat-supplements", "23099090", "CAN", "9", "5"},
         {"prod-bran-40", "WB-40", "Wheat Bran 40 kg", "கோதுமைத் தவிடு 40 கிலோ", "uom-bag", "tax-exempt", "1120.00",
-         "1080.00", false, false, false},
+         "1080.00", false, false, false, "cat-grains", "23023000", "BAG", "0", "10"},
+        {"prod-goat-25", "GF-25", "Goat Feed Pellets 25 kg", "ஆட்டுத் தீவனம் 25 கிலோ", "uom-bag", "tax-exempt",
+         "980.00", "940.00", true, false, true, "cat-goat", "23099010", "BAG", "40", "10"},
+        {"prod-broiler-50", "BS-50", "Broiler Starter Crumbs 50 kg", "கறிக்கோழி ஆரம்பத் தீவனம் 50 கிலோ", "uom-bag",
+         "tax-exempt", "2450.00", "2380.00", true, false, true, "cat-poultry", "23099020", "BAG", "25", "8"},
+        {"prod-groundnut-cake", "GNC-KG", "Groundnut Oil Cake (loose)", "கடலைப் புண்ணாக்கு", "uom-kg", "tax-gst-5",
+         "62.00", "58.00", false, true, true, "cat-oilcake", "23050000", "KG", "850", "200"},
+        {"prod-maize", "MZ-KG", "Crushed Maize (loose)", "உடைத்த மக்காச்சோளம்", "uom-kg", "tax-exempt", "32.00",
+         "30.00", false, true, true, "cat-grains", "11042300", "KG", "1200", "300"},
+        {"prod-liver-tonic", "LT-1L", "Liver Tonic 1 L", "கல்லீரல் டானிக் 1 லிட்டர்", "uom-bottle", "tax-gst-12",
+         "420.00", "395.00", true, false, true, "cat-supplements", "23099090", "BTL", "18", "6"},
+        {"prod-salt-lick", "SL-2", "Mineral Salt Lick Block 2 kg", "தாது உப்புக் கட்டி 2 கிலோ", "uom-pack",
+         "tax-gst-5", "150.00", "140.00", false, false, true, "cat-supplements", "23099090", "PACK", "30", "10"},
+        {"prod-vitamin-premix", "VP-500", "Vitamin AD3E Premix 500 g", "வைட்டமின் கலவை 500 கிராம்", "uom-pack",
+         "tax-gst-18", "260.00", "240.00", true, false, true, "cat-additives", "23099090", "PACK", "4", "10"},
+        {"prod-toxin-binder", "TB-1", "Toxin Binder 1 kg", "நச்சு நீக்கி 1 கிலோ", "uom-pack", "tax-gst-18", "540.00",
+         "510.00", true, false, true, "cat-additives", "38249900", "PACK", "0", "5"},
+        {"prod-yeast", "YC-1", "Live Yeast Culture 1 kg", "உயிர் ஈஸ்ட் கலவை 1 கிலோ", "uom-pack", "tax-gst-18",
+         "690.00", "650.00", true, false, true, "cat-additives", "21022000", "PACK", "14", "4"},
     };
+    shop.taxProfiles = {
+        {"tax-exempt", "GST Exempt (0%)", "0", "0"},
+        {"tax-gst-5", "GST 5%", "2.5", "2.5"},
+        {"tax-gst-12", "GST 12%", "6", "6"},
+        {"tax-gst-18", "GST 18%", "9", "9"},
+    };
+    // Each balance is what its ledger adds up to.
     shop.customers = {
-        {"cust-murugesan", "Murugesan Dairy Farm", "முருகேசன் பால் பண்ணை", "+919842012345", "50000.00",
-         "12450.00"},
-        {"cust-lakshmi", "Lakshmi Poultry", "லட்சுமி கோழிப் பண்ணை", "+919443056789", "100000.00", "0.00"},
-        {"cust-ravi", "Ravi Kumar", "ரவி குமார்", "+919790011223", "0.00", "0.00"},
+        {"cust-murugesan", "Murugesan Dairy Farm", "முருகேசன் பால் பண்ணை", "+919842012345", "50000.00", "12450.00",
+         "CUST-0001", "FARMER", "+919842012345", "", "", true,
+         {{"le-1", now.addDays(-30), "INVOICE", "", "15000.00", "0.00", "Invoice SMF/2025-26/00001"},
+          {"le-2", now.addDays(-10), "RECEIPT", "rcpt-seed-1", "0.00", "2550.00", "Cash received"}}},
+        {"cust-lakshmi", "Lakshmi Poultry", "லட்சுமி கோழிப் பண்ணை", "+919443056789", "100000.00", "0.00",
+         "CUST-0002", "WHOLESALE_DEALER", "", "accounts@lakshmipoultry.example", "33AAKFL4321M1Z8", true,
+         {{"le-3", now.addDays(-21), "INVOICE", "", "45000.00", "0.00", "Invoice SMF/2025-26/00002"},
+          {"le-4", now.addDays(-7), "RECEIPT", "rcpt-seed-2", "0.00", "45000.00", "Bank transfer"}}},
+        {"cust-ravi", "Ravi Kumar", "ரவி குமார்", "+919790011223", "0.00", "0.00", "CUST-0003", "FARMER", "", "", "",
+         true, {}},
+        {"cust-selvi", "Selvi Milk Society", "செல்வி பால் உற்பத்தியாளர் சங்கம்", "+919600044556", "25000.00",
+         "23800.00", "CUST-0004", "AAVIN_SUBCONTRACTOR", "+919600044556", "", "", true,
+         {{"le-5", now.addDays(-45), "OPENING", "", "20000.00", "0.00", "Opening balance"},
+          {"le-6", now.addDays(-3), "INVOICE", "", "3800.00", "0.00", "Invoice SMF/2025-26/00003"}}},
+        {"cust-kannan", "Kannan Traders", "கண்ணன் டிரேடர்ஸ்", "+919865077889", "10000.00", "0.00", "CUST-0005",
+         "OTHER", "", "", "", false, {}},
     };
+    shop.nextCustomerNumber = 6;
+    shop.nextLedgerNumber = 7;
     shop.locations = {
-        {"loc-shop", "Main Shop, Perundurai Road"},
-        {"loc-godown", "Godown, Chithode"},
+        {"loc-shop", "Main Shop, Perundurai Road", "MAIN", "SHOP"},
+        {"loc-godown", "Godown, Chithode", "GDN", "GODOWN"},
+        {"loc-transit", "Goods in Transit", "TRN", "TRANSIT", false},
     };
+    shop.invoicePrefix = "SMF";
+    // The seeded ledgers mention three earlier invoices, kept only as ledger lines.
+    shop.nextInvoiceNumber = 4;
     shop.devices = {
         {"dev-1", "6f1c2a54-8d3e-4b7a-9c21-5e0f7d4a1b01", "Counter 1", "WINDOWS", "ACTIVE", now.addDays(-120),
          now.addSecs(-3600), {}},

@@ -14,6 +14,8 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addBrandingRoutes(*m_http, m_state);
     addDeviceRoutes(*m_http, m_state);
     addPlatformAuthRoutes(*m_http, m_state);
+    addPosRoutes(*m_http, m_state);
+    addCustomerRoutes(*m_http, m_state);
     m_http->setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
         errorResponse({404, "NOT_FOUND", "No such endpoint"}).write(std::move(responder));
     });

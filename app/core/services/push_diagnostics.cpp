@@ -8,4 +8,12 @@ void PushDiagnostics::report(const QString& context, const QString& error)
     Q_EMIT lastErrorChanged();
 }
 
+void PushDiagnostics::clear()
+{
+    if (!m_lastError)
+        return;
+    m_lastError.reset();
+    Q_EMIT lastErrorChanged();
+}
+
 }  // namespace trovel

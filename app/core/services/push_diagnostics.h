@@ -17,6 +17,8 @@ public:
     const std::optional<QString>& lastError() const { return m_lastError; }
     // lastError becomes "<context>: <error>".
     void report(const QString& context, const QString& error);
+    // lastError becomes none; notifies when it held a message.
+    void clear();
 
 Q_SIGNALS:
     void lastErrorChanged();

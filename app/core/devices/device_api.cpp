@@ -1,0 +1,47 @@
+#include "core/devices/device_api.h"
+
+#include "core/api/api_client.h"
+#include "core/api/url_encoding.h"
+#include "core/json/json_read.h"
+
+namespace trovel {
+
+namespace {
+
+const QString devicesPath = QStringLiteral("/api/v1/devices");
+
+}  // namespace
+
+QCoro::Task<std::vector<RegisteredDevice>> DeviceApi::list(QString query)
+{
+    const QString path = query.isEmpty() ? devicesPath : devicesPath + QStringLiteral("?q=") + encodeQueryComponent(query);
+    const Json reply = co_await m_api.getAuthed(path);
+    co_return requireRecordList<RegisteredDevice>(reply, "devices");
+}
+
+QCoro::Task<> DeviceApi::revoke(QString id, QString reason)
+{
+    Json body = Json::object();
+    if (!reason.isEmpty())
+        body["reason"] = toStd(reason);
+    co_await m_api.postAuthed(devicesPath + QLatin1Char('/') + encodePathSegment(id) + QStringLiteral("/revoke"),
+                              std::move(body));
+}
+
+QCoro::Task<> DeviceApi::registerDevice(QString code, QString deviceUuid, QString displayName)
+{
+    Json body = Json::object();
+    body["code"] = toStd(code);
+    body["device_uuid"] = toStd(deviceUuid);
+    body["display_name"] = toStd(displayName);
+    body["platform"] = "OTHER";
+    co_await m_api.postUnauthed(std::move(body));
+}
+
+QCoro::Task<PairingCodeResult> DeviceApi::generatePairingCode()
+{
+    const Json reply = co_await m_api.postAuthed(devicesPath + QStringLiteral("/pairing-codes"), Json::object());
+    co_return PairingCodeResult::fromJson(reply);
+}
+
+}  // namespace trovel

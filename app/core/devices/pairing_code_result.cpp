@@ -1,0 +1,12 @@
+#include "core/devices/pairing_code_result.h"
+
+#include "core/json/json_read.h"
+
+namespace trovel {
+
+PairingCodeResult PairingCodeResult::fromJson(const Json& object)
+{
+    return {requireString(object, "code"), requireDateTime(object, "expires_at")};
+}
+
+}  // namespace trovel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/json/json.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace trovel {
+
+// A freshly issued pairing code and the instant it stops being accepted.
+struct PairingCodeResult {
+    QString code;
+    QDateTime expiresAt;
+
+    static PairingCodeResult fromJson(const Json& object);
+};
+
+}  // namespace trovel

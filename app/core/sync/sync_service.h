@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/async/single_flight.h"
+#include "core/json/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace trovel {
+
+class ApiClient;
+class LocalDatabase;
+
+// The outcome of one sync run.
+struct SyncResult {
+    int synced = 0;   // sales posted in this run
+    int failed = 0;   // sales the server rejected in this run
+    int pending = 0;  // outbox rows still PENDING when the run ended, over the whole outbox
+
+    bool operator==(const SyncResult&) const = default;
+};
+
+// Sends the sales queued in the outbox once the server can be reached: each one is priced
+// afresh by the server and posted as an invoice paid in full with its queued tender method.
+class SyncService {
+public:
+    SyncService(ApiClient& api, LocalDatabase& database);
+
+    // Sends the rows PENDING when the run starts, in queue order. A transport failure or a
+    // retryable one ends the run and leaves the rest PENDING; any other ApiError marks only that
+    // sale FAILED. Fails only with what is not an ApiError (a queued payload that cannot be read,
+    // a reply that cannot be read); rows handled before keep their new status.
+    // A call made while a run is under way joins it and gets its outcome, so overlapping starts
+    // never post the same sale twice.
+    QCoro::Task<SyncResult> syncPendingInvoices();
+
+private:
+    QCoro::Task<SyncResult> runOnce();
+
+    ApiClient& m_api;
+    LocalDatabase& m_database;
+    SingleFlight<SyncResult> m_run;
+};
+
+}  // namespace trovel

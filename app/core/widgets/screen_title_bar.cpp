@@ -1,0 +1,73 @@
+#include "core/widgets/screen_title_bar.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/icon_font.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace trovel {
+
+namespace {
+
+constexpr int iconSize = 22;
+
+QToolButton* toolButton(const QString& icon, const QColor& color, const QString& tooltip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(IconFont::icon(icon, color, iconSize));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace
+
+ScreenTitleBar::ScreenTitleBar(const QString& title, QWidget* parent)
+    : QFrame(parent), m_back(toolButton(QStringLiteral("arrow_back"), AppColors::mainText, QStringLiteral("Back"), this))
+{
+    AppTheme::setKind(this, Kind::appBar);
+    m_back->setObjectName(QStringLiteral("back_button"));
+    connect(m_back, &QToolButton::clicked, this, [] {
+        if (Navigator* navigator = Navigator::root())
+            navigator->back();
+    });
+
+    auto* label = new QLabel(title, this);
+    label->setObjectName(QStringLiteral("title_bar_title"));
+    label->setTextFormat(Qt::PlainText);
+    AppTheme::setKind(label, Kind::appBarTitle);
+
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(8, 6, 8, 6);
+    m_row->setSpacing(4);
+    m_row->addWidget(m_back);
+    m_row->addWidget(label, 1);
+}
+
+QToolButton* ScreenTitleBar::addAction(const QString& icon, const QString& tooltip, const QString& key)
+{
+    QToolButton* button = toolButton(icon, AppColors::mainText, tooltip, this);
+    button->setObjectName(key);
+    m_row->addWidget(button);
+    return button;
+}
+
+void ScreenTitleBar::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    // A pushed route is shown before the navigator counts it, so look once the push is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const Navigator* navigator = Navigator::root();
+            m_back->setVisible(navigator && navigator->canPop());
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace trovel

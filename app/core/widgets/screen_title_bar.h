@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFrame>
+
+class QHBoxLayout;
+class QToolButton;
+
+namespace trovel {
+
+// The white title bar over a pushed screen: a back arrow while there is a route to go back to,
+// the title, and the screen's action buttons at the right end.
+class ScreenTitleBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit ScreenTitleBar(const QString& title, QWidget* parent = nullptr);
+
+    // icon is a Material icon name; the button carries key as its object name.
+    QToolButton* addAction(const QString& icon, const QString& tooltip, const QString& key);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QToolButton* m_back;
+    QHBoxLayout* m_row;
+};
+
+}  // namespace trovel

@@ -1,0 +1,149 @@
+#include "features/auth/generate_pairing_code_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/devices/device_api.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/icon_font.h"
+#include "features/auth/pairing_code_box.h"
+#include "root/app_services.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace trovel {
+
+namespace {
+
+const QColor pillGrey = QColor::fromRgba(0xFFF1F5F9);
+
+QString explanation()
+{
+    return QStringLiteral("On the new device, open the app and tap \"Register this device with a pairing code\", "
+                          "then enter the code below.");
+}
+
+// "Expires in 4:07": whole minutes unpadded, seconds within the minute as two digits.
+QString expiresIn(qint64 remainingMs)
+{
+    const qint64 seconds = remainingMs / 1000;
+    return QStringLiteral("Expires in %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+GeneratePairingCodeScreen::GeneratePairingCodeScreen(AppServices& services, QWidget* parent)
+    : PairingPage({QStringLiteral("Pair a New Device"), QStringLiteral("qr_code_scanner"), AppColors::secondary,
+                   QStringLiteral("Generate Pairing Code"), explanation()},
+                  parent)
+    , m_services(services)
+    , m_codeBox(new PairingCodeBox(this))
+    , m_countdownPill(new QLabel(this))
+    , m_error(new ErrorBox(QString(), ErrorBox::Retry::none, this))
+    , m_generate(new BusyButton(QStringLiteral("Generate Pairing Code"), Kind::filled, this))
+{
+    m_countdownPill->setObjectName(QStringLiteral("pairing_code_countdown"));
+    m_countdownPill->setTextFormat(Qt::PlainText);
+    m_countdownPill->setAlignment(Qt::AlignCenter);
+    m_error->setObjectName(QStringLiteral("pairing_code_error"));
+    m_error->hide();
+    m_generate->setObjectName(QStringLiteral("generate_code_button"));
+    m_generate->setIcon(IconFont::icon(QStringLiteral("refresh"), AppColors::onPrimary, 20));
+
+    card()->addWidget(m_codeBox);
+    card()->addWidget(m_countdownPill, 0, Qt::AlignHCenter);
+    card()->addWidget(m_error);
+    card()->addWidget(m_generate);
+
+    m_countdown.setInterval(std::chrono::seconds(1));
+    connect(&m_countdown, &QTimer::timeout, this, &GeneratePairingCodeScreen::tick);
+    connect(m_codeBox, &PairingCodeBox::tapped, this, &GeneratePairingCodeScreen::copyCode);
+    connect(m_generate, &QPushButton::clicked, this, [this] {
+        if (!m_generate->isBusy())
+            detach(generate());
+    });
+    showState();
+}
+
+QCoro::Task<> GeneratePairingCodeScreen::generate()
+{
+    QPointer<GeneratePairingCodeScreen> self(this);
+    std::optional<PairingCodeResult> issued;
+    {
+        BusyScope busy(m_generate);
+        m_error->setMessage(QString());
+        m_error->hide();
+        try {
+            issued = co_await DeviceApi(m_services.apiClient()).generatePairingCode();
+        } catch (const ApiError& error) {
+            // A code shown before stays, with its countdown.
+            if (Navigator::stillOpen(self)) {
+                m_error->setMessage(error.message());
+                m_error->show();
+            }
+            co_return;
+        }
+        if (!Navigator::stillOpen(self))
+            co_return;
+    }
+    m_code = issued->code;
+    m_expiry = issued->expiresAt;
+    m_countdown.start();  // restarts the one timer, so the old countdown ends here
+    tick();
+}
+
+void GeneratePairingCodeScreen::tick()
+{
+    if (!m_expiry)
+        return;
+    const qint64 differenceMs = m_clock().msecsTo(*m_expiry);
+    if (!Navigator::stillOpen(this)) {
+        m_countdown.stop();
+        return;
+    }
+    m_remainingMs = std::max<qint64>(differenceMs, 0);
+    if (differenceMs < 0)
+        m_countdown.stop();
+    showState();
+}
+
+void GeneratePairingCodeScreen::copyCode()
+{
+    if (!m_code)
+        return;
+    QGuiApplication::clipboard()->setText(*m_code);
+    MessageBar bar;
+    bar.text = QStringLiteral("Code copied to clipboard");
+    bar.duration = std::chrono::seconds(1);
+    showMessageBar(std::move(bar));
+}
+
+void GeneratePairingCodeScreen::showState()
+{
+    m_codeBox->setVisible(m_code.has_value());
+    m_countdownPill->setVisible(m_code.has_value());
+    m_generate->setText(m_code ? QStringLiteral("Generate New Code") : QStringLiteral("Generate Pairing Code"));
+    if (!m_code)
+        return;
+    const bool isExpired = expired();
+    m_codeBox->setCode(*m_code, isExpired);
+    m_countdownPill->setText(isExpired ? QStringLiteral("Expired — generate a new code") : expiresIn(m_remainingMs));
+    const QColor text = isExpired ? AppColors::error : AppColors::secondaryText;
+    const QColor background = isExpired ? AppColors::errorLight : pillGrey;
+    m_countdownPill->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px; padding: 4px 12px; font-size: 12px; "
+                       "font-weight: 600; }")
+            .arg(text.name(), background.name()));
+}
+
+}  // namespace trovel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "features/auth/pairing_page.h"
+
+#include <QCoro/QCoroTask>
+
+namespace trovel {
+
+class AppServices;
+class BusyButton;
+class ErrorBox;
+class LabelledField;
+
+// Registers this installation with a pairing code from a signed-in device. It is pushed for a
+// bool and pops itself with true once the server has accepted the registration.
+class PairDeviceScreen : public PairingPage {
+    Q_OBJECT
+public:
+    explicit PairDeviceScreen(AppServices& services, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QCoro::Task<> registerDevice();
+    void showError(const QString& message);
+
+    AppServices& m_services;
+    LabelledField* m_code;
+    LabelledField* m_name;
+    ErrorBox* m_error;
+    BusyButton* m_register;
+    bool m_focused = false;
+};
+
+}  // namespace trovel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/widgets/interim_screen.h"
+
+#include <functional>
+
+namespace trovel {
+
+class AppServices;
+
+// The shell hands it the action that opens the Counter and, for users who may see reports, the
+// one that opens Reports.
+class HomeDashboardScreen : public InterimScreen {
+    Q_OBJECT
+public:
+    using Action = std::function<void()>;
+
+    HomeDashboardScreen(AppServices& services, Action onOpenCounter, Action onOpenReports,
+                        QWidget* parent = nullptr);
+};
+
+}  // namespace trovel

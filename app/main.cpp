@@ -1,0 +1,92 @@
+// The application library's entry: the engine runs it once, on the UI thread, with its view.
+
+#include "core/local/in_memory_local_database.h"
+#include "core/local/sqlite_local_database.h"
+#include "core/session/in_memory_key_value_store.h"
+#include "core/session/key_value_store_view.h"
+#include "core/session/platform_secure_key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "core/errors/error_hooks.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/message_bar_host.h"
+#include "root/default_api_base_url.h"
+#include "root/trovel_app.h"
+#include "trovel/engine/app_entry.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QWidget>
+
+namespace trovel {
+
+namespace {
+
+// What the process keeps for its whole life, in the order it is made.
+struct Process : QObject {
+    using QObject::QObject;
+    // The root goes first, while the stores it uses still stand.
+    ~Process() override { delete app; }
+    std::unique_ptr<KeyValueStore> secureStore;
+    std::unique_ptr<SecureStorage> secureStorage;
+    std::unique_ptr<LocalDatabase> localDatabase;
+    QString localStoreNotice;
+    QPointer<TrovelApp> app;
+};
+
+// Every store handed out shares the one platform store; without the plug-in, the one in memory.
+AppServices::SecureStoreFactory secureStoreFactory(SecureStoragePlatform* platform, KeyValueStore& fallback)
+{
+    return [platform, &fallback]() -> std::unique_ptr<KeyValueStore> {
+        if (platform)
+            return std::make_unique<PlatformSecureKeyValueStore>(*platform);
+        return std::make_unique<KeyValueStoreView>(fallback);
+    };
+}
+
+void openLocalStore(Process& process)
+{
+    try {
+        auto store = SqliteLocalDatabase::open(defaultLocalDatabasePath(), *process.secureStorage);
+        if (store->recoveredDamagedFile())
+            process.localStoreNotice = QStringLiteral("The local store could not be read and was kept aside as ")
+                                       + *store->recoveredDamagedFile() + QStringLiteral("; a new one was started.");
+        process.localDatabase = std::move(store);
+    } catch (const std::exception& error) {
+        // Selling must go on; sales queued now last until the program ends.
+        qWarning().noquote() << "Local store: cannot open it:" << error.what();
+        process.localStoreNotice = QStringLiteral("The local store cannot be opened; sales queued offline are kept "
+                                                  "only until the program ends.");
+        process.localDatabase = std::make_unique<InMemoryLocalDatabase>();
+    }
+}
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT void trovelAppMain(const AppEntryContext& context)
+{
+    installToolkitErrorHook();
+    const PlatformPlugins platform = PlatformPlugins::find(context.findPlugin);
+
+    auto* process = new Process(context.view);
+    if (platform.secureStorage) {
+        process->secureStore = std::make_unique<PlatformSecureKeyValueStore>(*platform.secureStorage);
+    } else {
+        qWarning() << "Secure store: no plug-in registered; the session lasts until the program ends.";
+        process->secureStore = std::make_unique<InMemoryKeyValueStore>();
+    }
+    process->secureStorage = std::make_unique<SecureStorage>(*process->secureStore);
+    openLocalStore(*process);
+
+    process->app = new TrovelApp(defaultApiBaseUrl(), *process->secureStorage, *process->localDatabase,
+                                 secureStoreFactory(platform.secureStorage, *process->secureStore), platform,
+                                 context.view);
+    if (!process->localStoreNotice.isEmpty()) {
+        MessageBar notice;
+        notice.text = process->localStoreNotice;
+        notice.background = AppColors::pending;
+        notice.duration = std::chrono::seconds(12);
+        showMessageBar(std::move(notice));
+    }
+}
+
+}  // namespace trovel

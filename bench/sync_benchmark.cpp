@@ -1,0 +1,161 @@
+// Sending 1,000 queued sales to a server on loopback, against a bare loop that makes the same
+// 2,000 requests with QNetworkAccessManager alone. Goal: the sync takes at most 1.25 times as
+// long as the bare loop (compare the medians).
+#include "core/api/api_client.h"
+#include "core/local/in_memory_local_database.h"
+#include "core/local/sqlite_local_database.h"
+#include "core/session/in_memory_key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "core/sync/sync_service.h"
+#include "fake_api_server.h"
+#include "run_task.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using namespace trovel;
+using trovel::test::FakeApiServer;
+using trovel::test::FakeReply;
+
+constexpr int saleCount = 1000;
+const QString quotePath = QStringLiteral("/api/v1/pos/quote");
+const QString invoicesPath = QStringLiteral("/api/v1/pos/invoices");
+const Json saleLines = Json::array({{{"product_id", "prod-000123"}, {"quantity", "2.5"}},
+                                    {{"product_id", "prod-004567"}, {"quantity", "1"}},
+                                    {{"product_id", "prod-008910"}, {"quantity", "12"}}});
+
+QString saleId(int i) { return QStringLiteral("3f6c1a52-8d4e-4b7a-9c1e-%1").arg(i, 12, 10, QLatin1Char('0')); }
+
+QString payload(const QString& id)
+{
+    Json sale = Json::object();
+    sale["client_transaction_id"] = toStd(id);
+    sale["location_id"] = "loc-main";
+    sale["tender_method"] = "CASH";
+    sale["customer_id"] = nullptr;
+    sale["lines"] = saleLines;
+    return fromStd(sale.dump());
+}
+
+struct Shop {
+    int argc = 1;
+    char name[6] = "bench";
+    char* argv[1] = {name};
+    QCoreApplication app{argc, argv};
+    FakeApiServer server;
+    InMemoryKeyValueStore secrets;
+    SecureStorage storage{secrets};
+    std::unique_ptr<ApiClient> api;
+
+    Shop()
+    {
+        server.listen();
+        server.on("POST", quotePath,
+                  FakeReply::ok({{"taxable_total", "1000"}, {"tax_total", "180"}, {"grand_total", "1180.00"}}));
+        server.on("POST", invoicesPath,
+                  FakeReply::ok({{"invoice_id", "inv-1"}, {"invoice_number", "INV/2025/000123"}}));
+        secrets.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("bench-access-token"));
+        secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-bench"));
+        api = std::make_unique<ApiClient>(server.baseUrl(), storage);
+    }
+};
+
+Shop& shop()
+{
+    static Shop instance;
+    return instance;
+}
+
+void queueSales(LocalDatabase& outbox)
+{
+    for (int i = 0; i < saleCount; ++i)
+        test::runTask(outbox.enqueueInvoice(saleId(i), payload(saleId(i))));
+}
+
+void syncAll(benchmark::State& state, LocalDatabase& outbox)
+{
+    SyncService sync(*shop().api, outbox);
+    const SyncResult result = test::runTask(sync.syncPendingInvoices());
+    if (result.synced != saleCount)
+        state.SkipWithError("not every sale was sent");
+    shop().server.clearRequests();
+}
+
+void syncInMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        InMemoryLocalDatabase outbox;
+        queueSales(outbox);
+        state.ResumeTiming();
+        syncAll(state, outbox);
+    }
+}
+
+// The program's own outbox: every status change is committed to disk before the next sale.
+void syncSqlite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto outbox = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), shop().storage);
+        queueSales(*outbox);
+        state.ResumeTiming();
+        syncAll(state, *outbox);
+    }
+}
+
+QCoro::Task<> post(QNetworkAccessManager& http, QUrl url, QByteArray body)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("Authorization", "Bearer bench-access-token");
+    std::unique_ptr<QNetworkReply> reply(co_await http.post(request, body));
+    benchmark::DoNotOptimize(reply->readAll());
+}
+
+// The same requests with the same bodies, one after the other, and nothing else.
+QCoro::Task<> bareRequests(QNetworkAccessManager& http)
+{
+    const QUrl quote(shop().server.baseUrl() + quotePath);
+    const QUrl invoices(shop().server.baseUrl() + invoicesPath);
+    Json quoteBody = Json::object();
+    quoteBody["lines"] = saleLines;
+    const QByteArray quoteBytes = toJsonBytes(quoteBody);
+    for (int i = 0; i < saleCount; ++i) {
+        co_await post(http, quote, quoteBytes);
+        Json invoice = Json::object();
+        invoice["client_transaction_id"] = toStd(saleId(i));
+        invoice["location_id"] = "loc-main";
+        invoice["lines"] = saleLines;
+        invoice["tenders"] = Json::array({{{"method", "CASH"}, {"amount", "1180.00"}}});
+        co_await post(http, invoices, toJsonBytes(invoice));
+    }
+}
+
+void bareLoop(benchmark::State& state)
+{
+    shop();  // the application object comes first
+    QNetworkAccessManager http;
+    for (auto _ : state) {
+        test::runTask(bareRequests(http));
+        state.PauseTiming();
+        shop().server.clearRequests();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(bareLoop)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(syncInMemory)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(syncSqlite)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,427 @@
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
+#include "core/json/read_error.h"
+#include "core/local/in_memory_local_database.h"
+#include "core/local/sqlite_local_database.h"
+#include "core/session/in_memory_key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "core/sync/sync_service.h"
+#include "fake_api_server.h"
+#include "run_task.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace trovel;
+using namespace trovel::test;
+
+namespace {
+
+const QString quotePath = QStringLiteral("/api/v1/pos/quote");
+const QString invoicesPath = QStringLiteral("/api/v1/pos/invoices");
+const Json saleLines = Json::array({{{"product_id", "p1"}, {"quantity", "2.5"}}});
+
+// A queued sale as the checkout writes it.
+QString payload(const QString& id, const Json& locationId = "loc-1", const Json& customerId = nullptr,
+                const char* tenderMethod = "CASH")
+{
+    Json sale = Json::object();
+    sale["client_transaction_id"] = toStd(id);
+    sale["location_id"] = locationId;
+    sale["tender_method"] = tenderMethod;
+    sale["customer_id"] = customerId;
+    sale["lines"] = saleLines;
+    return fromStd(sale.dump());
+}
+
+QString saleId(int number) { return QStringLiteral("sale-%1").arg(number); }
+
+FakeReply quoteReply(const Json& grandTotal)
+{
+    return FakeReply::ok({{"taxable_total", "1000"}, {"grand_total", grandTotal}});
+}
+FakeReply invoiceReply(const Json& number)
+{
+    return FakeReply::ok({{"invoice_id", "inv-1"}, {"invoice_number", number}});
+}
+
+}  // namespace
+
+namespace QTest {
+template <>
+char* toString(const SyncResult& result)
+{
+    return qstrdup(QStringLiteral("synced %1, failed %2, pending %3")
+                       .arg(result.synced)
+                       .arg(result.failed)
+                       .arg(result.pending)
+                       .toUtf8()
+                       .constData());
+}
+}  // namespace QTest
+
+namespace {
+
+// A signed-in shop whose server quotes every sale at 1180.50 and accepts every invoice, unless a
+// test scripts otherwise; its outbox in memory, or any store a test hands it.
+struct Shop {
+    FakeApiServer server;
+    InMemoryKeyValueStore secrets;
+    SecureStorage storage{secrets};
+    InMemoryLocalDatabase memory;
+    LocalDatabase* outbox = &memory;
+    std::unique_ptr<ApiClient> api;
+    std::unique_ptr<SyncService> sync;
+
+    explicit Shop(bool reachable = true, bool loggedIn = true)
+    {
+        server.listen();
+        server.on("POST", quotePath, quoteReply("1180.50"));
+        server.on("POST", invoicesPath, invoiceReply("INV-1"));
+        if (loggedIn)
+            secrets.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+        api = std::make_unique<ApiClient>(reachable ? server.baseUrl() : FakeApiServer::refusingBaseUrl(), storage);
+        useStore(memory);
+    }
+
+    void useStore(LocalDatabase& store)
+    {
+        outbox = &store;
+        sync = std::make_unique<SyncService>(*api, store);
+    }
+
+    void queue(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            runTask(outbox->enqueueInvoice(saleId(i), payload(saleId(i))));
+    }
+
+    // Rows in queue order (the order the ids were first added).
+    std::vector<Json> rowsInQueueOrder()
+    {
+        std::vector<Json> rows = runTask(outbox->allOutboxEntries());
+        std::sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+            return a["client_transaction_id"].get<std::string>() < b["client_transaction_id"].get<std::string>();
+        });
+        return rows;
+    }
+    QStringList statuses()
+    {
+        QStringList result;
+        for (const Json& row : rowsInQueueOrder())
+            result.append(fromStd(row["status"].get<std::string>()));
+        return result;
+    }
+    QStringList errors()
+    {
+        QStringList result;
+        for (const Json& row : rowsInQueueOrder())
+            result.append(row.value("last_error", Json()).is_string() ? fromStd(row["last_error"].get<std::string>())
+                                                                      : QString());
+        return result;
+    }
+    // "quote", or "invoice " and the posted client transaction id, in the order they arrived.
+    QStringList sent() const
+    {
+        QStringList result;
+        for (const RecordedRequest& request : server.requests()) {
+            if (request.path == quotePath)
+                result.append(QStringLiteral("quote"));
+            else
+                result.append(QStringLiteral("invoice ")
+                              + fromStd(request.json()["client_transaction_id"].get<std::string>()));
+        }
+        return result;
+    }
+    int invoicePostsOf(const QString& id) const { return int(sent().count(QStringLiteral("invoice ") + id)); }
+};
+
+struct OutcomeCase {
+    const char* name;
+    bool reachable = true;
+    bool loggedIn = true;
+    int queued = 3;
+    std::vector<std::pair<QString, FakeReply>> replies = {};  // answered before the standing replies, in order
+    SyncResult expected = {};
+    QStringList statuses = {};
+    QStringList errors = {};
+    QStringList sent = {};
+};
+
+const QStringList allThreeSent = {"quote", "invoice sale-1", "quote", "invoice sale-2", "quote", "invoice sale-3"};
+
+std::vector<OutcomeCase> outcomeCases()
+{
+    return {
+        {.name = "three sent in queue order",
+         .expected = {3, 0, 0},
+         .statuses = {"SYNCED", "SYNCED", "SYNCED"},
+         .errors = {"", "", ""},
+         .sent = allThreeSent},
+        {.name = "second invoice rejected, third still sent",
+         .replies = {{invoicesPath, invoiceReply("INV-1")},
+                     {invoicesPath, FakeReply::error(422, "VALIDATION_ERROR", "Product p1 is inactive")}},
+         .expected = {2, 1, 0},
+         .statuses = {"SYNCED", "FAILED", "SYNCED"},
+         .errors = {"", "VALIDATION_ERROR: Product p1 is inactive", ""},
+         .sent = allThreeSent},
+        {.name = "second quote fails without envelope",
+         .replies = {{quotePath, quoteReply("10")}, {quotePath, FakeReply::raw(500, "oops", "text/plain")}},
+         .expected = {2, 1, 0},
+         .statuses = {"SYNCED", "FAILED", "SYNCED"},
+         .errors = {"", "UNKNOWN_ERROR: An error occurred", ""},
+         .sent = {"quote", "invoice sale-1", "quote", "quote", "invoice sale-3"}},
+        {.name = "server unreachable",
+         .reachable = false,
+         .expected = {0, 0, 3},
+         .statuses = {"PENDING", "PENDING", "PENDING"},
+         .errors = {"", "", ""},
+         .sent = {}},
+        {.name = "retryable failure ends the run",
+         .replies = {{invoicesPath, invoiceReply("INV-1")},
+                     {invoicesPath, FakeReply::error(409, "CONFLICT", "Busy", /*retryable=*/true)}},
+         .expected = {1, 0, 2},
+         .statuses = {"SYNCED", "PENDING", "PENDING"},
+         .errors = {"", "", ""},
+         .sent = {"quote", "invoice sale-1", "quote", "invoice sale-2"}},
+        {.name = "not logged in",
+         .loggedIn = false,
+         .expected = {0, 3, 0},
+         .statuses = {"FAILED", "FAILED", "FAILED"},
+         .errors = QStringList(3, "UNAUTHENTICATED: Not logged in"),
+         .sent = {}},
+        {.name = "empty outbox", .queued = 0, .expected = {0, 0, 0}, .statuses = {}, .errors = {}, .sent = {}},
+    };
+}
+
+struct BadInputCase {
+    const char* name;
+    QString secondPayload;  // empty: the checkout's payload
+    std::vector<std::pair<QString, FakeReply>> replies;
+    bool nextRunSucceeds;  // the bad part was the reply, not the queued sale
+};
+
+std::vector<BadInputCase> badInputCases()
+{
+    return {
+        {"payload is not JSON", QStringLiteral("{\"lines\": ["), {}, false},
+        {"payload is not an object", QStringLiteral("[1,2]"), {}, false},
+        {"payload without lines", QStringLiteral(R"({"location_id":"loc-1","tender_method":"CASH"})"), {}, false},
+        {"quote reply without grand_total", {}, {{quotePath, quoteReply("5")}, {quotePath, FakeReply::ok({{"total", "5"}})}},
+         true},
+        {"grand_total is a number", {}, {{quotePath, quoteReply("5")}, {quotePath, quoteReply(1180)}}, true},
+    };
+}
+
+// Runs a sync that must fail with a reading failure (not an ApiError).
+void expectReadError(Shop& shop)
+{
+    try {
+        runTask(shop.sync->syncPendingInvoices());
+    } catch (const ApiError& error) {
+        QFAIL(qPrintable(QStringLiteral("failed with an ApiError: ") + error.toString()));
+    } catch (const ReadError&) {
+        return;
+    }
+    QFAIL("the run did not fail");
+}
+
+}  // namespace
+
+class SyncServiceTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void outcomes_data()
+    {
+        QTest::addColumn<int>("index");
+        const std::vector<OutcomeCase> cases = outcomeCases();
+        for (int i = 0; i < int(cases.size()); ++i)
+            QTest::newRow(cases[i].name) << i;
+    }
+    void outcomes()
+    {
+        QFETCH(int, index);
+        const OutcomeCase c = outcomeCases()[index];
+        Shop shop(c.reachable, c.loggedIn);
+        for (const auto& [path, reply] : c.replies)
+            shop.server.once("POST", path, reply);
+        shop.queue(c.queued);
+
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), c.expected);
+        QCOMPARE(shop.statuses(), c.statuses);
+        QCOMPARE(shop.errors(), c.errors);
+        QCOMPARE(shop.sent(), c.sent);
+    }
+
+    void requestBodiesFollowTheQueuedSale()
+    {
+        Shop shop;
+        runTask(shop.outbox->enqueueInvoice(saleId(1), payload(saleId(1))));
+        runTask(shop.outbox->enqueueInvoice(saleId(2), payload(saleId(2), nullptr, "cust-9", "UPI")));
+        shop.server.once("POST", quotePath, quoteReply("1180.50"));
+        shop.server.once("POST", quotePath, quoteReply("99"));
+        shop.server.once("POST", invoicesPath, invoiceReply("INV-7"));
+        shop.server.once("POST", invoicesPath, invoiceReply(nullptr));
+
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 0, 0}));
+
+        const QList<RecordedRequest> quotes = shop.server.requestsTo("POST", quotePath);
+        QCOMPARE(quotes.at(0).body, QByteArray(R"({"lines":[{"product_id":"p1","quantity":"2.5"}]})"));
+        QCOMPARE(quotes.at(0).header("Authorization"), QByteArray("Bearer access-1"));
+        const QList<RecordedRequest> invoices = shop.server.requestsTo("POST", invoicesPath);
+        // The amount is the server's total as it wrote it; a null customer is left out.
+        QCOMPARE(invoices.at(0).body,
+                 QByteArray(R"({"client_transaction_id":"sale-1","location_id":"loc-1",)"
+                            R"("lines":[{"product_id":"p1","quantity":"2.5"}],)"
+                            R"("tenders":[{"method":"CASH","amount":"1180.50"}]})"));
+        QCOMPARE(invoices.at(1).body,
+                 QByteArray(R"({"client_transaction_id":"sale-2","location_id":null,)"
+                            R"("lines":[{"product_id":"p1","quantity":"2.5"}],)"
+                            R"("tenders":[{"method":"UPI","amount":"99"}],)"
+                            R"("customer_id":"cust-9"})"));
+
+        const std::vector<Json> rows = shop.rowsInQueueOrder();
+        QCOMPARE(rows.at(0)["server_invoice_number"], Json("INV-7"));
+        QCOMPARE(rows.at(1)["status"], Json("SYNCED"));
+        QCOMPARE(rows.at(1)["server_invoice_number"], Json());
+    }
+
+    // A second start while a run is under way waits for that run instead of posting its sales
+    // again; sales queued meanwhile wait for the next run.
+    void aStartDuringARunJoinsIt()
+    {
+        Shop shop;
+        shop.queue(1);
+        FakeReply held = quoteReply("10");
+        held.hold = true;
+        shop.server.once("POST", quotePath, held);
+
+        auto first = shop.sync->syncPendingInvoices();
+        QVERIFY(shop.server.waitForRequests(1));
+        runTask(shop.outbox->enqueueInvoice(saleId(2), payload(saleId(2))));
+        auto second = shop.sync->syncPendingInvoices();
+        shop.server.releaseHeld();
+
+        QCOMPARE(runTask(std::move(first)), (SyncResult{1, 0, 1}));
+        QCOMPARE(runTask(std::move(second)), (SyncResult{1, 0, 1}));
+        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1"}));
+
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{1, 0, 0}));
+        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-2"}));
+    }
+
+    void joinedCallersShareAFailure()
+    {
+        Shop shop;
+        shop.queue(1);
+        FakeReply held = FakeReply::ok({{"total", "10"}});
+        held.hold = true;
+        shop.server.once("POST", quotePath, held);
+
+        auto first = shop.sync->syncPendingInvoices();
+        QVERIFY(shop.server.waitForRequests(1));
+        auto second = shop.sync->syncPendingInvoices();
+        shop.server.releaseHeld();
+        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(std::move(first)));
+        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(std::move(second)));
+        QCOMPARE(shop.server.requests().size(), 1);
+        // The failed run is over: the next start runs afresh.
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{1, 0, 0}));
+    }
+
+    void badInputEndsTheRunAndKeepsWhatWasDone_data()
+    {
+        QTest::addColumn<int>("index");
+        const std::vector<BadInputCase> cases = badInputCases();
+        for (int i = 0; i < int(cases.size()); ++i)
+            QTest::newRow(cases[i].name) << i;
+    }
+    void badInputEndsTheRunAndKeepsWhatWasDone()
+    {
+        QFETCH(int, index);
+        const BadInputCase c = badInputCases()[index];
+        Shop shop;
+        runTask(shop.outbox->enqueueInvoice(saleId(1), payload(saleId(1))));
+        const QString second = c.secondPayload.isEmpty() ? payload(saleId(2)) : c.secondPayload;
+        runTask(shop.outbox->enqueueInvoice(saleId(2), second));
+        runTask(shop.outbox->enqueueInvoice(saleId(3), payload(saleId(3))));
+        for (const auto& [path, reply] : c.replies)
+            shop.server.once("POST", path, reply);
+
+        expectReadError(shop);
+        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "PENDING", "PENDING"}));
+        QCOMPARE(shop.invoicePostsOf(saleId(2)), 0);
+
+        // The next run neither loses nor repeats a sale.
+        if (c.nextRunSucceeds) {
+            QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 0, 0}));
+            QCOMPARE(shop.statuses(), QStringList({"SYNCED", "SYNCED", "SYNCED"}));
+        } else {
+            expectReadError(shop);
+            QCOMPARE(shop.statuses(), QStringList({"SYNCED", "PENDING", "PENDING"}));
+        }
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(shop.invoicePostsOf(saleId(i)) <= 1);
+    }
+
+    // The server has the invoice although its reply cannot be read: the sale counts as sent, so
+    // no later run posts it again.
+    void unreadableInvoiceReplyStillMarksTheSaleSent()
+    {
+        Shop shop;
+        shop.queue(2);
+        shop.server.once("POST", invoicesPath, invoiceReply(42));
+
+        expectReadError(shop);
+        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "PENDING"}));
+        QCOMPARE(shop.rowsInQueueOrder().at(0)["server_invoice_number"], Json());
+
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{1, 0, 0}));
+        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-2"}));
+    }
+
+    // The process dies while the server holds the reply to the second invoice: the first sale
+    // stays sent, the others stay queued and the next run sends them under their own ids.
+    void killedRunLosesNoSale()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
+        Shop shop;
+        shop.secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-a"));
+        {
+            auto store = SqliteLocalDatabase::open(path, shop.storage);
+            for (int i = 1; i <= 3; ++i)
+                runTask(store->enqueueInvoice(saleId(i), payload(saleId(i))));
+        }
+        FakeReply held = invoiceReply("INV-2");
+        held.hold = true;
+        shop.server.once("POST", invoicesPath, invoiceReply("INV-1"));
+        shop.server.once("POST", invoicesPath, held);
+
+        QProcess runner;
+        runner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        runner.start(QStringLiteral(TROVEL_SYNC_RUNNER), {path, QStringLiteral("tenant-a"), shop.server.baseUrl()});
+        QVERIFY2(runner.waitForStarted(), qPrintable(runner.errorString()));
+        QVERIFY(shop.server.waitForRequests(4, 60000));
+        QCOMPARE(shop.server.heldCount(), 1);
+        runner.kill();  // SIGKILL: no destructor, no close
+        QVERIFY(runner.waitForFinished());
+        QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
+
+        auto store = SqliteLocalDatabase::open(path, shop.storage);
+        QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+        shop.useStore(*store);
+        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "PENDING", "PENDING"}));
+        shop.server.clearRequests();
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 0, 0}));
+        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-2", "quote", "invoice sale-3"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(SyncServiceTest)
+#include "test_sync_service.moc"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/api/api_client.h"
+#include "core/session/in_memory_key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "fake_api_server.h"
+
+#include <memory>
+
+namespace trovel::test {
+
+// A fake server and a shop REST client that holds an access token for it: the start of every
+// test of a REST wrapper. Made afresh per test case.
+struct LoggedInApi {
+    FakeApiServer server;
+    InMemoryKeyValueStore store;
+    SecureStorage storage{store};
+    std::unique_ptr<ApiClient> api;
+    bool listening = server.listen();
+
+    LoggedInApi()
+    {
+        store.set("access_token", "shop-access");
+        api = std::make_unique<ApiClient>(server.baseUrl(), storage);
+    }
+};
+
+}  // namespace trovel::test

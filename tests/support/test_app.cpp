@@ -1,0 +1,61 @@
+#include "test_app.h"
+
+#include "core/session/key_value_store_view.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace trovel::test {
+
+TestServices::TestServices(const QString& baseUrl, PlatformPlugins platform)
+    : services(std::make_unique<AppServices>(
+          baseUrl, secureStorage, localDatabase,
+          [this] { return std::make_unique<KeyValueStoreView>(secureStore); }, platform))
+{
+}
+
+TestWindow::TestWindow(QSize size)
+    : m_stack(new QStackedWidget(&m_window))
+    , m_navigator(new Navigator(m_stack))
+    , m_messages(new MessageBarHost(&m_window))
+{
+    auto* layout = new QVBoxLayout(&m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+    Navigator::setRoot(m_navigator);
+    MessageBarHost::setRoot(m_messages);
+    m_window.resize(size);
+    m_window.show();
+}
+
+TestWindow::~TestWindow()
+{
+    if (Navigator::root() == m_navigator)
+        Navigator::setRoot(nullptr);
+    if (MessageBarHost::root() == m_messages)
+        MessageBarHost::setRoot(nullptr);
+}
+
+QWidget* TestWindow::current() const { return m_navigator->current(); }
+
+void TestWindow::resize(QSize size)
+{
+    m_window.resize(size);
+    QCoreApplication::processEvents();
+}
+
+QString TestWindow::saveScreenshot(const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QDir folder(QStringLiteral(TROVEL_SCREENSHOT_DIR));
+    folder.mkpath(QStringLiteral("."));
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    m_window.grab().save(path);
+    return path;
+}
+
+}  // namespace trovel::test

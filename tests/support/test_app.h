@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/local/in_memory_local_database.h"
+#include "core/session/in_memory_key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "root/app_services.h"
+
+#include <QStackedWidget>
+#include <QWidget>
+
+#include <memory>
+
+class QImage;
+
+namespace trovel {
+class MessageBarHost;
+class Navigator;
+}
+
+namespace trovel::test {
+
+// The root services over in-memory stores, pointed at a test server. Every secure store the
+// services make is a view of `secureStore`, as on the platform, where they share one store.
+struct TestServices {
+    explicit TestServices(const QString& baseUrl, PlatformPlugins platform = {});
+
+    InMemoryKeyValueStore secureStore;
+    SecureStorage secureStorage{secureStore};
+    InMemoryLocalDatabase localDatabase;
+    std::unique_ptr<AppServices> services;
+
+    AppServices& operator*() { return *services; }
+    AppServices* operator->() { return services.get(); }
+};
+
+// A window with the route stack and message-bar host set up as the application does, and set as
+// the process's roots for the window's life.
+class TestWindow {
+public:
+    explicit TestWindow(QSize size = {1280, 800});
+    ~TestWindow();
+
+    QWidget& window() { return m_window; }
+    Navigator& navigator() { return *m_navigator; }
+    MessageBarHost& messages() { return *m_messages; }
+    // The route on top.
+    QWidget* current() const;
+    void resize(QSize size);
+    // Renders the window as it stands into a PNG under the build tree's screenshots folder.
+    QString saveScreenshot(const QString& name);
+
+private:
+    QWidget m_window;
+    QStackedWidget* m_stack;
+    Navigator* m_navigator;
+    MessageBarHost* m_messages;
+};
+
+}  // namespace trovel::test

@@ -1,0 +1,657 @@
+#include "core/json/json.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/dialog_answerer.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/error_box.h"
+#include "features/auth/device_management_screen.h"
+#include "features/auth/generate_pairing_code_screen.h"
+#include "features/auth/pair_device_screen.h"
+#include "fake_api_server.h"
+#include "run_task.h"
+#include "test_app.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace trovel::test {
+
+namespace {
+
+const QString devicesPath = QStringLiteral("/api/v1/devices");
+const QString registerPath = QStringLiteral("/api/v1/devices/register");
+const QString pairingPath = QStringLiteral("/api/v1/devices/pairing-codes");
+const QDateTime now = QDateTime(QDate(2025, 3, 1), QTime(4, 45, 53), Qt::UTC);
+
+Json device(const QString& id, const QString& name, const QString& status, const Json& lastSeen = nullptr)
+{
+    return {{"id", toStd(id)},
+            {"display_name", toStd(name)},
+            {"platform", "WINDOWS"},
+            {"status", toStd(status)},
+            {"security_state", "TRUSTED"},
+            {"registered_at", "2025-01-10T09:00:00Z"},
+            {"last_seen_at", lastSeen}};
+}
+
+FakeReply devicesReply(Json devices)
+{
+    return FakeReply::ok({{"devices", std::move(devices)}});
+}
+
+FakeReply pairingReply(const char* code, const QDateTime& expiry)
+{
+    return FakeReply::json(201, {{"code", code}, {"expires_at", toStd(expiry.toString(Qt::ISODate))}});
+}
+
+template <class T = QWidget>
+T* child(QWidget* parent, const QString& name)
+{
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qFatal("no child named %s", qPrintable(name));
+    return found;
+}
+
+QString messageBarText(TestWindow& window)
+{
+    const MessageBar* bar = window.messages().current();
+    return bar ? bar->text : QString();
+}
+
+}  // namespace
+
+class DeviceScreensTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeApiServer> m_server;
+    std::unique_ptr<TestServices> m_services;
+    std::unique_ptr<TestWindow> m_window;
+
+    void start(const QString& baseUrl)
+    {
+        m_services = std::make_unique<TestServices>(baseUrl);
+        m_services->secureStore.set("access_token", "shop-access");
+        m_window = std::make_unique<TestWindow>(QSize(1000, 760));
+        m_window->navigator().pushAndRemoveAll(new QWidget);
+    }
+
+    template <class Screen>
+    Screen* push(QCoro::Task<Navigator::Result>* result = nullptr)
+    {
+        auto* screen = new Screen(**m_services);
+        auto task = m_window->navigator().push(screen);
+        if (result)
+            *result = std::move(task);
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    GeneratePairingCodeScreen* pushGenerator()
+    {
+        auto* screen = push<GeneratePairingCodeScreen>();
+        screen->setClock([this] { return m_now; });
+        return screen;
+    }
+
+    QDateTime m_now = now;
+
+    QString pill(QWidget* screen) { return child<QLabel>(screen, "pairing_code_countdown")->text(); }
+    QColor codeColour(QWidget* screen)
+    {
+        return child<QLabel>(screen, "pairing_code_display")->palette().color(QPalette::WindowText);
+    }
+
+    void tapCode(QWidget* screen)
+    {
+        QTest::mouseClick(child(screen, "pairing_code_display"), Qt::LeftButton);
+    }
+
+    static QList<QWidget*> rows(QWidget* screen)
+    {
+        QList<QWidget*> found;
+        for (QWidget* widget : child(screen, "device_results_list")->findChildren<QWidget*>())
+            if (widget->objectName().startsWith("device_item_"))
+                found << widget;
+        return found;
+    }
+
+    static bool showsList(QWidget* screen)
+    {
+        auto* results = child<QScrollArea>(screen, "device_results_list");
+        return results->isVisible() && !child(screen, "devices_empty")->isVisible();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Last-seen times show in local time; fix the zone so the texts are known.
+        qputenv("TZ", "Asia/Kolkata");
+        tzset();
+        AppTheme::lightTheme().apply(*qApp);
+    }
+
+    void init()
+    {
+        m_server = std::make_unique<FakeApiServer>();
+        QVERIFY(m_server->listen());
+        m_now = now;
+    }
+
+    void cleanup()
+    {
+        DialogAnswerer::clear();
+        m_window.reset();
+        m_services.reset();
+        m_server.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // --- registration ---
+
+    void registrationSendsTrimmedTextsAndPopsTrue_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("typeName");  // false: the prefilled name stays
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sentCode");
+        QTest::addColumn<QString>("sentName");
+        QTest::newRow("prefilled name, lower-case code in blanks")
+            << " 7k89m " << false << "" << "7k89m" << "Counter Tablet";
+        QTest::newRow("empty name") << "7K89M" << true << "" << "7K89M" << "Unnamed Device";
+        QTest::newRow("name of spaces") << "7K89M" << true << "   " << "7K89M" << "Unnamed Device";
+        QTest::newRow("name trimmed") << "7K89M" << true << "  Godown PC " << "7K89M" << "Godown PC";
+    }
+
+    void registrationSendsTrimmedTextsAndPopsTrue()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, typeName);
+        QFETCH(QString, name);
+        QFETCH(QString, sentCode);
+        QFETCH(QString, sentName);
+        start(m_server->baseUrl());
+        m_server->on("POST", registerPath, FakeReply::json(201, {{"device", "not read"}}));
+
+        auto* screen = new PairDeviceScreen(**m_services);
+        auto result = m_window->navigator().pushFor<bool>(screen);
+        QCoreApplication::processEvents();
+        auto* codeField = child<QLineEdit>(screen, "pairing_code_field");
+        QCOMPARE(m_window->window().focusWidget(), codeField);
+        QCOMPARE(child<QLineEdit>(screen, "device_name_field")->text(), "Counter Tablet");
+        QTest::keyClicks(codeField, code);
+        if (typeName) {
+            auto* nameField = child<QLineEdit>(screen, "device_name_field");
+            nameField->clear();
+            QTest::keyClicks(nameField, name);
+        }
+        QTest::mouseClick(child(screen, "register_device_button"), Qt::LeftButton);
+
+        QCOMPARE(runTask(std::move(result)), std::optional<bool>(true));
+        const QList<RecordedRequest> sent = m_server->requestsTo("POST", registerPath);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(!sent[0].hasHeader("Authorization"));
+        // The id made for the registration is the one kept for every later sign-in.
+        const QString uuid = m_services->secureStore.values().value("device_uuid");
+        QCOMPARE(uuid.size(), 36);
+        Json expected = Json::object();
+        expected["code"] = toStd(sentCode);
+        expected["device_uuid"] = toStd(uuid);
+        expected["display_name"] = toStd(sentName);
+        expected["platform"] = "OTHER";
+        QCOMPARE(sent[0].body, toJsonBytes(expected));
+    }
+
+    void failedRegistrationShowsTheMessageAndKeepsTheForm_data()
+    {
+        QTest::addColumn<bool>("serverUp");
+        QTest::newRow("refused by the server") << true;
+        QTest::newRow("server unreachable") << false;
+    }
+
+    void failedRegistrationShowsTheMessageAndKeepsTheForm()
+    {
+        QFETCH(bool, serverUp);
+        start(serverUp ? m_server->baseUrl() : FakeApiServer::refusingBaseUrl());
+        m_server->on("POST", registerPath,
+                     FakeReply::error(400, "INVALID_PAIRING_CODE", "Invalid or expired pairing code"));
+        auto* screen = push<PairDeviceScreen>();
+        auto* button = child<BusyButton>(screen, "register_device_button");
+        auto* error = child<ErrorBox>(screen, "pair_device_error");
+        QVERIFY(!error->isVisible());
+
+        // Enter in the fields starts nothing; the empty code goes as an empty text.
+        QTest::keyClick(child(screen, "pairing_code_field"), Qt::Key_Return);
+        QTest::keyClick(child(screen, "device_name_field"), Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(m_server->requests().size(), 0);
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        QTRY_VERIFY(!button->isBusy());
+        QVERIFY(error->isVisible());
+        if (serverUp) {
+            QCOMPARE(error->message(), "Invalid or expired pairing code");
+            QCOMPARE(m_server->requestsTo("POST", registerPath).at(0).json().at("code"), "");
+            m_window->saveScreenshot("pair_device_refused");
+        } else {
+            QVERIFY(!error->message().isEmpty());
+        }
+        QCOMPARE(m_window->current(), screen);
+        QCOMPARE(child<QLineEdit>(screen, "device_name_field")->text(), "Counter Tablet");
+        QVERIFY(button->isEnabled());
+    }
+
+    void busyRegistrationStartsNoSecondOneAndClearsTheError()
+    {
+        start(m_server->baseUrl());
+        m_server->once("POST", registerPath, FakeReply::error(400, "INVALID_PAIRING_CODE", "Invalid code"));
+        FakeReply held = FakeReply::json(201, Json::object());
+        held.hold = true;
+        m_server->once("POST", registerPath, held);
+        QCoro::Task<Navigator::Result> result;
+        auto* screen = push<PairDeviceScreen>(&result);
+        auto* button = child<BusyButton>(screen, "register_device_button");
+        auto* error = child<ErrorBox>(screen, "pair_device_error");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(error->isVisible());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!error->isVisible());
+        QVERIFY(button->isBusy());
+        QVERIFY(!button->isEnabled());
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        button->click();  // ignored while busy
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestsTo("POST", registerPath).size(), 2);
+        m_server->releaseHeld();
+        const Navigator::Result popped = runTask(std::move(result));
+        QVERIFY(popped.has_value());
+        QCOMPARE(popped->metaType(), QMetaType::fromType<bool>());
+        QVERIFY(popped->toBool());
+    }
+
+    // --- pairing code ---
+
+    void countdownTextsFollowTheClock()
+    {
+        start(m_server->baseUrl());
+        // Given with an offset: the countdown compares instants, whatever the zone.
+        m_server->on("POST", pairingPath,
+                     FakeReply::json(201, {{"code", "7K89M"}, {"expires_at", "2025-03-01T10:20:00+05:30"}}));
+        auto* screen = pushGenerator();
+        auto* button = child<BusyButton>(screen, "generate_code_button");
+        QVERIFY(!child(screen, "pairing_code_display")->isVisible());
+        QCOMPARE(button->text(), "Generate Pairing Code");
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(child(screen, "pairing_code_display")->isVisible());
+        QCOMPARE(child<QLabel>(screen, "pairing_code_display")->text(), "7K89M");
+        QCOMPARE(pill(screen), "Expires in 4:07");
+        QCOMPARE(codeColour(screen), QColor::fromRgba(0xFF059669));
+        QCOMPARE(button->text(), "Generate New Code");
+        QVERIFY(!button->isBusy());
+        QVERIFY(screen->countdownRunning());
+        QCOMPARE(m_server->requestsTo("POST", pairingPath).at(0).body, QByteArray("{}"));
+        m_window->saveScreenshot("pairing_code_valid");
+
+        const QDateTime expiry = QDateTime(QDate(2025, 3, 1), QTime(4, 50), Qt::UTC);
+        m_now = expiry.addSecs(-61);
+        QTRY_COMPARE(pill(screen), "Expires in 1:01");
+        m_now = expiry.addMSecs(-500);
+        QTRY_COMPARE(pill(screen), "Expires in 0:00");
+        QCOMPARE(codeColour(screen), QColor::fromRgba(0xFF059669));
+        m_now = expiry.addMSecs(500);
+        QTRY_COMPARE(pill(screen), "Expired — generate a new code");
+        QCOMPARE(codeColour(screen), QColor::fromRgba(0xFFE11D48));
+        QVERIFY(!screen->countdownRunning());
+        m_window->saveScreenshot("pairing_code_expired");
+    }
+
+    void pastExpiryShowsExpiredAtOnceAndStillCopies()
+    {
+        start(m_server->baseUrl());
+        m_server->on("POST", pairingPath, pairingReply("OLD42", now.addSecs(-5)));
+        auto* screen = pushGenerator();
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(child(screen, "generate_code_button"), Qt::LeftButton);
+        QTRY_VERIFY(child(screen, "pairing_code_display")->isVisible());
+        QCOMPARE(pill(screen), "Expired — generate a new code");
+        QVERIFY(!screen->countdownRunning());
+
+        tapCode(screen);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "OLD42");
+        QCOMPARE(messageBarText(*m_window), "Code copied to clipboard");
+        QCOMPARE(m_window->messages().current()->duration, std::chrono::milliseconds(1000));
+    }
+
+    void newCodeReplacesTheShownOneAndRestartsTheCountdown()
+    {
+        start(m_server->baseUrl());
+        m_server->once("POST", pairingPath, pairingReply("FIRST1", now.addSecs(60)));
+        m_server->once("POST", pairingPath, pairingReply("NEXT22", now.addSecs(600)));
+        auto* screen = pushGenerator();
+        auto* button = child(screen, "generate_code_button");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(pill(screen), "Expires in 1:00");
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(child<QLabel>(screen, "pairing_code_display")->text(), "NEXT22");
+        QCOMPARE(pill(screen), "Expires in 10:00");
+        m_now = now.addSecs(120);  // the first code's expiry is past; the new one counts on
+        QTRY_COMPARE(pill(screen), "Expires in 8:00");
+        QVERIFY(screen->countdownRunning());
+        tapCode(screen);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "NEXT22");
+    }
+
+    void failedGenerationKeepsTheShownCode()
+    {
+        start(m_server->baseUrl());
+        m_server->once("POST", pairingPath, pairingReply("KEEP77", now.addSecs(300)));
+        m_server->once("POST", pairingPath, FakeReply::error(403, "FORBIDDEN", "You may not pair devices"));
+        auto* screen = pushGenerator();
+        auto* button = child<BusyButton>(screen, "generate_code_button");
+        auto* error = child<ErrorBox>(screen, "pairing_code_error");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(pill(screen), "Expires in 5:00");
+        QVERIFY(!error->isVisible());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->message(), "You may not pair devices");
+        QVERIFY(!button->isBusy());
+        QCOMPARE(child<QLabel>(screen, "pairing_code_display")->text(), "KEEP77");
+        QVERIFY(screen->countdownRunning());
+        m_now = now.addSecs(60);
+        QTRY_COMPARE(pill(screen), "Expires in 4:00");
+    }
+
+    void closedGeneratorDropsTheLateReply()
+    {
+        start(m_server->baseUrl());
+        FakeReply held = pairingReply("LATE99", now.addSecs(300));
+        held.hold = true;
+        m_server->on("POST", pairingPath, held);
+        QPointer<GeneratePairingCodeScreen> screen = pushGenerator();
+        QTest::mouseClick(child(screen, "generate_code_button"), Qt::LeftButton);
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        m_window->navigator().pop();
+        m_server->releaseHeld();
+        QTest::qWait(100);
+        QVERIFY(!screen || !screen->countdownRunning());
+    }
+
+    // --- device management ---
+
+    void opensWithAnImmediateSearchAndShowsEachStatus()
+    {
+        start(m_server->baseUrl());
+        m_server->on("GET", devicesPath,
+                     devicesReply({device("dev-1", "Counter 1", "ACTIVE", "2025-03-01T04:45:00Z"),
+                                   device("dev-2", "Back Office", "PENDING"),
+                                   device("dev-3", "Old Billing PC", "REVOKED", "2024-12-31T18:40:00Z"),
+                                   device("dev-4", "Spare Tablet", "DEACTIVATED"),
+                                   device("dev-5", "Lab Unit", "QUARANTINED"), device("dev-6", "Mixed", "active")}));
+        auto* screen = new DeviceManagementScreen(**m_services);
+        // The first search is under way as soon as the screen exists, with no delay before it.
+        QVERIFY(!child(screen, "device_search_progress")->isHidden());
+        (void)m_window->navigator().push(screen);
+        QVERIFY(m_server->waitForRequests(1));
+        QCOMPARE(m_server->requests().at(0).target(), devicesPath);
+        QTRY_COMPARE(rows(screen).size(), 6);
+
+        struct Expected {
+            const char* id;
+            QRgb colour;
+            bool revocable;
+            const char* detail;
+        };
+        const Expected expected[] = {
+            {"dev-1", 0xFF059669, true, "WINDOWS · ACTIVE · Last seen 01 Mar 2025, 10:15 AM"},
+            {"dev-2", 0xFFD97706, true, "WINDOWS · PENDING"},
+            {"dev-3", 0xFFE11D48, false, "WINDOWS · REVOKED · Last seen 01 Jan 2025, 12:10 AM"},
+            {"dev-4", 0xFFE11D48, false, "WINDOWS · DEACTIVATED"},
+            {"dev-5", 0xFFD97706, false, "WINDOWS · QUARANTINED"},
+            {"dev-6", 0xFFD97706, false, "WINDOWS · active"},
+        };
+        const QList<QWidget*> shown = rows(screen);
+        for (int i = 0; i < 6; ++i) {
+            const Expected& e = expected[i];
+            QWidget* row = shown[i];
+            QCOMPARE(row->objectName(), QStringLiteral("device_item_") + e.id);
+            auto* detail = child<QLabel>(row, "device_detail");
+            QCOMPARE(detail->text(), QString::fromUtf8(e.detail));
+            QCOMPARE(detail->palette().color(QPalette::WindowText), QColor::fromRgba(e.colour));
+            QVERIFY(child<QLabel>(row, "device_status_badge")->styleSheet().contains(QColor::fromRgba(e.colour).name()));
+            QCOMPARE(row->findChild<QToolButton*>(QStringLiteral("revoke_device_") + e.id) != nullptr, e.revocable);
+        }
+        QVERIFY(!child(screen, "device_search_progress")->isVisible());
+        m_window->saveScreenshot("device_management");
+    }
+
+    void progressShowsOverAnEmptyListUntilTheFirstReply()
+    {
+        start(m_server->baseUrl());
+        FakeReply held = devicesReply(Json::array());
+        held.hold = true;
+        m_server->on("GET", devicesPath, held);
+        auto* screen = push<DeviceManagementScreen>();
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        QVERIFY(child(screen, "device_search_progress")->isVisible());
+        QVERIFY(showsList(screen));
+
+        m_server->releaseHeld();
+        QTRY_VERIFY(!child(screen, "device_search_progress")->isVisible());
+        QVERIFY(!showsList(screen));
+        QVERIFY(child(screen, "devices_empty")->isVisible());
+    }
+
+    void typingSearchesOnceAfterThePauseAndClearSearchesAll()
+    {
+        start(m_server->baseUrl());
+        m_server->on("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "ACTIVE")}));
+        auto* screen = push<DeviceManagementScreen>();
+        QVERIFY(m_server->waitForRequests(1));
+        auto* field = child<QLineEdit>(screen, "device_search_field");
+        auto* clear = field->findChild<QAction*>("device_search_clear");
+        QVERIFY(clear && !clear->isVisible());
+
+        QTest::keyClicks(field, " co ");
+        QVERIFY(clear->isVisible());
+        QTest::qWait(150);
+        QCOMPARE(m_server->requests().size(), 1);
+        QTRY_COMPARE(m_server->requests().size(), 2);
+        QTest::qWait(400);
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(m_server->requests().at(1).query, "q=+co+");
+
+        clear->trigger();
+        QCOMPARE(field->text(), "");
+        QVERIFY(!clear->isVisible());
+        QTRY_COMPARE(m_server->requests().size(), 3);
+        QCOMPARE(m_server->requests().at(2).target(), devicesPath);
+    }
+
+    void failedSearchKeepsTheLastListUnderTheError()
+    {
+        start(m_server->baseUrl());
+        m_server->once("GET", devicesPath,
+                       devicesReply({device("dev-1", "Counter 1", "ACTIVE"), device("dev-2", "Tablet", "PENDING")}));
+        m_server->once("GET", devicesPath, FakeReply::error(500, "INTERNAL", "Device search is down"));
+        m_server->once("GET", devicesPath, devicesReply({device("dev-2", "Tablet", "PENDING")}));
+        auto* screen = push<DeviceManagementScreen>();
+        QTRY_COMPARE(rows(screen).size(), 2);
+        auto* error = child<QLabel>(screen, "device_search_error");
+
+        QTest::keyClicks(child(screen, "device_search_field"), "x");
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->text(), "Device search is down");
+        QCOMPARE(rows(screen).size(), 2);
+        QVERIFY(!child(screen, "device_search_progress")->isVisible());
+        m_window->saveScreenshot("device_search_failed");
+
+        QTest::keyClicks(child(screen, "device_search_field"), "y");
+        QTRY_COMPARE(m_server->requests().size(), 3);
+        QTRY_COMPARE(rows(screen).size(), 1);
+        QVERIFY(!error->isVisible());
+    }
+
+    void malformedReplyEndsTheProgressAndKeepsTheList()
+    {
+        start(m_server->baseUrl());
+        m_server->once("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "ACTIVE")}));
+        Json broken = device("dev-2", "Tablet", "ACTIVE");
+        broken.erase("registered_at");
+        m_server->once("GET", devicesPath, devicesReply({broken}));
+        auto* screen = push<DeviceManagementScreen>();
+        QTRY_COMPARE(rows(screen).size(), 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Uncaught error: "));
+        QTest::keyClicks(child(screen, "device_search_field"), "t");
+        QTRY_COMPARE(m_server->requests().size(), 2);
+        QTRY_VERIFY(!child(screen, "device_search_progress")->isVisible());
+        QVERIFY(messageBarText(*m_window).startsWith("Unexpected error: "));
+        QCOMPARE(rows(screen).size(), 1);
+        QVERIFY(!child(screen, "device_search_error")->isVisible());
+    }
+
+    void aLateReplyToAnOlderSearchIsDropped()
+    {
+        start(m_server->baseUrl());
+        m_server->once("GET", devicesPath, devicesReply(Json::array()));
+        FakeReply slow = devicesReply({device("dev-1", "Counter 1", "ACTIVE")});
+        slow.delayMs = 600;
+        m_server->once("GET", devicesPath, slow);
+        m_server->once("GET", devicesPath, devicesReply({device("dev-2", "Counter 2", "ACTIVE")}));
+        auto* screen = push<DeviceManagementScreen>();
+        auto* field = child<QLineEdit>(screen, "device_search_field");
+        QVERIFY(m_server->waitForRequests(1));
+        QTest::keyClicks(field, "c");
+        QVERIFY(m_server->waitForRequests(2));
+        QTest::keyClicks(field, "o");
+        QVERIFY(m_server->waitForRequests(3));
+        QTRY_COMPARE(rows(screen).size(), 1);
+        QTest::qWait(800);  // the slow reply to "c" has come and gone
+        QCOMPARE(rows(screen).size(), 1);
+        QCOMPARE(rows(screen).at(0)->objectName(), "device_item_dev-2");
+    }
+
+    void revocationAsksThenSendsAndReloadsTheSameSearch_data()
+    {
+        QTest::addColumn<QString>("answer");  // "cancel", "dismiss" or the reason to type
+        QTest::addColumn<QByteArray>("body");  // empty: nothing is sent
+        QTest::newRow("cancel") << "cancel" << QByteArray();
+        QTest::newRow("dismissed") << "dismiss" << QByteArray();
+        QTest::newRow("reason trimmed") << "  Lost at the counter " << QByteArray(R"({"reason":"Lost at the counter"})");
+        QTest::newRow("reason of spaces") << "   " << QByteArray("{}");
+        QTest::newRow("no reason") << "" << QByteArray("{}");
+    }
+
+    void revocationAsksThenSendsAndReloadsTheSameSearch()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, body);
+        start(m_server->baseUrl());
+        m_server->on("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "ACTIVE")}));
+        m_server->on("POST", "/api/v1/devices/dev-1/revoke", FakeReply::ok(Json::object()));
+        auto* screen = push<DeviceManagementScreen>();
+        QTRY_COMPARE(rows(screen).size(), 1);
+        QTest::keyClicks(child(screen, "device_search_field"), "coun");
+        QTRY_COMPARE(m_server->requests().size(), 2);
+        QTRY_VERIFY(!child(screen, "device_search_progress")->isVisible());
+
+        QString dialogText;
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            dialogText = child<QLabel>(&dialog, "revoke_device_message")->text();
+            if (answer == "cancel")
+                QVERIFY(clickButton(dialog, "Cancel"));
+            else if (answer == "dismiss")
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else {
+                QTest::keyClicks(child(&dialog, "revoke_reason_field"), answer);
+                QTest::mouseClick(child(&dialog, "revoke_confirm_button"), Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(child(rows(screen).at(0), "revoke_device_dev-1"), Qt::LeftButton);
+        QTRY_COMPARE(dialogText,
+                 "Counter 1 will be signed out immediately and can never use its current session again.");
+
+        if (body.isEmpty()) {
+            QTest::qWait(100);
+            QCOMPARE(m_server->requests().size(), 2);
+            QCOMPARE(messageBarText(*m_window), QString());
+            return;
+        }
+        QTRY_COMPARE(messageBarText(*m_window), "Counter 1 has been revoked");
+        const QList<RecordedRequest>& sent = m_server->requests();
+        QCOMPARE(sent.size(), 4);
+        QCOMPARE(sent.at(2).target(), "/api/v1/devices/dev-1/revoke");
+        QCOMPARE(sent.at(2).body, body);
+        QCOMPARE(sent.at(3).target(), "/api/v1/devices?q=coun");
+    }
+
+    void failedRevocationShowsTheMessageWithoutReloading()
+    {
+        start(m_server->baseUrl());
+        m_server->on("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "PENDING")}));
+        m_server->on("POST", "/api/v1/devices/dev-1/revoke",
+                     FakeReply::error(409, "CONFLICT", "This device is already revoked"));
+        auto* screen = push<DeviceManagementScreen>();
+        QTRY_COMPARE(rows(screen).size(), 1);
+        DialogAnswerer::clickNext("Revoke");
+        QTest::mouseClick(child(rows(screen).at(0), "revoke_device_dev-1"), Qt::LeftButton);
+        QTRY_COMPARE(messageBarText(*m_window), "This device is already revoked");
+        QTest::qWait(100);
+        QCOMPARE(m_server->countOf("GET", devicesPath), 1);
+    }
+
+    void reloadFailureAfterARevocationStillReportsIt()
+    {
+        start(m_server->baseUrl());
+        m_server->once("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "ACTIVE")}));
+        m_server->once("GET", devicesPath, FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
+        m_server->on("POST", "/api/v1/devices/dev-1/revoke", FakeReply::ok(Json::object()));
+        auto* screen = push<DeviceManagementScreen>();
+        QTRY_COMPARE(rows(screen).size(), 1);
+        DialogAnswerer::clickNext("Revoke");
+        QTest::mouseClick(child(rows(screen).at(0), "revoke_device_dev-1"), Qt::LeftButton);
+        QTRY_COMPARE(messageBarText(*m_window), "Counter 1 has been revoked");
+        QCOMPARE(child<QLabel>(screen, "device_search_error")->text(), "Try again shortly");
+        QVERIFY(child(screen, "device_search_error")->isVisible());
+        QCOMPARE(rows(screen).size(), 1);
+    }
+
+    void pairButtonOpensTheGeneratorAndReloadsNothing()
+    {
+        start(m_server->baseUrl());
+        m_server->on("GET", devicesPath, devicesReply(Json::array()));
+        auto* screen = push<DeviceManagementScreen>();
+        QVERIFY(m_server->waitForRequests(1));
+        auto* pair = child<QToolButton>(screen, "pair_new_device_button");
+        QCOMPARE(pair->toolTip(), "Pair a new device");
+        QTest::mouseClick(pair, Qt::LeftButton);
+        QVERIFY(qobject_cast<GeneratePairingCodeScreen*>(m_window->current()));
+        QWidget* back = child(m_window->current(), "back_button");
+        QTRY_VERIFY(back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_COMPARE(m_window->current(), screen);
+        QTest::qWait(400);
+        QCOMPARE(m_server->requests().size(), 1);
+    }
+};
+
+}  // namespace trovel::test
+
+QTEST_MAIN(trovel::test::DeviceScreensTest)
+#include "test_device_screens.moc"

@@ -1,0 +1,357 @@
+#include "core/local/in_memory_local_database.h"
+#include "core/session/in_memory_key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/spinner.h"
+#include "fake_api_server.h"
+#include "features/sync/outbox_screen.h"
+#include "root/app_services.h"
+#include "run_task.h"
+#include "test_app.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace trovel;
+using namespace trovel::test;
+
+namespace {
+
+const QString quotePath = QStringLiteral("/api/v1/pos/quote");
+const QString invoicesPath = QStringLiteral("/api/v1/pos/invoices");
+
+QString payload(const QString& id, int lineCount = 1)
+{
+    Json lines = Json::array();
+    for (int i = 1; i <= lineCount; ++i)
+        lines.push_back({{"product_id", "p" + std::to_string(i)}, {"quantity", "1"}});
+    Json sale = Json::object();
+    sale["client_transaction_id"] = toStd(id);
+    sale["location_id"] = "loc-1";
+    sale["tender_method"] = "CASH";
+    sale["customer_id"] = nullptr;
+    sale["lines"] = lines;
+    return fromStd(sale.dump());
+}
+
+QString saleId(int number) { return QStringLiteral("sale-%1").arg(number); }
+
+// The outbox in memory, with queuing times a test may set, since the store stamps them itself.
+class DatedOutbox : public InMemoryLocalDatabase {
+public:
+    QMap<QString, QString> createdAt;
+
+    QCoro::Task<std::vector<Json>> allOutboxEntries() override
+    {
+        std::vector<Json> rows = co_await InMemoryLocalDatabase::allOutboxEntries();
+        for (Json& row : rows) {
+            const QString id = fromStd(row["client_transaction_id"].get<std::string>());
+            if (createdAt.contains(id))
+                row["created_at"] = toStd(createdAt.value(id));
+        }
+        co_return rows;
+    }
+};
+
+// A signed-in shop with the outbox screen open over a first route; its server accepts every
+// sale unless a test scripts otherwise.
+struct Outbox {
+    FakeApiServer server;
+    InMemoryKeyValueStore secrets;
+    SecureStorage storage{secrets};
+    DatedOutbox database;
+    std::unique_ptr<AppServices> services;
+    TestWindow window;
+    QPointer<OutboxScreen> screen;
+
+    explicit Outbox(bool reachable = true)
+    {
+        server.listen();
+        server.on("POST", quotePath, FakeReply::ok({{"grand_total", "100.00"}}));
+        server.on("POST", invoicesPath, FakeReply::ok({{"invoice_number", "INV-9"}}));
+        secrets.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+        services = std::make_unique<AppServices>(reachable ? server.baseUrl() : FakeApiServer::refusingBaseUrl(),
+                                                 storage, database,
+                                                 [] { return std::make_unique<InMemoryKeyValueStore>(); });
+        window.navigator().push(new QWidget);
+    }
+
+    // Queued a few milliseconds apart, so that newest first is a real order.
+    void queue(int count)
+    {
+        for (int i = 1; i <= count; ++i) {
+            runTask(database.enqueueInvoice(saleId(i), payload(saleId(i))));
+            QThread::msleep(3);
+        }
+    }
+
+    void open()
+    {
+        screen = new OutboxScreen(*services);
+        window.navigator().push(screen);
+        QTRY_VERIFY(!screen->isLoading());
+    }
+
+    template <class T = QWidget>
+    T* find(const QString& key) const
+    {
+        return screen->findChild<T*>(key);
+    }
+    QWidget* tile(const QString& id) const { return find(QStringLiteral("outbox_entry_") + id); }
+    QString tileText(const QString& id, const char* part) const
+    {
+        QWidget* t = tile(id);
+        const QLabel* label = t ? t->findChild<QLabel*>(QString::fromLatin1(part)) : nullptr;
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    QToolButton* syncButton() const { return find<QToolButton>(QStringLiteral("outbox_sync_now_button")); }
+    QString message()
+    {
+        const MessageBar* bar = window.messages().current();
+        return bar ? bar->text : QString();
+    }
+    // Tile keys in the order the list shows them.
+    QStringList listed() const
+    {
+        QStringList keys;
+        const auto* list = find<QScrollArea>(QStringLiteral("outbox_entries_list"));
+        for (int i = 0; list && i < list->widget()->layout()->count(); ++i)
+            if (QWidget* w = list->widget()->layout()->itemAt(i)->widget())
+                keys.append(w->objectName());
+        return keys;
+    }
+};
+
+bool imageHolds(const QImage& image, const QColor& colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+class OutboxScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
+
+    void emptyOutboxHasNothingToSync()
+    {
+        Outbox outbox;
+        outbox.open();
+        const auto* empty = outbox.find(QStringLiteral("outbox_empty"));
+        QVERIFY(empty);
+        QStringList texts;
+        for (const QLabel* label : empty->findChildren<QLabel*>())
+            texts.append(label->text());
+        QVERIFY(texts.contains("No offline sales queued"));
+        QVERIFY(texts.contains("All locally recorded transactions are synced with the server."));
+        QCOMPARE(outbox.syncButton()->toolTip(), "Sync now");
+        outbox.window.saveScreenshot(QStringLiteral("outbox_empty"));
+
+        QTest::mouseClick(outbox.syncButton(), Qt::LeftButton);
+        QTRY_COMPARE(outbox.message(), "Nothing to sync");
+        QCOMPARE(outbox.server.requests().size(), 0);
+    }
+
+    void syncNowReportsTheOutcome_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("rejectSecond");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("secondTitle");
+        QTest::newRow("all sent") << true << false << "Synced 3 sale(s)" << "1 item(s) — SYNCED";
+        QTest::newRow("one rejected") << true << true << "Synced 2 sale(s), 1 need review" << "1 item(s) — FAILED";
+        QTest::newRow("offline") << false << false << "Still offline — nothing synced" << "1 item(s) — PENDING";
+    }
+    void syncNowReportsTheOutcome()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(bool, rejectSecond);
+        QFETCH(QString, message);
+        QFETCH(QString, secondTitle);
+        Outbox outbox(reachable);
+        if (rejectSecond) {
+            outbox.server.once("POST", invoicesPath, FakeReply::ok({{"invoice_number", "INV-1"}}));
+            outbox.server.once("POST", invoicesPath, FakeReply::error(422, "VALIDATION_ERROR", "Stock is short"));
+        }
+        outbox.queue(3);
+        outbox.open();
+
+        QTest::mouseClick(outbox.syncButton(), Qt::LeftButton);
+        QTRY_COMPARE(outbox.message(), message);
+        QVERIFY(!outbox.screen->isSyncing());
+        QCOMPARE(outbox.tileText(saleId(2), "outbox_entry_title"), secondTitle);
+        QCOMPARE(outbox.tileText(saleId(2), "outbox_entry_error"),
+                 rejectSecond ? QStringLiteral("VALIDATION_ERROR: Stock is short") : QStringLiteral("<none>"));
+    }
+
+    void tilesShowEachRow()
+    {
+        const QLocale systemLocale;
+        QLocale::setDefault(QLocale(QLocale::Tamil, QLocale::India));  // dates stay English
+        Outbox outbox;
+        runTask(outbox.database.enqueueInvoice(saleId(1), payload(saleId(1), 2)));
+        QThread::msleep(3);
+        runTask(outbox.database.enqueueInvoice(saleId(2), payload(saleId(2))));
+        QThread::msleep(3);
+        runTask(outbox.database.enqueueInvoice(saleId(3), QStringLiteral("{not json")));
+        runTask(outbox.database.markInvoiceSynced(saleId(2), QStringLiteral("INV-2")));
+        runTask(outbox.database.markInvoiceFailed(saleId(3), QStringLiteral("VALIDATION_ERROR: Unknown product")));
+        outbox.database.createdAt = {{saleId(1), "2025-03-05T15:07:00.123"},
+                                     {saleId(2), "2025-12-25T09:05:00.000123"},
+                                     {saleId(3), "not a date"}};
+        outbox.open();
+        QLocale::setDefault(systemLocale);
+
+        QCOMPARE(outbox.find<QLabel>(QStringLiteral("outbox_header_count"))->text(),
+                 "3 queued transaction(s) requiring sync or review");
+        QCOMPARE(outbox.listed(), QStringList({"outbox_entry_sale-3", "outbox_entry_sale-2", "outbox_entry_sale-1"}));
+
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_title"), "2 item(s) — PENDING");
+        QCOMPARE(outbox.tileText(saleId(2), "outbox_entry_title"), "1 item(s) — SYNCED");
+        QCOMPARE(outbox.tileText(saleId(3), "outbox_entry_title"), "0 item(s) — FAILED");
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_date"), "05 Mar 2025, 3:07 PM");
+        QCOMPARE(outbox.tileText(saleId(2), "outbox_entry_date"), "25 Dec 2025, 9:05 AM");
+        QCOMPARE(outbox.tileText(saleId(3), "outbox_entry_date"), "");
+        QCOMPARE(outbox.tileText(saleId(3), "outbox_entry_error"), "VALIDATION_ERROR: Unknown product");
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_error"), "<none>");
+
+        // Trailing: Retry on the failed row only, the invoice number on the synced one.
+        QVERIFY(outbox.find<QPushButton>(QStringLiteral("outbox_retry_sale-3")));
+        QCOMPARE(outbox.screen->findChildren<QPushButton*>(QRegularExpression("^outbox_retry_")).size(), 1);
+        QCOMPARE(outbox.tileText(saleId(2), "outbox_invoice_chip"), "INV-2");
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_invoice_chip"), "<none>");
+
+        const struct {
+            QString id;
+            QColor accent;
+            QColor tint;
+        } looks[] = {{saleId(1), AppColors::pending, AppColors::pendingLight},
+                     {saleId(2), AppColors::success, AppColors::successLight},
+                     {saleId(3), AppColors::error, AppColors::errorLight}};
+        for (const auto& look : looks) {
+            QWidget* square = outbox.tile(look.id)->findChild<QWidget*>(QStringLiteral("outbox_status_icon"));
+            const QImage image = square->grab().toImage();
+            QCOMPARE(image.pixelColor(image.width() / 2, 1), look.tint);
+            QVERIFY2(imageHolds(image, look.accent), qPrintable(look.id));
+        }
+        outbox.window.saveScreenshot(QStringLiteral("outbox_rows"));
+    }
+
+    void syncingHoldsTheButtonUntilTheRunEnds()
+    {
+        Outbox outbox;
+        FakeReply held = FakeReply::ok({{"grand_total", "100.00"}});
+        held.hold = true;
+        outbox.server.once("POST", quotePath, held);
+        outbox.queue(1);
+        outbox.open();
+
+        QTest::mouseClick(outbox.syncButton(), Qt::LeftButton);
+        QVERIFY(outbox.server.waitForRequests(1));
+        QVERIFY(!outbox.syncButton()->isEnabled());
+        QVERIFY(outbox.syncButton()->icon().isNull());
+        QVERIFY(outbox.syncButton()->findChild<Spinner*>()->isVisible());
+
+        outbox.server.releaseHeld();
+        QTRY_COMPARE(outbox.message(), "Synced 1 sale(s)");
+        QVERIFY(outbox.syncButton()->isEnabled());
+        QVERIFY(!outbox.syncButton()->icon().isNull());
+        QVERIFY(!outbox.syncButton()->findChild<Spinner*>()->isVisible());
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_invoice_chip"), "INV-9");
+    }
+
+    void retryQueuesTheRowAgainAndSyncs()
+    {
+        Outbox outbox;
+        outbox.queue(1);
+        runTask(outbox.database.markInvoiceFailed(saleId(1), QStringLiteral("VALIDATION_ERROR: Stock is short")));
+        FakeReply held = FakeReply::ok({{"grand_total", "100.00"}});
+        held.hold = true;
+        outbox.server.once("POST", quotePath, held);
+        outbox.open();
+
+        QTest::mouseClick(outbox.find<QPushButton>(QStringLiteral("outbox_retry_sale-1")), Qt::LeftButton);
+        QVERIFY(outbox.server.waitForRequests(1));
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_title"), "1 item(s) — PENDING");
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_error"), "<none>");
+        QVERIFY(outbox.screen->isSyncing());
+
+        outbox.server.releaseHeld();
+        QTRY_COMPARE(outbox.message(), "Synced 1 sale(s)");
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_title"), "1 item(s) — SYNCED");
+        QCOMPARE(outbox.server.countOf("POST", invoicesPath), 1);
+        QCOMPARE(runTask(outbox.database.allOutboxEntries()).at(0)["last_error"], Json());
+    }
+
+    // A run that fails with something other than an ApiError shows the error bar, and the
+    // screen shows what the run did before it stopped and can sync again.
+    void unreadableSaleEndsSyncingWithTheErrorBar()
+    {
+        Outbox outbox;
+        runTask(outbox.database.enqueueInvoice(saleId(1), payload(saleId(1))));
+        QThread::msleep(3);
+        runTask(outbox.database.enqueueInvoice(saleId(2), QStringLiteral("{not json")));
+        outbox.open();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Uncaught error: Queued sale sale-2 cannot be read"));
+        QTest::mouseClick(outbox.syncButton(), Qt::LeftButton);
+        QTRY_VERIFY(outbox.message().startsWith("Unexpected error: Queued sale sale-2 cannot be read"));
+        QVERIFY(!outbox.screen->isSyncing());
+        QVERIFY(outbox.syncButton()->isEnabled());
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_title"), "1 item(s) — SYNCED");
+        QCOMPARE(outbox.tileText(saleId(2), "outbox_entry_title"), "0 item(s) — PENDING");
+    }
+
+    void closingDuringARunLetsTheRunFinish()
+    {
+        Outbox outbox;
+        FakeReply held = FakeReply::ok({{"grand_total", "100.00"}});
+        held.hold = true;
+        outbox.server.once("POST", quotePath, held);
+        outbox.queue(1);
+        outbox.open();
+
+        QTest::mouseClick(outbox.syncButton(), Qt::LeftButton);
+        QVERIFY(outbox.server.waitForRequests(1));
+        outbox.window.navigator().pop();
+        QTRY_VERIFY(!outbox.screen);
+        outbox.server.releaseHeld();
+        QVERIFY(outbox.server.waitForRequests(2));
+        QTRY_COMPARE(runTask(outbox.database.pendingInvoiceCount()), 0);
+        QCOMPARE(outbox.message(), QString());
+    }
+
+    void refreshReadsTheOutboxAgain()
+    {
+        Outbox outbox;
+        outbox.open();
+        QVERIFY(!outbox.tile(saleId(1)));
+        outbox.queue(1);
+        outbox.window.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&outbox.window.window()));
+        QTest::keyClick(outbox.screen, Qt::Key_F5);
+        QTRY_VERIFY(outbox.tile(saleId(1)));
+        outbox.queue(2);
+        QTest::mouseClick(outbox.find<QToolButton>(QStringLiteral("outbox_refresh_button")), Qt::LeftButton);
+        QTRY_VERIFY(outbox.tile(saleId(2)));
+    }
+};
+
+QTEST_MAIN(OutboxScreenTest)
+#include "test_outbox_screen.moc"

@@ -1,10 +1,9 @@
 #include "core/services/branding_provider.h"
 
 #include "core/api/api_client.h"
+#include "core/api/url_encoding.h"
 #include "core/json/json_read.h"
 #include "core/session/secure_storage.h"
-
-#include <QUrl>
 
 namespace trovel {
 
@@ -36,7 +35,7 @@ QCoro::Task<> BrandingProvider::refresh()
     try {
         const QString deviceUuid = co_await m_storage.getOrCreateDeviceUuid();
         const QString path = QStringLiteral("/api/v1/branding?device_uuid=")
-                             + QString::fromLatin1(QUrl::toPercentEncoding(deviceUuid));
+                             + encodeQueryComponent(deviceUuid);
         const Json reply = co_await m_api.getUnauthed(path);
         branding = Branding::fromJson(reply);
     } catch (...) {

@@ -2,7 +2,7 @@
 # Boost headers are parsed once, not once per executable.
 add_library(trovel_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
 target_link_libraries(trovel_pch PUBLIC
-  Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Pdf
+  Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Pdf Qt6::PdfWidgets
   QCoro6::Core QCoro6::Network
   nlohmann_json::nlohmann_json Boost::headers)
 target_compile_definitions(trovel_pch PUBLIC QT_NO_KEYWORDS)

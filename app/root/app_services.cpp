@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/async/detach.h"
 #include "core/local/local_database.h"
+#include "core/local/outbox_events.h"
 #include "core/services/app_update_service.h"
 #include "core/services/branding_provider.h"
 #include "core/services/push_diagnostics.h"
@@ -86,7 +87,13 @@ ProductRepository& AppServices::productRepository()
 
 SyncService& AppServices::syncService()
 {
-    return madeOnFirstUse(m_syncService, [&] { return std::make_unique<SyncService>(*m_apiClient, m_localDatabase); });
+    return madeOnFirstUse(m_syncService,
+                          [&] { return std::make_unique<SyncService>(*m_apiClient, m_localDatabase, &outboxEvents()); });
+}
+
+OutboxEvents& AppServices::outboxEvents()
+{
+    return madeOnFirstUse(m_outboxEvents, [] { return std::make_unique<OutboxEvents>(); });
 }
 
 PushDiagnostics& AppServices::pushDiagnostics()

@@ -16,6 +16,7 @@ class BrandingProvider;
 class CartModel;
 class KeyValueStore;
 class LocalDatabase;
+class OutboxEvents;
 class PlatformApiClient;
 class ProductRepository;
 class PushDiagnostics;
@@ -49,6 +50,7 @@ public:
     LocalDatabase& localDatabase() { return m_localDatabase; }
     ProductRepository& productRepository();
     SyncService& syncService();
+    OutboxEvents& outboxEvents();
     PushDiagnostics& pushDiagnostics();
 
 private:
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<BrandingProvider> m_brandingProvider;
     std::unique_ptr<AppUpdateService> m_appUpdateService;
     std::unique_ptr<ProductRepository> m_productRepository;
+    std::unique_ptr<OutboxEvents> m_outboxEvents;
     std::unique_ptr<SyncService> m_syncService;
     std::unique_ptr<PushDiagnostics> m_pushDiagnostics;
 };

@@ -13,5 +13,8 @@ void addDeviceRoutes(QHttpServer& server, DemoState& state);
 void addPlatformAuthRoutes(QHttpServer& server, DemoState& state);
 void addPosRoutes(QHttpServer& server, DemoState& state);
 void addCustomerRoutes(QHttpServer& server, DemoState& state);
+void addReturnRoutes(QHttpServer& server, DemoState& state);
+void addCatalogRoutes(QHttpServer& server, DemoState& state);
+void addInvoiceRoutes(QHttpServer& server, DemoState& state);
 
 }  // namespace trovel::demo

@@ -16,6 +16,9 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addPlatformAuthRoutes(*m_http, m_state);
     addPosRoutes(*m_http, m_state);
     addCustomerRoutes(*m_http, m_state);
+    addReturnRoutes(*m_http, m_state);
+    addCatalogRoutes(*m_http, m_state);
+    addInvoiceRoutes(*m_http, m_state);
     m_http->setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
         errorResponse({404, "NOT_FOUND", "No such endpoint"}).write(std::move(responder));
     });

@@ -4,6 +4,9 @@
 #include "core/api/api_error.h"
 #include "core/json/json_read.h"
 #include "core/local/local_database.h"
+#include "core/local/outbox_events.h"
+
+#include <QScopeGuard>
 
 #include <exception>
 #include <optional>
@@ -75,7 +78,10 @@ bool endsTheRun(const ApiError& error)
 
 }  // namespace
 
-SyncService::SyncService(ApiClient& api, LocalDatabase& database) : m_api(api), m_database(database) {}
+SyncService::SyncService(ApiClient& api, LocalDatabase& database, OutboxEvents* events)
+    : m_api(api), m_database(database), m_events(events)
+{
+}
 
 QCoro::Task<SyncResult> SyncService::syncPendingInvoices()
 {
@@ -84,6 +90,10 @@ QCoro::Task<SyncResult> SyncService::syncPendingInvoices()
 
 QCoro::Task<SyncResult> SyncService::runOnce()
 {
+    const auto told = qScopeGuard([events = m_events] {
+        if (events)
+            events->notifyChanged();
+    });
     SyncResult result;
     const std::vector<Json> rows = co_await m_database.pendingInvoices();
     for (const Json& row : rows) {

@@ -10,6 +10,7 @@ namespace trovel {
 
 class ApiClient;
 class LocalDatabase;
+class OutboxEvents;
 
 // The outcome of one sync run.
 struct SyncResult {
@@ -24,7 +25,8 @@ struct SyncResult {
 // afresh by the server and posted as an invoice paid in full with its queued tender method.
 class SyncService {
 public:
-    SyncService(ApiClient& api, LocalDatabase& database);
+    // events, when given, is told after every run, however it ended.
+    SyncService(ApiClient& api, LocalDatabase& database, OutboxEvents* events = nullptr);
 
     // Sends the rows PENDING when the run starts, in queue order. A transport failure or a
     // retryable one ends the run and leaves the rest PENDING; any other ApiError marks only that
@@ -39,6 +41,7 @@ private:
 
     ApiClient& m_api;
     LocalDatabase& m_database;
+    OutboxEvents* m_events;
     SingleFlight<SyncResult> m_run;
 };
 

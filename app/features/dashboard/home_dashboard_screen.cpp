@@ -1,23 +1,65 @@
 #include "features/dashboard/home_dashboard_screen.h"
 
+#include "core/async/detach.h"
+#include "core/session/auth_session.h"
+#include "core/ui/navigator.h"
+#include "features/auth/device_management_screen.h"
+#include "features/auth/generate_pairing_code_screen.h"
+#include "features/pos/invoice_history_screen.h"
+#include "features/returns/return_screen.h"
+#include "features/sync/outbox_screen.h"
+#include "root/app_services.h"
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace trovel {
 
-HomeDashboardScreen::HomeDashboardScreen(AppServices&, Action onOpenCounter, Action onOpenReports, QWidget* parent)
+namespace {
+
+QCoro::Task<> pushRoute(QWidget* screen)
+{
+    if (Navigator* navigator = Navigator::root())
+        co_await navigator->push(screen);
+    else
+        delete screen;
+}
+
+}  // namespace
+
+HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCounter, Action onOpenReports,
+                                         QWidget* parent)
     : InterimScreen(QStringLiteral("Home"), parent)
 {
-    auto* counter = new QPushButton(QStringLiteral("New Bill / POS"), this);
-    counter->setObjectName(QStringLiteral("open_counter_tile"));
-    connect(counter, &QPushButton::clicked, this, [onOpenCounter] { onOpenCounter(); });
-    body()->addWidget(counter, 0, Qt::AlignLeft);
-    if (onOpenReports) {
-        auto* reports = new QPushButton(QStringLiteral("Analytics & Reports"), this);
-        reports->setObjectName(QStringLiteral("open_reports_tile"));
-        connect(reports, &QPushButton::clicked, this, [onOpenReports] { onOpenReports(); });
-        body()->addWidget(reports, 0, Qt::AlignLeft);
-    }
+    const auto addTile = [this](const QString& title, const char* key, std::function<void()> open) {
+        auto* tile = new QPushButton(title, this);
+        tile->setObjectName(QLatin1String(key));
+        connect(tile, &QPushButton::clicked, this, [open] { open(); });
+        body()->addWidget(tile, 0, Qt::AlignLeft);
+    };
+    // Opens a screen made on the tap, so each visit starts afresh.
+    const auto opens = [&services](auto make) {
+        return [&services, make] { detach(pushRoute(make(services))); };
+    };
+    const AuthSession& session = services.authSession();
+
+    addTile(QStringLiteral("New Bill / POS"), "open_counter_tile", onOpenCounter);
+    if (onOpenReports)
+        addTile(QStringLiteral("Analytics & Reports"), "open_reports_tile", onOpenReports);
+    addTile(QStringLiteral("Offline Outbox"), "open_outbox_tile",
+            opens([](AppServices& s) { return new OutboxScreen(s); }));
+    if (session.hasPermission(QStringLiteral("device.manage")))
+        addTile(QStringLiteral("Pair New Device"), "open_pairing_code_tile",
+                opens([](AppServices& s) { return new GeneratePairingCodeScreen(s); }));
+    if (session.hasPermission(QStringLiteral("pos.sell")))
+        addTile(QStringLiteral("Invoice History"), "open_invoice_history_tile",
+                opens([](AppServices& s) { return new InvoiceHistoryScreen(s); }));
+    if (session.hasPermission(QStringLiteral("return.create")))
+        addTile(QStringLiteral("Sales Return"), "open_sales_return_tile",
+                opens([](AppServices& s) { return new ReturnScreen(s); }));
+    if (session.hasPermission(QStringLiteral("device.manage")))
+        addTile(QStringLiteral("Manage Devices"), "open_device_management_tile",
+                opens([](AppServices& s) { return new DeviceManagementScreen(s); }));
 }
 
 }  // namespace trovel

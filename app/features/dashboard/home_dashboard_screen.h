@@ -9,7 +9,8 @@ namespace trovel {
 class AppServices;
 
 // The shell hands it the action that opens the Counter and, for users who may see reports, the
-// one that opens Reports.
+// one that opens Reports. Its other tiles open the outbox, device pairing and management,
+// invoice history and sales returns, each for the users whose permissions allow it.
 class HomeDashboardScreen : public InterimScreen {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/local/local_database.h"
+#include "core/local/outbox_events.h"
 #include "core/services/branding_provider.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
@@ -61,6 +62,7 @@ AppShell::AppShell(AppServices& services, int initialIndex, QWidget* parent)
     m_tabArea->setObjectName(QStringLiteral("shell_tab_area"));
     connect(&services.authSession(), &AuthSession::changed, this, &AppShell::rebuild);
     connect(&services.brandingProvider(), &BrandingProvider::changed, this, &AppShell::rebuild);
+    connect(&services.outboxEvents(), &OutboxEvents::changed, this, [this] { detach(refreshSyncCount()); });
     rebuild();
     detach(refreshSyncCount());
 }

@@ -1,0 +1,423 @@
+#include "features/pos/catalog_panel.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/icon_font.h"
+#include "features/auth/login_screen.h"
+#include "features/pos/cart_model.h"
+#include "features/pos/category_chips.h"
+#include "features/pos/product_card.h"
+#include "features/pos/product_repository.h"
+#include "features/products/product_admin_api.h"
+#include "features/reports/reports_api.h"
+#include "root/app_services.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+constexpr int fieldIconSize = 20;
+// The bar of a product added to the cart.
+const QColor darkTeal = QColor::fromRgba(0xFF0F766E);
+
+bool stillShown(const QPointer<CatalogPanel>& panel)
+{
+    return panel && Navigator::stillOpen(panel);
+}
+
+// A full-width band: an icon and one line of text on a tinted, rounded background.
+class NoticeBand : public QWidget {
+public:
+    NoticeBand(const QString& icon, const QColor& accent, const QColor& background, const QColor& text,
+               QLabel*& label, QWidget* parent)
+        : QWidget(parent), m_background(background), m_border(accent)
+    {
+        m_border.setAlphaF(0.4);
+        auto* image = new QLabel(this);
+        image->setPixmap(IconFont::icon(icon, accent, fieldIconSize).pixmap(fieldIconSize, fieldIconSize));
+        label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        QFont bold = label->font();
+        bold.setPixelSize(13);
+        bold.setWeight(QFont::DemiBold);
+        label->setFont(bold);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, text);
+        label->setPalette(palette);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 8, 12, 8);
+        row->setSpacing(10);
+        row->addWidget(image, 0, Qt::AlignTop);
+        row->addWidget(label, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(m_border, 1));
+        painter.setBrush(m_background);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+
+private:
+    QColor m_background;
+    QColor m_border;
+};
+
+}  // namespace
+
+CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_cart(services.cartModel())
+    , m_field(new QLineEdit(this))
+    , m_progress(new QProgressBar(this))
+    , m_list(new QScrollArea(this))
+{
+    m_field->setObjectName(QStringLiteral("search_field"));
+    const QString label = QStringLiteral("Scan barcode or search (English / Tamil / SKU)");
+    m_field->setPlaceholderText(label);
+    m_field->setAccessibleName(label);
+    m_field->setClearButtonEnabled(false);
+    m_field->addAction(IconFont::icon(QStringLiteral("search"), AppColors::secondaryText, fieldIconSize),
+                       QLineEdit::LeadingPosition);
+    m_clear = m_field->addAction(IconFont::icon(QStringLiteral("clear"), AppColors::secondaryText, fieldIconSize),
+                                 QLineEdit::TrailingPosition);
+    m_clear->setObjectName(QStringLiteral("search_clear_button"));
+    m_clear->setToolTip(QStringLiteral("Clear"));
+    m_clear->setVisible(false);
+    m_field->addAction(IconFont::icon(QStringLiteral("qr_code_scanner"), AppColors::secondaryText, fieldIconSize),
+                       QLineEdit::TrailingPosition);
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_clear->setVisible(!text.isEmpty());
+        showStatus();
+    });
+    connect(m_field, &QLineEdit::textEdited, this, &CatalogPanel::onQueryChanged);
+    connect(m_clear, &QAction::triggered, this, [this] {
+        m_field->clear();
+        onQueryChanged(QString());
+    });
+
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(searchDelayMs);
+    connect(&m_searchTimer, &QTimer::timeout, this, [this] { detach(search(m_pendingQuery)); });
+
+    m_progress->setObjectName(QStringLiteral("catalog_progress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    // Kept in the layout while hidden, so the list does not jump when a search starts.
+    QSizePolicy keepSpace = m_progress->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepSpace);
+
+    QLabel* offlineText = nullptr;
+    m_offlineBand = new NoticeBand(QStringLiteral("wifi_off"), AppColors::pending, AppColors::pendingLight,
+                                   AppColors::pendingText, offlineText, this);
+    m_offlineBand->setObjectName(QStringLiteral("offline_cache_banner"));
+    offlineText->setText(QStringLiteral("Offline — showing cached products"));
+    m_errorBox = new NoticeBand(QStringLiteral("error_outline"), AppColors::error, AppColors::errorLight,
+                                AppColors::onErrorContainer, m_errorLabel, this);
+    m_errorBox->setObjectName(QStringLiteral("catalog_error_box"));
+    m_errorLabel->setObjectName(QStringLiteral("catalog_error_text"));
+
+    m_list->setObjectName(QStringLiteral("results_list"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setWidgetResizable(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* cards = new QWidget(m_list);
+    m_cardsLayout = new QVBoxLayout(cards);
+    m_cardsLayout->setContentsMargins(0, 0, 4, 12);
+    m_cardsLayout->setSpacing(8);
+    m_cardsLayout->addStretch(1);
+    m_list->setWidget(cards);
+    m_list->viewport()->setAutoFillBackground(false);
+    cards->setAutoFillBackground(false);
+
+    m_empty = new EmptyState(QStringLiteral("inventory_2"), QString(), this);
+    m_empty->setObjectName(QStringLiteral("catalog_empty"));
+    m_emptyText = m_empty->findChild<QLabel*>(QStringLiteral("empty_state_text"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 0);
+    column->setSpacing(8);
+    column->addWidget(m_field);
+    m_chipsPlace = new QVBoxLayout;
+    m_chipsPlace->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_chipsPlace);
+    column->addWidget(m_progress);
+    column->addWidget(m_offlineBand);
+    column->addWidget(m_errorBox);
+    column->addWidget(m_list, 1);
+    column->addWidget(m_empty, 1);
+
+    // Each card follows the cart: its border and its "In Cart" badge.
+    connect(&m_cart, &CartModel::changed, this, &CatalogPanel::showCartQuantities);
+
+    showStatus();
+    detach(loadCategories());
+    detach(loadStock());
+    detach(search(QString()));
+}
+
+CatalogPanel::~CatalogPanel() = default;
+
+QString CatalogPanel::queryText() const
+{
+    return m_field->text();
+}
+
+std::vector<ProductCard*> CatalogPanel::shownCards() const
+{
+    return {m_cards.begin(), m_cards.begin() + qsizetype(std::min(m_cards.size(), m_products.size()))};
+}
+
+void CatalogPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_focused) {
+        m_focused = true;
+        m_field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CatalogPanel::onQueryChanged(const QString& text)
+{
+    m_pendingQuery = text;
+    m_searchTimer.start();
+}
+
+void CatalogPanel::onCategorySelected(std::optional<QString> categoryId)
+{
+    m_selectedCategory = std::move(categoryId);
+    if (m_chips)
+        m_chips->setSelected(m_selectedCategory);
+    showStatus();
+    detach(search(m_field->text()));
+}
+
+QCoro::Task<> CatalogPanel::search(QString text)
+{
+    QPointer<CatalogPanel> self(this);
+    ProductRepository& repository = m_services.productRepository();
+    const std::uint64_t request = ++m_latestSearch;
+    m_loading = true;
+    m_errorText.reset();
+    showStatus();
+
+    std::optional<ProductSearchResult> result;
+    std::optional<ApiError> refusal;
+    std::exception_ptr failure;
+    try {
+        result = co_await repository.search(text, m_selectedCategory);
+    } catch (const ApiError& error) {
+        refusal = error;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Only the latest search speaks for the list; an older one that ends later is dropped.
+    if (!stillShown(self) || request != m_latestSearch) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return;
+    }
+    m_loading = false;
+    if (result) {
+        m_products = std::move(result->results);
+        m_fromCache = result->fromCache;
+        showProducts();
+    } else if (refusal) {
+        m_errorText = refusal->message();
+    }
+    showStatus();
+    Q_EMIT searchApplied();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (refusal && refusal->code() == QLatin1String("UNAUTHENTICATED"))
+        co_await logoutAfterRefusal();
+}
+
+QCoro::Task<> CatalogPanel::logoutAfterRefusal()
+{
+    QPointer<CatalogPanel> self(this);
+    AppServices& services = m_services;
+    co_await services.authSession().logout();
+    if (!stillShown(self))
+        co_return;
+    if (Navigator* navigator = Navigator::root())
+        navigator->replace(new LoginScreen(services));
+}
+
+QCoro::Task<> CatalogPanel::loadCategories()
+{
+    QPointer<CatalogPanel> self(this);
+    ProductAdminApi api(m_services.apiClient());
+    std::vector<MasterDataOption> categories;
+    try {
+        categories = co_await api.listCategories();
+    } catch (const ApiError&) {
+        // Without a list there are no chips, and no message either.
+        if (stillShown(self)) {
+            m_loadingCategories = false;
+            showCategories();
+        }
+        co_return;
+    }
+    if (!stillShown(self))
+        co_return;
+    m_categories = std::move(categories);
+    m_loadingCategories = false;
+    showCategories();
+}
+
+QCoro::Task<> CatalogPanel::loadStock()
+{
+    QPointer<CatalogPanel> self(this);
+    ReportsApi api(m_services.apiClient());
+    StockSummary summary;
+    try {
+        summary = co_await api.stockSummary();
+    } catch (const ApiError&) {
+        // No badges then, and every product can be added.
+        co_return;
+    }
+    if (!stillShown(self))
+        co_return;
+    QHash<QString, StockSummaryLine> stock;
+    stock.reserve(qsizetype(summary.products.size()));
+    for (StockSummaryLine& line : summary.products) {
+        const QString id = line.productId;
+        stock.insert(id, std::move(line));
+    }
+    m_stockByProduct = std::move(stock);
+    for (ProductCard* card : shownCards())
+        card->setStock(stockOf(card->product().id));
+}
+
+const StockSummaryLine* CatalogPanel::stockOf(const QString& productId) const
+{
+    const auto found = m_stockByProduct.constFind(productId);
+    return found == m_stockByProduct.constEnd() ? nullptr : &*found;
+}
+
+void CatalogPanel::addToCart(const Product& product)
+{
+    const StockSummaryLine* stock = stockOf(product.id);
+    if (stock && stock->isOutOfStock()) {
+        MessageBar bar;
+        bar.text = product.name + QStringLiteral(" is out of stock — cannot add to cart");
+        bar.background = AppColors::error;
+        bar.icon = QStringLiteral("error");
+        showMessageBar(std::move(bar));
+        return;
+    }
+    m_cart.addProduct(product);
+    MessageBar bar;
+    bar.text = QStringLiteral("Added ") + product.name + QStringLiteral(" to cart");
+    bar.background = darkTeal;
+    bar.icon = QStringLiteral("check_circle");
+    bar.duration = std::chrono::seconds(1);
+    showMessageBar(std::move(bar));
+}
+
+void CatalogPanel::showStatus()
+{
+    const bool listShown = !m_products.empty() || m_loading;
+    m_progress->setVisible(m_loading);
+    m_offlineBand->setVisible(m_fromCache);
+    m_errorBox->setVisible(m_errorText.has_value());
+    if (m_errorText)
+        m_errorLabel->setText(*m_errorText);
+    m_list->setVisible(listShown);
+    m_empty->setVisible(!listShown);
+    if (!listShown)
+        m_emptyText->setText(!m_field->text().isEmpty() || m_selectedCategory
+                                 ? QStringLiteral("No products matched your search")
+                                 : QStringLiteral("No active products in the catalog yet"));
+}
+
+void CatalogPanel::showProducts()
+{
+    QHash<QString, Decimal> inCart;
+    for (const auto& line : m_cart.lines())
+        inCart.insert(line->product.id, line->quantity);
+
+    // Cards are kept from one search to the next; only the missing ones are made.
+    QWidget* holder = m_list->widget();
+    while (m_cards.size() < m_products.size()) {
+        auto* card = new ProductCard(holder);
+        connect(card, &ProductCard::tapped, this, [this, card] { addToCart(card->product()); });
+        m_cardsLayout->insertWidget(int(m_cards.size()), card);
+        m_cards.push_back(card);
+    }
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        ProductCard* card = m_cards[i];
+        if (i < m_products.size()) {
+            const Product& product = m_products[i];
+            const auto quantity = inCart.constFind(product.id);
+            card->showProduct(product, stockOf(product.id),
+                              quantity == inCart.constEnd() ? std::nullopt : std::optional<Decimal>(*quantity));
+            card->show();
+        } else if (!card->isHidden()) {
+            card->hide();
+            card->release();
+        }
+    }
+    m_list->verticalScrollBar()->setValue(0);
+}
+
+void CatalogPanel::showCategories()
+{
+    if (m_chips) {
+        m_chips->hide();
+        m_chips->deleteLater();
+        m_chips = nullptr;
+    }
+    if (m_categories.empty())
+        return;
+    QPointer<CatalogPanel> self(this);
+    m_chips = new CategoryChips(
+        m_categories,
+        [self](std::optional<QString> categoryId) {
+            if (self)
+                self->onCategorySelected(std::move(categoryId));
+        },
+        this);
+    m_chips->setSelected(m_selectedCategory);
+    m_chipsPlace->addWidget(m_chips);
+}
+
+void CatalogPanel::showCartQuantities()
+{
+    QHash<QString, Decimal> inCart;
+    for (const auto& line : m_cart.lines())
+        inCart.insert(line->product.id, line->quantity);
+    for (ProductCard* card : shownCards()) {
+        const auto quantity = inCart.constFind(card->product().id);
+        card->setInCart(quantity == inCart.constEnd() ? std::nullopt : std::optional<Decimal>(*quantity));
+    }
+}
+
+}  // namespace trovel

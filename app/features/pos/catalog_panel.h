@@ -1,0 +1,112 @@
+#pragma once
+
+#include "features/pos/product.h"
+#include "features/products/master_data_option.h"
+#include "features/reports/stock_summary.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace trovel {
+
+class AppServices;
+class CartModel;
+class CategoryChips;
+class ProductCard;
+
+// The counter's catalogue: a search field for barcodes, names (English or Tamil) and SKUs,
+// category chips, and one card per product found, each with its stock level; a tap adds the
+// product to the cart unless it is out of stock. When the server cannot be reached the list
+// comes from the local product cache and a band says so.
+class CatalogPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int searchDelayMs = 300;
+
+    explicit CatalogPanel(AppServices& services, QWidget* parent = nullptr);
+    ~CatalogPanel() override;
+
+    QString queryText() const;
+    const std::vector<Product>& products() const { return m_products; }
+    bool isLoading() const { return m_loading; }
+    bool fromCache() const { return m_fromCache; }
+    const std::optional<QString>& errorText() const { return m_errorText; }
+    const std::vector<MasterDataOption>& categories() const { return m_categories; }
+    const std::optional<QString>& selectedCategory() const { return m_selectedCategory; }
+    bool isLoadingCategories() const { return m_loadingCategories; }
+    const QHash<QString, StockSummaryLine>& stockByProduct() const { return m_stockByProduct; }
+    // The cards showing the products, in result order.
+    std::vector<ProductCard*> shownCards() const;
+
+    // A search of text once the field has rested for searchDelayMs.
+    void onQueryChanged(const QString& text);
+    // Searches at once with the field's text; a pending delayed search still runs.
+    void onCategorySelected(std::optional<QString> categoryId);
+    // The list shows the outcome of the latest search only: an older one that ends later is
+    // dropped.
+    QCoro::Task<> search(QString text);
+    QCoro::Task<> loadCategories();
+    QCoro::Task<> loadStock();
+    // Refused, with a message, when the product's stock line says it is out of stock.
+    void addToCart(const Product& product);
+
+Q_SIGNALS:
+    // The list shows a search's outcome (its products, or its failure).
+    void searchApplied();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QCoro::Task<> logoutAfterRefusal();
+    void showStatus();
+    void showProducts();
+    void showCategories();
+    void showCartQuantities();
+    const StockSummaryLine* stockOf(const QString& productId) const;
+
+    AppServices& m_services;
+    CartModel& m_cart;
+
+    std::vector<Product> m_products;
+    bool m_loading = false;
+    bool m_fromCache = false;
+    std::optional<QString> m_errorText;
+    std::vector<MasterDataOption> m_categories;
+    std::optional<QString> m_selectedCategory;
+    bool m_loadingCategories = true;
+    QHash<QString, StockSummaryLine> m_stockByProduct;
+    std::uint64_t m_latestSearch = 0;
+    bool m_focused = false;
+
+    QTimer m_searchTimer;
+    QString m_pendingQuery;
+    QLineEdit* m_field;
+    QAction* m_clear;
+    QVBoxLayout* m_chipsPlace;
+    CategoryChips* m_chips = nullptr;
+    QProgressBar* m_progress;
+    QWidget* m_offlineBand;
+    QWidget* m_errorBox;
+    QLabel* m_errorLabel;
+    QScrollArea* m_list;
+    QVBoxLayout* m_cardsLayout;
+    std::vector<ProductCard*> m_cards;  // the first m_products.size() show the products
+    QWidget* m_empty;
+    QLabel* m_emptyText;
+};
+
+}  // namespace trovel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/products/master_data_option.h"
+
+#include <QScrollArea>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace trovel {
+
+// The catalogue's row of category chips: "All" first, then one chip per category in list
+// order; it scrolls sideways when the chips do not fit. The chip of the selected category
+// ("All" for none) shows selected. A tap on any chip, selected or not, reports its category.
+class CategoryChips : public QScrollArea {
+    Q_OBJECT
+public:
+    using OnTap = std::function<void(std::optional<QString>)>;
+
+    CategoryChips(std::vector<MasterDataOption> categories, OnTap onTap, QWidget* parent = nullptr);
+
+    void setSelected(const std::optional<QString>& categoryId);
+
+private:
+    struct Chip {
+        std::optional<QString> categoryId;
+        QPushButton* button;
+    };
+
+    void addChip(const QString& label, std::optional<QString> categoryId, QHBoxLayout* row, QWidget* holder);
+
+    OnTap m_onTap;
+    std::vector<Chip> m_chips;
+    std::optional<QString> m_selected;
+};
+
+}  // namespace trovel

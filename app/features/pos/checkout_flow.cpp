@@ -1,0 +1,292 @@
+#include "features/pos/checkout_flow.h"
+
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/format/number_format.h"
+#include "core/json/json.h"
+#include "core/local/local_database.h"
+#include "core/local/outbox_events.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "features/pos/cart_model.h"
+#include "features/pos/cart_panel.h"
+#include "features/pos/credit_override_dialog.h"
+#include "features/pos/invoice_detail_screen.h"
+#include "features/pos/offline_sale_dialog.h"
+#include "features/pos/pos_api.h"
+#include "features/pos/sale_request.h"
+#include "features/pos/tender_input.h"
+#include "root/app_services.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+
+namespace trovel {
+
+namespace {
+
+const QString noLocationText = QStringLiteral("Select a location before checkout");
+const QString invalidAmountText = QStringLiteral("Enter a valid amount for every tender line");
+const QString splitMismatchText = QStringLiteral("Split tender amounts must add up to exactly the invoice total");
+const QString noCreditCustomerText = QStringLiteral("Select a customer for a credit sale");
+const QString overrideCancelledText = QStringLiteral("Credit sale cancelled: limit exceeded");
+
+// Turns the submitting flag off however the step ends, unless the panel has gone.
+auto submittingEnds(const QPointer<CartPanel>& panel)
+{
+    return qScopeGuard([panel] {
+        if (Navigator::stillOpen(panel) && panel->submitting())
+            panel->setSubmitting(false);
+    });
+}
+
+}  // namespace
+
+const QString CheckoutFlow::splitNotQueuedText =
+    QStringLiteral("Split payment cannot be queued offline. Charge this sale again as a single tender.");
+
+CheckoutFlow::CheckoutFlow(AppServices& services, CartPanel& panel)
+    : QObject(&panel), m_services(services), m_panel(panel)
+{
+    setObjectName(QStringLiteral("checkout_flow"));
+    connect(&panel, &CartPanel::checkoutRequested, this, [this] { detach(confirmAndCheckout()); });
+    // A new sale starts from an empty cart; an earlier unsettled post is not its concern.
+    connect(&panel.cart(), &CartModel::changed, this, [this] {
+        if (m_panel.cart().isEmpty())
+            m_unsettledTransactionId.reset();
+    });
+}
+
+std::optional<QuoteResult> CheckoutFlow::usableQuote() const
+{
+    return m_panel.quotePricesCart() ? m_panel.quote() : std::nullopt;
+}
+
+std::optional<QString> CheckoutFlow::chosenCustomerId() const
+{
+    return m_panel.customer() ? std::optional(m_panel.customer()->id) : std::nullopt;
+}
+
+QString CheckoutFlow::nextTransactionId() const
+{
+    return m_unsettledTransactionId.value_or(newClientTransactionId());
+}
+
+std::optional<QString> CheckoutFlow::failedCheck() const
+{
+    if (!m_panel.selectedLocation())
+        return noLocationText;
+    if (m_panel.splitPayment()) {
+        const std::optional<Decimal> sum = m_panel.splitTenderSum();
+        if (!sum)
+            return invalidAmountText;
+        const std::optional<QuoteResult> quote = usableQuote();
+        if (!quote || *sum != quote->grandTotal)
+            return splitMismatchText;
+    }
+    if (m_panel.anyCreditTender() && !m_panel.customer())
+        return noCreditCustomerText;
+    return std::nullopt;
+}
+
+CheckoutSummary CheckoutFlow::summary() const
+{
+    CheckoutSummary summary;
+    summary.lines = m_panel.cart().lines();
+    summary.quote = usableQuote();
+    summary.estimatedOfflineTotal = m_panel.estimatedOfflineTotal();
+    summary.offline = m_panel.offline();
+    summary.splitPayment = m_panel.splitPayment();
+    summary.tenderRows = m_panel.tenderRows();
+    summary.tenderMethod = m_panel.tenderMethod();
+    if (m_panel.customer())
+        summary.customerName = m_panel.customer()->name;
+    return summary;
+}
+
+QCoro::Task<std::optional<bool>> CheckoutFlow::showCheckoutConfirmationSheet()
+{
+    co_return co_await trovel::showCheckoutConfirmationSheet(&m_panel, summary());
+}
+
+QCoro::Task<> CheckoutFlow::confirmAndCheckout()
+{
+    QPointer<CartPanel> panel(&m_panel);
+    if (m_panel.cart().isEmpty())
+        co_return;
+    if (const std::optional<QString> error = failedCheck()) {
+        m_panel.setErrorText(*error);
+        co_return;
+    }
+    const std::optional<bool> confirmed = co_await showCheckoutConfirmationSheet();
+    if (!confirmed.value_or(false) || !Navigator::stillOpen(panel))
+        co_return;
+    co_await checkout();
+}
+
+QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QString> overrideReason)
+{
+    QPointer<CartPanel> panel(&m_panel);
+    AppServices& services = m_services;
+    CartModel& cart = m_panel.cart();
+    if (cart.isEmpty())
+        co_return;
+    if (!m_panel.selectedLocation()) {
+        m_panel.setErrorText(noLocationText);
+        co_return;
+    }
+
+    const std::optional<QuoteResult> quote = usableQuote();
+    const bool split = m_panel.splitPayment();
+    std::vector<TenderInput> tenders;
+    if (split) {
+        const std::optional<Decimal> sum = m_panel.splitTenderSum();
+        if (!sum) {
+            m_panel.setErrorText(invalidAmountText);
+            co_return;
+        }
+        if (!quote || *sum != quote->grandTotal) {
+            m_panel.setErrorText(splitMismatchText);
+            co_return;
+        }
+        for (const TenderRowValue& row : m_panel.tenderRows())
+            tenders.push_back({row.method, *Decimal::parse(row.amountText.trimmed())});
+    } else if (!quote) {
+        // A stale or missing quote is never posted against; offline the server prices it later.
+        if (m_panel.offline())
+            co_await queueOfflineSale(nextTransactionId(), m_panel.tenderMethod(), chosenCustomerId());
+        co_return;
+    } else {
+        tenders.push_back({m_panel.tenderMethod(), quote->grandTotal});
+    }
+
+    if (m_panel.anyCreditTender() && !m_panel.customer()) {
+        m_panel.setErrorText(noCreditCustomerText);
+        co_return;
+    }
+    if (m_panel.offline()) {
+        if (split)
+            m_panel.setErrorText(splitNotQueuedText);
+        else
+            co_await queueOfflineSale(nextTransactionId(), m_panel.tenderMethod(), chosenCustomerId());
+        co_return;
+    }
+
+    SaleRequest sale;
+    sale.locationId = *m_panel.selectedLocation();
+    sale.lines = cart.lines();
+    sale.tenders = std::move(tenders);
+    sale.customerId = chosenCustomerId();
+    sale.overrideCreditLimit = overrideCreditLimit;
+    sale.overrideReason = overrideReason;
+    sale.clientTransactionId = nextTransactionId();
+    const QString transactionId = *sale.clientTransactionId;
+    const QString tenderMethod = m_panel.tenderMethod();
+
+    m_panel.setSubmitting(true);
+    m_panel.setErrorText(std::nullopt);
+    const auto ends = submittingEnds(panel);
+    // Until the outcome is known the server may have recorded the sale under this id, so a
+    // later checkout of the same cart repeats it rather than making a second sale.
+    m_unsettledTransactionId = transactionId;
+
+    std::optional<FinalizeResult> posted;
+    std::optional<ApiError> failure;
+    try {
+        posted = co_await PosApi(services.apiClient()).finalizeSale(sale);
+    } catch (const ApiError& error) {
+        failure = error;
+    }
+
+    if (posted) {
+        // The server has the sale: the cart is sold even when the panel has gone.
+        cart.clear();
+        if (!Navigator::stillOpen(panel))
+            co_return;
+        m_unsettledTransactionId.reset();
+        m_panel.clearQuote();
+        m_panel.setSubmitting(false);
+        m_panel.clearCustomer();
+        MessageBar done;
+        done.text = QStringLiteral("Sale complete — Invoice ") + posted->invoiceNumber + QStringLiteral(" for ") +
+                    money(posted->grandTotal);
+        showMessageBar(std::move(done));
+        if (Navigator* navigator = Navigator::root())
+            co_await navigator->push(new InvoiceDetailScreen(services, posted->invoiceId));
+        co_return;
+    }
+
+    if (!Navigator::stillOpen(panel))
+        co_return;
+    m_panel.setSubmitting(false);
+    const QString& code = failure->code();
+    if (code == QLatin1String("CREDIT_LIMIT_EXCEEDED")) {
+        m_unsettledTransactionId.reset();
+        co_await promptCreditOverride(failure->message());
+    } else if (code == QLatin1String("NETWORK_ERROR")) {
+        m_panel.setOffline(true);
+        if (split) {
+            // The outbox holds one tender per sale: queuing the rows as one cash tender would
+            // book the sale wrongly. The id stays for the charge that follows.
+            m_panel.clearQuote();
+            m_panel.setErrorText(splitNotQueuedText);
+        } else {
+            co_await queueOfflineSale(transactionId, tenderMethod, sale.customerId);
+        }
+    } else {
+        // A refusal is final; a retryable failure may still have reached the books.
+        if (!failure->retryable())
+            m_unsettledTransactionId.reset();
+        m_panel.setErrorText(failure->message());
+    }
+}
+
+QCoro::Task<> CheckoutFlow::promptCreditOverride(QString message)
+{
+    QPointer<CartPanel> panel(&m_panel);
+    const std::optional<QString> reason = co_await askCreditOverride(&m_panel, message);
+    if (!Navigator::stillOpen(panel))
+        co_return;
+    if (reason && !reason->isEmpty()) {
+        co_await checkout(true, *reason);
+        co_return;
+    }
+    m_panel.setErrorText(overrideCancelledText);
+}
+
+QCoro::Task<> CheckoutFlow::queueOfflineSale(QString clientTransactionId, QString tenderMethod,
+                                             std::optional<QString> customerId)
+{
+    QPointer<CartPanel> panel(&m_panel);
+    CartModel& cart = m_panel.cart();
+    LocalDatabase& database = m_services.localDatabase();
+    OutboxEvents& outbox = m_services.outboxEvents();
+
+    m_panel.setSubmitting(true);
+    m_panel.setErrorText(std::nullopt);
+    const auto ends = submittingEnds(panel);
+
+    Json payload = Json::object();
+    payload["client_transaction_id"] = toStd(clientTransactionId);
+    payload["location_id"] = m_panel.selectedLocation() ? Json(toStd(*m_panel.selectedLocation())) : Json();
+    payload["tender_method"] = toStd(tenderMethod);
+    payload["customer_id"] = customerId && !customerId->isEmpty() ? Json(toStd(*customerId)) : Json();
+    payload["lines"] = saleLinesJson(cart.lines());
+    // Queued now: no later checkout of this cart may repeat the id.
+    m_unsettledTransactionId.reset();
+    co_await database.enqueueInvoice(clientTransactionId, QString::fromUtf8(toJsonBytes(payload)));
+    outbox.notifyChanged();
+
+    // The cart is queued even when the panel has gone; leaving it filled invites a second sale.
+    const bool open = Navigator::stillOpen(panel);
+    const std::optional<Decimal> estimate = open ? m_panel.estimatedOfflineTotal() : std::nullopt;
+    cart.clear();
+    if (!open)
+        co_return;
+    m_panel.setSubmitting(false);
+    m_panel.clearQuote();
+    co_await showOfflineSaleQueued(&m_panel, estimate);
+}
+
+}  // namespace trovel

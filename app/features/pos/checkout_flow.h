@@ -1,0 +1,56 @@
+#pragma once
+
+#include "features/pos/checkout_confirmation_sheet.h"
+#include "features/pos/quote_result.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace trovel {
+
+class AppServices;
+class CartPanel;
+
+// The checkout of one cart panel: checks the panel's choices, asks for confirmation, posts the
+// sale and opens the posted invoice. A credit sale over the customer's limit may be charged
+// again with an override reason; a sale that cannot reach the server is queued in the outbox.
+// It lives as a child of the panel and runs when the panel asks for a checkout.
+class CheckoutFlow : public QObject {
+    Q_OBJECT
+public:
+    // Shown when a split sale meets a network failure: the outbox holds one tender per sale.
+    static const QString splitNotQueuedText;
+
+    CheckoutFlow(AppServices& services, CartPanel& panel);
+
+    // What the checkout button does.
+    QCoro::Task<> confirmAndCheckout();
+    QCoro::Task<> checkout(bool overrideCreditLimit = false, std::optional<QString> overrideReason = std::nullopt);
+    // True when confirmed, false when cancelled, none when dismissed.
+    QCoro::Task<std::optional<bool>> showCheckoutConfirmationSheet();
+    QCoro::Task<> promptCreditOverride(QString message);
+    // Queues the panel's cart as a sale of one tender of tenderMethod, billed to customerId.
+    QCoro::Task<> queueOfflineSale(QString clientTransactionId, QString tenderMethod,
+                                   std::optional<QString> customerId);
+
+    // The id the next checkout of this cart sends: the id of a post whose outcome is not known
+    // (the server may have recorded it), else none and a fresh one is made.
+    const std::optional<QString>& unsettledTransactionId() const { return m_unsettledTransactionId; }
+
+private:
+    // The quote only while it prices the cart as it is now.
+    std::optional<QuoteResult> usableQuote() const;
+    std::optional<QString> failedCheck() const;
+    std::optional<QString> chosenCustomerId() const;
+    QString nextTransactionId() const;
+    CheckoutSummary summary() const;
+
+    AppServices& m_services;
+    CartPanel& m_panel;
+    std::optional<QString> m_unsettledTransactionId;
+};
+
+}  // namespace trovel

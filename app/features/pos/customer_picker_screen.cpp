@@ -1,0 +1,246 @@
+#include "features/pos/customer_picker_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/app_decorations.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/styled_label.h"
+#include "features/customers/customer_api.h"
+#include "features/pos/customer_result_row.h"
+#include "root/app_services.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+const QColor gradientBlue = QColor::fromRgba(0xFF2563EB);
+
+QWidget* directoryBand(QWidget* parent)
+{
+    BoxDecoration look;
+    look.gradient = diagonalGradient(AppColors::secondary, gradientBlue);
+    look.border.width = 0;
+    auto* band = new CardFrame(parent, look);
+    band->setObjectName(QStringLiteral("customer_directory_band"));
+
+    auto* icon = new QLabel(band);
+    icon->setPixmap(IconFont::icon(QStringLiteral("people"), AppColors::onSecondary, 36).pixmap(36, 36));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(
+        styledLabel(QStringLiteral("Farmer / Buyer Directory"), 18, QFont::Bold, AppColors::onSecondary, band));
+    texts->addWidget(styledLabel(QStringLiteral("Search registered credit buyers by name, phone or code"), 13,
+                                 QFont::Normal, AppColors::onSecondary, band));
+
+    auto* layout = new QHBoxLayout(band);
+    layout->setContentsMargins(20, 18, 20, 18);
+    layout->setSpacing(16);
+    layout->addWidget(icon);
+    layout->addLayout(texts, 1);
+    return band;
+}
+
+}  // namespace
+
+CustomerPickerScreen::CustomerPickerScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_api(services.apiClient()), m_delay(new QTimer(this))
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_delay->setSingleShot(true);
+    m_delay->setInterval(searchDelayMs);
+    connect(m_delay, &QTimer::timeout, this, [this] {
+        // A route that has left is deleted a little later; it searches no more.
+        if (Navigator::stillOpen(this))
+            detach(search(m_pendingQuery));
+    });
+
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("customer_search_strip"));
+    strip->setAutoFillBackground(true);
+    QPalette white = strip->palette();
+    white.setColor(QPalette::Window, AppColors::surface);
+    strip->setPalette(white);
+    m_field = new QLineEdit(strip);
+    m_field->setObjectName(QStringLiteral("customer_search_field"));
+    m_field->setPlaceholderText(QStringLiteral("Search by farmer name, code, or mobile"));
+    m_field->addAction(IconFont::icon(QStringLiteral("search"), AppColors::primary, 20), QLineEdit::LeadingPosition);
+    m_clear = m_field->addAction(IconFont::icon(QStringLiteral("clear"), AppColors::secondaryText, 20),
+                                 QLineEdit::TrailingPosition);
+    m_clear->setObjectName(QStringLiteral("customer_search_clear"));
+    m_clear->setToolTip(QStringLiteral("Clear"));
+    m_clear->setVisible(false);
+    connect(m_clear, &QAction::triggered, m_field, &QLineEdit::clear);
+    connect(m_field, &QLineEdit::textChanged, this, &CustomerPickerScreen::onQueryEdited);
+    auto* stripLayout = new QVBoxLayout(strip);
+    stripLayout->setContentsMargins(16, 12, 16, 12);
+    stripLayout->addWidget(m_field);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("customer_search_progress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(2);
+    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
+                                             "QProgressBar::chunk { background: %2; }")
+                                  .arg(AppColors::primaryContainer.name(), AppColors::primary.name()));
+
+    BoxDecoration rose;
+    rose.color = AppColors::errorContainer;
+    rose.border.width = 0;
+    rose.radius = 10;
+    // The margins belong to the hidden part, so no gap stays while there is no error.
+    m_errorBox = new QWidget(this);
+    m_errorBox->setObjectName(QStringLiteral("customer_search_error"));
+    auto* errorBox = new CardFrame(m_errorBox, rose);
+    m_error = styledLabel(QString(), 13, QFont::Normal, AppColors::onErrorContainer, errorBox);
+    m_error->setObjectName(QStringLiteral("customer_search_error_text"));
+    auto* errorLayout = new QVBoxLayout(errorBox);
+    errorLayout->setContentsMargins(14, 10, 14, 10);
+    errorLayout->addWidget(m_error);
+    auto* errorPlace = new QVBoxLayout(m_errorBox);
+    errorPlace->setContentsMargins(16, 12, 16, 0);
+    errorPlace->addWidget(errorBox);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("customer_results_list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_rowsHolder = new QWidget(scroll);
+    m_rowsHolder->setObjectName(QStringLiteral("customer_results_rows"));
+    m_rows = new QVBoxLayout(m_rowsHolder);
+    m_rows->setContentsMargins(16, 12, 16, 12);
+    m_rows->setSpacing(10);
+    m_rows->addStretch(1);
+    scroll->setWidget(m_rowsHolder);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_rowsHolder->setAutoFillBackground(false);
+
+    m_empty = new EmptyState(QStringLiteral("person_search"), QStringLiteral("No customers found"), this);
+    m_empty->setObjectName(QStringLiteral("customer_results_empty"));
+
+    m_results = new QStackedWidget(this);
+    m_results->addWidget(scroll);
+    m_results->addWidget(m_empty);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(QStringLiteral("Select Customer"), this));
+    layout->addWidget(directoryBand(this));
+    layout->addWidget(strip);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_errorBox);
+    layout->addWidget(m_results, 1);
+
+    applyState();
+    setFocusProxy(m_field);
+    detach(search(QString()));
+}
+
+void CustomerPickerScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        m_field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CustomerPickerScreen::onQueryEdited(const QString& text)
+{
+    m_pendingQuery = text;
+    m_clear->setVisible(!text.isEmpty());
+    m_delay->start();
+}
+
+QCoro::Task<> CustomerPickerScreen::search(QString query)
+{
+    QPointer<CustomerPickerScreen> self(this);
+    const quint64 serial = ++m_searchSerial;
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+
+    std::optional<std::vector<CustomerSummary>> found;
+    std::optional<QString> failedWith;
+    std::exception_ptr failure;
+    try {
+        CustomerApi customers(m_api);
+        found = co_await customers.search(query);
+    } catch (const ApiError& error) {
+        failedWith = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A reply after the screen closed, or to a search that a later one replaced, is dropped.
+    if (!Navigator::stillOpen(self) || serial != m_searchSerial) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return;
+    }
+    m_loading = false;
+    if (found) {
+        m_customers = std::move(*found);
+        rebuildRows();
+    }
+    m_errorText = failedWith;
+    applyState();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CustomerPickerScreen::applyState()
+{
+    m_progress->setVisible(m_loading);
+    m_errorBox->setVisible(m_errorText.has_value());
+    m_error->setText(m_errorText.value_or(QString()));
+    m_clear->setVisible(!m_field->text().isEmpty());
+    const bool showList = !m_customers.empty() || m_loading;
+    m_results->setCurrentIndex(showList ? 0 : 1);
+}
+
+void CustomerPickerScreen::rebuildRows()
+{
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    int at = 0;
+    for (const CustomerSummary& customer : m_customers) {
+        auto* row = new CustomerResultRow(customer, m_rowsHolder);
+        connect(row, &CustomerResultRow::chosen, this, &CustomerPickerScreen::choose);
+        m_rows->insertWidget(at++, row);
+    }
+}
+
+void CustomerPickerScreen::choose(const CustomerSummary& customer)
+{
+    Navigator* navigator = Navigator::root();
+    if (navigator && navigator->current() == this)
+        navigator->pop(QVariant::fromValue(customer));
+}
+
+}  // namespace trovel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "features/customers/customer_summary.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QStackedWidget;
+class QTimer;
+class QVBoxLayout;
+
+namespace trovel {
+
+class ApiClient;
+class AppServices;
+
+// The customer directory of the counter. Pushed as a route; a tap on a row pops it with that
+// row's CustomerSummary (as a QVariant), the back button pops it with nothing. It lists the
+// directory at once on opening and searches again 300 ms after the last change of the field.
+class CustomerPickerScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int searchDelayMs = 300;
+
+    explicit CustomerPickerScreen(AppServices& services, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const std::vector<CustomerSummary>& customers() const { return m_customers; }
+    const std::optional<QString>& errorText() const { return m_errorText; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void onQueryEdited(const QString& text);
+    QCoro::Task<> search(QString query);
+    // Shows the current state.
+    void applyState();
+    void rebuildRows();
+    void choose(const CustomerSummary& customer);
+
+    ApiClient& m_api;
+
+    std::vector<CustomerSummary> m_customers;
+    bool m_loading = false;
+    std::optional<QString> m_errorText;
+    QString m_pendingQuery;  // the text as it was at the last change
+    // Numbers each search; only the reply to the latest one is shown.
+    quint64 m_searchSerial = 0;
+    bool m_focusedOnce = false;
+
+    QTimer* m_delay;
+    QLineEdit* m_field;
+    QAction* m_clear;
+    QProgressBar* m_progress;
+    QWidget* m_errorBox;
+    QLabel* m_error;
+    QStackedWidget* m_results;
+    QWidget* m_rowsHolder;
+    QVBoxLayout* m_rows;
+    QWidget* m_empty;
+};
+
+}  // namespace trovel

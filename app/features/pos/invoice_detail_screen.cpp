@@ -1,0 +1,308 @@
+#include "features/pos/invoice_detail_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/errors/error_hooks.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/spinner.h"
+#include "features/pos/invoice_detail_blocks.h"
+#include "features/pos/invoice_history_api.h"
+#include "features/pos/invoice_pdf_preview_screen.h"
+#include "root/app_services.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+constexpr int actionIconSize = 22;
+
+// A spinner over a title-bar action, shown in place of its icon while the action runs.
+Spinner* overlaySpinner(QToolButton* button)
+{
+    auto* spinner = new Spinner(18, AppColors::primary, button);
+    auto* place = new QGridLayout(button);
+    place->setContentsMargins(0, 0, 0, 0);
+    place->addWidget(spinner, 0, 0, Qt::AlignCenter);
+    spinner->hide();
+    return spinner;
+}
+
+void showActionBusy(QToolButton* button, Spinner* spinner, const QString& icon, bool busy)
+{
+    if (!button)
+        return;
+    button->setEnabled(!busy);
+    button->setIcon(busy ? QIcon() : IconFont::icon(icon, AppColors::mainText, actionIconSize));
+    spinner->setVisible(busy);
+}
+
+QPushButton* bottomButton(const QString& text, const QString& icon, const char* kind, const QColor& iconColor,
+                          const char* key, QWidget* parent)
+{
+    auto* button = new QPushButton(IconFont::icon(icon, iconColor, 20), text, parent);
+    button->setObjectName(QLatin1String(key));
+    AppTheme::setKind(button, kind);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(44);
+    return button;
+}
+
+// Sets a flag for its lifetime, so it ends whatever the outcome; a screen gone meanwhile is left alone.
+void showBar(const QString& text)
+{
+    MessageBar bar;
+    bar.text = text;
+    showMessageBar(std::move(bar));
+}
+
+class FlagScope {
+public:
+    FlagScope(InvoiceDetailScreen* screen, bool& flag, std::function<void()> changed)
+        : m_screen(screen), m_flag(flag), m_changed(std::move(changed))
+    {
+        m_flag = true;
+        m_changed();
+    }
+    ~FlagScope()
+    {
+        if (!Navigator::stillOpen(m_screen))
+            return;
+        m_flag = false;
+        m_changed();
+    }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    QPointer<InvoiceDetailScreen> m_screen;
+    bool& m_flag;
+    std::function<void()> m_changed;
+};
+
+}  // namespace
+
+InvoiceDetailScreen::InvoiceDetailScreen(AppServices& services, QString invoiceId, QWidget* parent)
+    : InvoiceDetailScreen(services, std::move(invoiceId), InvoicePdfActions::standard(services.platform()), parent)
+{
+}
+
+InvoiceDetailScreen::InvoiceDetailScreen(AppServices& services, QString invoiceId, InvoicePdfActions actions,
+                                         QWidget* parent)
+    : QWidget(parent), m_services(services), m_invoiceId(std::move(invoiceId)), m_actions(std::move(actions))
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    rebuildTitleBar();
+    rebuildBody();
+    detach(load());
+}
+
+QCoro::Task<> InvoiceDetailScreen::load()
+{
+    QPointer<InvoiceDetailScreen> self(this);
+    m_loading = true;
+    m_errorText.reset();
+
+    std::optional<InvoiceDetail> found;
+    std::optional<QString> failedWith;
+    std::exception_ptr failure;
+    try {
+        found = co_await InvoiceHistoryApi(m_services.apiClient()).getDetail(m_invoiceId);
+    } catch (const ApiError& error) {
+        failedWith = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!Navigator::stillOpen(self)) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return;
+    }
+    // A reply that cannot be read leaves the spinner; its failure reaches the uncaught-error hook.
+    if (failure)
+        std::rethrow_exception(failure);
+    m_loading = false;
+    m_detail = std::move(found);
+    m_errorText = failedWith;
+    rebuildTitleBar();
+    rebuildBody();
+}
+
+void InvoiceDetailScreen::preview()
+{
+    Navigator* navigator = Navigator::root();
+    if (!m_detail || !navigator || navigator->current() != this)
+        return;
+    detach(navigator->push(new InvoicePdfPreviewScreen(m_services, *m_detail)));
+}
+
+QCoro::Task<> InvoiceDetailScreen::share()
+{
+    if (!m_detail || m_sharing)
+        co_return;
+    QPointer<InvoiceDetailScreen> self(this);
+    FlagScope sharing(this, m_sharing, [this] { showBusy(); });
+    try {
+        co_await m_actions.share(*m_detail);
+    } catch (...) {
+        if (Navigator::stillOpen(self))
+            showBar(QStringLiteral("Could not share invoice: ") + trovel::errorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> InvoiceDetailScreen::download()
+{
+    if (!m_detail || m_saving)
+        co_return;
+    QPointer<InvoiceDetailScreen> self(this);
+    FlagScope saving(this, m_saving, [this] { showBusy(); });
+    try {
+        const InvoiceDownloadResult saved = co_await m_actions.download(*m_detail);
+        if (Navigator::stillOpen(self))
+            showBar(QStringLiteral("Saved to ") + saved.path);
+    } catch (...) {
+        if (Navigator::stillOpen(self))
+            showBar(QStringLiteral("Could not download invoice: ") + trovel::errorText(std::current_exception()));
+    }
+}
+
+void InvoiceDetailScreen::rebuildTitleBar()
+{
+    if (m_titleBar) {
+        m_titleBar->hide();
+        m_titleBar->deleteLater();
+    }
+    m_downloadAction = nullptr;
+    m_shareAction = nullptr;
+    auto* bar = new ScreenTitleBar(m_detail ? m_detail->invoiceNumber : QStringLiteral("Invoice Details"), this);
+    if (m_detail) {
+        QToolButton* previewAction = bar->addAction(QStringLiteral("visibility"), QStringLiteral("Preview invoice PDF"),
+                                                    QStringLiteral("invoice_detail_preview_button"));
+        connect(previewAction, &QToolButton::clicked, this, &InvoiceDetailScreen::preview);
+        m_downloadAction = bar->addAction(QStringLiteral("download"), QStringLiteral("Download invoice PDF"),
+                                          QStringLiteral("invoice_detail_download_button"));
+        m_downloadSpinner = overlaySpinner(m_downloadAction);
+        connect(m_downloadAction, &QToolButton::clicked, this, [this] { detach(download()); });
+        m_shareAction = bar->addAction(QStringLiteral("share"), QStringLiteral("Share invoice PDF"),
+                                       QStringLiteral("invoice_detail_share_button"));
+        m_shareSpinner = overlaySpinner(m_shareAction);
+        connect(m_shareAction, &QToolButton::clicked, this, [this] { detach(share()); });
+    }
+    m_titleBar = bar;
+    m_layout->insertWidget(0, bar);
+}
+
+void InvoiceDetailScreen::rebuildBody()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_downloadButton = nullptr;
+    m_shareButton = nullptr;
+    if (m_loading) {
+        m_body = new CenteredSpinner(this);
+    } else if (m_errorText) {
+        auto* holder = new QWidget(this);
+        auto* centre = new QVBoxLayout(holder);
+        centre->setContentsMargins(24, 24, 24, 24);
+        auto* box = new ErrorBox(*m_errorText, ErrorBox::Retry::none, holder);
+        box->setObjectName(QStringLiteral("invoice_detail_error"));
+        centre->addStretch(1);
+        centre->addWidget(box, 0, Qt::AlignHCenter);
+        centre->addStretch(1);
+        m_body = holder;
+    } else {
+        m_body = buildContent();
+    }
+    m_layout->addWidget(m_body, 1);
+    showBusy();
+}
+
+QWidget* InvoiceDetailScreen::buildContent()
+{
+    const InvoiceDetail& invoice = *m_detail;
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("invoice_detail_content"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget(scroll);
+    column->setAutoFillBackground(false);
+    auto* blocks = new QVBoxLayout(column);
+    blocks->setContentsMargins(16, 16, 16, 24);
+    blocks->setSpacing(12);
+
+    blocks->addWidget(invoiceShopHeader(invoice.store, column));
+    blocks->addWidget(invoiceSummaryCard(invoice, column));
+    QWidget* items = invoiceSectionHeading(QStringLiteral("inventory_2"), QStringLiteral("Items"),
+                                           QString::number(invoice.lines.size()) + QStringLiteral(" item(s)"), column);
+    items->setObjectName(QStringLiteral("invoice_detail_items_heading"));
+    blocks->addWidget(items);
+    for (const InvoiceLineDetail& line : invoice.lines)
+        blocks->addWidget(invoiceLineCard(line, column));
+    blocks->addWidget(invoiceSectionHeading(QStringLiteral("payment"), QStringLiteral("Payment"), QString(), column));
+    blocks->addWidget(invoicePaymentCard(invoice, column));
+
+    QPushButton* previewButton =
+        bottomButton(QStringLiteral("Preview Invoice PDF"), QStringLiteral("visibility"), Kind::filled,
+                     AppColors::onPrimary, "invoice_detail_preview_pdf_bottom_button", column);
+    connect(previewButton, &QPushButton::clicked, this, &InvoiceDetailScreen::preview);
+    blocks->addSpacing(4);
+    blocks->addWidget(previewButton);
+
+    m_downloadButton = bottomButton(QStringLiteral("Download PDF"), QStringLiteral("download"), Kind::outlined,
+                                    AppColors::primary, "invoice_detail_download_pdf_bottom_button", column);
+    connect(m_downloadButton, &QPushButton::clicked, this, [this] { detach(download()); });
+    m_shareButton = bottomButton(QStringLiteral("Share PDF"), QStringLiteral("share"), Kind::outlined,
+                                 AppColors::primary, "invoice_detail_share_pdf_bottom_button", column);
+    connect(m_shareButton, &QPushButton::clicked, this, [this] { detach(share()); });
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(12);
+    pair->addWidget(m_downloadButton, 1);
+    pair->addWidget(m_shareButton, 1);
+    blocks->addLayout(pair);
+    blocks->addStretch(1);
+
+    scroll->setWidget(column);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
+void InvoiceDetailScreen::showBusy()
+{
+    showActionBusy(m_downloadAction, m_downloadSpinner, QStringLiteral("download"), m_saving);
+    showActionBusy(m_shareAction, m_shareSpinner, QStringLiteral("share"), m_sharing);
+    if (m_downloadButton) {
+        m_downloadButton->setEnabled(!m_saving);
+        m_downloadButton->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Download PDF"));
+    }
+    if (m_shareButton) {
+        m_shareButton->setEnabled(!m_sharing);
+        m_shareButton->setText(m_sharing ? QStringLiteral("Preparing…") : QStringLiteral("Share PDF"));
+    }
+}
+
+}  // namespace trovel

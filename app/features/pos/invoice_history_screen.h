@@ -1,0 +1,66 @@
+#pragma once
+
+#include "features/pos/invoice_summary.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QStackedWidget;
+class QTimer;
+class QVBoxLayout;
+
+namespace trovel {
+
+class AppServices;
+
+// The archive of finalised sales invoices: a search over invoice numbers and customer names and
+// the first 50 matches; a tap on a row opens that invoice. It lists at once on opening and
+// searches again 300 ms after the last change of the field.
+class InvoiceHistoryScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int searchDelayMs = 300;
+
+    explicit InvoiceHistoryScreen(AppServices& services, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const std::vector<InvoiceSummary>& invoices() const { return m_invoices; }
+    const std::optional<QString>& errorText() const { return m_errorText; }
+
+private:
+    void onQueryEdited(const QString& text);
+    QCoro::Task<> search(QString query);
+    void applyState();
+    void rebuildRows();
+    void open(const QString& invoiceId);
+
+    AppServices& m_services;
+
+    std::vector<InvoiceSummary> m_invoices;
+    bool m_loading = false;
+    std::optional<QString> m_errorText;
+    QString m_pendingQuery;  // the text as it was at the last change
+    // Numbers each search; only the reply to the latest one is shown.
+    quint64 m_searchSerial = 0;
+
+    QTimer* m_delay;
+    QLabel* m_count;
+    QLineEdit* m_field;
+    QAction* m_clear;
+    QProgressBar* m_progress;
+    QWidget* m_errorBox;
+    QLabel* m_error;
+    QStackedWidget* m_results;
+    QWidget* m_rowsHolder;
+    QVBoxLayout* m_rows;
+};
+
+}  // namespace trovel

@@ -1,0 +1,428 @@
+#include "features/returns/return_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/format/number_format.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/labelled_field.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/styled_label.h"
+#include "features/pos/pos_api.h"
+#include "features/returns/return_action_button.h"
+#include "features/returns/return_codes.h"
+#include "features/returns/return_line_card.h"
+#include "features/returns/return_posted_dialog.h"
+#include "features/returns/returns_api.h"
+#include "root/app_services.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+constexpr int columnWidth = 960;
+const QColor summaryMuted = QColor::fromRgba(0xFFCBD5E1);
+
+QLabel* iconLabel(const QString& icon, const QColor& colour, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(IconFont::icon(icon, colour, size).pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QWidget* iconBadge(const QString& icon, QWidget* parent)
+{
+    auto* badge = new QLabel(parent);
+    badge->setObjectName(QStringLiteral("return_lookup_badge"));
+    badge->setPixmap(IconFont::icon(icon, AppColors::primary, 26).pixmap(26, 26));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(48, 48);
+    badge->setStyleSheet(QStringLiteral("#return_lookup_badge { background: %1; border-radius: 12px; }")
+                             .arg(AppColors::primaryContainer.name()));
+    return badge;
+}
+
+BoxDecoration darkCard()
+{
+    CardOptions options;
+    options.color = AppColors::mainText;
+    options.border = BorderSide{AppColors::mainText, 0};
+    return AppDecorations::card(options);
+}
+
+}  // namespace
+
+ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    auto* titleBar = new ScreenTitleBar(QStringLiteral("Sales Return & Refund"), this);
+
+    auto* content = new QWidget;
+    content->setMaximumWidth(columnWidth);
+
+    // Look-up card.
+    auto* lookupCard = new CardFrame(content);
+    auto* heading = styledLabel(QStringLiteral("Lookup Past Invoice"), 16, QFont::Bold, AppColors::mainText, lookupCard);
+    auto* hint = styledLabel(QStringLiteral("Enter bill / invoice number printed on the customer receipt"), 13,
+                             QFont::Normal, AppColors::secondaryText, lookupCard);
+    auto* headingText = new QVBoxLayout;
+    headingText->setSpacing(2);
+    headingText->addWidget(heading);
+    headingText->addWidget(hint);
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setSpacing(14);
+    headingRow->addWidget(iconBadge(QStringLiteral("assignment_return"), lookupCard));
+    headingRow->addLayout(headingText, 1);
+    auto* numberField = new LabelledField(QStringLiteral("Invoice number"), QStringLiteral("receipt"), lookupCard);
+    m_invoiceNumber = numberField->edit();
+    m_invoiceNumber->setObjectName(QStringLiteral("return_invoice_number_field"));
+    m_invoiceNumber->setPlaceholderText(QStringLiteral("e.g. INV-2026-0014"));
+    m_lookupButton = new ReturnActionButton(QStringLiteral("Look Up"), QStringLiteral("Searching..."),
+                                            QStringLiteral("search"), AppColors::primary, lookupCard);
+    m_lookupButton->setObjectName(QStringLiteral("return_lookup_button"));
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(12);
+    searchRow->addWidget(numberField, 1);
+    searchRow->addWidget(m_lookupButton, 0, Qt::AlignBottom);
+    auto* lookupColumn = new QVBoxLayout(lookupCard);
+    lookupColumn->setContentsMargins(18, 18, 18, 18);
+    lookupColumn->setSpacing(16);
+    lookupColumn->addLayout(headingRow);
+    lookupColumn->addLayout(searchRow);
+
+    // Error box.
+    m_errorBox = new QFrame(content);
+    m_errorBox->setObjectName(QStringLiteral("return_error_box"));
+    m_errorBox->setStyleSheet(QStringLiteral("#return_error_box { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                  .arg(AppColors::errorContainer.name(), AppColors::error.name()));
+    m_errorText = styledLabel(QString(), 14, QFont::Medium, AppColors::onErrorContainer, m_errorBox);
+    m_errorText->setObjectName(QStringLiteral("return_error_text"));
+    auto* errorRow = new QHBoxLayout(m_errorBox);
+    errorRow->setContentsMargins(14, 12, 14, 12);
+    errorRow->setSpacing(10);
+    errorRow->addWidget(iconLabel(QStringLiteral("error_outline"), AppColors::error, 20, m_errorBox), 0, Qt::AlignTop);
+    errorRow->addWidget(m_errorText, 1);
+
+    // The loaded invoice.
+    m_invoiceSection = new QWidget(content);
+    m_invoiceSection->setObjectName(QStringLiteral("return_invoice_section"));
+
+    auto* summary = new CardFrame(m_invoiceSection, darkCard());
+    m_summaryTitle = styledLabel(QString(), 17, QFont::Bold, AppColors::onPrimary, summary);
+    m_summaryTitle->setObjectName(QStringLiteral("return_invoice_title"));
+    m_summaryTotal = new QLabel(summary);
+    m_summaryTotal->setObjectName(QStringLiteral("return_invoice_summary"));
+    m_summaryTotal->setStyleSheet(
+        QStringLiteral("#return_invoice_summary { background: %1; color: %2; border-radius: 12px; padding: 4px 12px; "
+                       "font-weight: 700; font-size: 14px; }")
+            .arg(AppColors::success.name(), AppColors::onPrimary.name()));
+    m_summaryLines = styledLabel(QString(), 13, QFont::Normal, summaryMuted, summary);
+    m_summaryLines->setObjectName(QStringLiteral("return_invoice_line_count"));
+    auto* summaryTop = new QHBoxLayout;
+    summaryTop->addWidget(m_summaryTitle, 1);
+    summaryTop->addWidget(m_summaryTotal, 0, Qt::AlignTop);
+    auto* summaryColumn = new QVBoxLayout(summary);
+    summaryColumn->setContentsMargins(18, 16, 18, 16);
+    summaryColumn->setSpacing(6);
+    summaryColumn->addLayout(summaryTop);
+    summaryColumn->addWidget(m_summaryLines);
+
+    auto* itemsHeading =
+        styledLabel(QStringLiteral("Select Items to Return"), 16, QFont::Bold, AppColors::mainText, m_invoiceSection);
+    m_eligibleCount = styledLabel(QString(), 13, QFont::DemiBold, AppColors::primary, m_invoiceSection);
+    m_eligibleCount->setObjectName(QStringLiteral("return_eligible_count"));
+    m_eligibleCount->setWordWrap(false);
+    auto* itemsRow = new QHBoxLayout;
+    itemsRow->addWidget(itemsHeading, 1);
+    itemsRow->addWidget(m_eligibleCount);
+
+    m_lineCards = new QVBoxLayout;
+    m_lineCards->setSpacing(12);
+
+    m_nothingEligible = new CardFrame(m_invoiceSection);
+    m_nothingEligible->setObjectName(QStringLiteral("return_nothing_eligible"));
+    auto* nothingRow = new QVBoxLayout(m_nothingEligible);
+    nothingRow->setContentsMargins(18, 18, 18, 18);
+    nothingRow->addWidget(styledLabel(QStringLiteral("Nothing left on this invoice is eligible to return."), 14,
+                                      QFont::Normal, AppColors::secondaryText, m_nothingEligible));
+
+    auto* refundCard = new CardFrame(m_invoiceSection);
+    auto* reasonField = new LabelledField(QStringLiteral("Reason (optional)"), QStringLiteral("notes"), refundCard);
+    m_reason = reasonField->edit();
+    m_reason->setObjectName(QStringLiteral("return_reason_field"));
+    m_reason->setPlaceholderText(QStringLiteral("e.g. Damaged bag, wrong feed purchased"));
+    m_refundMethod = new QComboBox(refundCard);
+    m_refundMethod->setObjectName(QStringLiteral("return_refund_method_dropdown"));
+    m_refundMethod->setAccessibleName(QStringLiteral("Refund method"));
+    const QStringList methodIcons{QStringLiteral("payments"), QStringLiteral("qr_code"), QStringLiteral("receipt")};
+    for (qsizetype i = 0; i < refundMethods.size(); ++i)
+        m_refundMethod->addItem(IconFont::icon(methodIcons[i], AppColors::secondaryText, 20), refundMethods[i]);
+    m_refundMethod->setCurrentIndex(0);
+    auto* methodCaption = new QLabel(QStringLiteral("Refund method"), refundCard);
+    AppTheme::setKind(methodCaption, Kind::fieldLabel);
+    methodCaption->setBuddy(m_refundMethod);
+    auto* methodCaptionRow = new QHBoxLayout;
+    methodCaptionRow->setSpacing(6);
+    methodCaptionRow->addWidget(iconLabel(QStringLiteral("payments"), AppColors::secondaryText, 16, refundCard));
+    methodCaptionRow->addWidget(methodCaption, 1);
+    auto* methodColumn = new QVBoxLayout;
+    methodColumn->setSpacing(6);
+    methodColumn->addLayout(methodCaptionRow);
+    methodColumn->addWidget(m_refundMethod);
+    auto* refundInputs = new QHBoxLayout;
+    refundInputs->setSpacing(12);
+    refundInputs->addWidget(reasonField, 2, Qt::AlignTop);
+    refundInputs->addLayout(methodColumn, 1);
+    auto* refundColumn = new QVBoxLayout(refundCard);
+    refundColumn->setContentsMargins(18, 16, 18, 18);
+    refundColumn->setSpacing(12);
+    refundColumn->addWidget(
+        styledLabel(QStringLiteral("Refund & Reason"), 16, QFont::Bold, AppColors::mainText, refundCard));
+    refundColumn->addLayout(refundInputs);
+
+    m_postButton = new ReturnActionButton(QStringLiteral("Post Return"), QStringLiteral("Posting Return..."),
+                                          QStringLiteral("check"), AppColors::error, m_invoiceSection);
+    m_postButton->setObjectName(QStringLiteral("return_post_button"));
+
+    auto* sectionColumn = new QVBoxLayout(m_invoiceSection);
+    sectionColumn->setContentsMargins(0, 0, 0, 0);
+    sectionColumn->setSpacing(14);
+    sectionColumn->addWidget(summary);
+    sectionColumn->addLayout(itemsRow);
+    sectionColumn->addLayout(m_lineCards);
+    sectionColumn->addWidget(m_nothingEligible);
+    sectionColumn->addWidget(refundCard);
+    sectionColumn->addWidget(m_postButton);
+
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(14);
+    contentColumn->addWidget(lookupCard);
+    contentColumn->addWidget(m_errorBox);
+    contentColumn->addWidget(m_invoiceSection);
+    contentColumn->addStretch(1);
+
+    auto* scrolled = new QWidget;
+    auto* across = new QHBoxLayout(scrolled);
+    across->setContentsMargins(16, 16, 16, 24);
+    across->addStretch(1);
+    across->addWidget(content, 100);
+    across->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("return_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(scrolled);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(titleBar);
+    column->addWidget(scroll, 1);
+
+    connect(m_invoiceNumber, &QLineEdit::returnPressed, this, [this] { detach(lookUp()); });
+    connect(m_lookupButton, &QPushButton::clicked, this, [this] { detach(lookUp()); });
+    connect(m_postButton, &QPushButton::clicked, this, [this] { detach(post()); });
+
+    showState();
+}
+
+QCoro::Task<> ReturnScreen::lookUp()
+{
+    const QString number = m_invoiceNumber->text().trimmed();
+    // Enter while a look-up or a post runs does what the disabled button would: nothing.
+    if (number.isEmpty() || m_lookingUp || m_posting)
+        co_return;
+    QPointer<ReturnScreen> self(this);
+    ApiClient& api = m_services.apiClient();
+    m_lookingUp = true;
+    m_error.reset();
+    m_invoice.reset();
+    clearLines();
+    showState();
+
+    std::optional<InvoiceForReturn> invoice;
+    std::vector<LocationInfo> locations;
+    try {
+        invoice = co_await ReturnsApi(api).lookupInvoice(number);
+        if (!Navigator::stillOpen(self))
+            co_return;
+        locations = co_await PosApi(api).listLocations();
+    } catch (const ApiError& error) {
+        if (!Navigator::stillOpen(self))
+            co_return;
+        m_error = error.message();
+        m_lookingUp = false;
+        showState();
+        co_return;
+    } catch (...) {
+        // Not shown here; the hook reports it, and the look-up still ends.
+        if (Navigator::stillOpen(self)) {
+            m_lookingUp = false;
+            showState();
+        }
+        throw;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_invoice = std::move(invoice);
+    m_locations = std::move(locations);
+    m_lookingUp = false;
+    showLines();
+    showState();
+}
+
+QCoro::Task<> ReturnScreen::post()
+{
+    if (!m_invoice || m_posting)
+        co_return;
+    std::vector<ReturnLineDraft> drafts;
+    for (const ReturnLineCard* card : m_lines) {
+        const InvoiceLineForReturn& line = card->line();
+        const ReturnQuantity quantity = card->quantity();
+        // A typo must not quietly drop a line from the return, so it stops the post as well.
+        if (const std::optional<QString> problem = quantity.problem(line)) {
+            m_error = line.productName + *problem;
+            showState();
+            co_return;
+        }
+        if (quantity.kind != ReturnQuantity::Kind::valid)
+            continue;
+        const QString condition = card->condition();
+        const std::optional<QString> location = card->restockLocationId();
+        if (condition != sellableCondition && !location) {
+            m_error = line.productName + QStringLiteral(": pick a quarantine location for a non-sellable return");
+            showState();
+            co_return;
+        }
+        drafts.push_back({line, quantity.quantity, condition, location});
+    }
+    if (drafts.empty())
+        co_return;
+
+    QPointer<ReturnScreen> self(this);
+    ApiClient& api = m_services.apiClient();
+    const QString invoiceId = m_invoice->id;
+    const QString reason = m_reason->text().trimmed();
+    const int methodIndex = m_refundMethod->currentIndex();
+    const QString method = methodIndex < 0 ? cashRefund : m_refundMethod->itemText(methodIndex);
+    m_posting = true;
+    m_error.reset();
+    showState();
+
+    PostReturnResult result;
+    try {
+        result = co_await ReturnsApi(api).postReturn(std::move(drafts), invoiceId, reason, method);
+    } catch (const ApiError& error) {
+        if (!Navigator::stillOpen(self))
+            co_return;
+        m_posting = false;
+        m_error = error.message();
+        showState();
+        co_return;
+    } catch (...) {
+        // The server took the return but its reply cannot be read: the entries must not stay
+        // ready to be posted a second time. The hook reports the reply.
+        if (Navigator::stillOpen(self)) {
+            m_posting = false;
+            resetForNextReturn();
+        }
+        throw;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_posting = false;
+    showState();
+
+    co_await showReturnPosted(this, result, method);
+    if (!Navigator::stillOpen(self))
+        co_return;
+    resetForNextReturn();
+}
+
+bool ReturnScreen::postAllowed() const
+{
+    if (!m_invoice || m_posting)
+        return false;
+    for (const ReturnLineCard* card : m_lines) {
+        if (card->quantity().isPositive())
+            return true;
+    }
+    return false;
+}
+
+void ReturnScreen::showLines()
+{
+    clearLines();
+    for (const InvoiceLineForReturn& line : m_invoice->lines) {
+        if (line.remainingEligible.sign() <= 0)
+            continue;
+        auto* card = new ReturnLineCard(line, m_locations, m_invoiceSection);
+        connect(card, &ReturnLineCard::changed, this, &ReturnScreen::showState);
+        m_lineCards->addWidget(card);
+        m_lines.push_back(card);
+    }
+}
+
+void ReturnScreen::clearLines()
+{
+    for (ReturnLineCard* card : m_lines) {
+        // Out of the tree at once; deleted once the event that may have led here is done.
+        card->hide();
+        card->setParent(nullptr);
+        card->deleteLater();
+    }
+    m_lines.clear();
+}
+
+void ReturnScreen::resetForNextReturn()
+{
+    clearLines();
+    m_invoice.reset();
+    m_invoiceNumber->clear();
+    m_reason->clear();
+    m_refundMethod->setCurrentIndex(0);
+    showState();
+}
+
+void ReturnScreen::showState()
+{
+    m_lookupButton->setBusy(m_lookingUp);
+    m_lookupButton->setAllowed(!m_posting);
+
+    m_errorText->setText(m_error.value_or(QString()));
+    m_errorBox->setVisible(m_error.has_value());
+
+    m_invoiceSection->setVisible(m_invoice.has_value());
+    if (m_invoice) {
+        m_summaryTitle->setText(QStringLiteral("Invoice ") + m_invoice->invoiceNumber);
+        m_summaryTotal->setText(money(m_invoice->grandTotal));
+        m_summaryLines->setText(QString::number(m_invoice->lines.size()) +
+                                QStringLiteral(" original item(s) · Select lines to return below"));
+        m_eligibleCount->setText(QString::number(m_lines.size()) + QStringLiteral(" eligible"));
+        m_nothingEligible->setVisible(m_lines.empty());
+    }
+    m_postButton->setBusy(m_posting);
+    m_postButton->setAllowed(postAllowed());
+}
+
+}  // namespace trovel

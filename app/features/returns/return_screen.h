@@ -1,0 +1,71 @@
+#pragma once
+
+#include "features/returns/invoice_for_return.h"
+#include "features/pos/location_info.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace trovel {
+
+class AppServices;
+class ReturnActionButton;
+class ReturnLineCard;
+
+// "Sales Return & Refund": look up an invoice by its number, say for each line still eligible
+// how much comes back and in what condition, and post the return with a refund method.
+class ReturnScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReturnScreen(AppServices& services, QWidget* parent = nullptr);
+
+    bool isLookingUp() const { return m_lookingUp; }
+    bool isPosting() const { return m_posting; }
+    const std::optional<QString>& error() const { return m_error; }
+    const std::optional<InvoiceForReturn>& invoice() const { return m_invoice; }
+
+    QCoro::Task<> lookUp();
+    QCoro::Task<> post();
+
+private:
+    bool postAllowed() const;
+    void showLines();
+    void clearLines();
+    // Ready for the next return: no invoice, nothing typed, cash refund.
+    void resetForNextReturn();
+    void showState();
+
+    AppServices& m_services;
+    std::optional<InvoiceForReturn> m_invoice;
+    std::vector<LocationInfo> m_locations;
+    std::vector<ReturnLineCard*> m_lines;  // the line states, in invoice order
+    bool m_lookingUp = false;
+    bool m_posting = false;
+    std::optional<QString> m_error;
+
+    QLineEdit* m_invoiceNumber;
+    ReturnActionButton* m_lookupButton;
+    QWidget* m_errorBox;
+    QLabel* m_errorText;
+    QWidget* m_invoiceSection;
+    QLabel* m_summaryTitle;
+    QLabel* m_summaryTotal;
+    QLabel* m_summaryLines;
+    QLabel* m_eligibleCount;
+    QVBoxLayout* m_lineCards;
+    QWidget* m_nothingEligible;
+    QLineEdit* m_reason;
+    QComboBox* m_refundMethod;
+    ReturnActionButton* m_postButton;
+};
+
+}  // namespace trovel

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace trovel::test {
+
+// A PDF written to a temporary folder and read back with poppler's command-line tools.
+class PdfProbe {
+public:
+    explicit PdfProbe(const QByteArray& bytes)
+    {
+        m_path = m_dir.filePath(QStringLiteral("document.pdf"));
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+
+    const QString& path() const { return m_path; }
+
+    // The output of a poppler tool run on the file; empty with a warning when it fails.
+    QString run(const QString& tool, QStringList arguments) const
+    {
+        QProcess process;
+        process.start(tool, arguments);
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
+            qWarning().noquote() << tool << "failed:" << process.readAllStandardError();
+            return {};
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    QString info() const { return run(QStringLiteral("pdfinfo"), {m_path}); }
+    QString fonts() const { return run(QStringLiteral("pdffonts"), {m_path}); }
+    QString images() const { return run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_path}); }
+
+    int pages() const
+    {
+        for (const QString& line : info().split(u'\n')) {
+            if (line.startsWith(QStringLiteral("Pages:")))
+                return line.mid(6).trimmed().toInt();
+        }
+        return 0;
+    }
+
+    // The text of one page (0: all pages), optionally keeping the layout.
+    QString text(int page = 0, bool layout = false) const
+    {
+        QStringList arguments;
+        if (layout)
+            arguments << QStringLiteral("-layout");
+        if (page > 0)
+            arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+        arguments << m_path << QStringLiteral("-");
+        return run(QStringLiteral("pdftotext"), arguments);
+    }
+
+    struct Word {
+        QString text;
+        double x;  // left edge, points from the left of the page
+        double y;  // top edge, points from the top of the page
+    };
+
+    // The words of one page with where they stand.
+    QList<Word> words(int page) const
+    {
+        const QString html = run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                  QStringLiteral("-l"), QString::number(page), m_path, QStringLiteral("-")});
+        static const QRegularExpression wordTag(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+        QList<Word> found;
+        for (auto match = wordTag.globalMatch(html); match.hasNext();) {
+            const auto hit = match.next();
+            found.append({hit.captured(3), hit.captured(1).toDouble(), hit.captured(2).toDouble()});
+        }
+        return found;
+    }
+
+    // A page rendered at one pixel per point, kept as a PNG in the build tree for a reviewer.
+    QImage render(int page, const QString& name) const
+    {
+        const QDir folder(QStringLiteral(TROVEL_SCREENSHOT_DIR));
+        folder.mkpath(QStringLiteral("."));
+        const QString prefix = folder.filePath(name);
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), m_path, prefix});
+        return QImage(prefix + QStringLiteral(".png"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+}  // namespace trovel::test

@@ -1,0 +1,719 @@
+#include "core/json/json.h"
+#include "core/local/outbox_events.h"
+#include "core/session/secure_storage.h"
+#include "core/sync/sync_service.h"
+#include "core/ui/dialog_answerer.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/busy_button.h"
+#include "fake_api_server.h"
+#include "features/pos/cart_model.h"
+#include "features/pos/cart_panel.h"
+#include "features/pos/checkout_confirmation_sheet.h"
+#include "features/pos/checkout_flow.h"
+#include "features/pos/credit_override_dialog.h"
+#include "features/pos/customer_picker_screen.h"
+#include "features/pos/invoice_detail_screen.h"
+#include "features/pos/offline_sale_dialog.h"
+#include "run_task.h"
+#include "test_app.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace trovel;
+using namespace trovel::test;
+
+namespace {
+
+const QString quotePath = QStringLiteral("/api/v1/pos/quote");
+const QString invoicesPath = QStringLiteral("/api/v1/pos/invoices");
+const QString locationsPath = QStringLiteral("/api/v1/locations");
+const QString customersPath = QStringLiteral("/api/v1/customers");
+const QRegularExpression uuidV4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+
+std::optional<Decimal> dec(const char* text) { return Decimal::parse(std::string_view(text)); }
+
+Product product(const QString& id, std::optional<QString> price = QStringLiteral("100"))
+{
+    Product p;
+    p.id = id;
+    p.sku = id.toUpper();
+    p.name = QStringLiteral("Product ") + id;
+    if (price)
+        p.sellingPrice = Decimal::parse(*price);
+    p.active = true;
+    return p;
+}
+
+// Prices p1 and p2; any other product has no quote line. The total is written without decimals,
+// so tenders are compared with it exactly, not as text.
+Json quoteReply()
+{
+    return {{"lines", Json::array({{{"product_id", "p1"}, {"product_name", "Product p1"}, {"line_total", "1000.00"}},
+                                   {{"product_id", "p2"}, {"product_name", "Product p2"}, {"line_total", "180.00"}}})},
+            {"taxable_total", "1000.00"},
+            {"tax_total", "180.00"},
+            {"grand_total", "1180"}};
+}
+
+Json finalizeReply(const char* id = "inv-7")
+{
+    return {{"invoice_id", id}, {"invoice_number", "INV/2025-26/00007"}, {"grand_total", "1180.00"}, {"duplicate", false}};
+}
+
+Json locationsReply(int count)
+{
+    Json list = Json::array();
+    for (int i = 1; i <= count; ++i)
+        list.push_back({{"id", "loc-" + std::to_string(i)}, {"name", "Store " + std::to_string(i)}});
+    return {{"locations", list}};
+}
+
+QString transactionIdOf(const RecordedRequest& request)
+{
+    return fromStd(request.json().at("client_transaction_id").get<std::string>());
+}
+
+QString labelText(const QWidget* root, const QString& key)
+{
+    const auto* label = root->findChild<QLabel*>(key);
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+// The counter's cart panel with its checkout on the first route of a window, signed in against
+// a fake server that prices every cart at 1180, offers one location and posts every sale.
+struct Counter {
+    FakeApiServer server;
+    std::unique_ptr<TestServices> services;
+    TestWindow window;
+    QPointer<CartPanel> panel;
+    QPointer<CheckoutFlow> flow;
+
+    explicit Counter(int locations = 1)
+    {
+        DialogAnswerer::clear();
+        server.listen();
+        server.on("POST", quotePath, FakeReply::ok(quoteReply()));
+        server.on("GET", locationsPath, FakeReply::ok(locationsReply(locations)));
+        server.on("GET", customersPath, FakeReply::ok({{"customers", Json::array()}}));
+        server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
+        services = std::make_unique<TestServices>(server.baseUrl());
+        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+    }
+    ~Counter() { DialogAnswerer::clear(); }
+
+    CartModel& cart() { return (*services)->cartModel(); }
+    AppServices& app() { return **services; }
+
+    void open()
+    {
+        auto* route = new QWidget;
+        auto* layout = new QVBoxLayout(route);
+        panel = new CartPanel(app(), route);
+        flow = new CheckoutFlow(app(), *panel);
+        layout->addWidget(panel);
+        window.navigator().push(route);
+        QTRY_VERIFY(server.countOf("GET", locationsPath) == 1);
+        QCoreApplication::processEvents();
+    }
+
+    void addAndQuote(const QList<Product>& products)
+    {
+        const int before = server.countOf("POST", quotePath);
+        for (const Product& p : products)
+            cart().addProduct(p);
+        QTRY_COMPARE(server.countOf("POST", quotePath), before + 1);
+        QTRY_VERIFY(!panel->quoting());
+    }
+
+    void pickCustomer(const CustomerSummary& customer)
+    {
+        QTest::mouseClick(find(QStringLiteral("customer_picker_tile")), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<CustomerPickerScreen*>(window.current()));
+        window.navigator().pop(Navigator::Result(QVariant::fromValue(customer)));
+        QTRY_VERIFY(!qobject_cast<CustomerPickerScreen*>(window.current()));
+        QTRY_VERIFY(panel->customer());
+    }
+
+    template <class T = QWidget>
+    T* find(const QString& key) const
+    {
+        return panel->findChild<T*>(key);
+    }
+    BusyButton* checkoutButton() const { return find<BusyButton>(QStringLiteral("checkout_button")); }
+    QLineEdit* amount(int row) const { return find<QLineEdit>(QStringLiteral("split_tender_amount_%1").arg(row)); }
+    void click(const QString& key) const
+    {
+        auto* button = find<QAbstractButton>(key);
+        QVERIFY2(button && button->isVisible(), qPrintable(key));
+        button->click();
+    }
+
+    QList<RecordedRequest> invoicePosts() const { return server.requestsTo("POST", invoicesPath); }
+    std::vector<Json> outbox() { return runTask(services->localDatabase.allOutboxEntries()); }
+};
+
+CustomerSummary ravi() { return {"c-1", "CUST-0001", "Ravi Kumar", QStringLiteral("9876543210"), Decimal(0)}; }
+
+// Answers the next confirmation sheet with its "Confirm Sale", after a look at it.
+void confirmNextSheet(std::function<void(CheckoutConfirmationSheet&)> inspect = {})
+{
+    DialogAnswerer::answerNext([inspect](QDialog& dialog) {
+        auto* sheet = qobject_cast<CheckoutConfirmationSheet*>(&dialog);
+        QVERIFY2(sheet, qPrintable(dialog.objectName()));
+        if (inspect)
+            inspect(*sheet);
+        QVERIFY(clickButton(dialog, QStringLiteral("Confirm Sale")));
+    });
+}
+
+// Answers the next offline sale dialog with "OK" and keeps its text.
+void acknowledgeNextOfflineSale(QString* text)
+{
+    DialogAnswerer::answerNext([text](QDialog& dialog) {
+        QCOMPARE(dialog.objectName(), QStringLiteral("offline_sale_dialog"));
+        QCOMPARE(labelText(&dialog, "dialog_title"), QStringLiteral("Sale Queued (Offline)"));
+        *text = labelText(&dialog, "offline_sale_message");
+        QVERIFY(clickButton(dialog, QStringLiteral("OK")));
+    });
+}
+
+}  // namespace
+
+class CheckoutTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cashSalePostsOneTenderAndOpensTheInvoice()
+    {
+        Counter f;
+        f.open();
+        f.addAndQuote({product("p1"), product("p2")});
+        f.pickCustomer(ravi());
+        confirmNextSheet();
+        f.checkoutButton()->click();
+        QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+
+        QCOMPARE(qobject_cast<InvoiceDetailScreen*>(f.window.current())->invoiceId(), QStringLiteral("inv-7"));
+        QCOMPARE(f.window.messages().current()->text,
+                 QStringLiteral("Sale complete — Invoice INV/2025-26/00007 for ₹1,180.00"));
+        const QList<RecordedRequest> posts = f.invoicePosts();
+        QCOMPARE(posts.size(), 1);
+        const Json body = posts.first().json();
+        QVERIFY(uuidV4.match(transactionIdOf(posts.first())).hasMatch());
+        Json rest = body;
+        rest.erase("client_transaction_id");
+        QCOMPARE(QString::fromUtf8(toJsonBytes(rest)),
+                 QStringLiteral(R"({"location_id":"loc-1","lines":[{"product_id":"p1","quantity":"1"},)"
+                                R"({"product_id":"p2","quantity":"1"}],"tenders":[{"method":"CASH","amount":"1180.00"}],)"
+                                R"("customer_id":"c-1"})"));
+        QCOMPARE(QString::fromStdString(body.begin().key()), QStringLiteral("client_transaction_id"));
+
+        QVERIFY(f.cart().isEmpty());
+        QVERIFY(!f.panel->quote());
+        QVERIFY(!f.panel->customer());
+        QVERIFY(!f.panel->submitting());
+        QVERIFY(!f.flow->unsettledTransactionId());
+    }
+
+    void splitSalePostsOneTenderPerRow()
+    {
+        Counter f;
+        f.open();
+        f.addAndQuote({product("p1")});
+        f.click("split_payment_switch");
+        f.amount(0)->setText(QStringLiteral(" 500.00 "));
+        f.click("add_tender_button");
+        f.amount(1)->setText(QStringLiteral("680"));
+        f.find<QComboBox>(QStringLiteral("split_tender_method_1"))->setCurrentIndex(2);  // UPI
+        QVERIFY(f.checkoutButton()->isEnabled());
+        confirmNextSheet([](CheckoutConfirmationSheet& sheet) {
+            QCOMPARE(labelText(&sheet, "checkout_confirm_payment"), QStringLiteral("CASH ₹500.00 + UPI ₹680.00"));
+        });
+        f.checkoutButton()->click();
+        QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+        QCOMPARE(QString::fromUtf8(toJsonBytes(f.invoicePosts().first().json().at("tenders"))),
+                 QStringLiteral(R"([{"method":"CASH","amount":"500.00"},{"method":"UPI","amount":"680.00"}])"));
+        // The payment choice stays for the next sale.
+        QVERIFY(f.panel->splitPayment());
+        QCOMPARE(f.panel->tenderRows().size(), std::size_t(2));
+    }
+
+    // Each failed check shows its text, opens no sheet and posts nothing.
+    void checksStopBeforeTheSheet_data()
+    {
+        QTest::addColumn<int>("locations");
+        QTest::addColumn<QString>("split");  // the split rows' amounts, "|"-separated; empty: no split
+        QTest::addColumn<bool>("credit");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no location") << 2 << QString() << false << "Select a location before checkout";
+        QTest::newRow("unreadable amount") << 1 << "500|12,5" << false << "Enter a valid amount for every tender line";
+        QTest::newRow("empty amount") << 1 << "1180|" << false << "Enter a valid amount for every tender line";
+        QTest::newRow("a paisa short") << 1 << "500|679.99" << false
+                                       << "Split tender amounts must add up to exactly the invoice total";
+        QTest::newRow("credit without customer") << 1 << QString() << true << "Select a customer for a credit sale";
+        QTest::newRow("split credit without customer") << 1 << "1180.00" << true << "Select a customer for a credit sale";
+    }
+    void checksStopBeforeTheSheet()
+    {
+        QFETCH(int, locations);
+        QFETCH(QString, split);
+        QFETCH(bool, credit);
+        QFETCH(QString, error);
+        Counter f(locations);
+        f.open();
+        f.addAndQuote({product("p1")});
+        if (credit)
+            f.click("tender_method_credit");
+        if (!split.isEmpty()) {
+            f.click("split_payment_switch");
+            const QStringList amounts = split.split(QLatin1Char('|'));
+            for (int i = 0; i < amounts.size(); ++i) {
+                if (i > 0)
+                    f.click("add_tender_button");
+                f.amount(i)->setText(amounts[i]);
+            }
+        }
+        bool sheetOpened = false;
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            sheetOpened = true;
+            dialog.reject();
+        });
+        runTask(f.flow->confirmAndCheckout());
+        QVERIFY(!sheetOpened);
+        QCOMPARE(f.panel->errorText().value_or(QString()), error);
+        QCOMPARE(labelText(f.panel, "cart_error_text"), error);
+        // The checkout itself runs the same checks.
+        f.panel->setErrorText(std::nullopt);
+        runTask(f.flow->checkout());
+        QCOMPARE(f.panel->errorText().value_or(QString()), error);
+        QCOMPARE(f.server.countOf("POST", invoicesPath), 0);
+        QCOMPARE(f.cart().lines().size(), std::size_t(1));
+    }
+
+    void sheetShowsTheSaleAndPostsOnlyWhenConfirmed()
+    {
+        Counter f;
+        f.open();
+        f.addAndQuote({product("p1"), product("p3")});
+        f.cart().updateQuantity("p1", Decimal(1000));
+        QTRY_VERIFY(f.panel->quotePricesCart());
+        f.pickCustomer(ravi());
+
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            auto* sheet = qobject_cast<CheckoutConfirmationSheet*>(&dialog);
+            QVERIFY(sheet);
+            QCOMPARE(sheet->objectName(), QStringLiteral("checkout_confirm_sheet"));
+            QCOMPARE(labelText(sheet, "dialog_title"), QStringLiteral("Confirm Sale"));
+            QVERIFY(sheet->findChild<QWidget*>("checkout_confirm_lines_list"));
+            QWidget* first = sheet->findChild<QWidget*>("checkout_confirm_line_p1");
+            QWidget* missing = sheet->findChild<QWidget*>("checkout_confirm_line_p3");
+            QVERIFY(first && missing);
+            QCOMPARE(labelText(first, "checkout_confirm_line_name"), QStringLiteral("Product p1"));
+            QCOMPARE(labelText(first, "checkout_confirm_line_quantity"), QStringLiteral("Qty 1,000"));
+            QCOMPARE(labelText(first, "checkout_confirm_line_total"), QStringLiteral("₹1,000.00"));
+            QCOMPARE(labelText(missing, "checkout_confirm_line_total"), QStringLiteral("—"));
+            QCOMPARE(labelText(sheet, "checkout_confirm_taxable_total"), QStringLiteral("₹1,000.00"));
+            QCOMPARE(labelText(sheet, "checkout_confirm_tax_total"), QStringLiteral("₹180.00"));
+            QCOMPARE(labelText(sheet, "checkout_confirm_grand_total"), QStringLiteral("₹1,180.00"));
+            QCOMPARE(labelText(sheet, "checkout_confirm_payment"), QStringLiteral("CASH"));
+            QCOMPARE(labelText(sheet, "checkout_confirm_customer"), QStringLiteral("Ravi Kumar"));
+
+            // Opens at 70% of the 800-pixel window, foot on the window's foot; the grip drags it
+            // between 40% and 92%.
+            QCOMPARE(sheet->height(), 560);
+            const QRect window(f.window.window().mapToGlobal(QPoint(0, 0)), f.window.window().size());
+            QCOMPARE(sheet->geometry().bottom(), window.bottom());
+            QWidget* handle = sheet->findChild<QWidget*>("checkout_confirm_handle");
+            QVERIFY(handle);
+            const auto drag = [&](int dy) {
+                const QPoint start = handle->rect().center();
+                QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(handle, &press);
+                const QPoint end = start + QPoint(0, dy);
+                QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(handle, &move);
+                QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(handle, &release);
+            };
+            drag(-100);
+            QCOMPARE(sheet->height(), 660);
+            drag(-500);
+            QCOMPARE(sheet->height(), 736);
+            drag(1000);
+            QCOMPARE(sheet->height(), 320);
+            QCOMPARE(sheet->geometry().bottom(), window.bottom());
+            sheet->setSheetHeight(560);
+
+            const QString path = f.window.saveScreenshot(QStringLiteral("checkout_confirmation_sheet"));
+            QImage shot(path);
+            QPainter painter(&shot);
+            painter.drawPixmap(sheet->geometry().topLeft() - window.topLeft(), sheet->grab());
+            painter.end();
+            shot.save(path);
+
+            QVERIFY(clickButton(dialog, QStringLiteral("Cancel")));
+        });
+        QCOMPARE(runTask(f.flow->showCheckoutConfirmationSheet()), std::optional<bool>(false));
+
+        // Cancelled or dismissed (Escape): nothing posted, nothing changed.
+        for (const bool dismiss : {false, true}) {
+            DialogAnswerer::answerNext([dismiss](QDialog& dialog) {
+                if (dismiss)
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                else
+                    clickButton(dialog, QStringLiteral("Cancel"));
+            });
+            runTask(f.flow->confirmAndCheckout());
+        }
+        QTest::qWait(50);
+        QCOMPARE(f.server.countOf("POST", invoicesPath), 0);
+        QCOMPARE(f.cart().lines().size(), std::size_t(2));
+        QVERIFY(f.panel->customer());
+        QVERIFY(!f.panel->errorText());
+        QVERIFY(f.checkoutButton()->isEnabled());
+    }
+
+    void sheetTexts()
+    {
+        const auto line = std::make_shared<const CartLine>(CartLine{product("p1"), Decimal(2)});
+        CheckoutSummary online;
+        online.lines = {line};
+        online.tenderMethod = QStringLiteral("CREDIT");
+        CheckoutSummary offline = online;
+        offline.offline = true;
+        offline.tenderMethod = QStringLiteral("CASH");
+        offline.estimatedOfflineTotal = dec("1234567.5");
+        CheckoutSummary noEstimate = offline;
+        noEstimate.estimatedOfflineTotal.reset();
+        CheckoutSummary split = online;
+        split.splitPayment = true;
+        split.tenderRows = {{"CASH", " 500 "}, {"UPI", "abc"}};
+
+        QCOMPARE(confirmGrandTotalText(online), QStringLiteral("—"));
+        QCOMPARE(confirmGrandTotalText(offline), QStringLiteral("₹12,34,567.50 (estimated)"));
+        QCOMPARE(confirmGrandTotalText(noEstimate), QStringLiteral("—"));
+        QCOMPARE(confirmLineTotalText(online, "p1"), QStringLiteral("—"));
+        QCOMPARE(confirmPaymentText(online), QStringLiteral("CREDIT"));
+        QCOMPARE(confirmPaymentText(offline), QStringLiteral("CASH (offline — queued for sync)"));
+        QCOMPARE(confirmPaymentText(split), QStringLiteral("CASH ₹500.00 + UPI ₹0.00"));
+
+        const QList<std::pair<const char*, QString>> quantities{
+            {"1000", "Qty 1,000"}, {"1234567.5", "Qty 12,34,567.5"}, {"2.12350", "Qty 2.124"},
+            {"0.0004", "Qty 0"},   {"12.500", "Qty 12.5"},           {"999", "Qty 999"}};
+        for (const auto& [quantity, shown] : quantities)
+            QCOMPARE(confirmQuantityText(*dec(quantity)), shown);
+
+        QCOMPARE(offlineSaleText(dec("250")),
+                 QStringLiteral("No connection — this sale will be priced and sent to the server automatically once "
+                                "online.\n\nEstimated total: ₹250.00\n\nUse the sync button to sync manually."));
+        QCOMPARE(offlineSaleText(std::nullopt),
+                 QStringLiteral("No connection — this sale will be priced and sent to the server automatically once "
+                                "online.\n\nUse the sync button to sync manually."));
+    }
+
+    void creditLimitOverride()
+    {
+        Counter f;
+        f.open();
+        f.addAndQuote({product("p1")});
+        f.click("tender_method_credit");
+        f.pickCustomer(ravi());
+        const QString refusal = QStringLiteral("Credit limit exceeded: Ravi Kumar has ₹0.00 of credit left");
+        f.server.once("POST", invoicesPath, FakeReply::error(422, "CREDIT_LIMIT_EXCEEDED", refusal));
+        f.server.once("POST", invoicesPath, FakeReply::error(422, "CREDIT_LIMIT_EXCEEDED", refusal));
+
+        const auto answerOverride = [&](const QString& reason) {
+            DialogAnswerer::answerNext([=](QDialog& dialog) {
+                QVERIFY(qobject_cast<CreditOverrideDialog*>(&dialog));
+                QCOMPARE(labelText(&dialog, "dialog_title"), QStringLiteral("Credit Limit Exceeded"));
+                QCOMPARE(labelText(&dialog, "credit_override_message"), refusal);
+                dialog.findChild<QLineEdit*>("override_reason_field")->setText(reason);
+                QVERIFY(clickButton(dialog, QStringLiteral("Override & Charge")));
+            });
+        };
+
+        // A reason of blanks only cancels; so does "Cancel".
+        confirmNextSheet();
+        answerOverride(QStringLiteral("   "));
+        runTask(f.flow->confirmAndCheckout());
+        QCOMPARE(f.panel->errorText(), std::optional(QStringLiteral("Credit sale cancelled: limit exceeded")));
+        QCOMPARE(f.invoicePosts().size(), 1);
+        QVERIFY(!f.panel->submitting());
+        f.panel->setErrorText(std::nullopt);
+        DialogAnswerer::clickNext(QStringLiteral("Cancel"));
+        runTask(f.flow->promptCreditOverride(refusal));
+        QCOMPARE(f.panel->errorText(), std::optional(QStringLiteral("Credit sale cancelled: limit exceeded")));
+
+        // A reason charges it again: a new checkout with the override and a new id.
+        confirmNextSheet();
+        answerOverride(QStringLiteral("  Regular buyer, pays monthly "));
+        f.checkoutButton()->click();
+        QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+        const QList<RecordedRequest> posts = f.invoicePosts();
+        QCOMPARE(posts.size(), 3);
+        const Json first = posts.at(1).json();
+        const Json overridden = posts.at(2).json();
+        QVERIFY(!first.contains("override_credit_limit") && !first.contains("override_reason"));
+        QCOMPARE(overridden.at("override_credit_limit"), Json(true));
+        QCOMPARE(overridden.at("override_reason"), Json("Regular buyer, pays monthly"));
+        QCOMPARE(overridden.at("customer_id"), Json("c-1"));
+        QCOMPARE(overridden.at("tenders"), Json::parse(R"([{"method":"CREDIT","amount":"1180.00"}])"));
+        QVERIFY(transactionIdOf(posts.at(2)) != transactionIdOf(posts.at(1)));
+        QVERIFY(transactionIdOf(posts.at(1)) != transactionIdOf(posts.at(0)));
+        QVERIFY(f.cart().isEmpty());
+    }
+
+    void networkFailureQueuesTheCreditSaleAsCompleted()
+    {
+        Counter f;
+        f.open();
+        f.addAndQuote({product("p1", QStringLiteral("250")), product("p2", QStringLiteral("12.5"))});
+        f.cart().addProduct(product("p2"));
+        QTRY_VERIFY(f.panel->quotePricesCart());
+        f.click("tender_method_credit");
+        f.pickCustomer(ravi());
+        QSignalSpy outboxChanged(&f.app().outboxEvents(), &OutboxEvents::changed);
+        f.server.on("POST", invoicesPath, FakeReply::closeConnection());
+
+        QString dialogText;
+        confirmNextSheet();
+        acknowledgeNextOfflineSale(&dialogText);
+        runTask(f.flow->confirmAndCheckout());
+
+        const QList<RecordedRequest> posts = f.invoicePosts();
+        QVERIFY(!posts.isEmpty());  // the client may resend the post once by itself
+        const QString id = transactionIdOf(posts.first());
+        for (const RecordedRequest& post : posts)
+            QCOMPARE(transactionIdOf(post), id);
+        const std::vector<Json> outbox = f.outbox();
+        QCOMPARE(outbox.size(), std::size_t(1));
+        QCOMPARE(fromStd(outbox.front().at("client_transaction_id").get<std::string>()), id);
+        QCOMPARE(fromStd(outbox.front().at("payload_json").get<std::string>()),
+                 QStringLiteral(R"({"client_transaction_id":"%1","location_id":"loc-1","tender_method":"CREDIT",)"
+                                R"("customer_id":"c-1","lines":[{"product_id":"p1","quantity":"1"},)"
+                                R"({"product_id":"p2","quantity":"2"}]})")
+                     .arg(id));
+        QCOMPARE(outboxChanged.count(), 1);
+        QCOMPARE(dialogText, offlineSaleText(dec("275")));
+        QVERIFY(f.cart().isEmpty());
+        QVERIFY(f.panel->offline());
+        QVERIFY(!f.panel->quote());
+        QVERIFY(!f.panel->submitting());
+        QVERIFY(f.panel->customer());  // kept in the panel, hidden while offline
+
+        // The sync posts it as completed, under the same id.
+        f.server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
+        const SyncResult result = runTask(f.app().syncService().syncPendingInvoices());
+        QCOMPARE(result, (SyncResult{1, 0, 0}));
+        const Json synced = f.invoicePosts().last().json();
+        QCOMPARE(fromStd(synced.at("client_transaction_id").get<std::string>()), id);
+        QCOMPARE(synced.at("tenders"), Json::parse(R"([{"method":"CREDIT","amount":"1180"}])"));
+        QCOMPARE(synced.at("customer_id"), Json("c-1"));
+        QCOMPARE(outboxChanged.count(), 2);
+    }
+
+    // A dropped connection at the post leaves exactly one sale: posted by the client's own
+    // resend, or queued under the post's id and posted by the sync.
+    void droppedConnectionLeavesOneSale_data()
+    {
+        QTest::addColumn<bool>("dropEveryTime");
+        QTest::newRow("dropped once") << false;
+        QTest::newRow("dropped every time") << true;
+    }
+    void droppedConnectionLeavesOneSale()
+    {
+        QFETCH(bool, dropEveryTime);
+        Counter f;
+        f.open();
+        f.addAndQuote({product("p1")});
+        if (dropEveryTime)
+            f.server.on("POST", invoicesPath, FakeReply::closeConnection());
+        else
+            f.server.once("POST", invoicesPath, FakeReply::closeConnection());
+        QString dialogText;
+        confirmNextSheet();
+        if (dropEveryTime)
+            acknowledgeNextOfflineSale(&dialogText);
+        f.checkoutButton()->click();
+        if (dropEveryTime) {
+            QTRY_VERIFY(!dialogText.isEmpty());
+            QCOMPARE(f.outbox().size(), std::size_t(1));
+            f.server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
+            QCOMPARE(runTask(f.app().syncService().syncPendingInvoices()), (SyncResult{1, 0, 0}));
+            QCOMPARE(fromStd(f.outbox().front().at("status").get<std::string>()), QStringLiteral("SYNCED"));
+        } else {
+            QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+            QVERIFY(f.outbox().empty());
+        }
+        QSet<QString> ids;
+        for (const RecordedRequest& post : f.invoicePosts())
+            ids.insert(transactionIdOf(post));
+        QCOMPARE(ids.size(), 1);
+        QVERIFY(f.invoicePosts().size() >= 2);
+        QVERIFY(f.cart().isEmpty());
+        QVERIFY(!f.panel->submitting());
+    }
+
+    // A panel offline from the start queues without posting, under a new id.
+    void offlinePanelQueuesWithoutPosting_data()
+    {
+        QTest::addColumn<bool>("priced");
+        QTest::newRow("with selling prices") << true;
+        QTest::newRow("a product without selling price") << false;
+    }
+    void offlinePanelQueuesWithoutPosting()
+    {
+        QFETCH(bool, priced);
+        Counter f;
+        f.server.on("POST", quotePath, FakeReply::closeConnection());
+        f.open();
+        f.cart().addProduct(product("p1", QStringLiteral("100")));
+        f.cart().addProduct(product("p1"));
+        if (!priced)
+            f.cart().addProduct(product("p2", std::nullopt));
+        QTRY_VERIFY(f.panel->offline());
+        QTRY_VERIFY(f.checkoutButton()->isEnabled());
+
+        QString dialogText;
+        confirmNextSheet([priced](CheckoutConfirmationSheet& sheet) {
+            QCOMPARE(labelText(&sheet, "checkout_confirm_grand_total"),
+                     priced ? QStringLiteral("₹200.00 (estimated)") : QStringLiteral("—"));
+            QCOMPARE(labelText(&sheet, "checkout_confirm_payment"), QStringLiteral("CASH (offline — queued for sync)"));
+            QVERIFY(!sheet.findChild<QLabel*>("checkout_confirm_taxable_total"));
+            QCOMPARE(labelText(&sheet, "checkout_confirm_line_total"), QStringLiteral("—"));
+        });
+        acknowledgeNextOfflineSale(&dialogText);
+        f.checkoutButton()->click();
+        QTRY_VERIFY(!dialogText.isEmpty());
+
+        QCOMPARE(dialogText.contains(QStringLiteral("Estimated total: ")), priced);
+        QCOMPARE(dialogText, offlineSaleText(priced ? dec("200") : std::nullopt));
+        QCOMPARE(f.server.countOf("POST", invoicesPath), 0);
+        const std::vector<Json> outbox = f.outbox();
+        QCOMPARE(outbox.size(), std::size_t(1));
+        const QString id = fromStd(outbox.front().at("client_transaction_id").get<std::string>());
+        QVERIFY(uuidV4.match(id).hasMatch());
+        const Json payload = Json::parse(outbox.front().at("payload_json").get<std::string>());
+        QCOMPARE(payload.at("tender_method"), Json("CASH"));
+        QVERIFY(payload.at("customer_id").is_null());
+        QVERIFY(f.cart().isEmpty());
+        QVERIFY(f.panel->offline());
+        QVERIFY(!f.panel->submitting());
+    }
+
+    void splitSaleMeetingNetworkFailureIsNotQueued()
+    {
+        Counter f;
+        f.open();
+        f.addAndQuote({product("p1")});
+        f.click("split_payment_switch");
+        f.amount(0)->setText(QStringLiteral("500"));
+        f.click("add_tender_button");
+        f.find<QComboBox>(QStringLiteral("split_tender_method_1"))->setCurrentIndex(1);  // CREDIT
+        f.pickCustomer(ravi());
+        f.server.on("POST", invoicesPath, FakeReply::closeConnection());
+        confirmNextSheet();
+        runTask(f.flow->confirmAndCheckout());
+
+        QCOMPARE(f.panel->errorText(), std::optional(CheckoutFlow::splitNotQueuedText));
+        QCOMPARE(labelText(f.panel, "cart_error_text"), CheckoutFlow::splitNotQueuedText);
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(f.cart().lines().size(), std::size_t(1));
+        QVERIFY(f.panel->offline());
+        QVERIFY(!f.panel->splitPayment());
+        QVERIFY(!f.panel->submitting());
+        QVERIFY(f.checkoutButton()->isEnabled());
+        const QString failedId = transactionIdOf(f.invoicePosts().first());
+
+        // Charged again as one tender, it is queued under the id the server may already know.
+        QString dialogText;
+        confirmNextSheet();
+        acknowledgeNextOfflineSale(&dialogText);
+        runTask(f.flow->confirmAndCheckout());
+        const std::vector<Json> outbox = f.outbox();
+        QCOMPARE(outbox.size(), std::size_t(1));
+        QCOMPARE(fromStd(outbox.front().at("client_transaction_id").get<std::string>()), failedId);
+        QVERIFY(!f.panel->errorText());
+    }
+
+    void failuresReleaseTheButton()
+    {
+        Counter f;
+        f.open();
+        f.addAndQuote({product("p1")});
+
+        // A refusal: its message, and the next post is a new sale.
+        f.server.once("POST", invoicesPath, FakeReply::error(422, "VALIDATION_ERROR", "Location is closed"));
+        confirmNextSheet();
+        runTask(f.flow->confirmAndCheckout());
+        QCOMPARE(f.panel->errorText(), std::optional(QStringLiteral("Location is closed")));
+        QVERIFY(f.checkoutButton()->isEnabled());
+        QVERIFY(!f.flow->unsettledTransactionId());
+
+        // A reply that cannot be read reaches the uncaught-error hook and still frees the button.
+        Json broken = finalizeReply();
+        broken.erase("invoice_id");
+        f.server.once("POST", invoicesPath, FakeReply::json(201, broken));
+        confirmNextSheet();
+        f.checkoutButton()->click();
+        QTRY_VERIFY(f.window.messages().current() &&
+                    f.window.messages().current()->text.startsWith(QStringLiteral("Unexpected error: ")));
+        QVERIFY(!f.panel->submitting());
+        QVERIFY(f.checkoutButton()->isEnabled());
+        QCOMPARE(f.cart().lines().size(), std::size_t(1));
+
+        // The server may have booked that one: charging again repeats its id.
+        confirmNextSheet();
+        f.checkoutButton()->click();
+        QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+        const QList<RecordedRequest> posts = f.invoicePosts();
+        QCOMPARE(posts.size(), 3);
+        QVERIFY(transactionIdOf(posts.at(1)) != transactionIdOf(posts.at(0)));
+        QCOMPARE(transactionIdOf(posts.at(2)), transactionIdOf(posts.at(1)));
+    }
+
+    void staleQuoteIsNeverPosted()
+    {
+        Counter f;
+        f.open();
+        f.addAndQuote({product("p1")});
+        FakeReply held = FakeReply::ok(quoteReply());
+        held.hold = true;
+        f.server.on("POST", quotePath, held);
+        f.cart().addProduct(product("p2"));
+        QTRY_COMPARE(f.server.heldCount(), 1);
+        QVERIFY(f.panel->quote() && !f.panel->quotePricesCart());
+
+        runTask(f.flow->checkout());
+        QCOMPARE(f.server.countOf("POST", invoicesPath), 0);
+        QVERIFY(!f.panel->submitting());
+
+        f.server.releaseHeld();
+        QTRY_VERIFY(f.panel->quotePricesCart());
+        confirmNextSheet();
+        f.checkoutButton()->click();
+        QTRY_COMPARE(f.server.countOf("POST", invoicesPath), 1);
+    }
+};
+
+QTEST_MAIN(CheckoutTest)
+#include "test_checkout.moc"

@@ -334,7 +334,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.find<ElidedLabel>("app_name")->text(), QStringLiteral("Murugan Feeds"));
         for (const QString name : {"app_tagline", "user_name"}) {
             auto* label = f.find<ElidedLabel>(name);
-            QVERIFY2(label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
+            // The branding reply is laid out on a later turn of the loop than the text is set.
+            QTRY_VERIFY2(label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
             QVERIFY(label->width() < label->sizeHint().width());
         }
     }

@@ -216,7 +216,9 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(panel, "category_chip_all")->isChecked());
 
         // The selected chip again searches again and stays selected.
+        QTRY_VERIFY(!panel->isLoading());
         tap(child(panel, "category_chip_cat-cake"));
+        QTRY_COMPARE(counter.searchQueries().size(), 2);
         QVERIFY(child<QPushButton>(panel, "category_chip_cat-cake")->isChecked());
         tap(child(panel, "category_chip_all"));
         QTRY_COMPARE(counter.searchQueries(), (QStringList{"category_id=cat-cake&limit=50",

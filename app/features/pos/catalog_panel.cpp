@@ -2,13 +2,13 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
 #include "features/auth/login_screen.h"
+#include "features/auth/sign_out.h"
 #include "features/pos/cart_model.h"
 #include "features/pos/category_chips.h"
 #include "features/pos/product_card.h"
@@ -261,13 +261,7 @@ QCoro::Task<> CatalogPanel::search(QString text)
 
 QCoro::Task<> CatalogPanel::logoutAfterRefusal()
 {
-    QPointer<CatalogPanel> self(this);
-    AppServices& services = m_services;
-    co_await services.authSession().logout();
-    if (!stillShown(self))
-        co_return;
-    if (Navigator* navigator = Navigator::root())
-        navigator->replace(new LoginScreen(services));
+    return signOutToLogin(m_services, this);
 }
 
 QCoro::Task<> CatalogPanel::loadCategories()

@@ -9,6 +9,7 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/icon_font.h"
 #include "features/auth/login_screen.h"
+#include "features/auth/sign_out.h"
 #include "features/pos/cart_container.h"
 #include "features/pos/cart_panel.h"
 #include "features/pos/catalog_panel.h"
@@ -195,13 +196,7 @@ QCoro::Task<> ProductSearchScreen::openOutbox()
 
 QCoro::Task<> ProductSearchScreen::logout()
 {
-    QPointer<ProductSearchScreen> self(this);
-    AppServices& services = m_services;
-    co_await services.authSession().logout();
-    if (!self || !Navigator::stillOpen(self))
-        co_return;
-    if (Navigator* navigator = Navigator::root())
-        navigator->replace(new LoginScreen(services));
+    return signOutToLogin(m_services, this);
 }
 
 }  // namespace trovel

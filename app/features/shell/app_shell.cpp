@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/navigator.h"
 #include "features/auth/login_screen.h"
+#include "features/auth/sign_out.h"
 #include "features/shell/shell_bottom_bar.h"
 #include "features/shell/shell_look.h"
 #include "features/shell/shell_rail.h"
@@ -253,13 +254,7 @@ QCoro::Task<> AppShell::openOutbox()
 
 QCoro::Task<> AppShell::logout()
 {
-    QPointer<AppShell> self(this);
-    AppServices& services = m_services;
-    co_await services.authSession().logout();
-    if (!self || !Navigator::stillOpen(self))
-        co_return;
-    if (Navigator* navigator = Navigator::root())
-        navigator->replace(new LoginScreen(services));
+    return signOutToLogin(m_services, this);
 }
 
 }  // namespace trovel

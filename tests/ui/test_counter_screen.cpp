@@ -475,6 +475,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("byRefusal");
         QTest::newRow("logout button") << false;
+        QTest::newRow("search refused as not logged in") << true;
     }
 
     void titleAndLogout()

@@ -177,9 +177,13 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
     connect(&m_cart, &CartModel::changed, this, &CatalogPanel::showCartQuantities);
 
     showStatus();
-    detach(loadCategories());
-    detach(loadStock());
-    detach(search(QString()));
+    // The first loads start once the panel's screen is on the stack: a refusal that signs out
+    // at once must replace that screen, not be covered by it.
+    QMetaObject::invokeMethod(this, [this] {
+        detach(loadCategories());
+        detach(loadStock());
+        detach(search(QString()));
+    }, Qt::QueuedConnection);
 }
 
 CatalogPanel::~CatalogPanel() = default;

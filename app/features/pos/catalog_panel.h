@@ -82,7 +82,7 @@ private:
     CartModel& m_cart;
 
     std::vector<Product> m_products;
-    bool m_loading = false;
+    bool m_loading = true;  // the first search is queued at construction
     bool m_fromCache = false;
     std::optional<QString> m_errorText;
     std::vector<MasterDataOption> m_categories;

@@ -81,37 +81,40 @@ void queueSales(LocalDatabase& outbox)
         test::runTask(outbox.enqueueInvoice(saleId(i), payload(saleId(i))));
 }
 
-void syncAll(benchmark::State& state, LocalDatabase& outbox)
-{
-    SyncService sync(*shop().api, outbox);
-    const SyncResult result = test::runTask(sync.syncPendingInvoices());
-    if (result.synced != saleCount)
-        state.SkipWithError("not every sale was sent");
-    shop().server.clearRequests();
-}
-
-void syncInMemory(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        InMemoryLocalDatabase outbox;
-        queueSales(outbox);
-        state.ResumeTiming();
-        syncAll(state, outbox);
-    }
-}
-
-// The program's own outbox: every status change is committed to disk before the next sale.
-void syncSqlite(benchmark::State& state)
+// Times the sync alone: building the outbox before and closing it after stay outside the clock.
+template <class OpenOutbox>
+void timeSyncs(benchmark::State& state, OpenOutbox openOutbox)
 {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto outbox = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), shop().storage);
+        std::unique_ptr<LocalDatabase> outbox = openOutbox(dir);
         queueSales(*outbox);
+        SyncService sync(*shop().api, *outbox);
         state.ResumeTiming();
-        syncAll(state, *outbox);
+
+        const SyncResult result = test::runTask(sync.syncPendingInvoices());
+
+        state.PauseTiming();
+        if (result.synced != saleCount)
+            state.SkipWithError("not every sale was sent");
+        outbox.reset();  // closing the store checkpoints its log, which no sync waits for
+        shop().server.clearRequests();
+        state.ResumeTiming();
     }
+}
+
+void syncInMemory(benchmark::State& state)
+{
+    timeSyncs(state, [](QTemporaryDir&) { return std::make_unique<InMemoryLocalDatabase>(); });
+}
+
+// The program's own outbox: every status change is committed to disk before the next invoice.
+void syncSqlite(benchmark::State& state)
+{
+    timeSyncs(state, [](QTemporaryDir& dir) -> std::unique_ptr<LocalDatabase> {
+        return SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), shop().storage);
+    });
 }
 
 QCoro::Task<> post(QNetworkAccessManager& http, QUrl url, QByteArray body)

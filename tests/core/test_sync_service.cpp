@@ -9,6 +9,8 @@
 #include "fake_api_server.h"
 #include "run_task.h"
 
+#include <QCoro/QCoroSignal>
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -139,6 +141,27 @@ struct Shop {
         return result;
     }
     int invoicePostsOf(const QString& id) const { return int(sent().count(QStringLiteral("invoice ") + id)); }
+};
+
+// An outbox whose writes of "sent" wait until the test opens the gate, as a slow disk would.
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
+class SlowOutbox : public InMemoryLocalDatabase {
+public:
+    Gate gate;
+    int waiting = 0;
+
+    QCoro::Task<> markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber) override
+    {
+        ++waiting;
+        co_await qCoro(&gate, &Gate::opened);
+        --waiting;
+        co_await InMemoryLocalDatabase::markInvoiceSynced(std::move(clientTransactionId), std::move(invoiceNumber));
+    }
 };
 
 struct OutcomeCase {
@@ -383,6 +406,29 @@ private Q_SLOTS:
 
         QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{1, 0, 0}));
         QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-2"}));
+    }
+
+    // The next sale is priced while a sale's status is being written, but not posted until it is.
+    void theNextSaleIsPostedOnlyOnceTheOneBeforeIsWrittenDown()
+    {
+        Shop shop;
+        SlowOutbox outbox;
+        shop.useStore(outbox);
+        shop.queue(2);
+
+        auto run = shop.sync->syncPendingInvoices();
+        QTRY_COMPARE(outbox.waiting, 1);
+        QVERIFY(shop.server.waitForRequests(3));
+        QTest::qWait(50);
+        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote"}));
+
+        Q_EMIT outbox.gate.opened();
+        QVERIFY(shop.server.waitForRequests(4));
+        QTRY_COMPARE(outbox.waiting, 1);
+        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-2"}));
+        Q_EMIT outbox.gate.opened();
+        QCOMPARE(runTask(std::move(run)), (SyncResult{2, 0, 0}));
+        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "SYNCED"}));
     }
 
     // The process dies while the server holds the reply to the second invoice: the first sale

@@ -1,6 +1,7 @@
 #include "core/local/sqlite_connection.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QUuid>
 
 #include <stdexcept>
@@ -33,6 +34,7 @@ SqliteConnection::SqliteConnection(const QString& filePath)
 
 SqliteConnection::~SqliteConnection()
 {
+    m_statements.clear();
     database().close();
     QSqlDatabase::removeDatabase(m_connectionName);
 }
@@ -71,6 +73,35 @@ QSqlQuery SqliteConnection::run(const QString& sql, const QVariantList& values)
     QSqlQuery query = prepare(sql);
     exec(query, values);
     return query;
+}
+
+QSqlQuery& SqliteConnection::kept(const QString& sql)
+{
+    auto statement = m_statements.find(sql);
+    if (statement == m_statements.end())
+        statement = m_statements.emplace(sql, prepare(sql));
+    return *statement;
+}
+
+void SqliteConnection::execute(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery& statement = kept(sql);
+    exec(statement, values);
+    statement.finish();
+}
+
+QVariantList SqliteConnection::firstRow(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery& statement = kept(sql);
+    exec(statement, values);
+    QVariantList row;
+    if (statement.next()) {
+        for (int column = 0; column < statement.record().count(); ++column)
+            row.append(statement.value(column));
+    }
+    // An unfinished read would keep its snapshot of the file open.
+    statement.finish();
+    return row;
 }
 
 void SqliteConnection::transaction(const std::function<void()>& work)

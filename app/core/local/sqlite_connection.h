@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -25,14 +26,21 @@ public:
     // is bound as empty text or bytes: Qt would bind SQL NULL, which no "column = ?" matches.
     void exec(QSqlQuery& query, const QVariantList& values);
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
+    // For the statements run again and again: each text is prepared once and kept, and the
+    // statement is reset before these return.
+    void execute(const QString& sql, const QVariantList& values);
+    // The values of the first row, or none when there is no row.
+    QVariantList firstRow(const QString& sql, const QVariantList& values);
 
     // Runs `work` as one transaction: committed when it returns, rolled back when it throws.
     void transaction(const std::function<void()>& work);
 
 private:
     QSqlDatabase database() const;
+    QSqlQuery& kept(const QString& sql);
 
     QString m_connectionName;
+    QHash<QString, QSqlQuery> m_statements;
 };
 
 }  // namespace trovel

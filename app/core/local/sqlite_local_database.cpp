@@ -80,27 +80,34 @@ std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath,
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
         throw std::runtime_error("Local store: cannot create the folder of " + filePath.toStdString());
 
-    std::optional<QString> recovered;
-    std::unique_ptr<SqliteConnection> connection;
-    if (QFileInfo::exists(filePath)) {
-        try {
-            connection = openPreparedStore(filePath);
-        } catch (const std::exception& error) {
-            recovered = keepDamagedStoreAside(filePath, QDateTime::currentDateTime());
-            qWarning().noquote() << QStringLiteral("Local store %1 could not be used (%2); it was kept as %3 and a "
-                                                   "fresh store was created")
-                                        .arg(filePath, QString::fromStdString(error.what()), *recovered);
+    auto store = std::unique_ptr<SqliteLocalDatabase>(new SqliteLocalDatabase(storage));
+    store->m_thread.runAndWait([&store, &filePath] {
+        if (QFileInfo::exists(filePath)) {
+            try {
+                store->m_connection = openPreparedStore(filePath);
+            } catch (const std::exception& error) {
+                store->m_recoveredDamagedFile = keepDamagedStoreAside(filePath, QDateTime::currentDateTime());
+                qWarning().noquote() << QStringLiteral("Local store %1 could not be used (%2); it was kept as %3 and "
+                                                       "a fresh store was created")
+                                            .arg(filePath, QString::fromStdString(error.what()),
+                                                 *store->m_recoveredDamagedFile);
+            }
         }
-    }
-    if (!connection)
-        connection = openPreparedStore(filePath);
-    return std::unique_ptr<SqliteLocalDatabase>(new SqliteLocalDatabase(std::move(connection), storage, recovered));
+        if (!store->m_connection)
+            store->m_connection = openPreparedStore(filePath);
+    });
+    return store;
 }
 
-SqliteLocalDatabase::SqliteLocalDatabase(std::unique_ptr<SqliteConnection> connection, SecureStorage& storage,
-                                         std::optional<QString> recoveredDamagedFile)
-    : m_connection(std::move(connection)), m_storage(storage), m_recoveredDamagedFile(std::move(recoveredDamagedFile))
+SqliteLocalDatabase::SqliteLocalDatabase(SecureStorage& storage)
+    : m_storage(storage), m_thread(QStringLiteral("trovel-local-store"))
 {
+}
+
+SqliteLocalDatabase::~SqliteLocalDatabase()
+{
+    // The connection belongs to the store's thread and is closed there, after the work given.
+    m_thread.runAndWait([this] { m_connection.reset(); });
 }
 
 QCoro::Task<QString> SqliteLocalDatabase::currentTenant()
@@ -119,27 +126,26 @@ std::vector<Json> SqliteLocalDatabase::readRows(const QString& sql, const QVaria
 
 int SqliteLocalDatabase::countSmallSkuRange(const QString& tenant, const QByteArray& prefix)
 {
-    QSqlQuery query = m_connection->run(countSkuRange, {tenant, prefix, afterEveryExtension(prefix), smallSkuRange + 1});
-    query.next();
-    return query.value(0).toInt();
+    return m_connection->firstRow(countSkuRange, {tenant, prefix, afterEveryExtension(prefix), smallSkuRange + 1})
+        .value(0)
+        .toInt();
 }
 
 void SqliteLocalDatabase::changeOutboxRow(const QString& tenant, const QString& clientTransactionId,
                                           const std::function<bool(Json&)>& change)
 {
     m_connection->transaction([&] {
-        QSqlQuery found = m_connection->run(
+        const QVariantList found = m_connection->firstRow(
             QStringLiteral("SELECT seq, row_json FROM outbox WHERE tenant = ? AND client_transaction_id = ?"),
             {tenant, clientTransactionId});
-        if (!found.next())
+        if (found.isEmpty())
             return;
-        const qint64 seq = found.value(0).toLongLong();
-        Json row = Json::parse(found.value(1).toString().toStdString());
-        found.finish();
+        const qint64 seq = found[0].toLongLong();
+        Json row = Json::parse(found[1].toString().toStdString());
         if (!change(row))
             return;
-        m_connection->run(QStringLiteral("UPDATE outbox SET status = ?, row_json = ? WHERE seq = ?"),
-                          {outboxRowStatus(row), jsonText(row), seq});
+        m_connection->execute(QStringLiteral("UPDATE outbox SET status = ?, row_json = ? WHERE seq = ?"),
+                              {outboxRowStatus(row), jsonText(row), seq});
     });
 }
 
@@ -148,62 +154,90 @@ QCoro::Task<> SqliteLocalDatabase::enqueueInvoice(QString clientTransactionId, Q
     const QString tenant = co_await currentTenant();
     const QString createdAt = outboxTimestamp(QDateTime::currentDateTime());
     const Json row = makeOutboxRow(clientTransactionId, payloadJson, createdAt);
-    m_connection->run(QStringLiteral("INSERT INTO outbox (tenant, client_transaction_id, status, created_at, row_json)"
-                                     " VALUES (?, ?, ?, ?, ?)"
-                                     " ON CONFLICT (tenant, client_transaction_id) DO NOTHING"),
-                      {tenant, clientTransactionId, outboxRowStatus(row), createdAt, jsonText(row)});
+    const auto work = [this, tenant, clientTransactionId, createdAt, row] {
+        m_connection->execute(QStringLiteral("INSERT INTO outbox (tenant, client_transaction_id, status, created_at,"
+                                             " row_json) VALUES (?, ?, ?, ?, ?)"
+                                             " ON CONFLICT (tenant, client_transaction_id) DO NOTHING"),
+                              {tenant, clientTransactionId, outboxRowStatus(row), createdAt, jsonText(row)});
+    };
+    co_await m_thread.run(work);
 }
 
 QCoro::Task<std::vector<Json>> SqliteLocalDatabase::pendingInvoices()
 {
     const QString tenant = co_await currentTenant();
-    co_return readRows(QStringLiteral("SELECT row_json FROM outbox WHERE tenant = ? AND status = ? ORDER BY seq"),
-                       {tenant, QString::fromLatin1(statusPending)});
+    const auto work = [this, tenant] {
+        return readRows(QStringLiteral("SELECT row_json FROM outbox WHERE tenant = ? AND status = ? ORDER BY seq"),
+                        {tenant, QString::fromLatin1(statusPending)});
+    };
+    co_return co_await m_thread.run(work);
 }
 
 QCoro::Task<int> SqliteLocalDatabase::pendingInvoiceCount()
 {
     const QString tenant = co_await currentTenant();
-    QSqlQuery query = m_connection->run(QStringLiteral("SELECT count(*) FROM outbox WHERE tenant = ? AND status = ?"),
-                                        {tenant, QString::fromLatin1(statusPending)});
-    query.next();
-    co_return query.value(0).toInt();
+    const auto work = [this, tenant] {
+        return m_connection
+            ->firstRow(QStringLiteral("SELECT count(*) FROM outbox WHERE tenant = ? AND status = ?"),
+                       {tenant, QString::fromLatin1(statusPending)})
+            .value(0)
+            .toInt();
+    };
+    co_return co_await m_thread.run(work);
 }
 
 QCoro::Task<> SqliteLocalDatabase::markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber)
 {
     const QString tenant = co_await currentTenant();
-    changeOutboxRow(tenant, clientTransactionId, [&invoiceNumber](Json& row) {
-        markOutboxRowSynced(row, invoiceNumber);
-        return true;
-    });
+    const auto work = [this, tenant, clientTransactionId, invoiceNumber] {
+        changeOutboxRow(tenant, clientTransactionId, [&invoiceNumber](Json& row) {
+            markOutboxRowSynced(row, invoiceNumber);
+            return true;
+        });
+    };
+    co_await m_thread.run(work);
 }
 
 QCoro::Task<> SqliteLocalDatabase::markInvoiceFailed(QString clientTransactionId, QString error)
 {
     const QString tenant = co_await currentTenant();
-    changeOutboxRow(tenant, clientTransactionId, [&error](Json& row) {
-        markOutboxRowFailed(row, error);
-        return true;
-    });
+    const auto work = [this, tenant, clientTransactionId, error] {
+        changeOutboxRow(tenant, clientTransactionId, [&error](Json& row) {
+            markOutboxRowFailed(row, error);
+            return true;
+        });
+    };
+    co_await m_thread.run(work);
 }
 
 QCoro::Task<std::vector<Json>> SqliteLocalDatabase::allOutboxEntries()
 {
     const QString tenant = co_await currentTenant();
-    co_return readRows(QStringLiteral("SELECT row_json FROM outbox WHERE tenant = ? ORDER BY created_at DESC, seq"),
-                       {tenant});
+    const auto work = [this, tenant] {
+        return readRows(QStringLiteral("SELECT row_json FROM outbox WHERE tenant = ? ORDER BY created_at DESC, seq"),
+                        {tenant});
+    };
+    co_return co_await m_thread.run(work);
 }
 
 QCoro::Task<> SqliteLocalDatabase::retryInvoice(QString clientTransactionId)
 {
     const QString tenant = co_await currentTenant();
-    changeOutboxRow(tenant, clientTransactionId, retryOutboxRow);
+    const auto work = [this, tenant, clientTransactionId] {
+        changeOutboxRow(tenant, clientTransactionId, retryOutboxRow);
+    };
+    co_await m_thread.run(work);
 }
 
 QCoro::Task<> SqliteLocalDatabase::upsertProducts(std::vector<Json> rows)
 {
     const QString tenant = co_await currentTenant();
+    const auto work = [this, tenant, rows = std::move(rows)] { storeProducts(tenant, rows); };
+    co_await m_thread.run(work);
+}
+
+void SqliteLocalDatabase::storeProducts(const QString& tenant, const std::vector<Json>& rows)
+{
     m_connection->transaction([&] {
         QSqlQuery remove = m_connection->prepare(QStringLiteral("DELETE FROM products WHERE tenant = ? AND identity = ?"));
         QSqlQuery insert = m_connection->prepare(QStringLiteral(
@@ -224,6 +258,12 @@ QCoro::Task<std::vector<Json>> SqliteLocalDatabase::searchProductsLocal(QString 
     if (limit <= 0)
         co_return std::vector<Json>();
     const QString tenant = co_await currentTenant();
+    const auto work = [this, tenant, query, limit] { return findProducts(tenant, query, limit); };
+    co_return co_await m_thread.run(work);
+}
+
+std::vector<Json> SqliteLocalDatabase::findProducts(const QString& tenant, const QString& query, int limit)
+{
     const std::string folded = foldSearchText(query);
     const QVariant foldedText = text(folded);
     const QByteArray foldedBytes = QByteArray::fromStdString(folded);
@@ -238,25 +278,31 @@ QCoro::Task<std::vector<Json>> SqliteLocalDatabase::searchProductsLocal(QString 
             readRows(otherMatchesByName, {tenant, foldedBytes, foldedText, foldedText, foldedBytes, room});
         rows.insert(rows.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
     }
-    co_return rows;
+    return rows;
 }
 
 QCoro::Task<> SqliteLocalDatabase::setCache(QString key, QString value)
 {
     const QString tenant = co_await currentTenant();
-    m_connection->run(QStringLiteral("INSERT INTO text_cache (tenant, key, value) VALUES (?, ?, ?)"
-                                     " ON CONFLICT (tenant, key) DO UPDATE SET value = excluded.value"),
-                      {tenant, key, value});
+    const auto work = [this, tenant, key, value] {
+        m_connection->execute(QStringLiteral("INSERT INTO text_cache (tenant, key, value) VALUES (?, ?, ?)"
+                                             " ON CONFLICT (tenant, key) DO UPDATE SET value = excluded.value"),
+                              {tenant, key, value});
+    };
+    co_await m_thread.run(work);
 }
 
 QCoro::Task<std::optional<QString>> SqliteLocalDatabase::getCache(QString key)
 {
     const QString tenant = co_await currentTenant();
-    QSqlQuery query = m_connection->run(QStringLiteral("SELECT value FROM text_cache WHERE tenant = ? AND key = ?"),
-                                        {tenant, key});
-    if (!query.next())
-        co_return std::nullopt;
-    co_return query.value(0).toString();
+    const auto work = [this, tenant, key]() -> std::optional<QString> {
+        const QVariantList found = m_connection->firstRow(
+            QStringLiteral("SELECT value FROM text_cache WHERE tenant = ? AND key = ?"), {tenant, key});
+        if (found.isEmpty())
+            return std::nullopt;
+        return found[0].toString();
+    };
+    co_return co_await m_thread.run(work);
 }
 
 QString defaultLocalDatabasePath()

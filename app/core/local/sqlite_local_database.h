@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/worker_thread.h"
 #include "core/local/local_database.h"
 #include "core/local/sqlite_connection.h"
 #include "core/session/secure_storage.h"
@@ -15,8 +16,9 @@ namespace trovel {
 // cached text belongs to the tenant that was current when it was written (no tenant counts as
 // the empty one), and every operation reads and changes the current tenant's rows only, so
 // another shop logging in on this computer neither sends nor sees them. Apart from that its
-// results are those of InMemoryLocalDatabase for the same calls. The operations complete
-// synchronously on the calling (UI) thread; a failing statement throws std::runtime_error.
+// results are those of InMemoryLocalDatabase for the same calls. The statements run in order on
+// a thread of the store's own, so a commit's wait for the disk never holds the UI thread; a
+// failing statement throws std::runtime_error to the caller.
 class SqliteLocalDatabase : public LocalDatabase {
 public:
     // Opens the store at the path, creating its folder and schema as needed. A file that is not
@@ -42,9 +44,10 @@ public:
     QCoro::Task<> setCache(QString key, QString value) override;
     QCoro::Task<std::optional<QString>> getCache(QString key) override;
 
+    ~SqliteLocalDatabase() override;
+
 private:
-    SqliteLocalDatabase(std::unique_ptr<SqliteConnection> connection, SecureStorage& storage,
-                        std::optional<QString> recoveredDamagedFile);
+    explicit SqliteLocalDatabase(SecureStorage& storage);
 
     QCoro::Task<QString> currentTenant();
     std::vector<Json> readRows(const QString& sql, const QVariantList& values);
@@ -55,10 +58,13 @@ private:
     // it changed the row.
     void changeOutboxRow(const QString& tenant, const QString& clientTransactionId,
                          const std::function<bool(Json&)>& change);
+    void storeProducts(const QString& tenant, const std::vector<Json>& rows);
+    std::vector<Json> findProducts(const QString& tenant, const QString& query, int limit);
 
-    std::unique_ptr<SqliteConnection> m_connection;
     SecureStorage& m_storage;
     std::optional<QString> m_recoveredDamagedFile;
+    std::unique_ptr<SqliteConnection> m_connection;  // used on m_thread only
+    WorkerThread m_thread;
 };
 
 // Where the program keeps its local store: "trovel.sqlite" in the per-user application data

@@ -70,6 +70,13 @@ Json invoiceBody(const QueuedSale& sale, const QString& grandTotal)
     return body;
 }
 
+QCoro::Task<Json> requestQuote(ApiClient& api, Json lines)
+{
+    Json body = Json::object();
+    body["lines"] = std::move(lines);
+    co_return co_await api.postAuthed(quotePath, std::move(body));
+}
+
 // The server may recover from these by itself; the sale waits for the next run.
 bool endsTheRun(const ApiError& error)
 {
@@ -96,15 +103,28 @@ QCoro::Task<SyncResult> SyncService::runOnce()
     });
     SyncResult result;
     const std::vector<Json> rows = co_await m_database.pendingInvoices();
-    for (const Json& row : rows) {
-        const QueuedSale sale = readQueuedSale(row);
+    // A quote changes nothing on the server, so the next sale's quote is asked before this
+    // sale's status is written: the server prices it while the store commits to disk. No
+    // invoice is posted before the status of the sale ahead of it is written.
+    std::optional<QCoro::Task<Json>> earlyQuote;
+    const auto askNextQuote = [&](std::size_t next) {
+        if (next >= rows.size())
+            return;
+        try {
+            earlyQuote = requestQuote(m_api, readQueuedSale(rows[next]).lines);
+        } catch (const ReadError&) {
+            // The loop reports the unreadable sale in its turn.
+        }
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QueuedSale sale = readQueuedSale(rows[i]);
         const QString id = fromStd(sale.clientTransactionId);
+        QCoro::Task<Json> quoteReply = earlyQuote ? std::move(*earlyQuote) : requestQuote(m_api, sale.lines);
+        earlyQuote.reset();
         Json invoice;
         std::optional<ApiError> rejected;
         try {
-            Json quoteBody = Json::object();
-            quoteBody["lines"] = sale.lines;
-            const Json quote = co_await m_api.postAuthed(quotePath, std::move(quoteBody));
+            const Json quote = co_await std::move(quoteReply);
             const QString grandTotal = requireString(quote, "grand_total");
             invoice = co_await m_api.postAuthed(invoicesPath, invoiceBody(sale, grandTotal));
         } catch (const ApiError& error) {
@@ -113,6 +133,7 @@ QCoro::Task<SyncResult> SyncService::runOnce()
         if (rejected) {
             if (endsTheRun(*rejected))
                 break;
+            askNextQuote(i + 1);
             co_await m_database.markInvoiceFailed(id, rejected->code() + QStringLiteral(": ") + rejected->message());
             ++result.failed;
             continue;
@@ -126,6 +147,8 @@ QCoro::Task<SyncResult> SyncService::runOnce()
         } catch (const ReadError&) {
             unreadableReply = std::current_exception();
         }
+        if (!unreadableReply)
+            askNextQuote(i + 1);
         co_await m_database.markInvoiceSynced(id, invoiceNumber);
         ++result.synced;
         if (unreadableReply)

@@ -1,7 +1,11 @@
 // Type-to-results at the counter while the server cannot be reached: from the moment the
-// search field's pause ends to the catalogue list painted, over a cache of 100,000 products.
-// Goal: median under 16 ms.
+// search field's pause ends to the catalogue list painted, over a cache of 100,000 products, in
+// the program's SQLite store and in memory. Goal: median under 16 ms.
 #include "core/local/in_memory_local_database.h"
+#include "core/local/sqlite_local_database.h"
+#include "core/session/in_memory_key_value_store.h"
+#include "core/session/key_value_store_view.h"
+#include "core/session/secure_storage.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
 #include "features/pos/catalog_panel.h"
@@ -11,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cstdint>
@@ -20,7 +25,6 @@ namespace {
 
 using namespace trovel;
 using trovel::test::FakeApiServer;
-using trovel::test::TestServices;
 using trovel::test::TestWindow;
 
 constexpr int productCount = 100000;
@@ -57,21 +61,41 @@ std::vector<Json> cachedProducts()
     return rows;
 }
 
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name};
+    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    Q_UNUSED(offscreen);
+    return app;
+}
+
+enum class Cache { sqlite, memory };
+
 // The catalogue panel in a window, its server unreachable and its cache full.
 struct Counter {
-    int argc = 1;
-    char name[6] = "bench";
-    char* argv[1] = {name};
-    bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app{argc, argv};
-    TestServices services{FakeApiServer::refusingBaseUrl()};
+    QTemporaryDir dir;
+    InMemoryKeyValueStore secureStore;
+    SecureStorage secureStorage{secureStore};
+    std::unique_ptr<LocalDatabase> cache;
+    std::unique_ptr<AppServices> services;
     std::unique_ptr<TestWindow> window;
     CatalogPanel* panel = nullptr;
 
-    Counter()
+    explicit Counter(Cache kind)
     {
-        services.secureStore.set("access_token", "bench-access-token");
-        trovel::test::runTask(services.localDatabase.upsertProducts(cachedProducts()));
+        application();
+        secureStore.set("access_token", "bench-access-token");
+        if (kind == Cache::sqlite)
+            cache = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), secureStorage);
+        else
+            cache = std::make_unique<InMemoryLocalDatabase>();
+        trovel::test::runTask(cache->upsertProducts(cachedProducts()));
+        services = std::make_unique<AppServices>(FakeApiServer::refusingBaseUrl(), secureStorage, *cache, [this] {
+            return std::make_unique<KeyValueStoreView>(secureStore);
+        });
         window = std::make_unique<TestWindow>(QSize(920, 800));
         panel = new CatalogPanel(*services);
         window->navigator().pushAndRemoveAll(panel);
@@ -80,16 +104,19 @@ struct Counter {
     }
 };
 
-Counter& counter()
+Counter& counter(Cache kind)
 {
-    static Counter instance;
-    return instance;
+    static Counter sqlite(Cache::sqlite);
+    if (kind == Cache::sqlite)
+        return sqlite;
+    static Counter memory(Cache::memory);
+    return memory;
 }
 
 // What the pause's end sets off: the search, the list updated, its layout settled and painted.
-void searchAndPaint(benchmark::State& state, const char* first, const char* second)
+void searchAndPaint(benchmark::State& state, Cache kind, const char* first, const char* second)
 {
-    Counter& c = counter();
+    Counter& c = counter(kind);
     const std::array<QString, 2> queries{QString::fromUtf8(first), QString::fromUtf8(second)};
     std::size_t turn = 0;
     std::size_t shown = 0;
@@ -106,13 +133,15 @@ void searchAndPaint(benchmark::State& state, const char* first, const char* seco
 
 }  // namespace
 
-#define TROVEL_CATALOG_BENCH(label, first, second)                                                      \
-    BENCHMARK_CAPTURE(searchAndPaint, label, first, second)                                            \
+#define TROVEL_CATALOG_BENCH(label, kind, first, second)                                                \
+    BENCHMARK_CAPTURE(searchAndPaint, label, kind, first, second)                                      \
         ->Repetitions(9)                                                                               \
         ->ReportAggregatesOnly(true)                                                                   \
         ->Unit(benchmark::kMillisecond)
 
-TROVEL_CATALOG_BENCH(name_infix, "cattle feed", "goat pellets");
-TROVEL_CATALOG_BENCH(sku_prefix, "FEED-0421", "FEED-0987");
-TROVEL_CATALOG_BENCH(everything, "", "a");
-TROVEL_CATALOG_BENCH(no_match_and_back, "oats", "pellet");  // every card hidden, then shown again
+TROVEL_CATALOG_BENCH(sqlite_name_infix, Cache::sqlite, "cattle feed", "goat pellets");
+TROVEL_CATALOG_BENCH(sqlite_sku_prefix, Cache::sqlite, "FEED-0421", "FEED-0987");
+TROVEL_CATALOG_BENCH(sqlite_everything, Cache::sqlite, "", "a");
+TROVEL_CATALOG_BENCH(sqlite_no_match_and_back, Cache::sqlite, "oats", "pellet");  // every card hidden, then shown
+TROVEL_CATALOG_BENCH(memory_name_infix, Cache::memory, "cattle feed", "goat pellets");
+TROVEL_CATALOG_BENCH(memory_sku_prefix, Cache::memory, "FEED-0421", "FEED-0987");

@@ -70,49 +70,23 @@ QCoro::Task<> InMemoryLocalDatabase::retryInvoice(QString clientTransactionId)
 
 QCoro::Task<> InMemoryLocalDatabase::upsertProducts(std::vector<Json> rows)
 {
-    for (Json& row : rows) {
-        ProductSearchKey key = makeProductSearchKey(row);
-        const auto [known, added] = m_productIndex.try_emplace(key.identity, m_products.size());
-        if (!added) {
-            CachedProduct& previous = m_products[known->second];
-            previous.dropped = true;
-            previous.row = Json();
-            ++m_droppedProducts;
-            known->second = m_products.size();
-        }
-        m_products.push_back({std::move(key), std::move(row)});
-    }
-    if (m_droppedProducts > m_products.size() / 2)
-        compactProducts();
+    // The keys are made together, apart from the rows, so that a search's sweep finds them close.
+    std::vector<ProductSearchKey> keys;
+    keys.reserve(rows.size());
+    for (const Json& row : rows)
+        keys.push_back(makeProductSearchKey(row));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        m_productRows[keys[i].identity] = std::move(rows[i]);
+    for (ProductSearchKey& key : keys)
+        m_productKeys.add(std::move(key));
     co_return;
-}
-
-void InMemoryLocalDatabase::compactProducts()
-{
-    std::erase_if(m_products, [](const CachedProduct& product) { return product.dropped; });
-    m_droppedProducts = 0;
-    for (std::size_t i = 0; i < m_products.size(); ++i)
-        m_productIndex[m_products[i].key.identity] = i;
 }
 
 QCoro::Task<std::vector<Json>> InMemoryLocalDatabase::searchProductsLocal(QString query, int limit)
 {
-    if (limit <= 0)
-        co_return std::vector<Json>();
-    const std::string folded = foldSearchText(query);
-    std::vector<ProductHit> hits;
-    for (std::size_t i = 0; i < m_products.size(); ++i) {
-        const CachedProduct& product = m_products[i];
-        const ProductMatch match = product.dropped ? ProductMatch::none : matchProduct(product.key, folded);
-        if (match != ProductMatch::none)
-            hits.push_back({match, &product.key, i});
-    }
-    const auto count = std::min(hits.size(), static_cast<std::size_t>(limit));
-    std::partial_sort(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(count), hits.end(), productHitBefore);
     std::vector<Json> rows;
-    rows.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        rows.push_back(m_products[hits[i].writeOrder].row);
+    for (const std::string& identity : m_productKeys.search(foldSearchText(query), limit))
+        rows.push_back(m_productRows.at(identity));
     co_return rows;
 }
 

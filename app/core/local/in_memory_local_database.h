@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/local/local_database.h"
+#include "core/local/product_key_index.h"
 #include "core/local/product_search.h"
 
 #include <QHash>
@@ -32,21 +33,10 @@ public:
     QCoro::Task<std::optional<QString>> getCache(QString key) override;
 
 private:
-    struct CachedProduct {
-        ProductSearchKey key;  // first: a search reads only the keys
-        Json row;
-        bool dropped = false;
-    };
-
     Json* findOutboxRow(const QString& clientTransactionId);
-    void compactProducts();
 
-    // The product cache in the order rows were last written, kept contiguous so a search walks
-    // it in one sweep. A replaced row is marked dropped and removed once dropped rows are the
-    // majority; the identity index keeps an upsert from scanning the whole cache.
-    std::vector<CachedProduct> m_products;
-    std::unordered_map<std::string, std::size_t> m_productIndex;
-    std::size_t m_droppedProducts = 0;
+    ProductKeyIndex m_productKeys;
+    std::unordered_map<std::string, Json> m_productRows;  // by identity
     std::vector<Json> m_outbox;  // in the order ids were first added
     QHash<QString, QString> m_textCache;
 };

@@ -39,37 +39,6 @@ QVariant bytes(const std::string& utf8)
     return QByteArray::fromStdString(utf8);
 }
 
-// A search gives the sku-prefix group, then the other matches, each in result order, and asks
-// for the second group only when the first leaves room. The prefix group comes from the sku
-// range when it is small, and otherwise from walking the name index, where its rows are then
-// dense enough to fill the limit soon; the other matches always walk the name index.
-constexpr int smallSkuRange = 1000;
-
-const auto countSkuRange = QStringLiteral(
-    "SELECT count(*) FROM (SELECT 1 FROM products INDEXED BY products_by_sku"
-    " WHERE tenant = ? AND active = 1 AND sku_key >= ? AND sku_key < ? LIMIT ?)");
-const auto skuPrefixGroupFromRange = QStringLiteral(
-    "SELECT row_json FROM products INDEXED BY products_by_sku"
-    " WHERE tenant = ? AND active = 1 AND sku_key >= ? AND sku_key < ?"
-    " ORDER BY sort_name, seq LIMIT ?");
-const auto skuPrefixGroupByName = QStringLiteral(
-    "SELECT row_json FROM products INDEXED BY products_by_name"
-    " WHERE tenant = ? AND active = 1 AND instr(sku_key, ?) = 1"
-    " ORDER BY sort_name, seq LIMIT ?");
-const auto otherMatchesByName = QStringLiteral(
-    "SELECT row_json FROM products INDEXED BY products_by_name"
-    " WHERE tenant = ? AND active = 1 AND (instr(sku_key, ?) > 1"
-    " OR ((instr(name_key, ?) > 0 OR instr(local_name_key, ?) > 0) AND instr(sku_key, ?) <> 1))"
-    " ORDER BY sort_name, seq LIMIT ?");
-
-// The least byte text above every text that starts with the prefix. UTF-8 never holds the byte
-// 0xFF, so the last byte can always be raised.
-QByteArray afterEveryExtension(QByteArray prefix)
-{
-    prefix.back() = static_cast<char>(static_cast<unsigned char>(prefix.back()) + 1);
-    return prefix;
-}
-
 }  // namespace
 
 std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath, SecureStorage& storage)
@@ -122,13 +91,6 @@ std::vector<Json> SqliteLocalDatabase::readRows(const QString& sql, const QVaria
     while (query.next())
         rows.push_back(Json::parse(query.value(0).toString().toStdString()));
     return rows;
-}
-
-int SqliteLocalDatabase::countSmallSkuRange(const QString& tenant, const QByteArray& prefix)
-{
-    return m_connection->firstRow(countSkuRange, {tenant, prefix, afterEveryExtension(prefix), smallSkuRange + 1})
-        .value(0)
-        .toInt();
 }
 
 void SqliteLocalDatabase::changeOutboxRow(const QString& tenant, const QString& clientTransactionId,
@@ -238,23 +200,40 @@ QCoro::Task<> SqliteLocalDatabase::upsertProducts(std::vector<Json> rows)
 
 void SqliteLocalDatabase::storeProducts(const QString& tenant, const std::vector<Json>& rows)
 {
+    std::vector<ProductSearchKey> keys;
+    keys.reserve(rows.size());
     m_connection->transaction([&] {
         QSqlQuery remove = m_connection->prepare(QStringLiteral("DELETE FROM products WHERE tenant = ? AND identity = ?"));
         QSqlQuery insert = m_connection->prepare(QStringLiteral(
             "INSERT INTO products (tenant, identity, active, sku_key, name_key, local_name_key, sort_name, row_json)"
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const Json& row : rows) {
-            const ProductSearchKey key = makeProductSearchKey(row);
+            const ProductSearchKey& key = keys.emplace_back(makeProductSearchKey(row));
             m_connection->exec(remove, {tenant, text(key.identity)});
             m_connection->exec(insert, {tenant, text(key.identity), key.active ? 1 : 0, bytes(key.sku), text(key.name),
                                         text(key.localNameTa), text(key.sortName), jsonText(row)});
         }
     });
+    // Once committed, the loaded keys follow; keys not loaded yet are read with the rows.
+    if (const auto loaded = m_productKeys.find(tenant); loaded != m_productKeys.end()) {
+        for (ProductSearchKey& key : keys)
+            loaded->second.add(std::move(key));
+    }
+}
+
+ProductKeyIndex& SqliteLocalDatabase::productKeys(const QString& tenant)
+{
+    if (const auto loaded = m_productKeys.find(tenant); loaded != m_productKeys.end())
+        return loaded->second;
+    ProductKeyIndex& keys = m_productKeys[tenant];
+    const QString sql = QStringLiteral("SELECT row_json FROM products WHERE tenant = ? ORDER BY seq");
+    for (const Json& row : readRows(sql, {tenant}))
+        keys.add(makeProductSearchKey(row));
+    return keys;
 }
 
 QCoro::Task<std::vector<Json>> SqliteLocalDatabase::searchProductsLocal(QString query, int limit)
 {
-    // SQLite reads a negative LIMIT as no limit at all.
     if (limit <= 0)
         co_return std::vector<Json>();
     const QString tenant = co_await currentTenant();
@@ -264,19 +243,13 @@ QCoro::Task<std::vector<Json>> SqliteLocalDatabase::searchProductsLocal(QString 
 
 std::vector<Json> SqliteLocalDatabase::findProducts(const QString& tenant, const QString& query, int limit)
 {
-    const std::string folded = foldSearchText(query);
-    const QVariant foldedText = text(folded);
-    const QByteArray foldedBytes = QByteArray::fromStdString(folded);
     std::vector<Json> rows;
-    if (foldedBytes.isEmpty() || countSmallSkuRange(tenant, foldedBytes) > smallSkuRange)
-        rows = readRows(skuPrefixGroupByName, {tenant, foldedBytes, limit});
-    else
-        rows = readRows(skuPrefixGroupFromRange, {tenant, foldedBytes, afterEveryExtension(foldedBytes), limit});
-    const int room = limit - static_cast<int>(rows.size());
-    if (room > 0) {
-        std::vector<Json> others =
-            readRows(otherMatchesByName, {tenant, foldedBytes, foldedText, foldedText, foldedBytes, room});
-        rows.insert(rows.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+    for (const std::string& identity : productKeys(tenant).search(foldSearchText(query), limit)) {
+        const QVariantList found =
+            m_connection->firstRow(QStringLiteral("SELECT row_json FROM products WHERE tenant = ? AND identity = ?"),
+                                   {tenant, text(identity)});
+        if (!found.isEmpty())
+            rows.push_back(Json::parse(found[0].toString().toStdString()));
     }
     return rows;
 }

@@ -2,10 +2,12 @@
 
 #include "core/async/worker_thread.h"
 #include "core/local/local_database.h"
+#include "core/local/product_key_index.h"
 #include "core/local/sqlite_connection.h"
 #include "core/session/secure_storage.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -51,19 +53,21 @@ private:
 
     QCoro::Task<QString> currentTenant();
     std::vector<Json> readRows(const QString& sql, const QVariantList& values);
-    // The number of the tenant's active products whose sku starts with the prefix (not empty),
-    // counted no further than just past what a small range holds.
-    int countSmallSkuRange(const QString& tenant, const QByteArray& prefix);
     // Applies `change` to the tenant's row with the id, if any; writes it when `change` says
     // it changed the row.
     void changeOutboxRow(const QString& tenant, const QString& clientTransactionId,
                          const std::function<bool(Json&)>& change);
     void storeProducts(const QString& tenant, const std::vector<Json>& rows);
     std::vector<Json> findProducts(const QString& tenant, const QString& query, int limit);
+    // The tenant's product keys, read from the file on first use. A search walks these in memory,
+    // which a walk of the table's index cannot match when nothing matches, and then reads only
+    // the rows it returns.
+    ProductKeyIndex& productKeys(const QString& tenant);
 
     SecureStorage& m_storage;
     std::optional<QString> m_recoveredDamagedFile;
     std::unique_ptr<SqliteConnection> m_connection;  // used on m_thread only
+    std::map<QString, ProductKeyIndex> m_productKeys;  // by tenant; used on m_thread only
     WorkerThread m_thread;
 };
 

@@ -1,7 +1,8 @@
 // Sending 1,000 queued sales to a server on loopback, against a bare loop that makes the same
 // 2,000 requests with QNetworkAccessManager alone. Goal: the sync takes at most 1.25 times as
-// long as the bare loop (compare the medians).
+// long as the bare loop (the median of "vs_bare").
 #include "core/api/api_client.h"
+#include "core/async/worker_thread.h"
 #include "core/local/in_memory_local_database.h"
 #include "core/local/sqlite_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -46,26 +48,44 @@ QString payload(const QString& id)
     return fromStd(sale.dump());
 }
 
+// The server answers from a thread of its own, as a real one answers from another machine: on the
+// client's thread, every piece of the client's own work would also hold up the server's replies.
 struct Shop {
     int argc = 1;
     char name[6] = "bench";
     char* argv[1] = {name};
     QCoreApplication app{argc, argv};
-    FakeApiServer server;
+    WorkerThread serverThread{QStringLiteral("fake-server")};
+    std::unique_ptr<FakeApiServer> server;  // lives on serverThread
+    QString baseUrl;
     InMemoryKeyValueStore secrets;
     SecureStorage storage{secrets};
     std::unique_ptr<ApiClient> api;
 
     Shop()
     {
-        server.listen();
-        server.on("POST", quotePath,
-                  FakeReply::ok({{"taxable_total", "1000"}, {"tax_total", "180"}, {"grand_total", "1180.00"}}));
-        server.on("POST", invoicesPath,
-                  FakeReply::ok({{"invoice_id", "inv-1"}, {"invoice_number", "INV/2025/000123"}}));
+        serverThread.runAndWait([this] {
+            server = std::make_unique<FakeApiServer>();
+            server->listen();
+            server->on("POST", quotePath,
+                       FakeReply::ok({{"taxable_total", "1000"}, {"tax_total", "180"}, {"grand_total", "1180.00"}}));
+            server->on("POST", invoicesPath,
+                       FakeReply::ok({{"invoice_id", "inv-1"}, {"invoice_number", "INV/2025/000123"}}));
+            baseUrl = server->baseUrl();
+        });
         secrets.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("bench-access-token"));
         secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-bench"));
-        api = std::make_unique<ApiClient>(server.baseUrl(), storage);
+        api = std::make_unique<ApiClient>(baseUrl, storage);
+    }
+
+    ~Shop()
+    {
+        serverThread.runAndWait([this] { server.reset(); });
+    }
+
+    void clearRequests()
+    {
+        serverThread.runAndWait([this] { server->clearRequests(); });
     }
 };
 
@@ -81,26 +101,71 @@ void queueSales(LocalDatabase& outbox)
         test::runTask(outbox.enqueueInvoice(saleId(i), payload(saleId(i))));
 }
 
-// Times the sync alone: building the outbox before and closing it after stay outside the clock.
+QCoro::Task<> post(QNetworkAccessManager& http, QUrl url, QByteArray body)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("Authorization", "Bearer bench-access-token");
+    request.setTransferTimeout(int(std::chrono::milliseconds(RestChannel::defaultRequestTimeout).count()));
+    std::unique_ptr<QNetworkReply> reply(co_await http.post(request, body));
+    benchmark::DoNotOptimize(reply->readAll());
+}
+
+// The same requests with the same bodies, one after the other, and nothing else.
+QCoro::Task<> bareRequests(QNetworkAccessManager& http)
+{
+    const QUrl quote(shop().baseUrl + quotePath);
+    const QUrl invoices(shop().baseUrl + invoicesPath);
+    Json quoteBody = Json::object();
+    quoteBody["lines"] = saleLines;
+    const QByteArray quoteBytes = toJsonBytes(quoteBody);
+    for (int i = 0; i < saleCount; ++i) {
+        co_await post(http, quote, quoteBytes);
+        Json invoice = Json::object();
+        invoice["client_transaction_id"] = toStd(saleId(i));
+        invoice["location_id"] = "loc-main";
+        invoice["lines"] = saleLines;
+        invoice["tenders"] = Json::array({{{"method", "CASH"}, {"amount", "1180.00"}}});
+        co_await post(http, invoices, toJsonBytes(invoice));
+    }
+}
+
+template <class Work>
+double secondsOf(const Work& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// Each repetition runs the bare loop and then the sync right after it, so that both meet the same
+// load on the machine, which on a shared machine drifts from one second to the next. "vs_bare" is
+// the sync's time over its own bare loop's. Building the outbox before and closing it after stay
+// outside the clock.
 template <class OpenOutbox>
 void timeSyncs(benchmark::State& state, OpenOutbox openOutbox)
 {
+    shop();  // the application object comes first
+    QNetworkAccessManager http;
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir dir;
         std::unique_ptr<LocalDatabase> outbox = openOutbox(dir);
         queueSales(*outbox);
         SyncService sync(*shop().api, *outbox);
-        state.ResumeTiming();
 
-        const SyncResult result = test::runTask(sync.syncPendingInvoices());
-
-        state.PauseTiming();
+        const double bare = secondsOf([&] { test::runTask(bareRequests(http)); });
+        shop().clearRequests();
+        SyncResult result;
+        const double synced = secondsOf([&] { result = test::runTask(sync.syncPendingInvoices()); });
+        shop().clearRequests();
         if (result.synced != saleCount)
             state.SkipWithError("not every sale was sent");
+
+        state.SetIterationTime(synced);
+        state.counters["bare_ms"] = bare * 1e3;
+        state.counters["vs_bare"] = synced / bare;
         outbox.reset();  // closing the store checkpoints its log, which no sync waits for
-        shop().server.clearRequests();
-        state.ResumeTiming();
     }
 }
 
@@ -117,48 +182,7 @@ void syncSqlite(benchmark::State& state)
     });
 }
 
-QCoro::Task<> post(QNetworkAccessManager& http, QUrl url, QByteArray body)
-{
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("Authorization", "Bearer bench-access-token");
-    std::unique_ptr<QNetworkReply> reply(co_await http.post(request, body));
-    benchmark::DoNotOptimize(reply->readAll());
-}
-
-// The same requests with the same bodies, one after the other, and nothing else.
-QCoro::Task<> bareRequests(QNetworkAccessManager& http)
-{
-    const QUrl quote(shop().server.baseUrl() + quotePath);
-    const QUrl invoices(shop().server.baseUrl() + invoicesPath);
-    Json quoteBody = Json::object();
-    quoteBody["lines"] = saleLines;
-    const QByteArray quoteBytes = toJsonBytes(quoteBody);
-    for (int i = 0; i < saleCount; ++i) {
-        co_await post(http, quote, quoteBytes);
-        Json invoice = Json::object();
-        invoice["client_transaction_id"] = toStd(saleId(i));
-        invoice["location_id"] = "loc-main";
-        invoice["lines"] = saleLines;
-        invoice["tenders"] = Json::array({{{"method", "CASH"}, {"amount", "1180.00"}}});
-        co_await post(http, invoices, toJsonBytes(invoice));
-    }
-}
-
-void bareLoop(benchmark::State& state)
-{
-    shop();  // the application object comes first
-    QNetworkAccessManager http;
-    for (auto _ : state) {
-        test::runTask(bareRequests(http));
-        state.PauseTiming();
-        shop().server.clearRequests();
-        state.ResumeTiming();
-    }
-}
-
 }  // namespace
 
-BENCHMARK(bareLoop)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(syncInMemory)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(syncSqlite)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(syncInMemory)->Iterations(1)->Repetitions(11)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(syncSqlite)->Iterations(1)->Repetitions(11)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -185,6 +185,19 @@ private Q_SLOTS:
         QCOMPARE(runTask(store.pendingInvoiceCount()), 1);
     }
 
+    void aSentSaleKeepsItsPayloadAsQueued()
+    {
+        LocalDatabase& store = db();
+        const QString payload = QStringLiteral("{\"note\":\"தவிடு \\\"A\\\"\\n\\u0001/\",\"n\":1.50}");
+        runTask(store.enqueueInvoice(QStringLiteral("e"), payload));
+        runTask(store.markInvoiceSynced(QStringLiteral("e"), QStringLiteral("INV/2025-26/0001")));
+
+        const std::vector<Json> rows = runTask(store.allOutboxEntries());
+        QCOMPARE(rows.size(), 1u);
+        QCOMPARE(fromStd(rows[0]["payload_json"].get<std::string>()), payload);
+        QCOMPARE(rows[0]["server_invoice_number"], "INV/2025-26/0001");
+    }
+
     void outboxOrders()
     {
         LocalDatabase& store = db();

@@ -151,11 +151,16 @@ QCoro::Task<int> SqliteLocalDatabase::pendingInvoiceCount()
 QCoro::Task<> SqliteLocalDatabase::markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber)
 {
     const QString tenant = co_await currentTenant();
+    // A sync marks every sale it sends, so this is one statement that changes the row in the file,
+    // with no read of the row and no transaction around it. The keys change as in
+    // markOutboxRowSynced: the status in its place, the invoice number (null when none) added.
     const auto work = [this, tenant, clientTransactionId, invoiceNumber] {
-        changeOutboxRow(tenant, clientTransactionId, [&invoiceNumber](Json& row) {
-            markOutboxRowSynced(row, invoiceNumber);
-            return true;
-        });
+        const QString synced = QString::fromLatin1(statusSynced);
+        m_connection->execute(
+            QStringLiteral("UPDATE outbox SET status = ?,"
+                           " row_json = json_set(row_json, '$.status', ?, '$.server_invoice_number', ?)"
+                           " WHERE tenant = ? AND client_transaction_id = ?"),
+            {synced, synced, invoiceNumber ? QVariant(*invoiceNumber) : QVariant(), tenant, clientTransactionId});
     };
     co_await m_thread.run(work);
 }

@@ -11,6 +11,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trovel {
@@ -77,6 +78,19 @@ QCoro::Task<Json> requestQuote(ApiClient& api, Json lines)
     co_return co_await api.postAuthed(quotePath, std::move(body));
 }
 
+// A queued sale read, with its quote asked.
+struct StartedSale {
+    QueuedSale sale;
+    QCoro::Task<Json> quote;
+};
+
+StartedSale startSale(ApiClient& api, const Json& row)
+{
+    QueuedSale sale = readQueuedSale(row);
+    QCoro::Task<Json> quote = requestQuote(api, sale.lines);
+    return {std::move(sale), std::move(quote)};
+}
+
 // The server may recover from these by itself; the sale waits for the next run.
 bool endsTheRun(const ApiError& error)
 {
@@ -106,25 +120,26 @@ QCoro::Task<SyncResult> SyncService::runOnce()
     // A quote changes nothing on the server, so the next sale's quote is asked before this
     // sale's status is written: the server prices it while the store commits to disk. No
     // invoice is posted before the status of the sale ahead of it is written.
-    std::optional<QCoro::Task<Json>> earlyQuote;
+    std::optional<StartedSale> nextSale;
     const auto askNextQuote = [&](std::size_t next) {
         if (next >= rows.size())
             return;
         try {
-            earlyQuote = requestQuote(m_api, readQueuedSale(rows[next]).lines);
+            nextSale.emplace(startSale(m_api, rows[next]));
         } catch (const ReadError&) {
             // The loop reports the unreadable sale in its turn.
         }
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QueuedSale sale = readQueuedSale(rows[i]);
+        std::optional<StartedSale> started = std::exchange(nextSale, std::nullopt);
+        if (!started)
+            started.emplace(startSale(m_api, rows[i]));
+        const QueuedSale& sale = started->sale;
         const QString id = fromStd(sale.clientTransactionId);
-        QCoro::Task<Json> quoteReply = earlyQuote ? std::move(*earlyQuote) : requestQuote(m_api, sale.lines);
-        earlyQuote.reset();
         Json invoice;
         std::optional<ApiError> rejected;
         try {
-            const Json quote = co_await std::move(quoteReply);
+            const Json quote = co_await std::move(started->quote);
             const QString grandTotal = requireString(quote, "grand_total");
             invoice = co_await m_api.postAuthed(invoicesPath, invoiceBody(sale, grandTotal));
         } catch (const ApiError& error) {

@@ -99,15 +99,15 @@ struct Picker {
     QStringList listed() const
     {
         QStringList keys;
-        const auto* rows = find(QStringLiteral("customer_results_rows"));
+        const auto* rows = find(QStringLiteral("customer_search_results_rows"));
         for (int i = 0; rows && i < rows->layout()->count(); ++i)
             if (QWidget* w = rows->layout()->itemAt(i)->widget())
                 keys.append(w->objectName());
         return keys;
     }
     bool progressShown() const { return find(QStringLiteral("customer_search_progress"))->isVisible(); }
-    bool emptyShown() const { return find(QStringLiteral("customer_results_empty"))->isVisible(); }
-    bool listShown() const { return find(QStringLiteral("customer_results_list"))->isVisible(); }
+    bool emptyShown() const { return find(QStringLiteral("customer_search_results_empty"))->isVisible(); }
+    bool listShown() const { return find(QStringLiteral("customer_search_results_list"))->isVisible(); }
     // The error box's text, or none while it is hidden.
     std::optional<QString> errorShown() const
     {

@@ -321,7 +321,7 @@ private Q_SLOTS:
         // A walk-in sale without a time has an empty subtitle.
         QCOMPARE(shop.textIn("invoice_history_item_inv-2", "invoice_history_item_subtitle"), QString());
         QVERIFY(!shop.find("invoice_history_error")->isVisible());
-        QVERIFY(!shop.find("invoice_history_empty")->isVisible());
+        QVERIFY(!shop.find("invoice_history_results_empty")->isVisible());
         shop.window.saveScreenshot("invoice_history");
 
         // A tap opens the invoice; the list is not asked again when it closes.
@@ -379,13 +379,13 @@ private Q_SLOTS:
         QVERIFY(shop.server.waitForRequests(1));
         // While the first search runs: the (empty) list and the progress bar, not the empty state.
         QVERIFY(shop.find("invoice_history_results_list")->isVisible());
-        QVERIFY(!shop.find("invoice_history_empty")->isVisible());
+        QVERIFY(!shop.find("invoice_history_results_empty")->isVisible());
         QVERIFY(shop.find("invoice_history_progress")->isVisible());
         QCOMPARE(shop.find("invoice_history_progress")->height(), 2);
         shop.server.releaseHeld();
         QTRY_VERIFY(!screen->isLoading());
-        QVERIFY(shop.find("invoice_history_empty")->isVisible());
-        QCOMPARE(shop.find("invoice_history_empty")->findChild<QLabel*>("empty_state_text")->text(),
+        QVERIFY(shop.find("invoice_history_results_empty")->isVisible());
+        QCOMPARE(shop.find("invoice_history_results_empty")->findChild<QLabel*>("empty_state_text")->text(),
                  "No invoices found");
         QCOMPARE(shop.text("invoice_history_count"), "0 bills");
         QVERIFY(!shop.find("invoice_history_progress")->isVisible());

@@ -6,9 +6,9 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
-#include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/customers/customer_api.h"
 #include "features/pos/customer_result_row.h"
@@ -19,9 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressBar>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -97,52 +94,15 @@ CustomerPickerScreen::CustomerPickerScreen(AppServices& services, QWidget* paren
     stripLayout->setContentsMargins(16, 12, 16, 12);
     stripLayout->addWidget(m_field);
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("customer_search_progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(2);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
-                                             "QProgressBar::chunk { background: %2; }")
-                                  .arg(AppColors::primaryContainer.name(), AppColors::primary.name()));
-
-    BoxDecoration rose;
-    rose.color = AppColors::errorContainer;
-    rose.border.width = 0;
-    rose.radius = 10;
-    // The margins belong to the hidden part, so no gap stays while there is no error.
-    m_errorBox = new QWidget(this);
-    m_errorBox->setObjectName(QStringLiteral("customer_search_error"));
-    auto* errorBox = new CardFrame(m_errorBox, rose);
-    m_error = styledLabel(QString(), 13, QFont::Normal, AppColors::onErrorContainer, errorBox);
-    m_error->setObjectName(QStringLiteral("customer_search_error_text"));
-    auto* errorLayout = new QVBoxLayout(errorBox);
-    errorLayout->setContentsMargins(14, 10, 14, 10);
-    errorLayout->addWidget(m_error);
-    auto* errorPlace = new QVBoxLayout(m_errorBox);
-    errorPlace->setContentsMargins(16, 12, 16, 0);
-    errorPlace->addWidget(errorBox);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("customer_results_list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rowsHolder = new QWidget(scroll);
-    m_rowsHolder->setObjectName(QStringLiteral("customer_results_rows"));
-    m_rows = new QVBoxLayout(m_rowsHolder);
-    m_rows->setContentsMargins(16, 12, 16, 12);
-    m_rows->setSpacing(10);
-    m_rows->addStretch(1);
-    scroll->setWidget(m_rowsHolder);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_rowsHolder->setAutoFillBackground(false);
-
-    m_empty = new EmptyState(QStringLiteral("person_search"), QStringLiteral("No customers found"), this);
-    m_empty->setObjectName(QStringLiteral("customer_results_empty"));
-
-    m_results = new QStackedWidget(this);
-    m_results->addWidget(scroll);
-    m_results->addWidget(m_empty);
+    SearchResultsLook look;
+    look.namePrefix = QStringLiteral("customer_search");
+    look.accent = AppColors::primary;
+    look.track = AppColors::primaryContainer;
+    look.errorTopMargin = 12;
+    look.rowMargins = QMargins(16, 12, 16, 12);
+    look.emptyIcon = QStringLiteral("person_search");
+    look.emptyText = QStringLiteral("No customers found");
+    m_results = new SearchResultsPanel(look, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,8 +110,6 @@ CustomerPickerScreen::CustomerPickerScreen(AppServices& services, QWidget* paren
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Select Customer"), this));
     layout->addWidget(directoryBand(this));
     layout->addWidget(strip);
-    layout->addWidget(m_progress);
-    layout->addWidget(m_errorBox);
     layout->addWidget(m_results, 1);
 
     applyState();
@@ -213,27 +171,19 @@ QCoro::Task<> CustomerPickerScreen::search(QString query)
 
 void CustomerPickerScreen::applyState()
 {
-    m_progress->setVisible(m_loading);
-    m_errorBox->setVisible(m_errorText.has_value());
-    m_error->setText(m_errorText.value_or(QString()));
     m_clear->setVisible(!m_field->text().isEmpty());
-    const bool showList = !m_customers.empty() || m_loading;
-    m_results->setCurrentIndex(showList ? 0 : 1);
+    m_results->showState(m_loading, m_errorText, !m_customers.empty());
 }
 
 void CustomerPickerScreen::rebuildRows()
 {
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
+    std::vector<QWidget*> rows;
     for (const CustomerSummary& customer : m_customers) {
-        auto* row = new CustomerResultRow(customer, m_rowsHolder);
+        auto* row = new CustomerResultRow(customer, m_results->rowsHolder());
         connect(row, &CustomerResultRow::chosen, this, &CustomerPickerScreen::choose);
-        m_rows->insertWidget(at++, row);
+        rows.push_back(row);
     }
+    m_results->setRows(rows);
 }
 
 void CustomerPickerScreen::choose(const CustomerSummary& customer)

@@ -10,17 +10,14 @@
 #include <vector>
 
 class QAction;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QStackedWidget;
 class QTimer;
-class QVBoxLayout;
 
 namespace trovel {
 
 class ApiClient;
 class AppServices;
+class SearchResultsPanel;
 
 // The customer directory of the counter. Pushed as a route; a tap on a row pops it with that
 // row's CustomerSummary (as a QVariant), the back button pops it with nothing. It lists the
@@ -60,13 +57,7 @@ private:
     QTimer* m_delay;
     QLineEdit* m_field;
     QAction* m_clear;
-    QProgressBar* m_progress;
-    QWidget* m_errorBox;
-    QLabel* m_error;
-    QStackedWidget* m_results;
-    QWidget* m_rowsHolder;
-    QVBoxLayout* m_rows;
-    QWidget* m_empty;
+    SearchResultsPanel* m_results;
 };
 
 }  // namespace trovel

@@ -5,9 +5,9 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
-#include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/pos/invoice_detail_screen.h"
 #include "features/pos/invoice_history_api.h"
@@ -19,9 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressBar>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -113,58 +110,21 @@ InvoiceHistoryScreen::InvoiceHistoryScreen(AppServices& services, QWidget* paren
     fieldColumn->addWidget(m_field);
     top->addLayout(fieldColumn);
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("invoice_history_progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(2);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
-                                             "QProgressBar::chunk { background: %2; }")
-                                  .arg(AppColors::secondaryContainer.name(), AppColors::secondary.name()));
-
-    BoxDecoration rose;
-    rose.color = AppColors::errorContainer;
-    rose.border.width = 0;
-    rose.radius = 10;
-    auto* errorBox = new CardFrame(this, rose);
-    errorBox->setObjectName(QStringLiteral("invoice_history_error"));
-    m_error = styledLabel(QString(), 13, QFont::Normal, AppColors::onErrorContainer, errorBox);
-    m_error->setObjectName(QStringLiteral("invoice_history_error_text"));
-    auto* errorLayout = new QVBoxLayout(errorBox);
-    errorLayout->setContentsMargins(14, 10, 14, 10);
-    errorLayout->addWidget(m_error);
-    m_errorBox = errorBox;
-    auto* errorPlace = new QVBoxLayout;
-    errorPlace->setContentsMargins(16, 8, 16, 0);
-    errorPlace->addWidget(errorBox);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("invoice_history_results_list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rowsHolder = new QWidget(scroll);
-    m_rows = new QVBoxLayout(m_rowsHolder);
-    m_rows->setContentsMargins(16, 8, 16, 16);
-    m_rows->setSpacing(10);
-    m_rows->addStretch(1);
-    scroll->setWidget(m_rowsHolder);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_rowsHolder->setAutoFillBackground(false);
-
-    auto* empty = new EmptyState(QStringLiteral("receipt_long"), QStringLiteral("No invoices found"), this);
-    empty->setObjectName(QStringLiteral("invoice_history_empty"));
-
-    m_results = new QStackedWidget(this);
-    m_results->addWidget(scroll);
-    m_results->addWidget(empty);
+    SearchResultsLook look;
+    look.namePrefix = QStringLiteral("invoice_history");
+    look.accent = AppColors::secondary;
+    look.track = AppColors::secondaryContainer;
+    look.errorTopMargin = 8;
+    look.rowMargins = QMargins(16, 8, 16, 16);
+    look.emptyIcon = QStringLiteral("receipt_long");
+    look.emptyText = QStringLiteral("No invoices found");
+    m_results = new SearchResultsPanel(look, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Invoice History"), this));
     layout->addLayout(top);
-    layout->addWidget(m_progress);
-    layout->addLayout(errorPlace);
     layout->addWidget(m_results, 1);
 
     applyState();
@@ -217,27 +177,19 @@ QCoro::Task<> InvoiceHistoryScreen::search(QString query)
 void InvoiceHistoryScreen::applyState()
 {
     m_count->setText(billsText(m_invoices.size()));
-    m_progress->setVisible(m_loading);
-    m_errorBox->setVisible(m_errorText.has_value());
-    m_error->setText(m_errorText.value_or(QString()));
     m_clear->setVisible(!m_field->text().isEmpty());
-    const bool showList = !m_invoices.empty() || m_loading;
-    m_results->setCurrentIndex(showList ? 0 : 1);
+    m_results->showState(m_loading, m_errorText, !m_invoices.empty());
 }
 
 void InvoiceHistoryScreen::rebuildRows()
 {
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
+    std::vector<QWidget*> rows;
     for (const InvoiceSummary& invoice : m_invoices) {
-        auto* row = new InvoiceHistoryRow(invoice, m_rowsHolder);
+        auto* row = new InvoiceHistoryRow(invoice, m_results->rowsHolder());
         connect(row, &InvoiceHistoryRow::chosen, this, &InvoiceHistoryScreen::open);
-        m_rows->insertWidget(at++, row);
+        rows.push_back(row);
     }
+    m_results->setRows(rows);
 }
 
 void InvoiceHistoryScreen::open(const QString& invoiceId)

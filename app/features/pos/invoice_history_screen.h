@@ -12,14 +12,12 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QStackedWidget;
 class QTimer;
-class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
+class SearchResultsPanel;
 
 // The archive of finalised sales invoices: a search over invoice numbers and customer names and
 // the first 50 matches; a tap on a row opens that invoice. It lists at once on opening and
@@ -55,12 +53,7 @@ private:
     QLabel* m_count;
     QLineEdit* m_field;
     QAction* m_clear;
-    QProgressBar* m_progress;
-    QWidget* m_errorBox;
-    QLabel* m_error;
-    QStackedWidget* m_results;
-    QWidget* m_rowsHolder;
-    QVBoxLayout* m_rows;
+    SearchResultsPanel* m_results;
 };
 
 }  // namespace trovel

@@ -1,0 +1,93 @@
+#include "core/widgets/search_results_panel.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/styled_label.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+SearchResultsPanel::SearchResultsPanel(const SearchResultsLook& look, QWidget* parent) : QWidget(parent)
+{
+    const auto named = [&look](QWidget* widget, const char* suffix) {
+        widget->setObjectName(look.namePrefix + QLatin1String(suffix));
+        return widget;
+    };
+
+    m_progress = new QProgressBar(this);
+    named(m_progress, "_progress");
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(2);
+    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
+                                             "QProgressBar::chunk { background: %2; }")
+                                  .arg(look.track.name(), look.accent.name()));
+
+    BoxDecoration rose;
+    rose.color = AppColors::errorContainer;
+    rose.border.width = 0;
+    rose.radius = 10;
+    // The margins belong to the hidden part, so no gap stays while there is no error.
+    m_errorBox = named(new QWidget(this), "_error");
+    auto* errorCard = new CardFrame(m_errorBox, rose);
+    m_error = styledLabel(QString(), 13, QFont::Normal, AppColors::onErrorContainer, errorCard);
+    named(m_error, "_error_text");
+    auto* errorLayout = new QVBoxLayout(errorCard);
+    errorLayout->setContentsMargins(14, 10, 14, 10);
+    errorLayout->addWidget(m_error);
+    auto* errorPlace = new QVBoxLayout(m_errorBox);
+    errorPlace->setContentsMargins(16, look.errorTopMargin, 16, 0);
+    errorPlace->addWidget(errorCard);
+
+    auto* scroll = new QScrollArea(this);
+    named(scroll, "_results_list");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_rowsHolder = named(new QWidget(scroll), "_results_rows");
+    m_rows = new QVBoxLayout(m_rowsHolder);
+    m_rows->setContentsMargins(look.rowMargins);
+    m_rows->setSpacing(10);
+    m_rows->addStretch(1);
+    scroll->setWidget(m_rowsHolder);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_rowsHolder->setAutoFillBackground(false);
+
+    m_results = new QStackedWidget(this);
+    m_results->addWidget(scroll);
+    m_results->addWidget(named(new EmptyState(look.emptyIcon, look.emptyText, this), "_results_empty"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_errorBox);
+    layout->addWidget(m_results, 1);
+}
+
+void SearchResultsPanel::setRows(const std::vector<QWidget*>& rows)
+{
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    int at = 0;
+    for (QWidget* row : rows)
+        m_rows->insertWidget(at++, row);
+}
+
+void SearchResultsPanel::showState(bool loading, const std::optional<QString>& error, bool hasRows)
+{
+    m_progress->setVisible(loading);
+    m_errorBox->setVisible(error.has_value());
+    m_error->setText(error.value_or(QString()));
+    m_results->setCurrentIndex(hasRows || loading ? 0 : 1);
+}
+
+}  // namespace trovel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace trovel {
+
+// How one search screen dresses its results.
+struct SearchResultsLook {
+    QString namePrefix;  // object names: the prefix, then "_progress", "_error", "_error_text",
+                         // "_results_list", "_results_rows" and "_results_empty"
+    QColor accent;       // the running bar
+    QColor track;        // the bar's ground
+    int errorTopMargin = 12;
+    QMargins rowMargins;
+    QString emptyIcon;   // a Material icon name
+    QString emptyText;
+};
+
+// What a search screen shows under its field: a thin running bar while a search is under way,
+// the last failure in a rose box, and the result rows, or an empty state when there are none
+// and nothing is loading.
+class SearchResultsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit SearchResultsPanel(const SearchResultsLook& look, QWidget* parent = nullptr);
+
+    // The parent of the rows given to setRows.
+    QWidget* rowsHolder() const { return m_rowsHolder; }
+    // Replaces the rows shown, in order; the old ones are deleted.
+    void setRows(const std::vector<QWidget*>& rows);
+    void showState(bool loading, const std::optional<QString>& error, bool hasRows);
+
+private:
+    QProgressBar* m_progress;
+    QWidget* m_errorBox;
+    QLabel* m_error;
+    QStackedWidget* m_results;
+    QWidget* m_rowsHolder;
+    QVBoxLayout* m_rows;
+};
+
+}  // namespace trovel

@@ -1,6 +1,7 @@
 #include "core/local/product_search.h"
 
 #include <tuple>
+#include <utility>
 
 namespace trovel {
 
@@ -29,15 +30,25 @@ std::string foldSearchText(const QString& text)
 
 ProductSearchKey makeProductSearchKey(const Json& row)
 {
-    ProductSearchKey key;
-    key.identity = row.value("id", Json()).dump();
     const auto active = row.find("active");
-    key.active = active != row.end() && active->is_number_integer() && *active == 1;
-    key.sku = foldSearchText(fromStd(textOrEmpty(row, "sku")));
-    key.sortName = textOrEmpty(row, "name");
+    const std::string name = textOrEmpty(row, "name");
+    return productSearchKeyOf(row.value("id", Json()).dump(),
+                              active != row.end() && active->is_number_integer() && *active == 1,
+                              foldSearchText(fromStd(textOrEmpty(row, "sku"))), foldSearchText(fromStd(name)),
+                              foldSearchText(fromStd(textOrEmpty(row, "local_name_ta"))), name);
+}
+
+ProductSearchKey productSearchKeyOf(std::string identity, bool active, std::string sku, std::string name,
+                                    std::string localNameTa, std::string sortName)
+{
+    ProductSearchKey key;
+    key.identity = std::move(identity);
+    key.active = active;
+    key.sku = std::move(sku);
+    key.name = std::move(name);
+    key.localNameTa = std::move(localNameTa);
+    key.sortName = std::move(sortName);
     key.sortPrefix = bigEndianPrefix(key.sortName);
-    key.name = foldSearchText(fromStd(key.sortName));
-    key.localNameTa = foldSearchText(fromStd(textOrEmpty(row, "local_name_ta")));
     return key;
 }
 

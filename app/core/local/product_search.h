@@ -26,6 +26,9 @@ struct ProductSearchKey {
 };
 
 ProductSearchKey makeProductSearchKey(const Json& row);
+// A key from fields already made by makeProductSearchKey, as a store keeps them.
+ProductSearchKey productSearchKeyOf(std::string identity, bool active, std::string sku, std::string name,
+                                    std::string localNameTa, std::string sortName);
 
 // The lower-cased UTF-8 form in which the query and the product texts are compared.
 std::string foldSearchText(const QString& text);

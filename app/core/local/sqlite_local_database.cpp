@@ -230,10 +230,17 @@ ProductKeyIndex& SqliteLocalDatabase::productKeys(const QString& tenant)
 {
     if (const auto loaded = m_productKeys.find(tenant); loaded != m_productKeys.end())
         return loaded->second;
+    // The key columns hold the keys as storeProducts made them, so no row is parsed again.
     ProductKeyIndex& keys = m_productKeys[tenant];
-    const QString sql = QStringLiteral("SELECT row_json FROM products WHERE tenant = ? ORDER BY seq");
-    for (const Json& row : readRows(sql, {tenant}))
-        keys.add(makeProductSearchKey(row));
+    QSqlQuery stored = m_connection->run(
+        QStringLiteral("SELECT identity, active, sku_key, name_key, local_name_key, sort_name FROM products"
+                       " WHERE tenant = ? ORDER BY seq"),
+        {tenant});
+    while (stored.next()) {
+        keys.add(productSearchKeyOf(stored.value(0).toString().toStdString(), stored.value(1).toInt() == 1,
+                                    stored.value(2).toByteArray().toStdString(), stored.value(3).toString().toStdString(),
+                                    stored.value(4).toString().toStdString(), stored.value(5).toString().toStdString()));
+    }
     return keys;
 }
 

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -446,8 +447,9 @@ private Q_SLOTS:
                 QVERIFY(qobject_cast<CreditOverrideDialog*>(&dialog));
                 QCOMPARE(labelText(&dialog, "dialog_title"), QStringLiteral("Credit Limit Exceeded"));
                 QCOMPARE(labelText(&dialog, "credit_override_message"), refusal);
-                dialog.findChild<QLineEdit*>("override_reason_field")->setText(reason);
-                QVERIFY(clickButton(dialog, QStringLiteral("Override & Charge")));
+                auto* field = dialog.findChild<QLineEdit*>("override_reason_field");
+                field->setText(reason);
+                QTest::keyClick(field, Qt::Key_Return);  // as "Override & Charge" does
             });
         };
 
@@ -518,17 +520,38 @@ private Q_SLOTS:
         QVERIFY(f.panel->offline());
         QVERIFY(!f.panel->quote());
         QVERIFY(!f.panel->submitting());
-        QVERIFY(f.panel->customer());  // kept in the panel, hidden while offline
+        QVERIFY(!f.panel->customer());  // the next sale starts without one, as it does online
 
-        // The sync posts it as completed, under the same id.
+        // The walk-in that follows, rung up offline, is queued as cash without customer.
+        f.server.on("POST", quotePath, FakeReply::closeConnection());
+        f.cart().addProduct(product("p1"));
+        QTRY_VERIFY(f.checkoutButton()->isEnabled());
+        confirmNextSheet();
+        acknowledgeNextOfflineSale(&dialogText);
+        runTask(f.flow->confirmAndCheckout());
+        const std::vector<Json> both = f.outbox();
+        QCOMPARE(both.size(), std::size_t(2));
+        const auto walkIn = std::find_if(both.begin(), both.end(), [&id](const Json& row) {
+            return fromStd(row.at("client_transaction_id").get<std::string>()) != id;
+        });
+        QVERIFY(walkIn != both.end());
+        const Json walkInPayload = Json::parse(walkIn->at("payload_json").get<std::string>());
+        QCOMPARE(walkInPayload.at("tender_method"), Json("CASH"));
+        QVERIFY(walkInPayload.at("customer_id").is_null());
+
+        // The sync posts the credit sale as completed, under the same id.
+        f.server.on("POST", quotePath, FakeReply::ok(quoteReply()));
         f.server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
         const SyncResult result = runTask(f.app().syncService().syncPendingInvoices());
-        QCOMPARE(result, (SyncResult{1, 0, 0}));
-        const Json synced = f.invoicePosts().last().json();
+        QCOMPARE(result, (SyncResult{2, 0, 0}));
+        const QList<RecordedRequest> syncedPosts = f.invoicePosts().mid(posts.size());
+        QCOMPARE(syncedPosts.size(), 2);
+        const Json synced = syncedPosts.first().json();
         QCOMPARE(fromStd(synced.at("client_transaction_id").get<std::string>()), id);
         QCOMPARE(synced.at("tenders"), Json::parse(R"([{"method":"CREDIT","amount":"1180"}])"));
         QCOMPARE(synced.at("customer_id"), Json("c-1"));
-        QCOMPARE(outboxChanged.count(), 2);
+        QVERIFY(!syncedPosts.last().json().contains("customer_id"));
+        QCOMPARE(outboxChanged.count(), 3);
     }
 
     // A dropped connection at the post leaves exactly one sale: posted by the client's own

@@ -31,6 +31,7 @@ const QString invalidAmountText = QStringLiteral("Enter a valid amount for every
 const QString splitMismatchText = QStringLiteral("Split tender amounts must add up to exactly the invoice total");
 const QString noCreditCustomerText = QStringLiteral("Select a customer for a credit sale");
 const QString overrideCancelledText = QStringLiteral("Credit sale cancelled: limit exceeded");
+const QString cashTender = QStringLiteral("CASH");
 
 // Turns the submitting flag off however the step ends, unless the panel has gone.
 auto submittingEnds(const QPointer<CartPanel>& panel)
@@ -100,7 +101,8 @@ CheckoutSummary CheckoutFlow::summary() const
     summary.splitPayment = m_panel.splitPayment();
     summary.tenderRows = m_panel.tenderRows();
     summary.tenderMethod = m_panel.tenderMethod();
-    if (m_panel.customer())
+    // Offline the sale is queued without the customer, who is hidden then.
+    if (m_panel.customer() && !m_panel.offline())
         summary.customerName = m_panel.customer()->name;
     return summary;
 }
@@ -155,7 +157,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     } else if (!quote) {
         // A stale or missing quote is never posted against; offline the server prices it later.
         if (m_panel.offline())
-            co_await queueOfflineSale(nextTransactionId(), m_panel.tenderMethod(), chosenCustomerId());
+            co_await queueOfflineSale(nextTransactionId(), cashTender, std::nullopt);
         co_return;
     } else {
         tenders.push_back({m_panel.tenderMethod(), quote->grandTotal});
@@ -166,10 +168,11 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         co_return;
     }
     if (m_panel.offline()) {
+        // Rung up offline: cash without customer, since the tile that shows the customer is hidden.
         if (split)
             m_panel.setErrorText(splitNotQueuedText);
         else
-            co_await queueOfflineSale(nextTransactionId(), m_panel.tenderMethod(), chosenCustomerId());
+            co_await queueOfflineSale(nextTransactionId(), cashTender, std::nullopt);
         co_return;
     }
 
@@ -286,6 +289,7 @@ QCoro::Task<> CheckoutFlow::queueOfflineSale(QString clientTransactionId, QStrin
         co_return;
     m_panel.setSubmitting(false);
     m_panel.clearQuote();
+    m_panel.clearCustomer();
     co_await showOfflineSaleQueued(&m_panel, estimate);
 }
 

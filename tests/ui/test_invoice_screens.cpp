@@ -491,20 +491,44 @@ private Q_SLOTS:
                  (QStringList{"Taxable Total", "₹3,931.43", "Tax", "₹8.57", "Grand Total", "₹3,940.00"}));
     }
 
+    // A refusal is final; a reply that cannot be read ends the spinner too, and may read on a retry.
+    void failedLoadShowsTheMessageAndNoActions_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("refused") << false;
+        QTest::newRow("reply cannot be read") << true;
+    }
     void failedLoadShowsTheMessageAndNoActions()
     {
+        QFETCH(bool, unreadable);
         Shop shop;
-        shop.server.on("GET", "/api/v1/pos/invoices/inv-1", FakeReply::error(404, "NOT_FOUND", "Invoice not found"));
+        const QString path = "/api/v1/pos/invoices/inv-1";
+        if (unreadable)
+            shop.server.once("GET", path, FakeReply::ok({{"id", "inv-1"}}));
+        else
+            shop.server.on("GET", path, FakeReply::error(404, "NOT_FOUND", "Invoice not found"));
         auto* screen = new InvoiceDetailScreen(**shop.services, "inv-1");
         shop.window.navigator().push(screen);
         QVERIFY(shop.find("invoice_detail_content") == nullptr);
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(shop.text("title_bar_title"), "Invoice Details");
-        QCOMPARE(shop.textIn("invoice_detail_error", "error_box_message"), "Invoice not found");
-        QVERIFY(!shop.find("error_box_retry"));
+        QVERIFY(shop.find("invoice_detail_error"));
+        if (!unreadable)
+            QCOMPARE(shop.textIn("invoice_detail_error", "error_box_message"), "Invoice not found");
         QVERIFY(!shop.find("invoice_detail_preview_button"));
         QVERIFY(!shop.find("invoice_detail_download_button"));
         QVERIFY(!shop.find("invoice_detail_share_button"));
+        auto* retry = shop.find<QPushButton>("error_box_retry");
+        QCOMPARE(retry != nullptr, unreadable);
+        if (!unreadable)
+            return;
+        QTRY_VERIFY(shop.window.messages().current() &&
+                    shop.window.messages().current()->text.startsWith("Unexpected error: "));
+        shop.server.on("GET", path, FakeReply::ok(fullInvoice()));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(shop.find("invoice_detail_content"));
+        QVERIFY(!screen->errorText());
+        QCOMPARE(shop.server.countOf("GET", path), 2);
     }
 
     void downloadAndShareRunApartOncePerPress()

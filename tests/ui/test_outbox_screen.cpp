@@ -267,6 +267,8 @@ private Q_SLOTS:
         QVERIFY(!outbox.syncButton()->isEnabled());
         QVERIFY(outbox.syncButton()->icon().isNull());
         QVERIFY(outbox.syncButton()->findChild<Spinner*>()->isVisible());
+        // Seen on the white bar: drawn like the bar's icons.
+        QCOMPARE(outbox.syncButton()->findChild<Spinner*>()->color(), AppColors::mainText);
 
         outbox.server.releaseHeld();
         QTRY_COMPARE(outbox.message(), "Synced 1 sale(s)");

@@ -4,7 +4,9 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/spinner.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -55,6 +57,16 @@ QToolButton* ScreenTitleBar::addAction(const QString& icon, const QString& toolt
     button->setObjectName(key);
     m_row->addWidget(button);
     return button;
+}
+
+Spinner* ScreenTitleBar::addSpinner(QToolButton* action)
+{
+    auto* spinner = new Spinner(18, AppColors::mainText, action);
+    auto* place = new QGridLayout(action);
+    place->setContentsMargins(0, 0, 0, 0);
+    place->addWidget(spinner, 0, 0, Qt::AlignCenter);
+    spinner->hide();
+    return spinner;
 }
 
 void ScreenTitleBar::showEvent(QShowEvent* event)

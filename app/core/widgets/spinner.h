@@ -14,6 +14,7 @@ public:
     explicit Spinner(int diameter = 36, QColor color = AppColors::primary, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {m_diameter, m_diameter}; }
+    const QColor& color() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -16,7 +16,6 @@
 #include "features/pos/invoice_pdf_preview_screen.h"
 #include "root/app_services.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -31,17 +30,6 @@ namespace trovel {
 namespace {
 
 constexpr int actionIconSize = 22;
-
-// A spinner over a title-bar action, shown in place of its icon while the action runs.
-Spinner* overlaySpinner(QToolButton* button)
-{
-    auto* spinner = new Spinner(18, AppColors::primary, button);
-    auto* place = new QGridLayout(button);
-    place->setContentsMargins(0, 0, 0, 0);
-    place->addWidget(spinner, 0, 0, Qt::AlignCenter);
-    spinner->hide();
-    return spinner;
-}
 
 void showActionBusy(QToolButton* button, Spinner* spinner, const QString& icon, bool busy)
 {
@@ -140,14 +128,16 @@ QCoro::Task<> InvoiceDetailScreen::load()
             std::rethrow_exception(failure);
         co_return;
     }
-    // A reply that cannot be read leaves the spinner; its failure reaches the uncaught-error hook.
-    if (failure)
-        std::rethrow_exception(failure);
+    // A reply that cannot be read may read on a second try: its error offers Retry, and the
+    // failure still reaches the uncaught-error hook.
     m_loading = false;
     m_detail = std::move(found);
-    m_errorText = failedWith;
+    m_errorText = failure ? std::optional(trovel::errorText(failure)) : failedWith;
+    m_canRetry = bool(failure);
     rebuildTitleBar();
     rebuildBody();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void InvoiceDetailScreen::preview()
@@ -203,11 +193,11 @@ void InvoiceDetailScreen::rebuildTitleBar()
         connect(previewAction, &QToolButton::clicked, this, &InvoiceDetailScreen::preview);
         m_downloadAction = bar->addAction(QStringLiteral("download"), QStringLiteral("Download invoice PDF"),
                                           QStringLiteral("invoice_detail_download_button"));
-        m_downloadSpinner = overlaySpinner(m_downloadAction);
+        m_downloadSpinner = ScreenTitleBar::addSpinner(m_downloadAction);
         connect(m_downloadAction, &QToolButton::clicked, this, [this] { detach(download()); });
         m_shareAction = bar->addAction(QStringLiteral("share"), QStringLiteral("Share invoice PDF"),
                                        QStringLiteral("invoice_detail_share_button"));
-        m_shareSpinner = overlaySpinner(m_shareAction);
+        m_shareSpinner = ScreenTitleBar::addSpinner(m_shareAction);
         connect(m_shareAction, &QToolButton::clicked, this, [this] { detach(share()); });
     }
     m_titleBar = bar;
@@ -228,8 +218,14 @@ void InvoiceDetailScreen::rebuildBody()
         auto* holder = new QWidget(this);
         auto* centre = new QVBoxLayout(holder);
         centre->setContentsMargins(24, 24, 24, 24);
-        auto* box = new ErrorBox(*m_errorText, ErrorBox::Retry::none, holder);
+        auto* box = new ErrorBox(*m_errorText, m_canRetry ? ErrorBox::Retry::offered : ErrorBox::Retry::none, holder);
         box->setObjectName(QStringLiteral("invoice_detail_error"));
+        connect(box, &ErrorBox::retryClicked, this, [this] {
+            m_errorText.reset();
+            m_loading = true;
+            rebuildBody();
+            detach(load());
+        });
         centre->addStretch(1);
         centre->addWidget(box, 0, Qt::AlignHCenter);
         centre->addStretch(1);

@@ -57,6 +57,7 @@ private:
     bool m_sharing = false;
     bool m_saving = false;
     std::optional<QString> m_errorText;
+    bool m_canRetry = false;  // the error came from a reply that could not be read
 
     QVBoxLayout* m_layout;
     QWidget* m_titleBar = nullptr;

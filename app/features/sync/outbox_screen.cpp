@@ -18,7 +18,6 @@
 #include "root/app_services.h"
 
 #include <QDateTime>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -232,11 +231,7 @@ OutboxScreen::OutboxScreen(AppServices& services, QWidget* parent)
 
     m_syncButton =
         bar->addAction(QStringLiteral("sync"), QStringLiteral("Sync now"), QStringLiteral("outbox_sync_now_button"));
-    m_syncSpinner = new Spinner(18, AppColors::onPrimary, m_syncButton);
-    auto* spinnerPlace = new QGridLayout(m_syncButton);
-    spinnerPlace->setContentsMargins(0, 0, 0, 0);
-    spinnerPlace->addWidget(m_syncSpinner, 0, 0, Qt::AlignCenter);
-    m_syncSpinner->hide();
+    m_syncSpinner = ScreenTitleBar::addSpinner(m_syncButton);
     connect(m_syncButton, &QToolButton::clicked, this, [this] { detach(syncNow()); });
 
     auto* layout = new QVBoxLayout(this);

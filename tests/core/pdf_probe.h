@@ -66,6 +66,8 @@ public:
         QString text;
         double x;  // left edge, points from the left of the page
         double y;  // top edge, points from the top of the page
+        double right;
+        double bottom;
     };
 
     // The words of one page with where they stand.
@@ -75,22 +77,24 @@ public:
                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
                                   QStringLiteral("-l"), QString::number(page), m_path, QStringLiteral("-")});
         static const QRegularExpression wordTag(QStringLiteral(
-            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
         QList<Word> found;
         for (auto match = wordTag.globalMatch(html); match.hasNext();) {
             const auto hit = match.next();
-            found.append({hit.captured(3), hit.captured(1).toDouble(), hit.captured(2).toDouble()});
+            found.append({hit.captured(5), hit.captured(1).toDouble(), hit.captured(2).toDouble(),
+                          hit.captured(3).toDouble(), hit.captured(4).toDouble()});
         }
         return found;
     }
 
-    // A page rendered at one pixel per point, kept as a PNG in the build tree for a reviewer.
-    QImage render(int page, const QString& name) const
+    // A page rendered at `scale` pixels per point (one by default), kept as a PNG in the build
+    // tree for a reviewer.
+    QImage render(int page, const QString& name, int scale = 1) const
     {
         const QDir folder(QStringLiteral(TROVEL_SCREENSHOT_DIR));
         folder.mkpath(QStringLiteral("."));
         const QString prefix = folder.filePath(name);
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(72 * scale),
                                          QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                          QString::number(page), QStringLiteral("-singlefile"), m_path, prefix});
         return QImage(prefix + QStringLiteral(".png"));

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void onePageInvoicePrintsEveryField();
     void totalsRows_data();
     void totalsRows();
+    void totalsLabelsGreyValuesInk();
     void partiesAndNames();
     void taxColumnComponents();
     void multiPageInvoiceContinues();
@@ -182,6 +183,57 @@ void InvoicePdfTest::totalsRows()
             got << word.text;
     }
     QCOMPARE(squashed(got.join(QString())), squashed(rows.join(QString())));
+}
+
+namespace {
+
+// The darkest pixel within a word as rendered: the colour its glyphs were drawn in.
+QColor inkOf(const QImage& page, const PdfProbe::Word& word, int scale)
+{
+    QColor darkest = Qt::white;
+    for (int y = int(word.y * scale); y < int(word.bottom * scale); ++y) {
+        for (int x = int(word.x * scale); x < int(word.right * scale); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            if (pixel.lightness() < darkest.lightness())
+                darkest = pixel;
+        }
+    }
+    return darkest;
+}
+
+// Which of the two colours the drawn one is nearer to.
+bool nearer(const QColor& drawn, const QColor& to, const QColor& than)
+{
+    const auto distance = [&drawn](const QColor& other) {
+        return qAbs(drawn.red() - other.red()) + qAbs(drawn.green() - other.green()) + qAbs(drawn.blue() - other.blue());
+    };
+    return distance(to) < distance(than);
+}
+
+}  // namespace
+
+void InvoicePdfTest::totalsLabelsGreyValuesInk()
+{
+    const PdfProbe probe(buildInvoicePdf(invoice()));
+    constexpr int scale = 4;
+    const QImage page = probe.render(1, QStringLiteral("invoice_pdf_totals"), scale);
+    const QColor ink(0x0F, 0x17, 0x2A);
+    const QColor darkGrey(0x47, 0x55, 0x69);
+    int seen = 0;
+    bool inBox = false;
+    for (const PdfProbe::Word& word : probe.words(1)) {
+        inBox = inBox || word.text == QLatin1String("Subtotal");
+        if (!inBox || word.x < 595.28 - 28 - 230)
+            continue;
+        if (word.text == QLatin1String("Subtotal") || word.text == QLatin1String("Taxable")) {
+            QVERIFY2(nearer(inkOf(page, word, scale), darkGrey, ink), qPrintable(word.text));
+            ++seen;
+        } else if (word.text == QLatin1String("6469.00") || word.text == QLatin1String("307.62")) {
+            QVERIFY2(nearer(inkOf(page, word, scale), ink, darkGrey), qPrintable(word.text));
+            ++seen;
+        }
+    }
+    QCOMPARE(seen, 4);
 }
 
 void InvoicePdfTest::partiesAndNames()
@@ -273,6 +325,19 @@ void InvoicePdfTest::multiPageInvoiceContinues()
             QCOMPARE(match.next().captured(1).toInt(), ++seen);
         if (onPage > 0)
             QVERIFY(printed.contains(QStringLiteral("Taxable")));  // heading repeated
+        if (page == 2) {
+            // The continued table sits right under the banner: its inset and the heading's, no more.
+            double banner = -1;
+            double heading = -1;
+            for (const PdfProbe::Word& word : probe.words(page)) {
+                if (word.text == QLatin1String("(contd.)"))
+                    banner = word.bottom;
+                if (word.text == QLatin1String("Item") && heading < 0)
+                    heading = word.y;
+            }
+            QVERIFY(banner > 0 && heading > banner);
+            QVERIFY2(heading - banner < 10 + 8 + 4, qPrintable(QString::number(heading - banner)));
+        }
     }
     QCOMPARE(seen, 45);
     QVERIFY(prints(probe, QStringLiteral("GRAND TOTAL"), pages));

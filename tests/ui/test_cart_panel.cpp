@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -373,6 +374,15 @@ private Q_SLOTS:
         QVERIFY(f.checkout()->isEnabled());
 
         f.amount(0)->setText(QStringLiteral("500"));
+        // The fields' names stand beside them while an amount is in the field.
+        for (const auto& [field, name] : {std::pair<QWidget*, const char*>{f.find("split_tender_method_0"), "Method"},
+                                          {f.amount(0), "Amount"}}) {
+            const QList<QLabel*> labels = f.panel->findChildren<QLabel*>();
+            QWidget* const named = field;
+            const auto label = std::find_if(labels.begin(), labels.end(), [named](QLabel* l) { return l->buddy() == named; });
+            QVERIFY2(label != labels.end() && (*label)->isVisible(), name);
+            QCOMPARE((*label)->text(), QString::fromLatin1(name));
+        }
         QCOMPARE(f.text("split_tender_remaining"), QStringLiteral("Remaining: ₹680.00"));
         QVERIFY(f.find<QLabel>("split_tender_remaining")->styleSheet().contains(AppColors::error.name()));
         QVERIFY(!f.checkout()->isEnabled());

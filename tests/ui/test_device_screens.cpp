@@ -470,6 +470,11 @@ private Q_SLOTS:
 
         QTest::keyClicks(field, " co ");
         QVERIFY(clear->isVisible());
+        QLabel* name = nullptr;
+        for (QLabel* label : screen->findChildren<QLabel*>())
+            name = label->buddy() == field ? label : name;
+        QVERIFY(name && name->isVisible());  // it stays in sight while a name is typed
+        QCOMPARE(name->text(), "Search by device name");
         QTest::qWait(150);
         QCOMPARE(m_server->requests().size(), 1);
         QTRY_COMPARE(m_server->requests().size(), 2);

@@ -10,12 +10,12 @@
 
 namespace trovel {
 
-LabelledField::LabelledField(const QString& label, const QString& icon, QWidget* parent)
+LabelledField::LabelledField(const QString& label, const QString& icon, QWidget* parent, const QColor& iconColor)
     : QWidget(parent), m_label(new QLabel(label, this)), m_edit(new QLineEdit(this))
 {
     AppTheme::setKind(m_label, Kind::fieldLabel);
     m_label->setBuddy(m_edit);
-    m_edit->addAction(IconFont::icon(icon, AppColors::secondaryText, 20), QLineEdit::LeadingPosition);
+    m_edit->addAction(IconFont::icon(icon, iconColor, 20), QLineEdit::LeadingPosition);
     m_edit->setAccessibleName(label);
 
     auto* column = new QVBoxLayout(this);

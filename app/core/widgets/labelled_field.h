@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/app_colors.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -11,8 +13,9 @@ namespace trovel {
 class LabelledField : public QWidget {
     Q_OBJECT
 public:
-    // icon is a Material icon name.
-    LabelledField(const QString& label, const QString& icon, QWidget* parent = nullptr);
+    // icon is a Material icon name, drawn in iconColor (grey by default).
+    LabelledField(const QString& label, const QString& icon, QWidget* parent = nullptr,
+                  const QColor& iconColor = AppColors::secondaryText);
 
     QLineEdit* edit() const { return m_edit; }
     // Hides what is typed behind "•".

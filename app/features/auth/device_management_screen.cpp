@@ -10,6 +10,7 @@
 #include "core/widgets/card_frame.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/labelled_field.h"
 #include "core/widgets/styled_label.h"
 #include "features/auth/device_row.h"
 #include "features/auth/generate_pairing_code_screen.h"
@@ -85,11 +86,11 @@ DeviceManagementScreen::DeviceManagementScreen(AppServices& services, QWidget* p
                                             QStringLiteral("pair_new_device_button"));
 
     auto* searchCard = new CardFrame(this);
-    m_search = new QLineEdit(searchCard);
+    // A label above the field, so it stays in sight while a name is typed.
+    auto* searchField =
+        new LabelledField(QStringLiteral("Search by device name"), QStringLiteral("search"), searchCard, AppColors::primary);
+    m_search = searchField->edit();
     m_search->setObjectName(QStringLiteral("device_search_field"));
-    m_search->setPlaceholderText(QStringLiteral("Search by device name"));
-    m_search->setAccessibleName(QStringLiteral("Search by device name"));
-    m_search->addAction(IconFont::icon(QStringLiteral("search"), AppColors::primary, 20), QLineEdit::LeadingPosition);
     m_clear = m_search->addAction(IconFont::icon(QStringLiteral("clear"), AppColors::secondaryText, 20),
                                   QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("device_search_clear"));
@@ -97,7 +98,7 @@ DeviceManagementScreen::DeviceManagementScreen(AppServices& services, QWidget* p
     m_clear->setVisible(false);
     auto* searchRow = new QVBoxLayout(searchCard);
     searchRow->setContentsMargins(12, 12, 12, 12);
-    searchRow->addWidget(m_search);
+    searchRow->addWidget(searchField);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("device_search_progress"));

@@ -67,10 +67,12 @@ PdfBlockPtr detailLine(const QString& label, const QString& value)
                          flex(1, text(value, style(8.5f, kInk, PdfFace::Bold))))));
 }
 
-PdfBlockPtr amountRow(const QString& label, const QString& value, PdfColor colour)
+PdfBlockPtr amountRow(const QString& label, const QString& value, PdfColor labelColour = kDarkGrey,
+                      PdfColor valueColour = kInk)
 {
     return box(PdfBoxStyle().pad(PdfInsets{0, 3, 0, 3}),
-               row(items(flex(1, text(label, style(9, colour))), natural(text(value, style(9, colour)))), 8));
+               row(items(flex(1, text(label, style(9, labelColour))), natural(text(value, style(9, valueColour)))),
+                   8));
 }
 
 PdfBlockPtr cell(const QString& content, PdfFace face = PdfFace::Regular)
@@ -223,13 +225,13 @@ PdfBlockPtr paymentsAndTotals(const InvoiceDetail& invoice)
         payments.push_back(text(QStringLiteral("No tender recorded"), style(9, kGrey)));
 
     std::vector<PdfBlockPtr> totals;
-    totals.push_back(amountRow(QStringLiteral("Subtotal"), printedMoney(invoice.subtotal), kDarkGrey));
+    totals.push_back(amountRow(QStringLiteral("Subtotal"), printedMoney(invoice.subtotal)));
     if (twoDecimals(invoice.discountTotal) != QLatin1String("0.00"))
-        totals.push_back(amountRow(QStringLiteral("Discount"), u'-' + printedMoney(invoice.discountTotal), kRed));
-    totals.push_back(amountRow(QStringLiteral("Taxable Total"), printedMoney(invoice.taxableTotal), kDarkGrey));
-    totals.push_back(amountRow(QStringLiteral("Tax Total"), printedMoney(invoice.taxTotal), kDarkGrey));
+        totals.push_back(amountRow(QStringLiteral("Discount"), u'-' + printedMoney(invoice.discountTotal), kRed, kRed));
+    totals.push_back(amountRow(QStringLiteral("Taxable Total"), printedMoney(invoice.taxableTotal)));
+    totals.push_back(amountRow(QStringLiteral("Tax Total"), printedMoney(invoice.taxTotal)));
     if (twoDecimals(invoice.roundingAmount) != QLatin1String("0.00"))
-        totals.push_back(amountRow(QStringLiteral("Rounding"), printedMoney(invoice.roundingAmount), kDarkGrey));
+        totals.push_back(amountRow(QStringLiteral("Rounding"), printedMoney(invoice.roundingAmount)));
     totals.push_back(gap(4));
     totals.push_back(gap(4));
     totals.push_back(box(PdfBoxStyle().fill(kDarkTeal).rounded(5).pad(PdfInsets::symmetric(10, 9)),
@@ -257,14 +259,12 @@ PdfBlockPtr footerBand(const QString& footer)
 PdfBlockPtr continuationBanner(const InvoiceDetail& invoice)
 {
     const InvoiceStoreDetail& store = invoice.store;
-    PdfBlockPtr banner = box(
+    return box(
         PdfBoxStyle().fill(kMint).pad(PdfInsets{28, 10, 28, 10}),
         row(items(flex(1, text(QStringLiteral("Invoice ") + invoice.invoiceNumber + QStringLiteral(" (contd.)"),
                                style(9, kDarkTeal, PdfFace::Bold))),
                   natural(text(store.tradeName.value_or(store.legalName), style(9, kDarkGrey)))),
             12, PdfCrossAlign::Center));
-    // Breathing room between the banner and the continued content below it.
-    return column(blocks(std::move(banner), gap(12)));
 }
 
 PdfBlockPtr pageFooter(const PdfPageInfo& page)

@@ -6,7 +6,7 @@
 #include "features/pos/tender_input.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +27,14 @@ constexpr MethodItem methodItems[] = {
     {"Bank", TenderInput::bank}, {"Other", TenderInput::other},
 };
 
+QLabel* fieldLabel(const QString& text, QWidget* field, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    AppTheme::setKind(label, Kind::fieldLabel);
+    label->setBuddy(field);
+    return label;
+}
+
 // A row on its way out keeps no key, so nothing finds it before it is deleted.
 void retire(TenderRow* row)
 {
@@ -42,13 +50,13 @@ void retire(TenderRow* row)
 TenderRow::TenderRow(const QString& method, const QString& amountText, QWidget* parent) : QWidget(parent)
 {
     m_method = new QComboBox(this);
-    m_method->setToolTip(QStringLiteral("Method"));
+    m_method->setAccessibleName(QStringLiteral("Method"));
     for (const MethodItem& item : methodItems)
         m_method->addItem(QString::fromLatin1(item.label), QString::fromLatin1(item.code));
     m_method->setCurrentIndex(std::max(0, m_method->findData(method)));
 
     m_amount = new QLineEdit(amountText, this);
-    m_amount->setPlaceholderText(QStringLiteral("Amount"));
+    m_amount->setAccessibleName(QStringLiteral("Amount"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
     m_remove = new QToolButton(this);
@@ -63,12 +71,17 @@ TenderRow::TenderRow(const QString& method, const QString& amountText, QWidget* 
     connect(m_amount, &QLineEdit::textChanged, this, &TenderRow::edited);
     connect(m_remove, &QToolButton::clicked, this, &TenderRow::removeClicked);
 
-    auto* layout = new QHBoxLayout(this);
+    // The labels stand above the fields, so they stay in sight while an amount is typed.
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addWidget(m_method);
-    layout->addWidget(m_amount, 1);
-    layout->addWidget(m_remove);
+    layout->setHorizontalSpacing(8);
+    layout->setVerticalSpacing(4);
+    layout->addWidget(fieldLabel(QStringLiteral("Method"), m_method, this), 0, 0);
+    layout->addWidget(fieldLabel(QStringLiteral("Amount"), m_amount, this), 0, 1);
+    layout->addWidget(m_method, 1, 0);
+    layout->addWidget(m_amount, 1, 1);
+    layout->addWidget(m_remove, 1, 2);
+    layout->setColumnStretch(1, 1);
 }
 
 QString TenderRow::method() const

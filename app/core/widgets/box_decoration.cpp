@@ -1,11 +1,13 @@
 #include "core/widgets/box_decoration.h"
 
+#include <QCache>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace trovel {
@@ -51,25 +53,67 @@ void gaussianBlur(QImage& image, qreal sigma)
     }
 }
 
+// What a blurred shadow image depends on: the same key gives the same pixels.
+struct ShadowKey {
+    QSize pixels;  // the box in device pixels
+    qreal radius;
+    quint64 color;  // QRgba64
+    qreal blurRadius;
+    qreal scale;
+
+    bool operator==(const ShadowKey&) const = default;
+};
+
+size_t qHash(const ShadowKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.pixels.width(), key.pixels.height(), key.radius, key.color, key.blurRadius, key.scale);
+}
+
+// The blurred shadow of a box of the key's size, drawn at the box's top left less the reach.
+QImage blurredShadow(const ShadowKey& key, const QSizeF& box, qreal sigma, int reach)
+{
+    QImage image((box.toSize() + QSize(2 * reach, 2 * reach)) * key.scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(key.scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter shape(&image);
+        shape.setRenderHint(QPainter::Antialiasing);
+        shape.setPen(Qt::NoPen);
+        shape.setBrush(QColor(QRgba64::fromRgba64(key.color)));
+        shape.drawRoundedRect(QRectF(QPointF(reach, reach), box), key.radius, key.radius);
+    }
+    if (sigma > 0)
+        gaussianBlur(image, sigma * key.scale);
+    return image;
+}
+
+// Blurring is the costly part of a card's paint, and a list holds many cards of one size: each
+// shadow is blurred once and kept, up to about 32 MB of images per painting thread.
+QCache<ShadowKey, QImage>& shadowCache()
+{
+    thread_local QCache<ShadowKey, QImage> cache(32 * 1024);
+    return cache;
+}
+
 void paintShadow(QPainter& painter, const QRectF& box, qreal radius, const BoxShadow& shadow)
 {
     // The blur radius means what it means for Material shadows: sigma = 0.57735 * blur + 0.5.
     const qreal sigma = shadow.blurRadius > 0 ? shadow.blurRadius * 0.57735 + 0.5 : 0;
     const int reach = int(std::ceil(3 * sigma));
     const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    QImage image((box.size().toSize() + QSize(2 * reach, 2 * reach)) * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    {
-        QPainter shape(&image);
-        shape.setRenderHint(QPainter::Antialiasing);
-        shape.setPen(Qt::NoPen);
-        shape.setBrush(shadow.color);
-        shape.drawRoundedRect(QRectF(QPointF(reach, reach), box.size()), radius, radius);
+    const ShadowKey key{box.size().toSize(), radius, shadow.color.rgba64(), shadow.blurRadius, scale};
+    const QPointF origin = box.topLeft() + shadow.offset - QPointF(reach, reach);
+    QCache<ShadowKey, QImage>& cache = shadowCache();
+    if (const QImage* kept = cache.object(key)) {
+        painter.drawImage(origin, *kept);
+        return;
     }
-    if (sigma > 0)
-        gaussianBlur(image, sigma * scale);
-    painter.drawImage(box.topLeft() + shadow.offset - QPointF(reach, reach), image);
+    auto image = std::make_unique<QImage>(blurredShadow(key, box.size(), sigma, reach));
+    painter.drawImage(origin, *image);
+    // An image larger than the whole cache is not kept (insert would delete it).
+    const qsizetype kilobytes = qMax<qsizetype>(1, image->sizeInBytes() / 1024);
+    if (kilobytes <= cache.maxCost())
+        cache.insert(key, image.release(), kilobytes);
 }
 
 }  // namespace

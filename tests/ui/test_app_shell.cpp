@@ -17,6 +17,7 @@
 #include "test_app.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QStackedWidget>
@@ -337,6 +338,8 @@ private Q_SLOTS:
             // The branding reply is laid out on a later turn of the loop than the text is set.
             QTRY_VERIFY2(label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
             QVERIFY(label->width() < label->sizeHint().width());
+            // Read out whole, as the tooltip shows it.
+            QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
         }
     }
 

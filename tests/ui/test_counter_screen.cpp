@@ -17,6 +17,7 @@
 #include "run_task.h"
 #include "test_app.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -148,6 +149,12 @@ T* child(const QWidget* root, const QString& name)
     if (!found)
         qWarning("no %s", qPrintable(name));
     return found;
+}
+
+// What a screen reader says of the widget.
+QString readOut(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
 }
 
 void tap(QWidget* target)
@@ -361,8 +368,11 @@ private Q_SLOTS:
             if (badge) {
                 QCOMPARE(badge->text(), QString::fromUtf8(expected.badge));
                 QCOMPARE(badge->foreground(), expected.colour);
+                QCOMPARE(readOut(badge), badge->text());
             }
-            QCOMPARE(child<ProductActionPill>(card, "product_card_action")->text(), QString::fromLatin1(expected.action));
+            auto* pill = child<ProductActionPill>(card, "product_card_action");
+            QCOMPARE(pill->text(), QString::fromLatin1(expected.action));
+            QCOMPARE(readOut(pill), pill->text());
         }
         auto* noPrice = child<ProductCard>(panel, "product_card_p-none");
         QCOMPARE(child<QLabel>(noPrice, "product_card_price")->text(), QStringLiteral("—"));

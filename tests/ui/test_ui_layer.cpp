@@ -1,5 +1,6 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/app_dialog.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
@@ -7,6 +8,7 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/alert_banner.h"
 #include "core/widgets/app_decorations.h"
+#include "core/widgets/box_decoration.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/error_box.h"
@@ -14,9 +16,11 @@
 #include "core/widgets/spinner.h"
 #include "run_task.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QSignalSpy>
@@ -24,6 +28,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 using namespace trovel;
 using trovel::test::runTask;
@@ -319,11 +324,12 @@ private Q_SLOTS:
         QString firstError;
         DialogAnswerer::answerNext([&](QDialog& dialog) {
             auto& form = static_cast<NameDialog&>(dialog);
-            form.submitButton()->click();  // blank: stays open
+            // Enter in the field submits, as the button does.
+            QTest::keyClick(form.field, Qt::Key_Return);  // blank: stays open
             firstError = form.errorText();
             QVERIFY(form.isVisible());
             form.field->setText(QStringLiteral("  Godrej  "));
-            clickButton(form, QStringLiteral("Save"));
+            QTest::keyClick(form.field, Qt::Key_Return);
         });
         const auto answer = runTask(askForm(new NameDialog(&parent)));
         QCOMPARE(firstError, "Name is required");
@@ -334,12 +340,66 @@ private Q_SLOTS:
         QVERIFY(!runTask(askForm(new NameDialog(&parent))));
     }
 
+    // A button's "&" is shown, read out and grabs no shortcut; a painted text is read out as painted.
+    void textsReadAsShown()
+    {
+        QWidget parent;
+        BusyButton busy(QStringLiteral("Override & Charge"), Kind::filled, &parent);
+        AppDialog dialog(&parent, QStringLiteral("Brands"));
+        QPushButton* tile = dialog.addButton(QStringLiteral("Categories & Brands"), Kind::text);
+        const QList<std::pair<QAbstractButton*, QString>> buttons{{&busy, QStringLiteral("Override & Charge")},
+                                                                  {tile, QStringLiteral("Categories & Brands")}};
+        for (const auto& [button, shown] : buttons) {
+            QVERIFY(QKeySequence::mnemonic(button->text()).isEmpty());
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), shown);
+        }
+    }
+
     void aDialogDestroyedWithItsScreenAnswersNo()
     {
         auto parent = std::make_unique<QWidget>();
         auto asked = confirm(parent.get(), QStringLiteral("Delete?"), QString(), QStringLiteral("Delete"), AppColors::error);
         parent.reset();
         QVERIFY(!runTask(std::move(asked)));
+    }
+
+    // Shadows painted once are kept; a box that differs in anything a shadow depends on must not
+    // get another box's shadow. A thread of its own paints with nothing kept.
+    void keptShadowsMatchFreshOnes()
+    {
+        const auto paint = [](const BoxDecoration& decoration, QSize box, qreal scale) {
+            QImage image((box + QSize(60, 60)) * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            paintBoxDecoration(painter, QRectF(QPointF(30, 30), box), decoration);
+            return image;
+        };
+        const auto paintFresh = [&paint](const BoxDecoration& decoration, QSize box, qreal scale) {
+            QImage image;
+            std::thread([&] { image = paint(decoration, box, scale); }).join();
+            return image;
+        };
+        const BoxDecoration card = AppDecorations::card();
+        BoxDecoration otherColour = card;
+        otherColour.shadows[0].color = QColor::fromRgba(0x400F172A);
+        BoxDecoration otherRadius = card;
+        otherRadius.radius = 4;
+        BoxDecoration otherBlur = card;
+        otherBlur.shadows[0].blurRadius = 30;
+        const struct {
+            const char* name;
+            const BoxDecoration& decoration;
+            QSize box;
+            qreal scale;
+        } variants[] = {{"same", card, {200, 80}, 1},     {"colour", otherColour, {200, 80}, 1},
+                        {"radius", otherRadius, {200, 80}, 1}, {"blur", otherBlur, {200, 80}, 1},
+                        {"size", card, {201, 80}, 1},     {"pixel ratio", card, {200, 80}, 2}};
+        paint(card, {200, 80}, 1);
+        for (const auto& variant : variants)
+            QVERIFY2(paint(variant.decoration, variant.box, variant.scale) ==
+                         paintFresh(variant.decoration, variant.box, variant.scale),
+                     variant.name);
     }
 
     void cardDefaults()

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/button_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,7 @@ AppDialog::AppDialog(QWidget* parent, const QString& title)
 
 QPushButton* AppDialog::addButton(const QString& text, const char* kind)
 {
-    auto* button = new QPushButton(text, this);
+    auto* button = new QPushButton(literalButtonText(text), this);
     button->setAutoDefault(false);
     AppTheme::setKind(button, kind);
     m_buttons->addWidget(button);

@@ -1,5 +1,7 @@
 #include "core/ui/dialog_answerer.h"
 
+#include "core/widgets/button_text.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
@@ -58,7 +60,7 @@ void DialogAnswerer::offer(QDialog& dialog)
 bool clickButton(QDialog& dialog, const QString& text)
 {
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->text() == text && button->isVisible() && button->isEnabled()) {
+        if (button->text() == literalButtonText(text) && button->isVisible() && button->isEnabled()) {
             button->click();
             return true;
         }

@@ -1,5 +1,6 @@
 #include "core/ui/message_bar_host.h"
 
+#include "core/widgets/button_text.h"
 #include "core/widgets/icon_font.h"
 
 #include <QEvent>
@@ -78,7 +79,7 @@ void MessageBarHost::showBar(MessageBar bar)
         m_icon->setPixmap(IconFont::icon(bar.icon, Qt::white, iconSize).pixmap(iconSize, iconSize));
     m_text->setText(bar.text);
     m_action->setVisible(!bar.actionLabel.isEmpty());
-    m_action->setText(bar.actionLabel);
+    m_action->setText(literalButtonText(bar.actionLabel));
     m_timer.start(bar.duration);
     m_current = std::move(bar);
     place();

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/button_text.h"
 #include "core/widgets/spinner.h"
 
 #include <QStyleOptionButton>
@@ -15,7 +16,7 @@ constexpr int spinnerSize = 18;
 }
 
 BusyButton::BusyButton(const QString& text, const char* kind, QWidget* parent)
-    : QPushButton(text, parent),
+    : QPushButton(literalButtonText(text), parent),
       m_spinner(new Spinner(spinnerSize,
                             std::strcmp(kind, Kind::filled) == 0 ? AppColors::onPrimary : AppColors::primary,
                             this))

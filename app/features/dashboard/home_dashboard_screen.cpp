@@ -3,6 +3,7 @@
 #include "core/async/detach.h"
 #include "core/session/auth_session.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/button_text.h"
 #include "features/auth/device_management_screen.h"
 #include "features/auth/generate_pairing_code_screen.h"
 #include "features/pos/invoice_history_screen.h"
@@ -32,7 +33,7 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     : InterimScreen(QStringLiteral("Home"), parent)
 {
     const auto addTile = [this](const QString& title, const char* key, std::function<void()> open) {
-        auto* tile = new QPushButton(title, this);
+        auto* tile = new QPushButton(literalButtonText(title), this);
         tile->setObjectName(QLatin1String(key));
         connect(tile, &QPushButton::clicked, this, [open] { open(); });
         body()->addWidget(tile, 0, Qt::AlignLeft);

@@ -1,6 +1,7 @@
 #include "features/pos/category_chips.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/button_text.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -52,7 +53,7 @@ CategoryChips::CategoryChips(std::vector<MasterDataOption> categories, OnTap onT
 void CategoryChips::addChip(const QString& label, std::optional<QString> categoryId, QHBoxLayout* row,
                             QWidget* holder)
 {
-    auto* button = new QPushButton(label, holder);
+    auto* button = new QPushButton(literalButtonText(label), holder);
     button->setObjectName(categoryId ? QStringLiteral("category_chip_") + *categoryId
                                      : QStringLiteral("category_chip_all"));
     button->setCheckable(true);

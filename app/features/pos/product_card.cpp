@@ -91,7 +91,7 @@ void ProductLetterBadge::paintEvent(QPaintEvent*)
     painter.drawText(rect(), Qt::AlignCenter, m_letter);
 }
 
-ProductActionPill::ProductActionPill(QWidget* parent) : QWidget(parent)
+ProductActionPill::ProductActionPill(QWidget* parent) : PaintedText(parent)
 {
     setObjectName(QStringLiteral("product_card_action"));
     setFixedHeight(pillHeight);
@@ -99,20 +99,13 @@ ProductActionPill::ProductActionPill(QWidget* parent) : QWidget(parent)
     pillFont.setPixelSize(12);
     pillFont.setWeight(QFont::DemiBold);
     setFont(pillFont);
+    setText(QStringLiteral("Add"));
 }
 
 void ProductActionPill::setAvailable(bool available)
 {
-    if (available == m_available)
-        return;
     m_available = available;
-    updateGeometry();
-    update();
-}
-
-QString ProductActionPill::text() const
-{
-    return m_available ? QStringLiteral("Add") : QStringLiteral("Unavailable");
+    setText(available ? QStringLiteral("Add") : QStringLiteral("Unavailable"));
 }
 
 QSize ProductActionPill::sizeHint() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "core/widgets/painted_text.h"
 #include "features/pos/product.h"
 
 #include <QWidget>
@@ -39,14 +40,13 @@ private:
 };
 
 // The pill at a card's right: "Add" with a plus, or "Unavailable" with a block sign in grey.
-class ProductActionPill : public QWidget {
+class ProductActionPill : public PaintedText {
     Q_OBJECT
 public:
     explicit ProductActionPill(QWidget* parent = nullptr);
 
     void setAvailable(bool available);
     bool isAvailable() const { return m_available; }
-    QString text() const;
     QSize sizeHint() const override;
 
 protected:

@@ -5,21 +5,22 @@
 namespace trovel {
 
 ElidedLabel::ElidedLabel(QString text, QColor color, const QFont& font, QWidget* parent)
-    : QWidget(parent), m_text(std::move(text)), m_color(std::move(color))
+    : PaintedText(parent), m_color(std::move(color))
 {
     setFont(font);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setToolTip(m_text);
+    setText(text);
+    setToolTip(text);
 }
 
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+    return fontMetrics().elidedText(text(), Qt::ElideRight, width());
 }
 
 QSize ElidedLabel::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
+    return {fontMetrics().horizontalAdvance(text()), fontMetrics().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "core/widgets/painted_text.h"
+
 #include <QColor>
-#include <QWidget>
 
 namespace trovel {
 
 // One line of text, cut with an ellipsis when it does not fit.
-class ElidedLabel : public QWidget {
+class ElidedLabel : public PaintedText {
     Q_OBJECT
 public:
     ElidedLabel(QString text, QColor color, const QFont& font, QWidget* parent = nullptr);
 
-    const QString& text() const { return m_text; }
     // The text as painted at the current width.
     QString shownText() const;
 
@@ -22,7 +22,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_text;
     QColor m_color;
 };
 

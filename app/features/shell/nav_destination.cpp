@@ -1,6 +1,7 @@
 #include "features/shell/nav_destination.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/button_text.h"
 #include "core/widgets/icon_font.h"
 #include "features/shell/shell_look.h"
 #include "features/shell/shell_tabs.h"
@@ -17,9 +18,14 @@ constexpr int labelGap = 4;
 }  // namespace
 
 NavDestination::NavDestination(const ShellTab& tab, bool selected, Look look, QWidget* parent)
-    : QAbstractButton(parent), m_icon(tab.icon), m_selectedIcon(tab.selectedIcon), m_color(tab.color), m_look(look)
+    : QAbstractButton(parent)
+    , m_label(tab.label)
+    , m_icon(tab.icon)
+    , m_selectedIcon(tab.selectedIcon)
+    , m_color(tab.color)
+    , m_look(look)
 {
-    setText(tab.label);
+    setText(literalButtonText(tab.label));
     setCheckable(true);
     setChecked(selected);
     setFixedHeight(height);
@@ -31,7 +37,7 @@ NavDestination::NavDestination(const ShellTab& tab, bool selected, Look look, QW
 
 QSize NavDestination::sizeHint() const
 {
-    const int labelWidth = QFontMetrics(ShellLook::font(m_look.labelSize, QFont::DemiBold)).horizontalAdvance(text());
+    const int labelWidth = QFontMetrics(ShellLook::font(m_look.labelSize, QFont::DemiBold)).horizontalAdvance(m_label);
     return {qMax(m_look.indicatorWidth, labelWidth) + 16, height};
 }
 
@@ -60,7 +66,7 @@ void NavDestination::paintEvent(QPaintEvent*)
     painter.setPen(selected ? AppColors::mainText : AppColors::secondaryText);
     const QRect labelBox(0, pillTop + pillHeight + labelGap, width(), QFontMetrics(labelFont).height());
     painter.drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop,
-                     QFontMetrics(labelFont).elidedText(text(), Qt::ElideRight, width() - 4));
+                     QFontMetrics(labelFont).elidedText(m_label, Qt::ElideRight, width() - 4));
 }
 
 }  // namespace trovel

@@ -28,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString m_label;  // as shown; the button's own text escapes its "&"
     QString m_icon;
     QString m_selectedIcon;
     QColor m_color;

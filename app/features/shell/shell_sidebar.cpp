@@ -215,7 +215,7 @@ QWidget* ShellSidebar::outboxEntry(int pendingCount)
     }
     item->addPart(icon);
     // Cut rather than the chip, should a large count leave too little room.
-    auto* label = new ElidedLabel(item->text(), AppColors::mainText, ShellLook::font(14, QFont::Medium));
+    auto* label = new ElidedLabel(item->label(), AppColors::mainText, ShellLook::font(14, QFont::Medium));
     label->setObjectName(QStringLiteral("outbox_label"));
     item->addPart(label, 1);
     if (pendingCount > 0) {
@@ -241,7 +241,7 @@ QWidget* ShellSidebar::logoutEntry()
     item->addPart(new IconTile(QStringLiteral("logout"), AppColors::error, 20, 32,
                                ShellLook::withOpacity(AppColors::error, 0.08), 9));
     const QString style = QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(css(AppColors::error));
-    item->addPart(styledLabel(item->text(), style, QStringLiteral("logout_label")), 1);
+    item->addPart(styledLabel(item->label(), style, QStringLiteral("logout_label")), 1);
     connect(item, &SidebarItem::clicked, this, &ShellSidebar::logoutRequested);
     return item;
 }

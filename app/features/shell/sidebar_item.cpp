@@ -1,6 +1,7 @@
 #include "features/shell/sidebar_item.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/button_text.h"
 #include "features/shell/shell_look.h"
 
 #include <QHBoxLayout>
@@ -8,9 +9,10 @@
 
 namespace trovel {
 
-SidebarItem::SidebarItem(const QString& text, QWidget* parent) : QAbstractButton(parent), m_row(new QHBoxLayout(this))
+SidebarItem::SidebarItem(const QString& text, QWidget* parent)
+    : QAbstractButton(parent), m_label(text), m_row(new QHBoxLayout(this))
 {
-    setText(text);
+    setText(literalButtonText(text));
     setFixedHeight(height);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);  // a click selects without leaving a focus mark

@@ -17,6 +17,9 @@ public:
 
     explicit SidebarItem(const QString& text, QWidget* parent = nullptr);
 
+    // The text as shown (the button's own text escapes its "&").
+    const QString& label() const { return m_label; }
+
     // Adds a part to the row; stretch and alignment as for QBoxLayout.
     void addPart(QWidget* part, int stretch = 0, Qt::Alignment alignment = {});
     void addSpacing(int size);
@@ -25,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString m_label;
     QHBoxLayout* m_row;
 };
 

@@ -10,6 +10,7 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "root/default_api_base_url.h"
+#include "root/single_instance.h"
 #include "root/trovel_app.h"
 #include "trovel/engine/app_entry.h"
 
@@ -26,6 +27,7 @@ struct Process : QObject {
     using QObject::QObject;
     // The root goes first, while the stores it uses still stand.
     ~Process() override { delete app; }
+    std::unique_ptr<QLockFile> instanceLock;  // freed last, after the store has closed
     std::unique_ptr<KeyValueStore> secureStore;
     std::unique_ptr<SecureStorage> secureStorage;
     std::unique_ptr<LocalDatabase> localDatabase;
@@ -65,9 +67,15 @@ void openLocalStore(Process& process)
 extern "C" Q_DECL_EXPORT void trovelAppMain(const AppEntryContext& context)
 {
     installToolkitErrorHook();
+    InstanceLock lock = claimSingleInstance(defaultLocalDatabasePath() + QStringLiteral(".lock"));
+    if (lock.heldByAnother) {
+        endAsSecondInstance(context.view);
+        return;
+    }
     const PlatformPlugins platform = PlatformPlugins::find(context.findPlugin);
 
     auto* process = new Process(context.view);
+    process->instanceLock = std::move(lock.file);
     if (platform.secureStorage) {
         process->secureStore = std::make_unique<PlatformSecureKeyValueStore>(*platform.secureStorage);
     } else {

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <array>
@@ -30,17 +31,6 @@ using trovel::bench::cachedProducts;
 using trovel::test::FakeApiServer;
 using trovel::test::TestWindow;
 
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name};
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    Q_UNUSED(offscreen);
-    return app;
-}
 
 enum class Cache { sqlite, memory };
 
@@ -56,7 +46,6 @@ struct Counter {
 
     explicit Counter(Cache kind)
     {
-        application();
         secureStore.set("access_token", "bench-access-token");
         if (kind == Cache::sqlite)
             cache = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), secureStorage);
@@ -74,13 +63,15 @@ struct Counter {
     }
 };
 
+// Made on first use and gone before the application object (main ends them).
+std::unique_ptr<Counter> counters[2];
+
 Counter& counter(Cache kind)
 {
-    static Counter sqlite(Cache::sqlite);
-    if (kind == Cache::sqlite)
-        return sqlite;
-    static Counter memory(Cache::memory);
-    return memory;
+    std::unique_ptr<Counter>& made = counters[kind == Cache::sqlite ? 0 : 1];
+    if (!made)
+        made = std::make_unique<Counter>(kind);
+    return *made;
 }
 
 // What the pause's end sets off: the search, the list updated, its layout settled and painted.
@@ -101,7 +92,46 @@ void searchAndPaint(benchmark::State& state, Cache kind, const char* first, cons
     state.counters["products"] = static_cast<double>(shown);
 }
 
+// A store file holding the cache, as a program start finds it.
+struct FilledStore {
+    QTemporaryDir dir;
+    InMemoryKeyValueStore secureStore;
+    SecureStorage secureStorage{secureStore};
+    QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
+
+    FilledStore() { trovel::test::runTask(SqliteLocalDatabase::open(path, secureStorage)->upsertProducts(cachedProducts())); }
+};
+
+// The first offline search after the program starts: the store just opened, with its product
+// keys on disk. Prepared, the store was told of the tenant at sign-in and the cashier took a
+// second to reach the counter; unprepared, the search reads the keys itself.
+void firstSearchAfterStart(benchmark::State& state, bool prepared)
+{
+    static FilledStore filled;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = SqliteLocalDatabase::open(filled.path, filled.secureStorage);
+        if (prepared) {
+            store->prepareProductSearch();
+            QElapsedTimer cashier;
+            cashier.start();
+            while (cashier.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        state.ResumeTiming();
+        found = trovel::test::runTask(store->searchProductsLocal(QStringLiteral("cattle feed"), 60)).size();
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["products"] = static_cast<double>(found);
+}
+
 }  // namespace
+
+BENCHMARK_CAPTURE(firstSearchAfterStart, unprepared, false)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstSearchAfterStart, prepared_at_sign_in, true)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 #define TROVEL_CATALOG_BENCH(label, kind, first, second)                                                \
     BENCHMARK_CAPTURE(searchAndPaint, label, kind, first, second)                                      \
@@ -115,3 +145,16 @@ TROVEL_CATALOG_BENCH(sqlite_everything, Cache::sqlite, "", "a");
 TROVEL_CATALOG_BENCH(sqlite_no_match_and_back, Cache::sqlite, "oats", "pellet");  // every card hidden, then shown
 TROVEL_CATALOG_BENCH(memory_name_infix, Cache::memory, "cattle feed", "goat pellets");
 TROVEL_CATALOG_BENCH(memory_sku_prefix, Cache::memory, "FEED-0421", "FEED-0987");
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The application outlives every window and widget the benchmarks make.
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (std::unique_ptr<Counter>& made : counters)
+        made.reset();
+    return 0;
+}

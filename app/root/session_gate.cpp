@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/errors/error_hooks.h"
+#include "core/local/local_database.h"
 #include "core/services/push_diagnostics.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
@@ -165,6 +166,8 @@ QWidget* SessionGate::build(Shown shown)
     case Shown::platformShell:
         return new PlatformShell(m_services);
     case Shown::appShell:
+        // The tenant is known now: the first offline search should not wait for the product keys.
+        m_services.localDatabase().prepareProductSearch();
         return new AppShell(m_services, 0);
     case Shown::login:
         return new LoginScreen(m_services);

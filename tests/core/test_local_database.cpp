@@ -406,6 +406,14 @@ private Q_SLOTS:
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"a"}));
         QCOMPARE(ids(runTask(store->searchProductsLocal(QStringLiteral("feed"), 50))), QStringList({"p2", "p1"}));
         QCOMPARE(runTask(store->getCache(QStringLiteral("locations"))), std::optional<QString>(QStringLiteral("[]")));
+
+        // Keys read ahead at sign-in follow the writes made after them.
+        store.reset();
+        auto prepared = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        prepared->prepareProductSearch();
+        runTask(prepared->upsertProducts({product("p3", "FEED-3", "Feed mix")}));
+        QCOMPARE(ids(runTask(prepared->searchProductsLocal(QStringLiteral("feed"), 50))),
+                 QStringList({"p2", "p1", "p3"}));
     }
 
     void killedProcessLosesNoSale()

@@ -47,6 +47,10 @@ public:
 
     virtual QCoro::Task<> setCache(QString key, QString value) = 0;
     virtual QCoro::Task<std::optional<QString>> getCache(QString key) = 0;
+
+    // Called once the tenant is known (a shop has signed in): starts, without waiting, whatever
+    // makes that tenant's first product search as quick as the later ones.
+    virtual void prepareProductSearch() {}
 };
 
 // The local date and time of queuing in the outbox's "created_at" form.

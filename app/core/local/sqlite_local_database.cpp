@@ -1,5 +1,6 @@
 #include "core/local/sqlite_local_database.h"
 
+#include "core/async/detach.h"
 #include "core/local/damaged_store_file.h"
 #include "core/local/local_store_schema.h"
 #include "core/local/outbox_row.h"
@@ -242,6 +243,20 @@ ProductKeyIndex& SqliteLocalDatabase::productKeys(const QString& tenant)
                                     stored.value(4).toString().toStdString(), stored.value(5).toString().toStdString()));
     }
     return keys;
+}
+
+void SqliteLocalDatabase::prepareProductSearch()
+{
+    detach(loadProductKeys());
+}
+
+QCoro::Task<> SqliteLocalDatabase::loadProductKeys()
+{
+    const QString tenant = co_await currentTenant();
+    // Work on the store's thread runs in order, so a search asked for meanwhile waits for the keys
+    // rather than reading them a second time.
+    const auto work = [this, tenant] { productKeys(tenant); };
+    co_await m_thread.run(work);
 }
 
 QCoro::Task<std::vector<Json>> SqliteLocalDatabase::searchProductsLocal(QString query, int limit)

@@ -46,12 +46,16 @@ public:
     QCoro::Task<> setCache(QString key, QString value) override;
     QCoro::Task<std::optional<QString>> getCache(QString key) override;
 
+    // Loads the tenant's product keys on the store's thread, ahead of the first search.
+    void prepareProductSearch() override;
+
     ~SqliteLocalDatabase() override;
 
 private:
     explicit SqliteLocalDatabase(SecureStorage& storage);
 
     QCoro::Task<QString> currentTenant();
+    QCoro::Task<> loadProductKeys();
     std::vector<Json> readRows(const QString& sql, const QVariantList& values);
     // Applies `change` to the tenant's row with the id, if any; writes it when `change` says
     // it changed the row.

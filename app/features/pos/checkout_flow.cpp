@@ -4,7 +4,6 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/format/number_format.h"
-#include "core/ids/uuid.h"
 #include "core/json/json.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
@@ -56,7 +55,7 @@ CheckoutFlow::CheckoutFlow(AppServices& services, CartPanel& panel)
     // A new sale starts from an empty cart; an earlier unsettled post is not its concern.
     connect(&panel.cart(), &CartModel::changed, this, [this] {
         if (m_panel.cart().isEmpty())
-            m_unsettledTransactionId.reset();
+            m_unsettledSale.drop();
     });
 }
 
@@ -70,9 +69,10 @@ std::optional<QString> CheckoutFlow::chosenCustomerId() const
     return m_panel.customer() ? std::optional(m_panel.customer()->id) : std::nullopt;
 }
 
-QString CheckoutFlow::nextTransactionId() const
+QString CheckoutFlow::offlineTransactionId()
 {
-    return m_unsettledTransactionId.value_or(newUuidV4());
+    return m_unsettledSale.keyFor(SaleDraft::queuedOffline(m_panel.selectedLocation().value_or(QString()),
+                                                           m_panel.cart().lines()));
 }
 
 std::optional<QString> CheckoutFlow::failedCheck() const
@@ -158,7 +158,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     } else if (!quote) {
         // A stale or missing quote is never posted against; offline the server prices it later.
         if (m_panel.offline())
-            co_await queueOfflineSale(nextTransactionId(), cashTender, std::nullopt);
+            co_await queueOfflineSale(offlineTransactionId(), cashTender, std::nullopt);
         co_return;
     } else {
         tenders.push_back({m_panel.tenderMethod(), quote->grandTotal});
@@ -173,7 +173,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         if (split)
             m_panel.setErrorText(splitNotQueuedText);
         else
-            co_await queueOfflineSale(nextTransactionId(), cashTender, std::nullopt);
+            co_await queueOfflineSale(offlineTransactionId(), cashTender, std::nullopt);
         co_return;
     }
 
@@ -184,16 +184,15 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     sale.customerId = chosenCustomerId();
     sale.overrideCreditLimit = overrideCreditLimit;
     sale.overrideReason = overrideReason;
-    sale.clientTransactionId = nextTransactionId();
+    // Until the outcome is known the server may have booked the sale under this id, so charging
+    // the same sale again repeats it rather than making a second sale; any change makes it new.
+    sale.clientTransactionId = m_unsettledSale.keyFor(SaleDraft::of(sale, split));
     const QString transactionId = *sale.clientTransactionId;
     const QString tenderMethod = m_panel.tenderMethod();
 
     m_panel.setSubmitting(true);
     m_panel.setErrorText(std::nullopt);
     const auto ends = submittingEnds(panel);
-    // Until the outcome is known the server may have recorded the sale under this id, so a
-    // later checkout of the same cart repeats it rather than making a second sale.
-    m_unsettledTransactionId = transactionId;
 
     std::optional<FinalizeResult> posted;
     std::optional<ApiError> failure;
@@ -208,7 +207,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         cart.clear();
         if (!Navigator::stillOpen(panel))
             co_return;
-        m_unsettledTransactionId.reset();
+        m_unsettledSale.drop();
         m_panel.clearQuote();
         m_panel.setSubmitting(false);
         m_panel.clearCustomer();
@@ -226,13 +225,13 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     m_panel.setSubmitting(false);
     const QString& code = failure->code();
     if (code == QLatin1String("CREDIT_LIMIT_EXCEEDED")) {
-        m_unsettledTransactionId.reset();
+        m_unsettledSale.drop();
         co_await promptCreditOverride(failure->message());
     } else if (code == QLatin1String("NETWORK_ERROR")) {
         m_panel.setOffline(true);
         if (split) {
             // The outbox holds one tender per sale: queuing the rows as one cash tender would
-            // book the sale wrongly. The id stays for the charge that follows.
+            // book the sale wrongly. The cashier charges it again, offline as a cash sale.
             m_panel.clearQuote();
             m_panel.setErrorText(splitNotQueuedText);
         } else {
@@ -241,7 +240,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     } else {
         // A refusal is final; a retryable failure may still have reached the books.
         if (!failure->retryable())
-            m_unsettledTransactionId.reset();
+            m_unsettledSale.drop();
         m_panel.setErrorText(failure->message());
     }
 }
@@ -278,7 +277,7 @@ QCoro::Task<> CheckoutFlow::queueOfflineSale(QString clientTransactionId, QStrin
     payload["customer_id"] = customerId && !customerId->isEmpty() ? Json(toStd(*customerId)) : Json();
     payload["lines"] = saleLinesJson(cart.lines());
     // Queued now: no later checkout of this cart may repeat the id.
-    m_unsettledTransactionId.reset();
+    m_unsettledSale.drop();
     co_await database.enqueueInvoice(clientTransactionId, QString::fromUtf8(toJsonBytes(payload)));
     outbox.notifyChanged();
 

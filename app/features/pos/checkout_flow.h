@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/api/kept_draft.h"
 #include "features/pos/checkout_confirmation_sheet.h"
 #include "features/pos/quote_result.h"
+#include "features/pos/sale_draft.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -36,21 +38,21 @@ public:
     QCoro::Task<> queueOfflineSale(QString clientTransactionId, QString tenderMethod,
                                    std::optional<QString> customerId);
 
-    // The id the next checkout of this cart sends: the id of a post whose outcome is not known
-    // (the server may have recorded it), else none and a fresh one is made.
-    const std::optional<QString>& unsettledTransactionId() const { return m_unsettledTransactionId; }
-
 private:
     // The quote only while it prices the cart as it is now.
     std::optional<QuoteResult> usableQuote() const;
     std::optional<QString> failedCheck() const;
     std::optional<QString> chosenCustomerId() const;
-    QString nextTransactionId() const;
+    // The id of a sale rung up while offline: a post of the same sale whose outcome is not known
+    // lends its id, so the server takes the queued sale for a repeat.
+    QString offlineTransactionId();
     CheckoutSummary summary() const;
 
     AppServices& m_services;
     CartPanel& m_panel;
-    std::optional<QString> m_unsettledTransactionId;
+    // The last post whose outcome is not known (the server may have booked it), with its client
+    // transaction id: only an unchanged charge repeats that id.
+    KeptDraft<SaleDraft> m_unsettledSale;
 };
 
 }  // namespace trovel

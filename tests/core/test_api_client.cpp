@@ -143,6 +143,7 @@ void ApiClientTest::idempotencyKeyGoesOutOnEveryAttempt()
         QCOMPARE(post.header("Idempotency-Key"), QByteArray("key-1"));
         QCOMPARE(post.body, QByteArray(R"({"a":1})"));
     }
+    shop.server.once("POST", path, FakeReply::ok({{"id", "r2"}}));
     runTask(shop.api->postAuthed(path, Json{{"a", 1}}));
     QVERIFY(!shop.server.requestsTo("POST", path).last().hasHeader("Idempotency-Key"));
 }

@@ -68,9 +68,12 @@ public:
 
     QFuture<std::optional<QString>> read(const QString& key) override
     {
-        if (m_fault == StoreFault::refusesWrites)
-            return finished<std::optional<QString>>(m_kept.contains(key) ? std::optional(m_kept.value(key))
-                                                                         : std::nullopt);
+        if (m_fault == StoreFault::refusesWrites) {
+            std::optional<QString> value;
+            if (m_kept.contains(key))
+                value = m_kept.value(key);
+            return finished(std::move(value));
+        }
         return unwilling<std::optional<QString>>();
     }
     QFuture<void> write(const QString&, const QString&) override { return unwilling<void>(); }

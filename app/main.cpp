@@ -4,6 +4,7 @@
 #include "core/local/sqlite_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/key_value_store_view.h"
+#include "core/session/memory_fallback_key_value_store.h"
 #include "core/session/platform_secure_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "core/errors/error_hooks.h"
@@ -35,14 +36,11 @@ struct Process : QObject {
     QPointer<TrovelApp> app;
 };
 
-// Every store handed out shares the one platform store; without the plug-in, the one in memory.
-AppServices::SecureStoreFactory secureStoreFactory(SecureStoragePlatform* platform, KeyValueStore& fallback)
+// Every store handed out shares the process's one, so all of them move to memory together
+// when the platform store fails.
+AppServices::SecureStoreFactory secureStoreFactory(KeyValueStore& shared)
 {
-    return [platform, &fallback]() -> std::unique_ptr<KeyValueStore> {
-        if (platform)
-            return std::make_unique<PlatformSecureKeyValueStore>(*platform);
-        return std::make_unique<KeyValueStoreView>(fallback);
-    };
+    return [&shared]() -> std::unique_ptr<KeyValueStore> { return std::make_unique<KeyValueStoreView>(shared); };
 }
 
 void openLocalStore(Process& process)
@@ -77,7 +75,8 @@ extern "C" Q_DECL_EXPORT void trovelAppMain(const AppEntryContext& context)
     auto* process = new Process(context.view);
     process->instanceLock = std::move(lock.file);
     if (platform.secureStorage) {
-        process->secureStore = std::make_unique<PlatformSecureKeyValueStore>(*platform.secureStorage);
+        process->secureStore = std::make_unique<MemoryFallbackKeyValueStore>(
+            std::make_unique<PlatformSecureKeyValueStore>(*platform.secureStorage));
     } else {
         qWarning() << "Secure store: no plug-in registered; the session lasts until the program ends.";
         process->secureStore = std::make_unique<InMemoryKeyValueStore>();
@@ -86,7 +85,7 @@ extern "C" Q_DECL_EXPORT void trovelAppMain(const AppEntryContext& context)
     openLocalStore(*process);
 
     process->app = new TrovelApp(defaultApiBaseUrl(), *process->secureStorage, *process->localDatabase,
-                                 secureStoreFactory(platform.secureStorage, *process->secureStore), platform,
+                                 secureStoreFactory(*process->secureStore), platform,
                                  context.view);
     if (!process->localStoreNotice.isEmpty()) {
         MessageBar notice;

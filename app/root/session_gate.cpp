@@ -17,6 +17,7 @@
 #include "root/app_services.h"
 #include "root/connectivity_sync_gate.h"
 
+#include <QDebug>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,6 +29,19 @@ namespace trovel {
 using namespace std::chrono_literals;
 
 namespace {
+
+const char* nameOf(SessionGate::Shown shown)
+{
+    switch (shown) {
+    case SessionGate::Shown::spinner: return "waiting for the session";
+    case SessionGate::Shown::restoreFailed: return "session not restored";
+    case SessionGate::Shown::platformShell: return "console";
+    case SessionGate::Shown::appShell: return "shop";
+    case SessionGate::Shown::login: return "sign-in";
+    }
+    Q_UNREACHABLE();
+    return "";
+}
 
 QWidget* restoreFailedView(const QString& failure, const std::function<void()>& retry)
 {
@@ -145,6 +159,8 @@ void SessionGate::rebuild()
     if (m_child && shown == m_shown && shown != Shown::restoreFailed)
         return;
     m_shown = shown;
+    // On the console, so that a start that hangs or fails shows where it stopped.
+    qInfo().noquote() << "Session gate:" << nameOf(shown);
     if (m_child) {
         m_child->hide();
         m_child->deleteLater();

@@ -75,6 +75,9 @@ private Q_SLOTS:
     void loginAndRefreshBodiesKeepKeyOrder();
     void transportFailures();
     void silentServerEndsAsNetworkError();
+    void cutOffRepliesEndAsNetworkError_data();
+    void cutOffRepliesEndAsNetworkError();
+    void bodyLongerThanItsLengthEndsAtTheLength();
     void pathAndQueryAreSentAsGiven();
     void errorText();
 };
@@ -469,6 +472,59 @@ void ApiClientTest::silentServerEndsAsNetworkError()
     const ApiError error = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
     QCOMPARE(error.code(), "NETWORK_ERROR");
     QCOMPARE(error.statusCode(), 0);
+}
+
+void ApiClientTest::cutOffRepliesEndAsNetworkError_data()
+{
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<bool>("thenClose");
+    const QByteArray shortBody = R"({"id":"p-1",")";  // 13 of the 100 bytes announced
+    QTest::newRow("in the status line, closed") << QByteArray("HTTP/1.1 20") << true;
+    QTest::newRow("in the headers, closed") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: appl") << true;
+    QTest::newRow("in the headers, silent") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9") << false;
+    QTest::newRow("in the body, closed") << FakeReply::replyBytes(200, shortBody, 100) << true;
+    QTest::newRow("in the body, silent") << FakeReply::replyBytes(200, shortBody, 100) << false;
+    QTest::newRow("error status, in the body, closed")
+        << FakeReply::replyBytes(422, R"({"error":{"code":"VALID)", 100) << true;
+    QTest::newRow("error status, in the body, silent")
+        << FakeReply::replyBytes(503, R"({"error":{"code":"VALID)", 100) << false;
+}
+
+// Whatever arrived before the cut is never taken for the whole reply, in every kind of request.
+void ApiClientTest::cutOffRepliesEndAsNetworkError()
+{
+    QFETCH(QByteArray, wire);
+    QFETCH(bool, thenClose);
+    Shop shop;
+    shop.api->setRequestTimeout(std::chrono::milliseconds(300));
+    for (const char* method : {"GET", "POST"}) {
+        shop.server.on(method, profilePath, FakeReply::cutOff(wire, thenClose));
+        shop.server.on(method, "/api/v1/devices/register", FakeReply::cutOff(wire, thenClose));
+    }
+    shop.server.on("POST", "/api/v1/auth/login", FakeReply::cutOff(wire, thenClose));
+
+    for (const ApiError& error : {apiErrorOf([&] { return shop.api->getAuthed(profilePath); }),
+                                  apiErrorOf([&] { return shop.api->postAuthed(profilePath, Json::object()); }),
+                                  apiErrorOf([&] { return shop.api->getUnauthed(profilePath); }),
+                                  apiErrorOf([&] { return shop.api->postUnauthed(Json::object()); })}) {
+        QCOMPARE(error.code(), "NETWORK_ERROR");
+        QCOMPARE(error.statusCode(), 0);
+        QVERIFY(error.retryable());
+    }
+    QVERIFY_THROWS_EXCEPTION(TransportError, runTask(shop.api->login("d", "u", "p")));
+}
+
+// The reply ends where its Content-Length says; the bytes beyond it neither join it nor pass for
+// the reply to the next request.
+void ApiClientTest::bodyLongerThanItsLengthEndsAtTheLength()
+{
+    Shop shop;
+    shop.server.once("GET", profilePath,
+                     FakeReply::cutOff(FakeReply::replyBytes(200, R"({"n":1}{"n":3})", 7), /*thenClose=*/false));
+    shop.server.on("GET", profilePath, FakeReply::ok({{"n", 2}}));
+
+    QCOMPARE(runTask(shop.api->getAuthed(profilePath)), Json({{"n", 1}}));
+    QCOMPARE(runTask(shop.api->getAuthed(profilePath)), Json({{"n", 2}}));
 }
 
 void ApiClientTest::pathAndQueryAreSentAsGiven()

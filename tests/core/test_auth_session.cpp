@@ -3,10 +3,13 @@
 #include "core/json/read_error.h"
 #include "core/session/auth_session.h"
 #include "core/session/in_memory_key_value_store.h"
+#include "core/session/memory_fallback_key_value_store.h"
+#include "core/session/platform_secure_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "fake_api_server.h"
 #include "run_task.h"
 
+#include <QPromise>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -55,6 +58,57 @@ struct Fixture {
     }
 };
 
+enum class StoreFault { refusesWrites, failsEverything, neverAnswers };
+
+// A platform secure store that keeps what it may, as a keyring with no login collection, a
+// locked one or a secret service nobody answers for does.
+class UnwillingPlatformStore : public SecureStoragePlatform {
+public:
+    explicit UnwillingPlatformStore(StoreFault fault) : m_fault(fault) {}
+
+    QFuture<std::optional<QString>> read(const QString& key) override
+    {
+        if (m_fault == StoreFault::refusesWrites) {
+            std::optional<QString> value;
+            if (m_kept.contains(key))
+                value = m_kept.value(key);
+            return finished(std::move(value));
+        }
+        return unwilling<std::optional<QString>>();
+    }
+    QFuture<void> write(const QString&, const QString&) override { return unwilling<void>(); }
+    QFuture<void> remove(const QString&) override { return unwilling<void>(); }
+
+    QMap<QString, QString> m_kept{{"tenant_id", "tenant-9"}};
+
+private:
+    template <typename T>
+    QFuture<T> unwilling()
+    {
+        auto promise = std::make_shared<QPromise<T>>();
+        promise->start();
+        if (m_fault == StoreFault::neverAnswers) {
+            m_unanswered.push_back(promise);
+            return promise->future();
+        }
+        promise->setException(std::make_exception_ptr(SecureStorageError("Object does not exist at path")));
+        promise->finish();
+        return promise->future();
+    }
+    template <typename T>
+    static QFuture<T> finished(T value)
+    {
+        QPromise<T> promise;
+        promise.start();
+        promise.addResult(std::move(value));
+        promise.finish();
+        return promise.future();
+    }
+
+    StoreFault m_fault;
+    std::vector<std::shared_ptr<void>> m_unanswered;
+};
+
 }  // namespace
 
 class AuthSessionTest : public QObject {
@@ -72,6 +126,8 @@ private Q_SLOTS:
     void logoutClearsEverythingButTheDevice_data();
     void logoutClearsEverythingButTheDevice();
     void deviceUuidIsMadeOnceAndKept();
+    void signInWorksWhateverTheSecureStoreDoes_data();
+    void signInWorksWhateverTheSecureStoreDoes();
     void statusText();
 };
 
@@ -256,6 +312,51 @@ void AuthSessionTest::deviceUuidIsMadeOnceAndKept()
     QCOMPARE(store.operations(), (QStringList{"write:device_uuid", "write:access_token", "write:refresh_token",
                                              "write:tenant_id", "delete:access_token", "delete:refresh_token",
                                              "delete:tenant_id"}));
+}
+
+void AuthSessionTest::signInWorksWhateverTheSecureStoreDoes_data()
+{
+    QTest::addColumn<StoreFault>("fault");
+    QTest::newRow("refuses every write") << StoreFault::refusesWrites;
+    QTest::newRow("fails every call") << StoreFault::failsEverything;
+    QTest::newRow("never answers") << StoreFault::neverAnswers;
+}
+
+// The session lives in memory once the store fails, and the start, the sign-in, the requests
+// and the sign-out all go on.
+void AuthSessionTest::signInWorksWhateverTheSecureStoreDoes()
+{
+    QFETCH(StoreFault, fault);
+    UnwillingPlatformStore platform(fault);
+    MemoryFallbackKeyValueStore store(
+        std::make_unique<PlatformSecureKeyValueStore>(platform, std::chrono::milliseconds(200)));
+    SecureStorage storage(store);
+    FakeApiServer server;
+    server.listen();
+    server.on("POST", loginPath, FakeReply::ok(grantReply({"pos.sell"})));
+    server.on("GET", "/api/v1/profile", FakeReply::ok(Json::object()));
+    ApiClient api(server.baseUrl(), storage);
+    AuthSession session(api, storage);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Secure store: .* the session lasts until the program ends"));
+
+    QElapsedTimer clock;
+    clock.start();
+    runTask(session.restoreSession());
+    QCOMPARE(toString(session.status()), toString(AuthStatus::loggedOut));
+    QVERIFY(runTask(session.login("ravi", "secret")));
+    QVERIFY2(clock.elapsed() < 3000, "the store held the start and the sign-in up");
+    QCOMPARE(toString(session.status()), toString(AuthStatus::loggedIn));
+    QVERIFY(store.inMemory());
+
+    runTask(api.getAuthed("/api/v1/profile"));
+    QCOMPARE(server.requestsTo("GET", "/api/v1/profile").at(0).header("Authorization"), QByteArray("Bearer acc"));
+    const QString device = runTask(storage.getOrCreateDeviceUuid());
+    QCOMPARE(fromStd(server.requests().at(0).json().at("device_uuid").get<std::string>()), device);
+
+    runTask(session.logout());
+    QCOMPARE(toString(session.status()), toString(AuthStatus::loggedOut));
+    QCOMPARE(runTask(storage.getAccessToken()), std::nullopt);
+    QCOMPARE(runTask(storage.getOrCreateDeviceUuid()), device);
 }
 
 void AuthSessionTest::statusText()

@@ -519,10 +519,11 @@ private Q_SLOTS:
         m_server->on("POST", customersPath, FakeReply::json(201, {{"id", "cust/9"}, {"customer_code", "CUST-0009"}}));
         m_server->on("GET", "/api/v1/customers/cust%2F9", FakeReply::ok(detailReply("cust/9")));
 
-        const CustomerDetail made = runTask(customers().create(fields(), limit));
+        const CustomerDetail made = runTask(customers().create(fields(), limit, "key-9"));
 
         QCOMPARE(m_server->requests().size(), 2);
         QCOMPARE(sentBody(m_server->requests()[0]), body);
+        QCOMPARE(m_server->requests()[0].header("Idempotency-Key"), QByteArray("key-9"));
         QCOMPARE(m_server->requests()[1].method, "GET");
         QCOMPARE(m_server->requests()[1].target(), "/api/v1/customers/cust%2F9");
         QCOMPARE(made.id, "cust/9");
@@ -544,11 +545,11 @@ private Q_SLOTS:
         m_server->on("POST", customersPath, FakeReply::json(201, {{"id", "cust-9"}}));
         m_server->on("GET", "/api/v1/customers/cust-9", FakeReply::error(503, "SERVICE_UNAVAILABLE", "Busy", true));
 
-        QVERIFY_THROWS_EXCEPTION(ApiError, runTask(customers().create(fields(), std::nullopt)));
-        QCOMPARE(runTask(customers().postCustomer(fields(), std::nullopt)), "cust-9");
+        QVERIFY_THROWS_EXCEPTION(ApiError, runTask(customers().create(fields(), std::nullopt, "k1")));
+        QCOMPARE(runTask(customers().postCustomer(fields(), std::nullopt, "k1")), "cust-9");
 
         m_server->on("POST", customersPath, FakeReply::json(201, {{"customer_code", "CUST-0009"}}));
-        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(customers().create(fields(), std::nullopt)));
+        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(customers().create(fields(), std::nullopt, "k2")));
         QCOMPARE(m_server->countOf("GET", "/api/v1/customers/cust-9"), 1);
     }
 

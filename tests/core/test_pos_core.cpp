@@ -302,6 +302,28 @@ private Q_SLOTS:
         QVERIFY(!found.results[2].localNameTa);
     }
 
+    // A reply cut off after its head is no reply: the counter searches its cache as offline.
+    void cutOffReplyServesTheCache_data()
+    {
+        QTest::addColumn<bool>("thenClose");
+        QTest::newRow("closed mid-body") << true;
+        QTest::newRow("stalled mid-body") << false;
+    }
+    void cutOffReplyServesTheCache()
+    {
+        QFETCH(bool, thenClose);
+        m_server->on("GET", searchPath, FakeReply::ok(results({hit(productObject("p-1", "CF-50", "Cattle Feed"))})));
+        m_online->search("");
+        m_server->on("GET", searchPath,
+                     FakeReply::cutOff(FakeReply::replyBytes(200, R"({"results":[{)", 100), thenClose));
+        m_online->api->setRequestTimeout(std::chrono::milliseconds(300));
+
+        const ProductSearchResult found = m_online->search("cattle");
+        QVERIFY(found.fromCache);
+        QCOMPARE(found.results.size(), std::size_t(1));
+        QCOMPARE(found.results[0].id, "p-1");
+    }
+
     void unreachableServerWithEmptyCacheGivesNothing()
     {
         Counter offline(FakeApiServer::refusingBaseUrl(), *m_cache);

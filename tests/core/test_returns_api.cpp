@@ -199,11 +199,12 @@ private Q_SLOTS:
         };
 
         const PostReturnResult result =
-            runTask(returns().postReturn(drafts, "inv-7", "Damaged bag", "CREDIT_NOTE"));
+            runTask(returns().postReturn(drafts, "inv-7", "Damaged bag", "CREDIT_NOTE", "key-1"));
 
         const RecordedRequest& sent = m_server->requests().first();
         QCOMPARE(sent.method, "POST");
         QCOMPARE(sent.path, returnsPath);
+        QCOMPARE(sent.header("Idempotency-Key"), QByteArray("key-1"));
         QCOMPARE(QString::fromUtf8(sent.body),
                  R"({"original_invoice_id":"inv-7","reason":"Damaged bag","refund_method":"CREDIT_NOTE","lines":[)"
                  R"({"original_line_id":"line-b","quantity":"2.5","condition_status":"DAMAGED","restock_location_id":"loc-godown"},)"
@@ -216,10 +217,26 @@ private Q_SLOTS:
     void emptyReasonIsLeftOut()
     {
         m_server->on("POST", returnsPath, FakeReply::ok(resultReply()));
-        runTask(returns().postReturn({{lineWith("l-1", "3"), dec("3"), "SELLABLE", std::nullopt}}, "inv-7", "", "CASH"));
+        runTask(returns().postReturn({{lineWith("l-1", "3"), dec("3"), "SELLABLE", std::nullopt}}, "inv-7", "", "CASH", "k"));
         QCOMPARE(QString::fromUtf8(m_server->requests().first().body),
                  R"({"original_invoice_id":"inv-7","refund_method":"CASH","lines":[)"
                  R"({"original_line_id":"l-1","quantity":"3","condition_status":"SELLABLE"}]})");
+    }
+
+    // The connection closes before the reply, so Qt sends the post once more by itself: the
+    // server sees one key twice and can book the return once.
+    void resentPostCarriesTheSameKey()
+    {
+        m_server->once("POST", returnsPath, FakeReply::closeConnection());
+        m_server->on("POST", returnsPath, FakeReply::json(201, resultReply()));
+
+        runTask(returns().postReturn({{lineWith("l-1", "3"), dec("1"), "SELLABLE", {}}}, "inv-7", "", "CASH", "key-7"));
+
+        const QList<RecordedRequest> sent = m_server->requestsTo("POST", returnsPath);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).header("Idempotency-Key"), QByteArray("key-7"));
+        QCOMPARE(sent.at(1).header("Idempotency-Key"), QByteArray("key-7"));
+        QCOMPARE(sent.at(1).body, sent.at(0).body);
     }
 
     void malformedResultsFailTheReading_data()
@@ -238,7 +255,7 @@ private Q_SLOTS:
         edit(reply);
         m_server->on("POST", returnsPath, FakeReply::ok(reply));
         QVERIFY_THROWS_EXCEPTION(
-            ReadError, runTask(returns().postReturn({{lineWith("l-1", "3"), dec("1"), "SELLABLE", {}}}, "i", "", "CASH")));
+            ReadError, runTask(returns().postReturn({{lineWith("l-1", "3"), dec("1"), "SELLABLE", {}}}, "i", "", "CASH", "k")));
     }
 
     void failuresReachTheCallerUnchanged()
@@ -251,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(missing->code(), "NOT_FOUND");
         QCOMPARE(missing->message(), "No invoice numbered X");
         const auto refused =
-            apiErrorOf(returns().postReturn({{lineWith("l-1", "3"), dec("2"), "SELLABLE", {}}}, "inv-7", "", "UPI"));
+            apiErrorOf(returns().postReturn({{lineWith("l-1", "3"), dec("2"), "SELLABLE", {}}}, "inv-7", "", "UPI", "k"));
         QVERIFY(refused);
         QCOMPARE(refused->code(), "RETURN_QUANTITY_EXCEEDED");
         QCOMPARE(refused->statusCode(), 422);
@@ -320,20 +337,25 @@ private Q_SLOTS:
         QCOMPARE(maize.remainingEligible.toFixed(3), "4.000");
         QVERIFY(invoice.lines[1].remainingEligible.isZero());
 
-        const PostReturnResult posted = runTask(api.postReturn(
-            {{maize, dec("1.5"), "DAMAGED", "loc-godown"}, {invoice.lines[0], dec("1"), "SELLABLE", {}}}, invoice.id,
-            "Wet bag", "UPI"));
+        const std::vector<ReturnLineDraft> lines{{maize, dec("1.5"), "DAMAGED", "loc-godown"},
+                                                 {invoice.lines[0], dec("1"), "SELLABLE", {}}};
+        const PostReturnResult posted = runTask(api.postReturn(lines, invoice.id, "Wet bag", "UPI", "key-a"));
         QVERIFY(posted.returnNumber.startsWith("SR/"));
         QCOMPARE(posted.totalRefund.toFixed(2), "1625.00");  // 1.5 of 6 kg at 30.00, and one bag at 1580.00
+
+        // The same key again, as after a lost reply: the first reply, and nothing booked twice.
+        const PostReturnResult repeated = runTask(api.postReturn(lines, invoice.id, "Wet bag", "UPI", "key-a"));
+        QCOMPARE(repeated.returnNumber, posted.returnNumber);
+        QCOMPARE(repeated.totalRefund.toFixed(2), "1625.00");
 
         const InvoiceForReturn after = runTask(api.lookupInvoice("SMF/2025-26/00003"));
         QCOMPARE(after.lines[2].remainingEligible.toFixed(3), "2.500");
         QVERIFY(after.lines[0].remainingEligible.isZero());
 
-        const auto over = apiErrorOf(api.postReturn({{maize, dec("3"), "SELLABLE", {}}}, invoice.id, "", "CASH"));
+        const auto over = apiErrorOf(api.postReturn({{maize, dec("3"), "SELLABLE", {}}}, invoice.id, "", "CASH", "key-b"));
         QVERIFY(over);
         QCOMPARE(over->statusCode(), 422);
-        const auto noLocation = apiErrorOf(api.postReturn({{maize, dec("1"), "EXPIRED", {}}}, invoice.id, "", "CASH"));
+        const auto noLocation = apiErrorOf(api.postReturn({{maize, dec("1"), "EXPIRED", {}}}, invoice.id, "", "CASH", "key-c"));
         QVERIFY(noLocation);
         QCOMPARE(noLocation->code(), "VALIDATION_ERROR");
         const auto unknown = apiErrorOf(api.lookupInvoice("SMF/2025-26/99999"));

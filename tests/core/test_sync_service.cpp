@@ -168,6 +168,7 @@ struct OutcomeCase {
     const char* name;
     bool reachable = true;
     bool loggedIn = true;
+    int timeoutMs = 0;  // 0: the client's own
     int queued = 3;
     std::vector<std::pair<QString, FakeReply>> replies = {};  // answered before the standing replies, in order
     SyncResult expected = {};
@@ -212,6 +213,26 @@ std::vector<OutcomeCase> outcomeCases()
          .statuses = {"SYNCED", "PENDING", "PENDING"},
          .errors = {"", "", ""},
          .sent = {"quote", "invoice sale-1", "quote", "invoice sale-2"}},
+        // The server may have booked what it answered; the repeat carries the same id.
+        {.name = "invoice reply closed mid-body",
+         .replies = {{invoicesPath, FakeReply::cutOff(FakeReply::replyBytes(200, R"({"invoice_nu)", 100), true)}},
+         .expected = {0, 0, 3},
+         .statuses = {"PENDING", "PENDING", "PENDING"},
+         .errors = {"", "", ""},
+         .sent = {"quote", "invoice sale-1"}},
+        {.name = "invoice reply stalled mid-body",
+         .timeoutMs = 300,
+         .replies = {{invoicesPath, FakeReply::cutOff(FakeReply::replyBytes(200, R"({"invoice_nu)", 100), false)}},
+         .expected = {0, 0, 3},
+         .statuses = {"PENDING", "PENDING", "PENDING"},
+         .errors = {"", "", ""},
+         .sent = {"quote", "invoice sale-1"}},
+        {.name = "rejection closed mid-body",
+         .replies = {{quotePath, FakeReply::cutOff(FakeReply::replyBytes(422, R"({"error":{"co)", 100), true)}},
+         .expected = {0, 0, 3},
+         .statuses = {"PENDING", "PENDING", "PENDING"},
+         .errors = {"", "", ""},
+         .sent = {"quote"}},
         {.name = "not logged in",
          .loggedIn = false,
          .expected = {0, 3, 0},
@@ -222,22 +243,24 @@ std::vector<OutcomeCase> outcomeCases()
     };
 }
 
-struct BadInputCase {
-    const char* name;
-    QString secondPayload;  // empty: the checkout's payload
-    std::vector<std::pair<QString, FakeReply>> replies;
-    bool nextRunSucceeds;  // the bad part was the reply, not the queued sale
-};
-
-std::vector<BadInputCase> badInputCases()
+// Quote replies the run cannot read: the server is at fault, not the queued sale.
+std::vector<std::pair<const char*, FakeReply>> unreadableQuotes()
 {
     return {
-        {"payload is not JSON", QStringLiteral("{\"lines\": ["), {}, false},
-        {"payload is not an object", QStringLiteral("[1,2]"), {}, false},
-        {"payload without lines", QStringLiteral(R"({"location_id":"loc-1","tender_method":"CASH"})"), {}, false},
-        {"quote reply without grand_total", {}, {{quotePath, quoteReply("5")}, {quotePath, FakeReply::ok({{"total", "5"}})}},
-         true},
-        {"grand_total is a number", {}, {{quotePath, quoteReply("5")}, {quotePath, quoteReply(1180)}}, true},
+        {"quote reply without grand_total", FakeReply::ok({{"total", "5"}})},
+        {"grand_total is a number", quoteReply(1180)},
+    };
+}
+
+std::vector<std::pair<const char*, QString>> unreadablePayloads()
+{
+    return {
+        {"payload is not JSON", QStringLiteral("{\"lines\": [")},
+        {"payload is not an object", QStringLiteral("[1,2]")},
+        {"payload without lines", QStringLiteral(R"({"location_id":"loc-1","tender_method":"CASH"})")},
+        {"lines is not a list", QStringLiteral(R"({"lines":{"product_id":"p1"},"tender_method":"CASH"})")},
+        {"tender_method is not text", QStringLiteral(R"({"lines":[],"tender_method":1})")},
+        {"tender_method is absent", QStringLiteral(R"({"lines":[],"location_id":null})")},
     };
 }
 
@@ -271,6 +294,8 @@ private Q_SLOTS:
         QFETCH(int, index);
         const OutcomeCase c = outcomeCases()[index];
         Shop shop(c.reachable, c.loggedIn);
+        if (c.timeoutMs > 0)
+            shop.api->setRequestTimeout(std::chrono::milliseconds(c.timeoutMs));
         for (const auto& [path, reply] : c.replies)
             shop.server.once("POST", path, reply);
         shop.queue(c.queued);
@@ -315,8 +340,8 @@ private Q_SLOTS:
     }
 
     // A second start while a run is under way waits for that run instead of posting its sales
-    // again; sales queued meanwhile wait for the next run.
-    void aStartDuringARunJoinsIt()
+    // again, then sends what was queued meanwhile; it reports both runs.
+    void aStartDuringARunJoinsItAndSendsWhatCameMeanwhile()
     {
         Shop shop;
         shop.queue(1);
@@ -331,10 +356,7 @@ private Q_SLOTS:
         shop.server.releaseHeld();
 
         QCOMPARE(runTask(std::move(first)), (SyncResult{1, 0, 1}));
-        QCOMPARE(runTask(std::move(second)), (SyncResult{1, 0, 1}));
-        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1"}));
-
-        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{1, 0, 0}));
+        QCOMPARE(runTask(std::move(second)), (SyncResult{2, 0, 0}));
         QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-2"}));
     }
 
@@ -357,39 +379,57 @@ private Q_SLOTS:
         QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{1, 0, 0}));
     }
 
-    void badInputEndsTheRunAndKeepsWhatWasDone_data()
+    void unreadableQuoteEndsTheRunAndKeepsWhatWasDone_data()
     {
         QTest::addColumn<int>("index");
-        const std::vector<BadInputCase> cases = badInputCases();
+        const auto cases = unreadableQuotes();
         for (int i = 0; i < int(cases.size()); ++i)
-            QTest::newRow(cases[i].name) << i;
+            QTest::newRow(cases[i].first) << i;
     }
-    void badInputEndsTheRunAndKeepsWhatWasDone()
+    void unreadableQuoteEndsTheRunAndKeepsWhatWasDone()
     {
         QFETCH(int, index);
-        const BadInputCase c = badInputCases()[index];
         Shop shop;
-        runTask(shop.outbox->enqueueInvoice(saleId(1), payload(saleId(1))));
-        const QString second = c.secondPayload.isEmpty() ? payload(saleId(2)) : c.secondPayload;
-        runTask(shop.outbox->enqueueInvoice(saleId(2), second));
-        runTask(shop.outbox->enqueueInvoice(saleId(3), payload(saleId(3))));
-        for (const auto& [path, reply] : c.replies)
-            shop.server.once("POST", path, reply);
+        shop.queue(3);
+        shop.server.once("POST", quotePath, quoteReply("5"));
+        shop.server.once("POST", quotePath, unreadableQuotes()[index].second);
 
         expectReadError(shop);
         QCOMPARE(shop.statuses(), QStringList({"SYNCED", "PENDING", "PENDING"}));
         QCOMPARE(shop.invoicePostsOf(saleId(2)), 0);
 
         // The next run neither loses nor repeats a sale.
-        if (c.nextRunSucceeds) {
-            QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 0, 0}));
-            QCOMPARE(shop.statuses(), QStringList({"SYNCED", "SYNCED", "SYNCED"}));
-        } else {
-            expectReadError(shop);
-            QCOMPARE(shop.statuses(), QStringList({"SYNCED", "PENDING", "PENDING"}));
-        }
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 0, 0}));
+        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "SYNCED", "SYNCED"}));
         for (int i = 1; i <= 3; ++i)
-            QVERIFY(shop.invoicePostsOf(saleId(i)) <= 1);
+            QCOMPARE(shop.invoicePostsOf(saleId(i)), 1);
+    }
+
+    // A saved sale that cannot be read waits for review, kept as it is; the sales behind it go out.
+    void unreadableSavedSaleIsSetAsideAndTheRunGoesOn_data()
+    {
+        QTest::addColumn<QString>("saved");
+        for (const auto& [name, saved] : unreadablePayloads())
+            QTest::newRow(name) << saved;
+    }
+    void unreadableSavedSaleIsSetAsideAndTheRunGoesOn()
+    {
+        QFETCH(QString, saved);
+        Shop shop;
+        runTask(shop.outbox->enqueueInvoice(saleId(1), payload(saleId(1))));
+        runTask(shop.outbox->enqueueInvoice(saleId(2), saved));
+        runTask(shop.outbox->enqueueInvoice(saleId(3), payload(saleId(3))));
+
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 1, 0}));
+        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "FAILED", "SYNCED"}));
+        QCOMPARE(shop.errors(), QStringList({"", "Saved sale data cannot be read", ""}));
+        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-3"}));
+        QCOMPARE(shop.rowsInQueueOrder().at(1)["payload_json"], Json(toStd(saved)));
+
+        // Put back, it is set aside again, and nothing else is sent twice.
+        runTask(shop.outbox->retryInvoice(saleId(2)));
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{0, 1, 0}));
+        QCOMPARE(shop.sent().size(), 4);
     }
 
     // The server has the invoice although its reply cannot be read: the sale counts as sent, so

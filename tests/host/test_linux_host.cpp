@@ -1,6 +1,7 @@
 // The Linux trovel_app as a process: the application library comes from data/ beside the program
 // (never from the working directory), its entry gets the arguments and the plug-ins, and the
-// exit code tells whether the engine started.
+// exit code tells whether the engine started. The real program, too, on a machine whose secure
+// store cannot be reached.
 
 #include <QFile>
 #include <QProcess>
@@ -76,6 +77,52 @@ class TestLinuxHost : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // No D-Bus session bus, so no secret service: the session lives in memory and the program
+    // comes to its sign-in instead of waiting on the store.
+    void theProgramReachesTheSignInWithoutASessionBus_data()
+    {
+        QTest::addColumn<bool>("busNamed");
+        QTest::newRow("no bus address") << false;
+        QTest::newRow("a bus address where nothing listens") << true;
+    }
+    void theProgramReachesTheSignInWithoutASessionBus()
+    {
+        QFETCH(bool, busNamed);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment environment;
+        for (const char* kept : {"PATH", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (qEnvironmentVariableIsSet(kept))
+                environment.insert(kept, qEnvironmentVariable(kept));
+        }
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_RUNTIME_DIR", home.path());
+        environment.insert("XDG_DATA_HOME", home.filePath("data"));
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (busNamed)
+            environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(TROVEL_APP_PATH, {});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        QString output;
+        const bool signIn = QTest::qWaitFor(
+            [&] {
+                output += QString::fromUtf8(program.readAll());
+                return output.contains("Session gate: sign-in") || program.state() == QProcess::NotRunning;
+            },
+            60000);
+        program.terminate();
+        if (!program.waitForFinished(10000))
+            program.kill();
+        QVERIFY2(signIn && output.contains("Session gate: sign-in"), qPrintable(output));
+        QVERIFY2(output.contains("Secure store:"), qPrintable(output));
+        QVERIFY2(!output.contains("Uncaught error"), qPrintable(output));
+    }
+
     void startsTheApplicationFromDataBesideTheProgram()
     {
         Run run;

@@ -37,14 +37,17 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
-QByteArray responseBytes(const FakeReply& reply) {
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
-    if (!reply.contentType.isEmpty())
-        out += "Content-Type: " + reply.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+QByteArray head(int status, const QByteArray& contentType, qsizetype contentLength) {
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    if (!contentType.isEmpty())
+        out += "Content-Type: " + contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
-    out += reply.body;
     return out;
+}
+
+QByteArray responseBytes(const FakeReply& reply) {
+    return head(reply.status, reply.contentType, reply.body.size()) + reply.body;
 }
 
 enum class Parse { Incomplete, Complete, Malformed };
@@ -120,6 +123,17 @@ FakeReply FakeReply::closeConnection() {
     FakeReply reply;
     reply.close = true;
     return reply;
+}
+
+FakeReply FakeReply::cutOff(QByteArray wire, bool thenClose) {
+    FakeReply reply;
+    reply.wire = std::move(wire);
+    reply.closeAfterWire = thenClose;
+    return reply;
+}
+
+QByteArray FakeReply::replyBytes(int status, const QByteArray& body, qsizetype declaredLength) {
+    return head(status, "application/json", declaredLength) + body;
 }
 
 // A reply waiting its turn on a connection: replies leave in the order their requests came.
@@ -271,6 +285,16 @@ void FakeApiServer::flush(Connection& connection) {
             connection.outgoing.clear();
             connection.socket->disconnectFromHost();
             return;
+        }
+        if (next->reply.wire) {
+            connection.socket->write(*next->reply.wire);
+            if (next->reply.closeAfterWire) {
+                connection.closed = true;
+                connection.outgoing.clear();
+                connection.socket->disconnectFromHost();
+                return;
+            }
+            continue;
         }
         connection.socket->write(responseBytes(next->reply));
     }

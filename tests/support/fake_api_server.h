@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace trovel::test {
@@ -37,6 +38,11 @@ struct FakeReply {
     int delayMs = 0;         // answer after this long
     bool hold = false;       // answer only when releaseHeld() is called
     bool close = false;      // close the connection without answering
+    // When set, exactly these bytes go out instead of a formed reply (a reply cut off or
+    // malformed); then the connection closes, or stays open: a client still waiting for the
+    // rest meets silence, and later requests on it are answered as usual.
+    std::optional<QByteArray> wire;
+    bool closeAfterWire = true;
 
     static FakeReply json(int status, const Json& body);
     static FakeReply ok(const Json& body) { return json(200, body); }
@@ -44,6 +50,9 @@ struct FakeReply {
     static FakeReply error(int status, const QString& code, const QString& message, bool retryable = false);
     static FakeReply raw(int status, QByteArray body, QByteArray contentType);
     static FakeReply closeConnection();
+    static FakeReply cutOff(QByteArray wire, bool thenClose);
+    // A formed reply whose head announces `declaredLength` body bytes, whatever `body` holds.
+    static QByteArray replyBytes(int status, const QByteArray& body, qsizetype declaredLength);
 };
 
 // A shop and console API server on loopback for tests: HTTP/1.1 with keep-alive on an ephemeral

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void creditSaleMeetsTheLimitAndItsOverride();
     void customerDirectoryRoundTrip();
     void locationsAndStockFiguresRead();
+    void repeatedKeyBooksOnce();
 };
 
 void DemoServerTest::shopUsersSeeTheirPermissions_data()
@@ -746,7 +747,7 @@ void DemoServerTest::customerDirectoryRoundTrip()
 
     CustomerFields fields{"Arun Goat Farm", QStringLiteral("அருண் ஆட்டுப் பண்ணை"), QStringLiteral("+919876500011"),
                           std::nullopt, QString(), "FARMER"};
-    const CustomerDetail made = runTask(customers.create(fields, decimal("2500.5")));
+    const CustomerDetail made = runTask(customers.create(fields, decimal("2500.5"), "key-arun"));
     QCOMPARE(made.customerCode, "CUST-0006");
     QCOMPARE(made.creditLimit.toFixed(2), "2500.50");
     QVERIFY(made.outstandingBalance.isZero());
@@ -764,7 +765,7 @@ void DemoServerTest::customerDirectoryRoundTrip()
     const auto unknown = apiErrorOf(customers.getDetail("cust-99"));
     QVERIFY(unknown);
     QCOMPARE(unknown->statusCode(), 404);
-    const auto badType = apiErrorOf(customers.create(CustomerFields{"X", {}, {}, {}, {}, "RETAIL"}, std::nullopt));
+    const auto badType = apiErrorOf(customers.create(CustomerFields{"X", {}, {}, {}, {}, "RETAIL"}, std::nullopt, "key-x"));
     QVERIFY(badType);
     QCOMPARE(badType->code(), "VALIDATION_ERROR");
 
@@ -800,6 +801,34 @@ void DemoServerTest::locationsAndStockFiguresRead()
             QVERIFY(!line.isLowStock());
         }
     }
+}
+
+// A repeated Idempotency-Key is answered with the first reply and books nothing twice; what was
+// refused, a 401 before a token refresh among it, is kept for no one.
+void DemoServerTest::repeatedKeyBooksOnce()
+{
+    Started started;
+    ShopClient owner(started.url());
+    QVERIFY(runTask(owner.session.login("owner", "Owner@123")));
+    CustomerApi customers(owner.api);
+    const auto directorySize = [&] { return runTask(customers.search("")).size(); };
+    const CustomerFields arun{"Arun Goat Farm", {}, {}, {}, {}, "FARMER"};
+
+    const QString first = runTask(customers.postCustomer(arun, std::nullopt, "key-1"));
+    QCOMPARE(runTask(customers.postCustomer(arun, std::nullopt, "key-1")), first);
+    QCOMPARE(directorySize(), std::size_t(6));
+
+    // The repeat after the token refresh carries the key the refused attempt did.
+    started.server.expireAccessTokens();
+    const QString second = runTask(customers.postCustomer(arun, std::nullopt, "key-2"));
+    QVERIFY(second != first);
+    QCOMPARE(runTask(customers.postCustomer(arun, std::nullopt, "key-2")), second);
+    QCOMPARE(directorySize(), std::size_t(7));
+
+    const auto refused = apiErrorOf(customers.postCustomer(CustomerFields{"X", {}, {}, {}, {}, "RETAIL"}, {}, "key-3"));
+    QVERIFY(refused);
+    QVERIFY(runTask(customers.postCustomer(arun, std::nullopt, "key-3")) != second);
+    QCOMPARE(directorySize(), std::size_t(8));
 }
 
 QTEST_GUILESS_MAIN(DemoServerTest)

@@ -301,23 +301,64 @@ private Q_SLOTS:
         QCOMPARE(runTask(outbox.database.allOutboxEntries()).at(0)["last_error"], Json());
     }
 
-    // A run that fails with something other than an ApiError shows the error bar, and the
-    // screen shows what the run did before it stopped and can sync again.
-    void unreadableSaleEndsSyncingWithTheErrorBar()
+    // Retry pressed while a run is under way: the sale put back goes out right after that run,
+    // and the message tells what was sent.
+    void retryDuringARunSendsTheSale()
     {
         Outbox outbox;
-        runTask(outbox.database.enqueueInvoice(saleId(1), payload(saleId(1))));
-        QThread::msleep(3);
-        runTask(outbox.database.enqueueInvoice(saleId(2), QStringLiteral("{not json")));
+        outbox.queue(2);
+        runTask(outbox.database.markInvoiceFailed(saleId(1), QStringLiteral("VALIDATION_ERROR: Stock is short")));
+        FakeReply held = FakeReply::ok({{"grand_total", "100.00"}});
+        held.hold = true;
+        outbox.server.once("POST", quotePath, held);
         outbox.open();
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Uncaught error: Queued sale sale-2 cannot be read"));
         QTest::mouseClick(outbox.syncButton(), Qt::LeftButton);
-        QTRY_VERIFY(outbox.message().startsWith("Unexpected error: Queued sale sale-2 cannot be read"));
+        QVERIFY(outbox.server.waitForRequests(1));
+        QTest::mouseClick(outbox.find<QPushButton>(QStringLiteral("outbox_retry_sale-1")), Qt::LeftButton);
+        QTRY_COMPARE(outbox.tileText(saleId(1), "outbox_entry_title"), "1 item(s) — PENDING");
+        outbox.server.releaseHeld();
+
+        QTRY_COMPARE(outbox.tileText(saleId(1), "outbox_entry_title"), "1 item(s) — SYNCED");
+        QTRY_VERIFY(!outbox.screen->isSyncing());
+        QCOMPARE(outbox.message(), "Synced 2 sale(s)");
+        QCOMPARE(outbox.server.countOf("POST", invoicesPath), 2);
+    }
+
+    // A saved sale that cannot be read is set aside with its reason; the others are still sent.
+    void unreadableSaleIsSetAsideWithItsReason()
+    {
+        Outbox outbox;
+        runTask(outbox.database.enqueueInvoice(saleId(1), QStringLiteral("{not json")));
+        QThread::msleep(3);
+        runTask(outbox.database.enqueueInvoice(saleId(2), payload(saleId(2))));
+        outbox.open();
+
+        QTest::mouseClick(outbox.syncButton(), Qt::LeftButton);
+        QTRY_COMPARE(outbox.message(), "Synced 1 sale(s), 1 need review");
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_title"), "0 item(s) — FAILED");
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_error"), "Saved sale data cannot be read");
+        QVERIFY(outbox.find<QPushButton>(QStringLiteral("outbox_retry_sale-1")));
+        QCOMPARE(outbox.tileText(saleId(2), "outbox_entry_title"), "1 item(s) — SYNCED");
+    }
+
+    // A run that fails with something other than an ApiError shows the error bar, and the
+    // screen shows what the run did before it stopped and can sync again.
+    void unreadableReplyEndsSyncingWithTheErrorBar()
+    {
+        Outbox outbox;
+        outbox.queue(2);
+        outbox.server.once("POST", quotePath, FakeReply::ok({{"grand_total", "100.00"}}));
+        outbox.server.once("POST", quotePath, FakeReply::ok({{"total", "100.00"}}));
+        outbox.open();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Uncaught error: .*grand_total"));
+        QTest::mouseClick(outbox.syncButton(), Qt::LeftButton);
+        QTRY_VERIFY(outbox.message().startsWith("Unexpected error: "));
         QVERIFY(!outbox.screen->isSyncing());
         QVERIFY(outbox.syncButton()->isEnabled());
         QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_title"), "1 item(s) — SYNCED");
-        QCOMPARE(outbox.tileText(saleId(2), "outbox_entry_title"), "0 item(s) — PENDING");
+        QCOMPARE(outbox.tileText(saleId(2), "outbox_entry_title"), "1 item(s) — PENDING");
     }
 
     void closingDuringARunLetsTheRunFinish()

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QUuid>
 #include <QtTest>
 
 #include <memory>
@@ -536,6 +537,50 @@ private Q_SLOTS:
         runTask(screen->post());
         QVERIFY(!screen->isPosting());
         QVERIFY(!errorShown(screen).isEmpty());
+    }
+
+    // A repeat of the same return after a failure goes out under the same key; a changed return,
+    // or the next one once a return is booked, under a new key.
+    void repeatKeyFollowsTheReturn()
+    {
+        const auto keysSent = [this] {
+            QList<QByteArray> keys;
+            for (const RecordedRequest& sent : m_server->requestsTo("POST", returnsPath))
+                keys.append(sent.header("Idempotency-Key"));
+            m_server->clearRequests();
+            return keys;
+        };
+        m_server->on("POST", returnsPath, FakeReply::closeConnection());  // and so the resend too
+        ReturnScreen* screen = openWithInvoice();
+        type(qtyField(screen, "l-cattle"), "2");
+
+        runTask(screen->post());
+        const QList<QByteArray> first = keysSent();
+        QCOMPARE(first.size(), 2);
+        QVERIFY(QUuid::fromString(QString::fromLatin1(first.at(0))).version() == QUuid::Random);
+        QCOMPARE(first.at(1), first.at(0));
+        runTask(screen->post());
+        QCOMPARE(keysSent().at(0), first.at(0));
+
+        type(qtyField(screen, "l-cattle"), "1");
+        runTask(screen->post());
+        const QByteArray changed = keysSent().at(0);
+        QVERIFY(changed != first.at(0));
+
+        m_server->on("POST", returnsPath, FakeReply::json(201, resultReply()));
+        DialogAnswerer::answerNext([](QDialog& dialog) { dialog.accept(); });
+        runTask(screen->post());
+        QCOMPARE(keysSent().at(0), changed);
+
+        // The same return typed again is a second return.
+        numberField(screen)->setText("SMF/2025-26/00007");
+        runTask(screen->lookUp());
+        m_server->clearRequests();
+        type(qtyField(screen, "l-cattle"), "1");
+        DialogAnswerer::answerNext([](QDialog& dialog) { dialog.accept(); });
+        runTask(screen->post());
+        const QByteArray next = keysSent().at(0);
+        QVERIFY(next != changed && next != first.at(0));
     }
 
     void unreadableReplyAfterPostingLeavesNothingToPostTwice()

@@ -2,6 +2,7 @@
 
 #include "demo_routes.h"
 #include "json_reply.h"
+#include "repeat_keys.h"
 
 #include <QHostAddress>
 #include <QHttpServer>
@@ -10,6 +11,8 @@ namespace trovel::demo {
 
 DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
 {
+    // Before the routes, which look for it as they are added.
+    new RepeatKeys(m_state, *m_http);
     addAuthRoutes(*m_http, m_state);
     addBrandingRoutes(*m_http, m_state);
     addDeviceRoutes(*m_http, m_state);

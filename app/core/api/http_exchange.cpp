@@ -32,6 +32,22 @@ QNetworkReply* start(QNetworkAccessManager& http, const QNetworkRequest& request
     return nullptr;
 }
 
+// Failures of the connection itself, as opposed to the errors Qt derives from an HTTP status
+// (a 407 among them, whose code sits with the proxy's).
+bool failedInTransit(QNetworkReply::NetworkError error)
+{
+    if (error == QNetworkReply::NoError || error == QNetworkReply::ProxyAuthenticationRequiredError)
+        return false;
+    return error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure;
+}
+
+QString transportFailureText(const QNetworkReply& reply)
+{
+    const bool timedOut =
+        reply.error() == QNetworkReply::OperationCanceledError || reply.error() == QNetworkReply::TimeoutError;
+    return timedOut ? QStringLiteral("The server did not answer in time") : reply.errorString();
+}
+
 }  // namespace
 
 std::unique_ptr<QNetworkAccessManager> makeCookielessNetworkAccessManager()
@@ -58,13 +74,11 @@ QCoro::Task<HttpReply> exchange(QNetworkAccessManager& http, HttpRequest outgoin
     if (!reply)
         throw TransportError(QStringLiteral("The connection was closed"));
 
+    // A status with a body cut off (closed or stalled mid-body) is no reply: the short body must
+    // not pass for the whole one.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
-                              || reply->error() == QNetworkReply::TimeoutError;
-        throw TransportError(timedOut ? QStringLiteral("The server did not answer in time")
-                                      : reply->errorString());
-    }
+    if (!status.isValid() || failedInTransit(reply->error()))
+        throw TransportError(transportFailureText(*reply));
     co_return HttpReply{status.toInt(), reply->readAll(), reply->rawHeader("Content-Type")};
 }
 

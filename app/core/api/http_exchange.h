@@ -39,9 +39,9 @@ public:
 // client sets, and the shop and console sessions stay apart.
 std::unique_ptr<QNetworkAccessManager> makeCookielessNetworkAccessManager();
 
-// Runs one request to its end. Any HTTP status is a reply; a request that gets no reply throws
-// TransportError. A server that stays silent for `timeout` ends the request as a transport
-// failure, so no caller waits forever.
+// Runs one request to its end. Any HTTP status whose reply arrives whole is a reply; a request
+// that gets no reply, or a reply cut off after its head, throws TransportError. A server that
+// stays silent for `timeout` ends the request as a transport failure, so no caller waits forever.
 QCoro::Task<HttpReply> exchange(QNetworkAccessManager& http, HttpRequest request, std::chrono::milliseconds timeout);
 
 }  // namespace trovel

@@ -26,6 +26,8 @@ Q_SIGNALS:
 template <class T>
 class SingleFlight {
 public:
+    bool isRunning() const { return m_current != nullptr; }
+
     QCoro::Task<T> run(std::function<QCoro::Task<T>()> operation)
     {
         if (std::shared_ptr<Flight> flight = m_current) {

@@ -21,6 +21,8 @@ namespace {
 const QString quotePath = QStringLiteral("/api/v1/pos/quote");
 const QString invoicesPath = QStringLiteral("/api/v1/pos/invoices");
 
+const QString unreadableSaleReason = QStringLiteral("Saved sale data cannot be read");
+
 // What a run reads of a queued sale.
 struct QueuedSale {
     std::string clientTransactionId;
@@ -30,26 +32,19 @@ struct QueuedSale {
     Json customerId;
 };
 
-// The message names the sale and the key, never the payload's contents.
-[[noreturn]] void unreadable(const std::string& clientTransactionId, const std::string& problem)
+// None when the saved payload is not an object with a "lines" list and a text "tender_method".
+std::optional<QueuedSale> readQueuedSale(std::string clientTransactionId, const Json& row)
 {
-    throw ReadError("Queued sale " + clientTransactionId + " cannot be read: " + problem);
-}
-
-QueuedSale readQueuedSale(const Json& row)
-{
-    QueuedSale sale;
-    sale.clientTransactionId = toStd(requireString(row, "client_transaction_id"));
     const Json payload = Json::parse(toStd(requireString(row, "payload_json")), nullptr, /*allow_exceptions=*/false);
     if (!payload.is_object())
-        unreadable(sale.clientTransactionId, "its payload is not a JSON object");
+        return std::nullopt;
     const auto lines = payload.find("lines");
-    if (lines == payload.end() || !lines->is_array())
-        unreadable(sale.clientTransactionId, "\"lines\" is not a list");
-    sale.lines = *lines;
     const auto method = payload.find("tender_method");
-    if (method == payload.end() || !method->is_string())
-        unreadable(sale.clientTransactionId, "\"tender_method\" is not text");
+    if (lines == payload.end() || !lines->is_array() || method == payload.end() || !method->is_string())
+        return std::nullopt;
+    QueuedSale sale;
+    sale.clientTransactionId = std::move(clientTransactionId);
+    sale.lines = *lines;
     sale.tenderMethod = *method;
     sale.locationId = payload.value("location_id", Json());
     sale.customerId = payload.value("customer_id", Json());
@@ -78,17 +73,22 @@ QCoro::Task<Json> requestQuote(ApiClient& api, Json lines)
     co_return co_await api.postAuthed(quotePath, std::move(body));
 }
 
-// A queued sale read, with its quote asked.
+// A queued sale read, with its quote asked; neither when its saved payload cannot be read.
 struct StartedSale {
-    QueuedSale sale;
-    QCoro::Task<Json> quote;
+    QString id;
+    std::optional<QueuedSale> sale;
+    std::optional<QCoro::Task<Json>> quote;
 };
 
 StartedSale startSale(ApiClient& api, const Json& row)
 {
-    QueuedSale sale = readQueuedSale(row);
-    QCoro::Task<Json> quote = requestQuote(api, sale.lines);
-    return {std::move(sale), std::move(quote)};
+    StartedSale started;
+    const QString id = requireString(row, "client_transaction_id");
+    started.id = id;
+    started.sale = readQueuedSale(toStd(id), row);
+    if (started.sale)
+        started.quote.emplace(requestQuote(api, started.sale->lines));
+    return started;
 }
 
 // The server may recover from these by itself; the sale waits for the next run.
@@ -106,7 +106,14 @@ SyncService::SyncService(ApiClient& api, LocalDatabase& database, OutboxEvents* 
 
 QCoro::Task<SyncResult> SyncService::syncPendingInvoices()
 {
-    return m_run.run([this] { return runOnce(); });
+    const bool runUnderWay = m_run.isRunning();
+    const SyncResult joined = co_await m_run.run([this] { return runOnce(); });
+    if (!runUnderWay)
+        co_return joined;
+    // The run joined took its rows before this call: a sale queued or put back since then goes
+    // out in one more run, shared by every call that came meanwhile.
+    const SyncResult more = co_await m_run.run([this] { return runOnce(); });
+    co_return SyncResult{joined.synced + more.synced, joined.failed + more.failed, more.pending};
 }
 
 QCoro::Task<SyncResult> SyncService::runOnce()
@@ -127,19 +134,26 @@ QCoro::Task<SyncResult> SyncService::runOnce()
         try {
             nextSale.emplace(startSale(m_api, rows[next]));
         } catch (const ReadError&) {
-            // The loop reports the unreadable sale in its turn.
+            // A row without its id: the loop meets it in its turn.
         }
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::optional<StartedSale> started = std::exchange(nextSale, std::nullopt);
         if (!started)
             started.emplace(startSale(m_api, rows[i]));
-        const QueuedSale& sale = started->sale;
-        const QString id = fromStd(sale.clientTransactionId);
+        const QString id = started->id;
+        if (!started->sale) {
+            // The row's own fault: it waits for review, and the sales behind it still go out.
+            askNextQuote(i + 1);
+            co_await m_database.markInvoiceFailed(id, unreadableSaleReason);
+            ++result.failed;
+            continue;
+        }
+        const QueuedSale& sale = *started->sale;
         Json invoice;
         std::optional<ApiError> rejected;
         try {
-            const Json quote = co_await std::move(started->quote);
+            const Json quote = co_await std::move(*started->quote);
             const QString grandTotal = requireString(quote, "grand_total");
             invoice = co_await m_api.postAuthed(invoicesPath, invoiceBody(sale, grandTotal));
         } catch (const ApiError& error) {

@@ -30,10 +30,10 @@ public:
 
     // Sends the rows PENDING when the run starts, in queue order. A transport failure or a
     // retryable one ends the run and leaves the rest PENDING; any other ApiError marks only that
-    // sale FAILED. Fails only with what is not an ApiError (a queued payload that cannot be read,
-    // a reply that cannot be read); rows handled before keep their new status.
-    // A call made while a run is under way joins it and gets its outcome, so overlapping starts
-    // never post the same sale twice.
+    // sale FAILED, and so does a saved sale that cannot be read. Fails only with what is not an
+    // ApiError (a reply that cannot be read); rows handled before keep their new status.
+    // A call made while a run is under way joins it, then one more run sends what was queued or
+    // put back meanwhile; it gets both outcomes together. No sale is posted twice.
     QCoro::Task<SyncResult> syncPendingInvoices();
 
 private:

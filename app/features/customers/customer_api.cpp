@@ -36,12 +36,14 @@ QCoro::Task<std::vector<LedgerEntry>> CustomerApi::getLedger(QString id)
     co_return requireRecordList<LedgerEntry>(reply, "entries");
 }
 
-QCoro::Task<QString> CustomerApi::postCustomer(CustomerFields fields, std::optional<Decimal> creditLimit)
+QCoro::Task<QString> CustomerApi::postCustomer(CustomerFields fields, std::optional<Decimal> creditLimit,
+                                               QString idempotencyKey)
 {
     Json body = fields.toJson();
     if (creditLimit)
         body["credit_limit"] = toStd(creditLimit->toFixed(2));
-    const Json reply = co_await m_api.postAuthed(QStringLiteral("/api/v1/customers"), std::move(body));
+    const Json reply =
+        co_await m_api.postAuthed(QStringLiteral("/api/v1/customers"), std::move(body), std::move(idempotencyKey));
     co_return requireString(reply, "id");
 }
 
@@ -57,9 +59,10 @@ QCoro::Task<> CustomerApi::postStatus(QString id, bool active)
     co_await m_api.postAuthed(customerPath(id) + QStringLiteral("/status"), std::move(body));
 }
 
-QCoro::Task<CustomerDetail> CustomerApi::create(CustomerFields fields, std::optional<Decimal> creditLimit)
+QCoro::Task<CustomerDetail> CustomerApi::create(CustomerFields fields, std::optional<Decimal> creditLimit,
+                                                QString idempotencyKey)
 {
-    const QString id = co_await postCustomer(std::move(fields), std::move(creditLimit));
+    const QString id = co_await postCustomer(std::move(fields), std::move(creditLimit), std::move(idempotencyKey));
     co_return co_await getDetail(id);
 }
 

@@ -35,14 +35,18 @@ public:
     // The latest 100 entries, in reply order.
     QCoro::Task<std::vector<LedgerEntry>> getLedger(QString id);
 
-    QCoro::Task<CustomerDetail> create(CustomerFields fields, std::optional<Decimal> creditLimit);
+    // The idempotency key, kept by the caller for a repeat of the same form, makes a repeat of the
+    // create harmless, whether the caller or the HTTP layer sends it.
+    QCoro::Task<CustomerDetail> create(CustomerFields fields, std::optional<Decimal> creditLimit,
+                                       QString idempotencyKey);
     QCoro::Task<CustomerDetail> update(QString id, CustomerFields fields);
     QCoro::Task<CustomerDetail> setActive(QString id, bool active);
     // PUT .../credit-limit with the limit as two-decimal text; reads nothing back.
     QCoro::Task<> setCreditLimit(QString id, Decimal creditLimit);
 
     // POST /api/v1/customers; the new customer's id.
-    QCoro::Task<QString> postCustomer(CustomerFields fields, std::optional<Decimal> creditLimit);
+    QCoro::Task<QString> postCustomer(CustomerFields fields, std::optional<Decimal> creditLimit,
+                                      QString idempotencyKey);
     // PUT /api/v1/customers/{id}, without the credit limit.
     QCoro::Task<> putCustomer(QString id, CustomerFields fields);
     // POST /api/v1/customers/{id}/status with {"active": flag}.

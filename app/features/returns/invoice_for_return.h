@@ -20,6 +20,8 @@ struct InvoiceLineForReturn {
 
     // "product_id", "unit_price" and "line_total" must be there too; they are not kept.
     static InvoiceLineForReturn fromJson(const Json& object);
+
+    bool operator==(const InvoiceLineForReturn&) const = default;
 };
 
 // The invoice looked up for a return.

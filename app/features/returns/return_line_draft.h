@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace trovel {
 
@@ -20,6 +21,19 @@ struct ReturnLineDraft {
     // {"original_line_id", "quantity" (plain), "condition_status", "restock_location_id"}; the
     // location only for goods that are not sellable.
     Json toJson() const;
+
+    bool operator==(const ReturnLineDraft&) const = default;
+};
+
+// A whole return as one press of "Post Return" asks for it; an unchanged repeat after a failure
+// goes out under the same idempotency key.
+struct ReturnDraft {
+    std::vector<ReturnLineDraft> lines;
+    QString invoiceId;
+    QString reason;
+    QString refundMethod;
+
+    bool operator==(const ReturnDraft&) const = default;
 };
 
 }  // namespace trovel

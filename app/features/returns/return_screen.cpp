@@ -321,17 +321,18 @@ QCoro::Task<> ReturnScreen::post()
 
     QPointer<ReturnScreen> self(this);
     ApiClient& api = m_services.apiClient();
-    const QString invoiceId = m_invoice->id;
-    const QString reason = m_reason->text().trimmed();
     const int methodIndex = m_refundMethod->currentIndex();
     const QString method = methodIndex < 0 ? cashRefund : m_refundMethod->itemText(methodIndex);
+    ReturnDraft draft{std::move(drafts), m_invoice->id, m_reason->text().trimmed(), method};
+    const QString key = m_keptDraft.keyFor(draft);
     m_posting = true;
     m_error.reset();
     showState();
 
     PostReturnResult result;
     try {
-        result = co_await ReturnsApi(api).postReturn(std::move(drafts), invoiceId, reason, method);
+        result = co_await ReturnsApi(api).postReturn(std::move(draft.lines), std::move(draft.invoiceId),
+                                                     std::move(draft.reason), method, key);
     } catch (const ApiError& error) {
         if (!Navigator::stillOpen(self))
             co_return;
@@ -396,6 +397,8 @@ void ReturnScreen::clearLines()
 
 void ReturnScreen::resetForNextReturn()
 {
+    // Booked: a return typed the same way next is a new one.
+    m_keptDraft.drop();
     clearLines();
     m_invoice.reset();
     m_invoiceNumber->clear();

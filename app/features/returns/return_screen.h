@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/api/kept_draft.h"
 #include "features/returns/invoice_for_return.h"
+#include "features/returns/return_line_draft.h"
 #include "features/pos/location_info.h"
 
 #include <QCoro/QCoroTask>
@@ -48,6 +50,7 @@ private:
     std::optional<InvoiceForReturn> m_invoice;
     std::vector<LocationInfo> m_locations;
     std::vector<ReturnLineCard*> m_lines;  // the line states, in invoice order
+    KeptDraft<ReturnDraft> m_keptDraft;    // the last return sent, with its idempotency key
     bool m_lookingUp = false;
     bool m_posting = false;
     std::optional<QString> m_error;

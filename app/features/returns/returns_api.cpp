@@ -13,7 +13,8 @@ QCoro::Task<InvoiceForReturn> ReturnsApi::lookupInvoice(QString number)
 }
 
 QCoro::Task<PostReturnResult> ReturnsApi::postReturn(std::vector<ReturnLineDraft> lines, QString invoiceId,
-                                                     QString reason, QString refundMethod)
+                                                     QString reason, QString refundMethod,
+                                                     QString idempotencyKey)
 {
     Json body = Json::object();
     body["original_invoice_id"] = toStd(invoiceId);
@@ -24,7 +25,8 @@ QCoro::Task<PostReturnResult> ReturnsApi::postReturn(std::vector<ReturnLineDraft
     for (const ReturnLineDraft& line : lines)
         sent.push_back(line.toJson());
     body["lines"] = std::move(sent);
-    const Json reply = co_await m_api.postAuthed(QStringLiteral("/api/v1/pos/returns"), std::move(body));
+    const Json reply =
+        co_await m_api.postAuthed(QStringLiteral("/api/v1/pos/returns"), std::move(body), std::move(idempotencyKey));
     co_return PostReturnResult::fromJson(reply);
 }
 

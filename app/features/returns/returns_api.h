@@ -21,9 +21,10 @@ public:
 
     // GET /api/v1/pos/invoices?number=<number>
     QCoro::Task<InvoiceForReturn> lookupInvoice(QString number);
-    // POST /api/v1/pos/returns; an empty reason is left out.
+    // POST /api/v1/pos/returns; an empty reason is left out. The idempotency key makes a repeat
+    // of the same return, by the caller or by the HTTP layer, harmless.
     QCoro::Task<PostReturnResult> postReturn(std::vector<ReturnLineDraft> lines, QString invoiceId, QString reason,
-                                             QString refundMethod);
+                                             QString refundMethod, QString idempotencyKey);
 
 private:
     ApiClient& m_api;

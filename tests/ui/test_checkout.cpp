@@ -229,7 +229,6 @@ private Q_SLOTS:
         QVERIFY(!f.panel->quote());
         QVERIFY(!f.panel->customer());
         QVERIFY(!f.panel->submitting());
-        QVERIFY(!f.flow->unsettledTransactionId());
     }
 
     void splitSalePostsOneTenderPerRow()

@@ -429,9 +429,8 @@ private Q_SLOTS:
             QCOMPARE(calendar->selectedDate(), last);  // the initial date is held inside the bounds
             QCOMPARE(calendar->minimumDate(), first);
             QCOMPARE(calendar->maximumDate(), last);
-            calendar->setSelectedDate(QDate(2024, 12, 1));  // refused by the calendar: before the first
-            QCOMPARE(calendar->selectedDate(), last);
-            calendar->setSelectedDate(first);
+            calendar->setSelectedDate(QDate(2024, 12, 1));  // before the first: held at the first
+            QCOMPARE(calendar->selectedDate(), first);
             dialog.findChild<QPushButton*>("date_picker_ok")->click();
         });
         QCOMPARE(runTask(pickDate(&parent, QDate(2025, 6, 1), first, last)), std::optional<QDate>(first));

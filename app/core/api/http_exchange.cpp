@@ -41,6 +41,18 @@ bool failedInTransit(QNetworkReply::NetworkError error)
     return error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure;
 }
 
+// An error status hides a connection closed mid-body behind its own error code; the body's length
+// against the one announced tells. A compressed body is decoded on the way, so only a plain one is
+// measured.
+bool shorterThanAnnounced(const QNetworkReply& reply, const QByteArray& body)
+{
+    if (!reply.rawHeader("Content-Encoding").isEmpty() || !reply.hasRawHeader("Content-Length"))
+        return false;
+    bool readable = false;
+    const qint64 announced = reply.rawHeader("Content-Length").trimmed().toLongLong(&readable);
+    return readable && body.size() < announced;
+}
+
 QString transportFailureText(const QNetworkReply& reply)
 {
     const bool timedOut =
@@ -79,7 +91,10 @@ QCoro::Task<HttpReply> exchange(QNetworkAccessManager& http, HttpRequest outgoin
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || failedInTransit(reply->error()))
         throw TransportError(transportFailureText(*reply));
-    co_return HttpReply{status.toInt(), reply->readAll(), reply->rawHeader("Content-Type")};
+    QByteArray body = reply->readAll();
+    if (shorterThanAnnounced(*reply, body))
+        throw TransportError(QStringLiteral("The connection was closed before the whole reply arrived"));
+    co_return HttpReply{status.toInt(), std::move(body), reply->rawHeader("Content-Type")};
 }
 
 }  // namespace trovel

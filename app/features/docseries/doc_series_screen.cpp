@@ -368,6 +368,8 @@ void DocSeriesScreen::rebuild()
         m_content = buildContent();
     }
     m_body->addWidget(m_content);
+    // At once, not on the layout's next turn, so the screen never shows an empty body.
+    m_content->show();
     placeFab();
 }
 

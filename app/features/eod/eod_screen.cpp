@@ -255,6 +255,8 @@ void EodScreen::rebuild()
     }
     m_content = m_loading ? new CenteredSpinner(this) : buildContent();
     m_body->addWidget(m_content);
+    // At once, not on the layout's next turn, so the screen never shows an empty body.
+    m_content->show();
 }
 
 QWidget* EodScreen::buildContent()

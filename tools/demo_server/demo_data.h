@@ -1,5 +1,7 @@
 #pragma once
 
+#include "books_data.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -145,6 +147,14 @@ struct DemoInvoice {
     QString overrideReason;  // empty unless the credit limit was overridden
 };
 
+// Money paid back on a posted return, as the cash day counts refunds.
+struct DemoRefund {
+    QString returnId;
+    QString method;  // CASH, UPI or CREDIT_NOTE
+    QString amount;
+    QDateTime refundedAt;
+};
+
 struct DemoDevice {
     QString id;
     QString deviceUuid;
@@ -173,6 +183,8 @@ struct DemoShop {
     std::vector<DemoInvoice> invoices;
     QString invoicePrefix;  // the invoice numbers' first part
     int nextInvoiceNumber = 1;
+    std::vector<DemoRefund> refunds;
+    DemoBooks books;
     int nextCustomerNumber = 1;
     int nextLedgerNumber = 1;
     std::vector<DemoDevice> devices;

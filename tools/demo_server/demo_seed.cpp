@@ -90,6 +90,7 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
     shop.invoicePrefix = "SMF";
     // The seeded ledgers mention three earlier invoices, kept only as ledger lines.
     shop.nextInvoiceNumber = 4;
+    shop.books = seededBooks(now, shop.nextInvoiceNumber);
     shop.devices = {
         {"dev-1", "6f1c2a54-8d3e-4b7a-9c21-5e0f7d4a1b01", "Counter 1", "WINDOWS", "ACTIVE", now.addDays(-120),
          now.addSecs(-3600), {}},

@@ -177,11 +177,13 @@ JsonReply postReturn(DemoState& state, ReturnBook& book, const QHttpServerReques
         }
     }
     const int number = returns.nextReturnNumber++;
+    const QString returnId = QStringLiteral("ret-%1").arg(number);
+    shop.refunds.push_back({returnId, method, formatFixed(refund, moneyScale), QDateTime::currentDateTimeUtc()});
     const QString returnNumber =
         QStringLiteral("SR/%1/%2")
             .arg(financialYear(QDateTime::currentDateTimeUtc().toLocalTime().date()))
             .arg(number, 5, 10, QLatin1Char('0'));
-    return {{{"return_id", QStringLiteral("ret-%1").arg(number).toStdString()},
+    return {{{"return_id", returnId.toStdString()},
              {"return_number", returnNumber.toStdString()},
              {"total_refund", formatFixed(refund, moneyScale).toStdString()}},
             201};

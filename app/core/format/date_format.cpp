@@ -17,6 +17,11 @@ QString formatDate(const QDate& date)
     return date.isValid() ? english().toString(date, QStringLiteral("dd MMM yyyy")) : QString();
 }
 
+QString formatLongDate(const QDate& date)
+{
+    return date.isValid() ? english().toString(date, QStringLiteral("dddd, dd MMMM yyyy")) : QString();
+}
+
 QString formatDateTime(const QDateTime& dateTime)
 {
     return dateTime.isValid() ? english().toString(dateTime.toLocalTime(), QStringLiteral("dd MMM yyyy, h:mm AP"))

@@ -6,6 +6,8 @@
 #include "core/widgets/button_text.h"
 #include "features/auth/device_management_screen.h"
 #include "features/auth/generate_pairing_code_screen.h"
+#include "features/docseries/doc_series_screen.h"
+#include "features/eod/eod_screen.h"
 #include "features/pos/invoice_history_screen.h"
 #include "features/returns/return_screen.h"
 #include "features/sync/outbox_screen.h"
@@ -61,6 +63,12 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     if (session.hasPermission(QStringLiteral("device.manage")))
         addTile(QStringLiteral("Manage Devices"), "open_device_management_tile",
                 opens([](AppServices& s) { return new DeviceManagementScreen(s); }));
+    if (session.hasPermission(QStringLiteral("cash.eod_close")))
+        addTile(QStringLiteral("Cash Drawer EOD"), "open_cash_drawer_tile",
+                opens([](AppServices& s) { return new EodScreen(s); }));
+    if (session.hasPermission(QStringLiteral("tenant.admin")))
+        addTile(QStringLiteral("Financial Years"), "open_financial_years_tile",
+                opens([](AppServices& s) { return new DocSeriesScreen(s); }));
 }
 
 }  // namespace trovel

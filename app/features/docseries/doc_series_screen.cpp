@@ -1,0 +1,502 @@
+#include "features/docseries/doc_series_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/format/date_format.h"
+#include "core/ids/uuid.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/centred_scroll_page.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "core/widgets/switch_button.h"
+#include "features/docseries/doc_series_api.h"
+#include "features/docseries/series_card.h"
+#include "root/app_services.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+constexpr int columnWidth = 820;
+const QColor bandFrom = QColor::fromRgba(0xFF7C3AED);
+const QColor bandTo = QColor::fromRgba(0xFF6D28D9);
+
+void showBar(const QString& text)
+{
+    MessageBar bar;
+    bar.text = text;
+    showMessageBar(std::move(bar));
+}
+
+QLabel* pill(const QString& text, const char* key, const QColor& colour, const QColor& fill, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(key));
+    label->setStyleSheet(QStringLiteral("#%1 { background: %2; color: %3; border-radius: 10px; padding: 3px 10px; "
+                                        "font-weight: 700; font-size: 12px; }")
+                             .arg(QLatin1String(key), fill.name(), colour.name()));
+    return label;
+}
+
+QWidget* purpleBand(QWidget* parent)
+{
+    CardOptions look;
+    look.gradient = diagonalGradient(bandFrom, bandTo);
+    look.border = BorderSide{Qt::transparent, 0};
+    auto* band = new CardFrame(parent, AppDecorations::card(look));
+    auto* icon = new QLabel(band);
+    icon->setPixmap(IconFont::icon(QStringLiteral("account_balance_wallet"), AppColors::onPrimary, 32).pixmap(32, 32));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(
+        styledLabel(QStringLiteral("Fiscal Year & Document Series"), 18, QFont::Bold, AppColors::onPrimary, band));
+    texts->addWidget(styledLabel(QStringLiteral("Configure financial cycles, numbering schemes & auto-prefixes"), 13,
+                                 QFont::Normal, AppColors::onPrimary, band));
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(20, 18, 20, 18);
+    row->setSpacing(16);
+    row->addWidget(icon);
+    row->addLayout(texts, 1);
+    return band;
+}
+
+}  // namespace
+
+DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(QStringLiteral("Financial Years & Document Series"), this));
+    m_body = new QVBoxLayout;
+    layout->addLayout(m_body, 1);
+
+    m_fab = new QPushButton(IconFont::icon(QStringLiteral("calendar_month"), AppColors::onPrimary, 22),
+                            QStringLiteral("New Year"), this);
+    m_fab->setObjectName(QStringLiteral("new_financial_year_fab"));
+    AppTheme::setKind(m_fab, Kind::fab);
+    m_fab->setCursor(Qt::PointingHandCursor);
+    connect(m_fab, &QPushButton::clicked, this, [this] { detach(openNewYear()); });
+
+    rebuild();
+    detach(loadYears());
+}
+
+const FinancialYear* DocSeriesScreen::selectedYear() const
+{
+    if (!m_selectedId)
+        return nullptr;
+    for (const FinancialYear& year : m_years) {
+        if (year.id == *m_selectedId)
+            return &year;
+    }
+    return nullptr;
+}
+
+QCoro::Task<> DocSeriesScreen::loadYears()
+{
+    QPointer<DocSeriesScreen> self(this);
+    const quint64 ticket = m_yearLoads.begin();
+    m_loadingYears = true;
+    m_error.reset();
+    rebuild();
+
+    std::vector<FinancialYear> years;
+    std::exception_ptr unreadable;
+    try {
+        years = co_await DocSeriesApi(m_services.apiClient()).listFinancialYears();
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self) && m_yearLoads.isLatest(ticket)) {
+            m_error = error.message();
+            m_loadingYears = false;
+            rebuild();
+        }
+        co_return;
+    } catch (...) {
+        unreadable = std::current_exception();
+    }
+    if (!Navigator::stillOpen(self) || !m_yearLoads.isLatest(ticket)) {
+        if (unreadable)
+            std::rethrow_exception(unreadable);
+        co_return;
+    }
+    m_loadingYears = false;
+    if (unreadable) {
+        rebuild();
+        std::rethrow_exception(unreadable);
+    }
+    m_years = std::move(years);
+    if (!m_selectedId && !m_years.empty())
+        m_selectedId = m_years.front().id;
+    rebuild();
+    if (selectedYear())
+        co_await loadSeries(*m_selectedId);
+}
+
+QCoro::Task<> DocSeriesScreen::loadSeries(QString yearId)
+{
+    QPointer<DocSeriesScreen> self(this);
+    const quint64 ticket = m_seriesLoads.begin();
+    m_loadingSeries = true;
+    rebuild();
+
+    std::vector<DocumentSeries> series;
+    std::exception_ptr unreadable;
+    try {
+        series = co_await DocSeriesApi(m_services.apiClient()).listDocumentSeries(yearId);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self) && m_seriesLoads.isLatest(ticket)) {
+            m_error = error.message();
+            m_loadingSeries = false;
+            rebuild();
+        }
+        co_return;
+    } catch (...) {
+        unreadable = std::current_exception();
+    }
+    // Only the latest load counts, and only for the year still chosen.
+    if (Navigator::stillOpen(self) && m_seriesLoads.isLatest(ticket)) {
+        m_loadingSeries = false;
+        if (!unreadable) {
+            m_series = yearId == m_selectedId ? std::move(series) : std::vector<DocumentSeries>{};
+            m_error.reset();
+        }
+        rebuild();
+    }
+    if (unreadable)
+        std::rethrow_exception(unreadable);
+}
+
+void DocSeriesScreen::selectYear(const QString& yearId)
+{
+    if (yearId == m_selectedId)
+        return;
+    m_selectedId = yearId;
+    rebuild();
+    detach(loadSeries(yearId));
+}
+
+QCoro::Task<> DocSeriesScreen::openNewYear()
+{
+    QPointer<DocSeriesScreen> self(this);
+    const std::optional<NewYearResult> year = co_await askForm(new NewFinancialYearDialog(this));
+    if (!year || !Navigator::stillOpen(self))
+        co_return;
+    const QString key = m_yearDraft.keyFor(*year);
+    QString id;
+    try {
+        id = co_await DocSeriesApi(m_services.apiClient())
+                 .createFinancialYear(year->label, year->startDate, year->endDate, key);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showBar(error.message());
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_yearDraft.drop();
+    m_selectedId = id;
+    // The year is open whatever the reload makes of it.
+    std::exception_ptr reloadFailure;
+    try {
+        co_await loadYears();
+    } catch (...) {
+        reloadFailure = std::current_exception();
+    }
+    if (Navigator::stillOpen(self))
+        showBar(QStringLiteral("Financial year ") + year->label +
+                QStringLiteral(" opened. Any prior open year was closed."));
+    if (reloadFailure)
+        std::rethrow_exception(reloadFailure);
+}
+
+QCoro::Task<> DocSeriesScreen::closeSelectedYear()
+{
+    const FinancialYear* year = selectedYear();
+    if (!year)
+        co_return;
+    QPointer<DocSeriesScreen> self(this);
+    const QString yearId = year->id;
+    const bool yes = co_await confirm(this, QStringLiteral("Close Financial Year?"),
+                                      QStringLiteral("No further documents can be posted against a closed year."),
+                                      QStringLiteral("Close"), AppColors::error, QStringLiteral("Cancel"),
+                                      QStringLiteral("close_financial_year_confirm"));
+    if (!yes || !Navigator::stillOpen(self))
+        co_return;
+    try {
+        co_await DocSeriesApi(m_services.apiClient()).closeFinancialYear(yearId, newUuidV4());
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showBar(error.message());
+        co_return;
+    }
+    if (Navigator::stillOpen(self))
+        co_await loadYears();
+}
+
+QCoro::Task<> DocSeriesScreen::seedDefaults()
+{
+    const FinancialYear* year = selectedYear();
+    if (!year)
+        co_return;
+    QPointer<DocSeriesScreen> self(this);
+    std::vector<DocumentSeries> created;
+    std::exception_ptr unreadable;
+    try {
+        created = co_await DocSeriesApi(m_services.apiClient()).seedDefaultSeries(year->id, year->label, newUuidV4());
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showBar(error.message());
+        co_return;
+    } catch (...) {
+        // The server seeded; only its list cannot be read.
+        unreadable = std::current_exception();
+    }
+    if (Navigator::stillOpen(self) && m_selectedId)
+        co_await loadSeries(*m_selectedId);
+    if (unreadable)
+        std::rethrow_exception(unreadable);
+    if (Navigator::stillOpen(self))
+        showBar(created.empty() ? QStringLiteral("All core document types already have an active series")
+                                : QStringLiteral("Created %1 default series").arg(created.size()));
+}
+
+QCoro::Task<> DocSeriesScreen::addSeries()
+{
+    if (!selectedYear())
+        co_return;
+    QPointer<DocSeriesScreen> self(this);
+    const QString yearId = *m_selectedId;
+    const std::optional<NewSeriesResult> form = co_await askForm(new NewSeriesDialog(this));
+    if (!form || !Navigator::stillOpen(self))
+        co_return;
+    const QString key = m_seriesDraft.keyFor({yearId, *form});
+    std::exception_ptr unreadable;
+    try {
+        co_await DocSeriesApi(m_services.apiClient())
+            .createDocumentSeries(yearId, form->documentType, form->prefix, form->startingNumber, form->padding, key);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showBar(error.message());
+        co_return;
+    } catch (...) {
+        // The server added the series; only its id cannot be read.
+        unreadable = std::current_exception();
+    }
+    if (Navigator::stillOpen(self)) {
+        m_seriesDraft.drop();
+        if (m_selectedId)
+            co_await loadSeries(*m_selectedId);
+    }
+    if (unreadable)
+        std::rethrow_exception(unreadable);
+}
+
+QCoro::Task<> DocSeriesScreen::toggleSeries(DocumentSeries series)
+{
+    QPointer<DocSeriesScreen> self(this);
+    try {
+        co_await DocSeriesApi(m_services.apiClient()).setDocumentSeriesActive(series.id, !series.active, newUuidV4());
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showBar(error.message());
+        co_return;
+    }
+    // The series of a year no longer chosen are not on view, so they need no reload.
+    if (Navigator::stillOpen(self) && series.financialYearId == m_selectedId)
+        co_await loadSeries(series.financialYearId);
+}
+
+void DocSeriesScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeFab();
+}
+
+void DocSeriesScreen::placeFab()
+{
+    m_fab->adjustSize();
+    m_fab->move(width() - m_fab->width() - 24, height() - m_fab->height() - 24);
+    m_fab->raise();
+}
+
+void DocSeriesScreen::rebuild()
+{
+    // The old content may hold the control whose signal led here.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    if (m_loadingYears) {
+        m_content = new CenteredSpinner(this);
+    } else if (m_error) {
+        auto* box = new ErrorBox(*m_error, ErrorBox::Retry::offered);
+        box->setObjectName(QStringLiteral("financial_years_error"));
+        connect(box, &ErrorBox::retryClicked, this, [this] { detach(loadYears()); });
+        auto* holder = new QWidget(this);
+        auto* centre = new QVBoxLayout(holder);
+        centre->setContentsMargins(24, 24, 24, 24);
+        centre->addStretch(1);
+        centre->addWidget(box);
+        centre->addStretch(1);
+        m_content = holder;
+    } else {
+        m_content = buildContent();
+    }
+    m_body->addWidget(m_content);
+    // At once, not on the layout's next turn, so the screen never shows an empty body.
+    m_content->show();
+    placeFab();
+}
+
+QWidget* DocSeriesScreen::buildContent()
+{
+    auto* column = new QWidget;
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(16, 16, 16, 96);  // room below for the floating button
+    stack->setSpacing(14);
+    stack->addWidget(purpleBand(column));
+    stack->addWidget(buildYearCard(column));
+    if (selectedYear())
+        stack->addWidget(buildSeriesSection(column));
+    stack->addStretch(1);
+    return new CentredScrollPage(column, columnWidth, this);
+}
+
+QWidget* DocSeriesScreen::buildYearCard(QWidget* parent)
+{
+    auto* card = new CardFrame(parent);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(18, 16, 18, 16);
+    column->setSpacing(10);
+
+    auto* caption = new QLabel(QStringLiteral("Financial Year"), card);
+    AppTheme::setKind(caption, Kind::fieldLabel);
+    auto* dropdown = new QComboBox(card);
+    dropdown->setObjectName(QStringLiteral("financial_year_dropdown"));
+    dropdown->setAccessibleName(QStringLiteral("Financial Year"));
+    caption->setBuddy(dropdown);
+    for (const FinancialYear& year : m_years)
+        dropdown->addItem(year.label + QStringLiteral(" (") + year.status + QStringLiteral(")"), year.id);
+    dropdown->setCurrentIndex(m_selectedId ? dropdown->findData(*m_selectedId) : -1);
+    connect(dropdown, &QComboBox::currentIndexChanged, this,
+            [this, dropdown](int index) {
+                if (index >= 0)
+                    selectYear(dropdown->itemData(index).toString());
+            });
+    column->addWidget(caption);
+    column->addWidget(dropdown);
+
+    const FinancialYear* year = selectedYear();
+    if (!year)
+        return card;
+    auto* box = new QFrame(card);
+    box->setObjectName(QStringLiteral("financial_year_details"));
+    box->setStyleSheet(QStringLiteral("#financial_year_details { background: %1; border-radius: 10px; }")
+                           .arg(AppColors::background.name()));
+    auto* details = new QHBoxLayout(box);
+    details->setContentsMargins(14, 10, 14, 10);
+    details->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    QLabel* dates = styledLabel(formatDate(year->startDate) + QStringLiteral(" – ") + formatDate(year->endDate), 14,
+                                QFont::DemiBold, AppColors::mainText, box);
+    dates->setObjectName(QStringLiteral("financial_year_dates"));
+    texts->addWidget(dates);
+    const bool open = year->isOpen();
+    texts->addWidget(pill(QStringLiteral("Status: ") + year->status, "financial_year_status_text",
+                          open ? AppColors::success : AppColors::error,
+                          open ? AppColors::successLight : AppColors::errorLight, box),
+                     0, Qt::AlignLeft);
+    details->addLayout(texts, 1);
+    if (open) {
+        auto* close = new QPushButton(QStringLiteral("Close This Year"), box);
+        close->setObjectName(QStringLiteral("close_financial_year_button"));
+        AppTheme::setKind(close, Kind::outlined);
+        close->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(AppColors::error.name()));
+        close->setCursor(Qt::PointingHandCursor);
+        connect(close, &QPushButton::clicked, this, [this] { detach(closeSelectedYear()); });
+        details->addWidget(close, 0, Qt::AlignVCenter);
+    }
+    column->addWidget(box);
+    return card;
+}
+
+QWidget* DocSeriesScreen::buildSeriesSection(QWidget* parent)
+{
+    auto* section = new QWidget(parent);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    QLabel* title = styledLabel(QStringLiteral("Document Series"), 16, QFont::Bold, AppColors::mainText, section);
+    title->setWordWrap(false);
+    heading->addWidget(title);
+    heading->addWidget(pill(QString::number(m_series.size()), "series_count", AppColors::onPrimaryContainer,
+                            AppColors::primaryContainer, section));
+    heading->addStretch(1);
+    auto* seed = new QPushButton(QStringLiteral("Seed Defaults"), section);
+    seed->setObjectName(QStringLiteral("seed_defaults_button"));
+    AppTheme::setKind(seed, Kind::text);
+    seed->setCursor(Qt::PointingHandCursor);
+    connect(seed, &QPushButton::clicked, this, [this] { detach(seedDefaults()); });
+    heading->addWidget(seed);
+    auto* add = new QToolButton(section);
+    add->setObjectName(QStringLiteral("add_series_button"));
+    add->setIcon(IconFont::icon(QStringLiteral("add_circle"), AppColors::primary, 24));
+    add->setToolTip(QStringLiteral("Add custom series"));
+    add->setAccessibleName(QStringLiteral("Add custom series"));
+    add->setCursor(Qt::PointingHandCursor);
+    connect(add, &QToolButton::clicked, this, [this] { detach(addSeries()); });
+    heading->addWidget(add);
+    column->addLayout(heading);
+
+    if (m_loadingSeries) {
+        auto* spinner = new Spinner(32, AppColors::primary, section);
+        spinner->setObjectName(QStringLiteral("series_loading"));
+        column->addWidget(spinner, 0, Qt::AlignHCenter);
+    } else if (m_series.empty()) {
+        auto* empty = new CardFrame(section);
+        empty->setObjectName(QStringLiteral("series_empty"));
+        auto* line = new QVBoxLayout(empty);
+        line->setContentsMargins(18, 18, 18, 18);
+        line->addWidget(styledLabel(QStringLiteral("No document series configured for this year"), 14, QFont::Normal,
+                                    AppColors::secondaryText, empty));
+    } else {
+        for (const DocumentSeries& series : m_series) {
+            auto* card = new SeriesCard(series, section);
+            connect(card->activeSwitch(), &SwitchButton::clicked, this,
+                    [this, series] { detach(toggleSeries(series)); });
+            column->addWidget(card);
+        }
+    }
+    return section;
+}
+
+}  // namespace trovel

@@ -1,0 +1,29 @@
+#include "features/eod/eod_amounts.h"
+
+#include "core/theme/app_colors.h"
+
+namespace trovel {
+
+QString eodMoney(const Decimal& amount)
+{
+    return QStringLiteral("₹") + amount.toFixed(2);
+}
+
+QColor varianceColor(const Decimal& variance)
+{
+    if (variance.isZero())
+        return AppColors::success;
+    return variance.sign() < 0 ? AppColors::error : AppColors::pending;
+}
+
+std::optional<Decimal> parseTypedAmount(const QString& text)
+{
+    return Decimal::parse(text.trimmed());
+}
+
+QString amountFieldText(const Decimal& amount)
+{
+    return amount.rounded(2) == amount ? amount.toFixed(2) : amount.toPlainString();
+}
+
+}  // namespace trovel

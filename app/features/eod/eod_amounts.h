@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/decimal.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+namespace trovel {
+
+// Money on the cash-day screen: "₹" and the two-decimal form, without digit grouping
+// ("₹12500.00", "₹-12.50").
+QString eodMoney(const Decimal& amount);
+
+// Green when the drawer matched, rose when it was short, amber when it was over.
+QColor varianceColor(const Decimal& variance);
+
+// A typed amount: the trimmed text as an exact decimal; none when it does not parse.
+std::optional<Decimal> parseTypedAmount(const QString& text);
+
+// An amount put back into a field: two decimals when it has at most two ("1500.00"), else its
+// plain form, so that submitting it unchanged sends the same value again.
+QString amountFieldText(const Decimal& amount);
+
+}  // namespace trovel

@@ -1,0 +1,306 @@
+#include "features/eod/eod_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/ids/uuid.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/time/clock.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/centred_scroll_page.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/spinner.h"
+#include "features/eod/amount_dialog.h"
+#include "features/eod/day_closed_dialog.h"
+#include "features/eod/eod_amounts.h"
+#include "features/eod/eod_api.h"
+#include "features/eod/eod_cards.h"
+#include "features/eod/reason_dialog.h"
+#include "root/app_services.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+constexpr int columnWidth = 720;
+
+void showBar(const QString& text)
+{
+    MessageBar bar;
+    bar.text = text;
+    showMessageBar(std::move(bar));
+}
+
+QPushButton* actionButton(const QString& text, const char* key, const char* kind, QWidget* parent)
+{
+    // A lone "&" would be read as a shortcut marker and vanish.
+    auto* button = new QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    button->setAccessibleName(text);
+    button->setObjectName(QLatin1String(key));
+    AppTheme::setKind(button, kind);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(46);
+    return button;
+}
+
+bool asksForVarianceReason(const ApiError& error)
+{
+    return error.code() == QLatin1String("VALIDATION_ERROR") && error.message().contains(QStringLiteral("reason is required"));
+}
+
+}  // namespace
+
+EodScreen::EodScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    auto* bar = new ScreenTitleBar(QStringLiteral("Cash Register (EOD)"), this);
+    QToolButton* refresh =
+        bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"), QStringLiteral("eod_refresh_button"));
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    m_body = new QVBoxLayout;
+    layout->addLayout(m_body, 1);
+
+    rebuild();
+    detach(load());
+}
+
+QCoro::Task<> EodScreen::load()
+{
+    QPointer<EodScreen> self(this);
+    const quint64 ticket = m_loads.begin();
+    m_loading = true;
+    m_error.reset();
+    m_notOpened = false;
+    rebuild();
+
+    ApiClient& client = m_services.apiClient();
+    std::optional<EodSession> session;
+    std::vector<CashMovement> movements;
+    std::exception_ptr unreadable;
+    try {
+        session = co_await EodApi(client).getSession();
+        if (!Navigator::stillOpen(self))
+            co_return;
+        movements = co_await EodApi(client).listCashMovements();
+    } catch (const ApiError& error) {
+        if (!Navigator::stillOpen(self) || !m_loads.isLatest(ticket))
+            co_return;
+        m_loading = false;
+        // Only the session's NOT_FOUND says no day is open; the movements' is a failure.
+        if (!session && error.code() == QLatin1String("NOT_FOUND")) {
+            m_notOpened = true;
+            m_session.reset();
+            m_movements.clear();
+        } else {
+            m_error = error.message();
+        }
+        rebuild();
+        co_return;
+    } catch (...) {
+        unreadable = std::current_exception();
+    }
+    if (Navigator::stillOpen(self) && m_loads.isLatest(ticket)) {
+        m_loading = false;
+        if (!unreadable) {
+            m_session = std::move(session);
+            m_movements = std::move(movements);
+        }
+        rebuild();
+    }
+    if (unreadable)
+        std::rethrow_exception(unreadable);
+}
+
+QCoro::Task<> EodScreen::openDay()
+{
+    QPointer<EodScreen> self(this);
+    const std::optional<Decimal> amount =
+        co_await askForm(new AmountDialog(this, QStringLiteral("Open Cash Drawer"), QStringLiteral("Opening cash float (₹)"),
+                                          QStringLiteral("Open Session"), m_openingDraft.kept()));
+    if (!amount || !Navigator::stillOpen(self))
+        co_return;
+    const QString key = m_openingDraft.keyFor(*amount);
+    std::exception_ptr unreadable;
+    try {
+        co_await EodApi(m_services.apiClient()).openSession(*amount, key);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showBar(error.message());
+        co_return;
+    } catch (...) {
+        // The server took the opening; only its reply cannot be read.
+        unreadable = std::current_exception();
+    }
+    if (Navigator::stillOpen(self)) {
+        m_openingDraft.drop();
+        co_await load();
+    }
+    if (unreadable)
+        std::rethrow_exception(unreadable);
+}
+
+QCoro::Task<> EodScreen::recordMovement()
+{
+    QPointer<EodScreen> self(this);
+    const std::optional<CashMovementFormResult> form =
+        co_await askForm(new CashMovementDialog(this, m_movementDraft.kept()));
+    if (!form || !Navigator::stillOpen(self))
+        co_return;
+    const QString key = m_movementDraft.keyFor(*form);
+    try {
+        co_await EodApi(m_services.apiClient())
+            .recordCashMovement(form->amount, form->direction, form->movementType, form->reason, key);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showBar(error.message());
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_movementDraft.drop();
+    co_await load();
+    if (!Navigator::stillOpen(self))
+        co_return;
+    const bool in = form->direction == QLatin1String(CashMovement::directionIn);
+    showBar((in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
+            eodMoney(form->amount) + QStringLiteral(" recorded"));
+}
+
+QCoro::Task<> EodScreen::closeDay()
+{
+    QPointer<EodScreen> self(this);
+    std::optional<CloseFormResult> filled = m_closeDraft.kept();
+    QString serverMessage;
+    std::optional<CloseSessionResult> result;
+    std::exception_ptr unreadable;
+    // Until the close goes through, the cashier cancels, or the server refuses for another reason.
+    while (!result && !unreadable) {
+        const std::optional<CloseFormResult> form =
+            co_await askForm(new CloseDayDialog(this, filled, serverMessage));
+        if (!form || !Navigator::stillOpen(self))
+            co_return;
+        const QString key = m_closeDraft.keyFor(*form);
+        try {
+            result = co_await EodApi(m_services.apiClient()).closeSession(form->actualCash, form->varianceReason, key);
+        } catch (const ApiError& error) {
+            if (!Navigator::stillOpen(self))
+                co_return;
+            if (!asksForVarianceReason(error)) {
+                showBar(error.message());
+                co_return;
+            }
+            filled = form;
+            serverMessage = error.message();
+        } catch (...) {
+            // The server closed the day; only its reckoning cannot be read.
+            unreadable = std::current_exception();
+        }
+    }
+    if (Navigator::stillOpen(self)) {
+        m_closeDraft.drop();
+        co_await load();
+    }
+    if (unreadable)
+        std::rethrow_exception(unreadable);
+    if (Navigator::stillOpen(self))
+        co_await showDayClosed(this, *result);
+}
+
+QCoro::Task<> EodScreen::reopenDay()
+{
+    QPointer<EodScreen> self(this);
+    const std::optional<QString> reason = co_await askForm(
+        new ReasonDialog(this, QStringLiteral("Reopen Day"), QStringLiteral("Reason for reopening")));
+    if (!reason || reason->isEmpty() || !Navigator::stillOpen(self))
+        co_return;
+    try {
+        co_await EodApi(m_services.apiClient()).reopenSession(*reason, newUuidV4());
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showBar(error.message());
+        co_return;
+    }
+    if (Navigator::stillOpen(self))
+        co_await load();
+}
+
+void EodScreen::rebuild()
+{
+    // The old content may hold the button whose click led here.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = m_loading ? new CenteredSpinner(this) : buildContent();
+    m_body->addWidget(m_content);
+    // At once, not on the layout's next turn, so the screen never shows an empty body.
+    m_content->show();
+}
+
+QWidget* EodScreen::buildContent()
+{
+    auto* column = new QWidget;
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(16, 16, 16, 24);
+    stack->setSpacing(14);
+    const auto button = [this, column](const QString& text, const char* key, const char* kind, auto action) {
+        QPushButton* made = actionButton(text, key, kind, column);
+        connect(made, &QPushButton::clicked, this, [this, action] { detach((this->*action)()); });
+        return made;
+    };
+
+    stack->addWidget(eodDateCard(Clock::today(), column));
+    if (m_error) {
+        auto* box = new ErrorBox(*m_error, ErrorBox::Retry::none, column);
+        box->setObjectName(QStringLiteral("eod_error"));
+        stack->addWidget(box);
+    }
+    if (m_notOpened)
+        stack->addWidget(eodNotOpenedCard(
+            button(QStringLiteral("Open Day"), "open_day_button", Kind::filled, &EodScreen::openDay), column));
+    if (m_session) {
+        stack->addWidget(eodStatusBand(*m_session, column));
+        stack->addWidget(eodBreakdownCard(*m_session, column));
+        if (m_session->isOpen())
+            stack->addWidget(button(QStringLiteral("Cash In / Out"), "cash_movement_button", Kind::outlined,
+                                    &EodScreen::recordMovement));
+        if (!m_movements.empty())
+            stack->addWidget(eodMovementsCard(m_movements, column));
+        if (m_session->isOpen()) {
+            QPushButton* close =
+                button(QStringLiteral("Count & Close Day"), "close_day_button", Kind::filled, &EodScreen::closeDay);
+            close->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
+                                     .arg(AppColors::error.name(), AppColors::onError.name()));
+            stack->addWidget(close);
+        } else if (m_session->isClosed()) {
+            stack->addWidget(button(QStringLiteral("Reopen Day (Correction)"), "reopen_day_button", Kind::outlined,
+                                    &EodScreen::reopenDay));
+        }
+    }
+    stack->addStretch(1);
+    return new CentredScrollPage(column, columnWidth, this);
+}
+
+}  // namespace trovel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/api/kept_draft.h"
+#include "core/async/latest_request.h"
+#include "core/decimal.h"
+#include "features/eod/cash_movement.h"
+#include "features/eod/cash_movement_dialog.h"
+#include "features/eod/close_day_dialog.h"
+#include "features/eod/eod_session.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace trovel {
+
+class AppServices;
+
+// "Cash Register (EOD)": today's cash drawer. The day is opened with a counted float, cash paid
+// in and out is recorded, the close is a blind count that the server reckons (asking for a
+// reason when the count differs), and a closed day can be reopened for a correction. Every
+// figure comes from the server. The opening, a movement and the close keep their draft when
+// their request fails: the dialog comes back filled, and an unchanged retry repeats the request's
+// Idempotency-Key, so a lost reply never books twice.
+class EodScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit EodScreen(AppServices& services, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    bool isNotOpened() const { return m_notOpened; }
+    const std::optional<EodSession>& session() const { return m_session; }
+    const std::vector<CashMovement>& movements() const { return m_movements; }
+    const std::optional<QString>& error() const { return m_error; }
+
+    // The session, then the day's movements; NOT_FOUND for the session means no day is open.
+    QCoro::Task<> load();
+    QCoro::Task<> openDay();
+    QCoro::Task<> recordMovement();
+    QCoro::Task<> closeDay();
+    QCoro::Task<> reopenDay();
+
+private:
+    void rebuild();
+    QWidget* buildContent();
+
+    AppServices& m_services;
+    std::optional<EodSession> m_session;
+    std::vector<CashMovement> m_movements;
+    bool m_loading = true;
+    bool m_notOpened = false;
+    std::optional<QString> m_error;
+    LatestRequest m_loads;
+
+    KeptDraft<Decimal> m_openingDraft;
+    KeptDraft<CashMovementFormResult> m_movementDraft;
+    KeptDraft<CloseFormResult> m_closeDraft;
+
+    QVBoxLayout* m_body;
+    QWidget* m_content = nullptr;
+};
+
+}  // namespace trovel

@@ -1,0 +1,447 @@
+#include "core/json/json.h"
+#include "core/json/read_error.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/time/clock.h"
+#include "core/ui/dialog_answerer.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/alert_banner.h"
+#include "core/widgets/error_box.h"
+#include "fake_api_server.h"
+#include "features/eod/cash_movement_dialog.h"
+#include "features/eod/eod_screen.h"
+#include "run_task.h"
+#include "test_app.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace trovel::test {
+
+namespace {
+
+const QString eodPath = QStringLiteral("/api/v1/eod");
+const QString movementsPath = QStringLiteral("/api/v1/eod/cash-movements");
+const QString closePath = QStringLiteral("/api/v1/eod/close");
+const QString reasonRequired = QStringLiteral("A variance reason is required: the count differs from the expected cash");
+
+Json session(const char* status, bool reckoned = false)
+{
+    Json reply{{"session_id", "eod-7"},        {"business_date", "2026-12-14T00:00:00Z"},
+               {"opening_cash", "1500"},       {"cash_sales", "12000.50"},
+               {"cash_refunds", "250"},        {"expected_cash", "13250.50"},
+               {"status", status}};
+    if (reckoned) {
+        reply["actual_cash"] = "13238.00";
+        reply["variance"] = "-12.5";
+    }
+    return reply;
+}
+
+Json movement(const char* id, const char* type, const char* direction, const char* amount, const char* reason)
+{
+    Json row{{"id", id},         {"movement_type", type}, {"direction", direction},
+             {"amount", amount}, {"reason", nullptr},     {"created_at", "2026-12-14T10:15:00Z"}};
+    if (reason)
+        row["reason"] = reason;
+    return row;
+}
+
+Json movements(Json rows = Json::array()) { return {{"movements", std::move(rows)}}; }
+
+Json reckoning(const char* variance)
+{
+    return {{"session_id", "eod-7"}, {"expected_cash", "1512.50"}, {"actual_cash", "1500"}, {"variance", variance}};
+}
+
+template <class T = QWidget>
+T* child(QWidget* parent, const QString& name)
+{
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qFatal("no child named %s", qPrintable(name));
+    return found;
+}
+
+// A child that is on view: a rebuilt body leaves its old widgets hidden until they are deleted.
+QWidget* shown(QWidget* parent, const QString& name)
+{
+    for (QWidget* widget : parent->findChildren<QWidget*>(name)) {
+        if (widget->isVisibleTo(parent))
+            return widget;
+    }
+    return nullptr;
+}
+
+QString shownText(QWidget* parent, const QString& name)
+{
+    auto* label = qobject_cast<QLabel*>(shown(parent, name));
+    return label ? label->text() : QString();
+}
+
+void type(QLineEdit* field, const QString& text)
+{
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+class EodScreenTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeApiServer> m_server;
+    std::unique_ptr<TestServices> m_services;
+    std::unique_ptr<TestWindow> m_window;
+
+    EodScreen* open(const Json& sessionReply, const Json& movementsReply = movements())
+    {
+        m_server->on("GET", eodPath, FakeReply::ok(sessionReply));
+        m_server->on("GET", movementsPath, FakeReply::ok(movementsReply));
+        return open();
+    }
+
+    EodScreen* open()
+    {
+        m_services = std::make_unique<TestServices>(m_server->baseUrl());
+        m_services->secureStore.set("access_token", "shop-access");
+        m_window = std::make_unique<TestWindow>(QSize(1000, 900));
+        m_window->navigator().pushAndRemoveAll(new QWidget);
+        auto* screen = new EodScreen(**m_services);
+        (void)m_window->navigator().push(screen);
+        if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }))
+            qFatal("the cash day did not load");
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    QString lastBar() const
+    {
+        const MessageBar* bar = m_window->messages().current();
+        return bar ? bar->text : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
+
+    void init()
+    {
+        Clock::setForTests(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+        m_server = std::make_unique<FakeApiServer>();
+        QVERIFY(m_server->listen());
+    }
+
+    void cleanup()
+    {
+        DialogAnswerer::clear();
+        m_window.reset();
+        m_services.reset();
+        m_server.reset();
+        Clock::reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // --- the three views ---
+
+    void notOpenedDayOffersOnlyOpenDay()
+    {
+        m_server->on("GET", eodPath, FakeReply::error(404, "NOT_FOUND", "No cash session has been opened for today"));
+        // The date is English whatever the system's language.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        EodScreen* screen = open();
+        QLocale::setDefault(before);
+
+        QVERIFY(screen->isNotOpened());
+        QCOMPARE(m_server->countOf("GET", movementsPath), 0);
+        QCOMPARE(shownText(screen, "eod_date"), "Monday, 14 December 2026");
+        QVERIFY(shown(screen, "open_day_button"));
+        for (const char* key : {"eod_status", "cash_movement_button", "close_day_button", "reopen_day_button", "eod_error"})
+            QVERIFY2(!shown(screen, key), key);
+    }
+
+    void openDayShowsTheFloatAlone()
+    {
+        EodScreen* screen = open(session("OPEN", true),
+                                 movements({movement("m-1", "DEPOSIT", "IN", "250", nullptr),
+                                            movement("m-2", "EXPENSE", "OUT", "250.00", "Tea for the loaders")}));
+
+        QCOMPARE(shownText(screen, "eod_status"), "OPEN");
+        QCOMPARE(shownText(screen, "eod_status_pill"), "ACTIVE");
+        QCOMPARE(shownText(screen, "eod_opening_cash"), "₹1500.00");
+        for (const char* key : {"eod_cash_sales", "eod_cash_refunds", "eod_expected_cash", "eod_actual_cash",
+                                "eod_variance", "reopen_day_button"})
+            QVERIFY2(!shown(screen, key), key);
+        QVERIFY(shown(screen, "cash_movement_button"));
+        QVERIFY(shown(screen, "close_day_button"));
+
+        QWidget* in = shown(screen, "cash_movement_m-1");
+        QVERIFY(in);
+        QCOMPARE(child<QLabel>(in, "cash_movement_amount")->text(), "+₹250.00");
+        QCOMPARE(child<QLabel>(in, "cash_movement_amount")->palette().color(QPalette::WindowText), AppColors::success);
+        QVERIFY(!in->findChild<QWidget*>("cash_movement_reason"));
+        QWidget* out = shown(screen, "cash_movement_m-2");
+        QCOMPARE(child<QLabel>(out, "cash_movement_amount")->text(), "-₹250.00");
+        QCOMPARE(child<QLabel>(out, "cash_movement_amount")->palette().color(QPalette::WindowText), AppColors::error);
+        QCOMPARE(child(out, "cash_movement_reason")->accessibleName(), "· Tea for the loaders");
+    }
+
+    void closedDayShowsTheReckoning_data()
+    {
+        QTest::addColumn<bool>("reckoned");
+        QTest::newRow("with count and variance") << true;
+        QTest::newRow("without them") << false;
+    }
+
+    void closedDayShowsTheReckoning()
+    {
+        QFETCH(bool, reckoned);
+        EodScreen* screen = open(session("CLOSED", reckoned));
+
+        QCOMPARE(shownText(screen, "eod_status_pill"), "RECONCILED");
+        QCOMPARE(shownText(screen, "eod_cash_sales"), "₹12000.50");
+        QCOMPARE(shownText(screen, "eod_cash_refunds"), "₹250.00");
+        QCOMPARE(shownText(screen, "eod_expected_cash"), "₹13250.50");
+        QCOMPARE(shown(screen, "eod_actual_cash") != nullptr, reckoned);
+        QCOMPARE(shown(screen, "eod_variance") != nullptr, reckoned);
+        if (reckoned) {
+            auto* variance = qobject_cast<QLabel*>(shown(screen, "eod_variance"));
+            QCOMPARE(variance->text(), "₹-12.50");
+            QCOMPARE(variance->palette().color(QPalette::WindowText), AppColors::error);
+        }
+        QVERIFY(shown(screen, "reopen_day_button"));
+        QVERIFY(!shown(screen, "close_day_button"));
+        QVERIFY(!shown(screen, "cash_movement_button"));
+    }
+
+    void failedReloadKeepsTheSessionBelowTheError()
+    {
+        EodScreen* screen = open(session("OPEN"));
+        m_server->once("GET", eodPath, FakeReply::error(500, "INTERNAL_ERROR", "Server unavailable"));
+        runTask(screen->load());
+        QCOMPARE(qobject_cast<ErrorBox*>(shown(screen, "eod_error"))->message(), "Server unavailable");
+        QCOMPARE(shownText(screen, "eod_status"), "OPEN");
+
+        // The movements' NOT_FOUND, once the session was read, is a failure, not an unopened day.
+        m_server->once("GET", movementsPath, FakeReply::error(404, "NOT_FOUND", "No movements"));
+        runTask(screen->load());
+        QVERIFY(!screen->isNotOpened());
+        QCOMPARE(qobject_cast<ErrorBox*>(shown(screen, "eod_error"))->message(), "No movements");
+
+        // An unreadable reply reaches the hook; the flag ends and the last view stays.
+        Json broken = session("OPEN");
+        broken["opening_cash"] = 1500;
+        m_server->once("GET", eodPath, FakeReply::ok(broken));
+        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(screen->load()));
+        QVERIFY(!screen->isLoading());
+        QCOMPARE(shownText(screen, "eod_status"), "OPEN");
+    }
+
+    // --- actions ---
+
+    void openDayRefusesBadAmountsAndSendsZero()
+    {
+        m_server->on("GET", eodPath, FakeReply::error(404, "NOT_FOUND", "none"));
+        EodScreen* screen = open();
+        m_server->on("POST", eodPath + "/open", FakeReply::ok({{"session_id", "eod-8"}}));
+        QStringList messages;
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            QCOMPARE(dialog.focusWidget(), child(&dialog, "amount_dialog_field"));
+            for (const QString& bad : {"", "abc", "1,500", "-1"}) {
+                type(child<QLineEdit>(&dialog, "amount_dialog_field"), bad);
+                child<QPushButton>(&dialog, "amount_dialog_submit")->click();
+                messages << child<QLabel>(&dialog, "amount_dialog_message")->text();
+            }
+            type(child<QLineEdit>(&dialog, "amount_dialog_field"), " 0 ");
+            child<QPushButton>(&dialog, "amount_dialog_submit")->click();
+        });
+        const int loads = m_server->countOf("GET", eodPath);
+        runTask(screen->openDay());
+
+        QCOMPARE(messages, QStringList(4, "Enter a valid amount (zero or more)"));
+        const QList<RecordedRequest> posts = m_server->requestsTo("POST", eodPath + "/open");
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().body, QByteArray(R"({"opening_cash":"0"})"));
+        QCOMPARE(m_server->countOf("GET", eodPath), loads + 1);
+        QCOMPARE(lastBar(), QString());
+    }
+
+    void failedRequestsKeepTheirDraftAndKey()
+    {
+        EodScreen* screen = open(session("OPEN"));
+        m_server->once("POST", movementsPath, FakeReply::error(503, "UNAVAILABLE", "Try again", true));
+        m_server->once("POST", movementsPath, FakeReply::ok({{"id", "m-9"}}));
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            child<QPushButton>(&dialog, "cash_movement_direction_in")->click();
+            type(child<QLineEdit>(&dialog, "cash_movement_amount_field"), "250");
+            type(child<QLineEdit>(&dialog, "cash_movement_reason_field"), "  Change from the bank ");
+            child<QPushButton>(&dialog, "cash_movement_submit_button")->click();
+        });
+        runTask(screen->recordMovement());
+        QCOMPARE(lastBar(), "Try again");
+
+        QString shownAmount;
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            shownAmount = child<QLineEdit>(&dialog, "cash_movement_amount_field")->text();
+            child<QPushButton>(&dialog, "cash_movement_submit_button")->click();
+        });
+        runTask(screen->recordMovement());
+        QCOMPARE(shownAmount, "250.00");
+        const QList<RecordedRequest> posts = m_server->requestsTo("POST", movementsPath);
+        QCOMPARE(posts.size(), 2);
+        QCOMPARE(posts[1].body, QByteArray(R"({"movement_type":"DEPOSIT","direction":"IN","amount":"250.00","reason":"Change from the bank"})"));
+        QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
+        QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+        QCOMPARE(lastBar(), "Cash in of ₹250.00 recorded");
+
+        // Once booked, the next movement is a new one.
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            shownAmount = child<QLineEdit>(&dialog, "cash_movement_amount_field")->text();
+            type(child<QLineEdit>(&dialog, "cash_movement_amount_field"), "0");
+            child<QPushButton>(&dialog, "cash_movement_submit_button")->click();
+            QCOMPARE(static_cast<FormDialog&>(dialog).errorText(), "Enter a valid amount greater than zero");
+            type(child<QLineEdit>(&dialog, "cash_movement_amount_field"), "250");
+            child<QPushButton>(&dialog, "cash_movement_submit_button")->click();
+        });
+        m_server->once("POST", movementsPath, FakeReply::ok({{"id", "m-10"}}));
+        runTask(screen->recordMovement());
+        QCOMPARE(shownAmount, "");
+        const RecordedRequest third = m_server->requestsTo("POST", movementsPath).last();
+        QVERIFY(third.header("Idempotency-Key") != posts[0].header("Idempotency-Key"));
+        QCOMPARE(lastBar(), "Cash out of ₹250.00 recorded");
+    }
+
+    void directionToggleKeepsAdjustmentOnly()
+    {
+        QWidget parent;
+        CashMovementDialog dialog(&parent);
+        QCOMPARE(dialog.direction(), "OUT");
+        QCOMPARE(dialog.movementType(), "EXPENSE");
+        auto* types = child<QComboBox>(&dialog, "cash_movement_type_dropdown");
+        QCOMPARE(types->count(), 4);
+
+        types->setCurrentText("PAYOUT");
+        child<QPushButton>(&dialog, "cash_movement_direction_in")->click();
+        QCOMPARE(dialog.direction(), "IN");
+        QCOMPARE(dialog.movementType(), "DEPOSIT");
+        QCOMPARE(types->count(), 2);
+
+        types->setCurrentText("ADJUSTMENT");
+        child<QPushButton>(&dialog, "cash_movement_direction_out")->click();
+        QCOMPARE(dialog.movementType(), "ADJUSTMENT");
+        child<QPushButton>(&dialog, "cash_movement_direction_in")->click();
+        QCOMPARE(dialog.movementType(), "ADJUSTMENT");
+    }
+
+    void closeAsksForAReasonWithTheCountAsSent_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shownAgain");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("whole") << "1500" << "1500.00" << QByteArray("1500");
+        QTest::newRow("three decimals") << "1500.555" << "1500.555" << QByteArray("1500.555");
+    }
+
+    void closeAsksForAReasonWithTheCountAsSent()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shownAgain);
+        QFETCH(QByteArray, sent);
+        EodScreen* screen = open(session("OPEN"));
+        m_server->once("POST", closePath, FakeReply::error(400, "VALIDATION_ERROR", reasonRequired));
+        m_server->once("POST", closePath, FakeReply::ok(reckoning("-12.5")));
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            QVERIFY(!dialog.findChild<AlertBanner*>());
+            QCOMPARE(dialog.focusWidget(), child(&dialog, "close_actual_cash_field"));
+            type(child<QLineEdit>(&dialog, "close_actual_cash_field"), typed);
+            child<QPushButton>(&dialog, "close_day_submit")->click();
+        });
+        QString again;
+        QString banner;
+        QWidget* focus = nullptr;
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            again = child<QLineEdit>(&dialog, "close_actual_cash_field")->text();
+            banner = child<AlertBanner>(&dialog, "close_day_server_message")->message();
+            focus = dialog.focusWidget();
+            QVERIFY(focus == child(&dialog, "close_variance_reason_field"));
+            type(child<QLineEdit>(&dialog, "close_variance_reason_field"), "Short by a coin roll");
+            child<QPushButton>(&dialog, "close_day_submit")->click();
+        });
+        QStringList result;
+        QColor varianceColour;
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            for (const char* key : {"day_closed_expected", "day_closed_counted", "day_closed_variance"})
+                result << child<QLabel>(&dialog, key)->text();
+            varianceColour = child<QLabel>(&dialog, "day_closed_variance")->palette().color(QPalette::WindowText);
+            clickButton(dialog, "OK");
+        });
+        m_server->on("GET", eodPath, FakeReply::ok(session("CLOSED", true)));
+        runTask(screen->closeDay());
+
+        QCOMPARE(again, shownAgain);
+        QCOMPARE(banner, reasonRequired);
+        const QList<RecordedRequest> closes = m_server->requestsTo("POST", closePath);
+        QCOMPARE(closes.size(), 2);
+        QCOMPARE(closes[0].body, QByteArray(R"({"actual_cash":")" + sent + R"("})"));
+        QCOMPARE(closes[1].body,
+                 QByteArray(R"({"actual_cash":")" + sent + R"(","variance_reason":"Short by a coin roll"})"));
+        QCOMPARE(result, (QStringList{"Expected: ₹1512.50", "Counted: ₹1500.00", "Variance: ₹-12.50"}));
+        QCOMPARE(varianceColour, AppColors::error);
+        QCOMPARE(shownText(screen, "eod_status"), "CLOSED");
+        QCOMPARE(DialogAnswerer::pendingAnswers(), 0);
+    }
+
+    void otherCloseRefusalsOnlyShowTheMessage()
+    {
+        EodScreen* screen = open(session("OPEN"));
+        m_server->once("POST", closePath, FakeReply::error(400, "VALIDATION_ERROR", "Count must be whole rupees"));
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            type(child<QLineEdit>(&dialog, "close_actual_cash_field"), "-1");
+            child<QPushButton>(&dialog, "close_day_submit")->click();
+            QCOMPARE(child<QLabel>(&dialog, "close_actual_cash_message")->text(),
+                     "Enter a valid amount (zero or more)");
+            type(child<QLineEdit>(&dialog, "close_actual_cash_field"), "1500");
+            child<QPushButton>(&dialog, "close_day_submit")->click();
+        });
+        runTask(screen->closeDay());
+        QCOMPARE(m_server->countOf("POST", closePath), 1);
+        QCOMPARE(lastBar(), "Count must be whole rupees");
+    }
+
+    void reopenNeedsAReason()
+    {
+        EodScreen* screen = open(session("CLOSED", true));
+        m_server->on("POST", eodPath + "/reopen", FakeReply::ok(Json::object()));
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            type(child<QLineEdit>(&dialog, "reason_dialog_field"), "   ");
+            child<QPushButton>(&dialog, "reason_dialog_submit")->click();
+        });
+        const int loads = m_server->countOf("GET", eodPath);
+        runTask(screen->reopenDay());
+        QCOMPARE(m_server->countOf("POST", eodPath + "/reopen"), 0);
+        QCOMPARE(lastBar(), QString());
+
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            type(child<QLineEdit>(&dialog, "reason_dialog_field"), " Recount ");
+            child<QPushButton>(&dialog, "reason_dialog_submit")->click();
+        });
+        runTask(screen->reopenDay());
+        const QList<RecordedRequest> reopens = m_server->requestsTo("POST", eodPath + "/reopen");
+        QCOMPARE(reopens.size(), 1);
+        QCOMPARE(reopens.first().body, QByteArray(R"({"reason":"Recount"})"));
+        QVERIFY(!reopens.first().header("Idempotency-Key").isEmpty());
+        QCOMPARE(m_server->countOf("GET", eodPath), loads + 1);
+    }
+};
+
+}  // namespace trovel::test
+
+QTEST_MAIN(trovel::test::EodScreenTest)
+#include "test_eod_screen.moc"

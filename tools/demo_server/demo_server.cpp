@@ -18,6 +18,9 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addCustomerRoutes(*m_http, m_state);
     addReturnRoutes(*m_http, m_state);
     addCatalogRoutes(*m_http, m_state);
+    // After the counter's /api/v1/products/search, which the product paths would otherwise take.
+    addProductAdminRoutes(*m_http, m_state);
+    addTaxProfileRoutes(*m_http, m_state);
     addInvoiceRoutes(*m_http, m_state);
     m_http->setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
         errorResponse({404, "NOT_FOUND", "No such endpoint"}).write(std::move(responder));

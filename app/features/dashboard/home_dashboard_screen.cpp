@@ -6,6 +6,9 @@
 #include "features/auth/device_management_screen.h"
 #include "features/auth/generate_pairing_code_screen.h"
 #include "features/pos/invoice_history_screen.h"
+#include "features/products/master_data_screen.h"
+#include "features/products/product_list_screen.h"
+#include "features/products/tax_profile_screen.h"
 #include "features/returns/return_screen.h"
 #include "features/sync/outbox_screen.h"
 #include "root/app_services.h"
@@ -32,7 +35,8 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     : InterimScreen(QStringLiteral("Home"), parent)
 {
     const auto addTile = [this](const QString& title, const char* key, std::function<void()> open) {
-        auto* tile = new QPushButton(title, this);
+        // "&&" shows the "&" of a title such as "Categories & Brands" instead of a shortcut mark.
+        auto* tile = new QPushButton(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
         tile->setObjectName(QLatin1String(key));
         connect(tile, &QPushButton::clicked, this, [open] { open(); });
         body()->addWidget(tile, 0, Qt::AlignLeft);
@@ -57,6 +61,14 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     if (session.hasPermission(QStringLiteral("return.create")))
         addTile(QStringLiteral("Sales Return"), "open_sales_return_tile",
                 opens([](AppServices& s) { return new ReturnScreen(s); }));
+    if (session.hasPermission(QStringLiteral("product.manage"))) {
+        addTile(QStringLiteral("Products"), "open_products_tile",
+                opens([](AppServices& s) { return new ProductListScreen(s); }));
+        addTile(QStringLiteral("Categories & Brands"), "open_categories_brands_tile",
+                opens([](AppServices& s) { return new MasterDataScreen(s); }));
+        addTile(QStringLiteral("Tax Profiles"), "open_tax_profiles_tile",
+                opens([](AppServices& s) { return new TaxProfileScreen(s); }));
+    }
     if (session.hasPermission(QStringLiteral("device.manage")))
         addTile(QStringLiteral("Manage Devices"), "open_device_management_tile",
                 opens([](AppServices& s) { return new DeviceManagementScreen(s); }));

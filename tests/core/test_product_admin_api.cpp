@@ -14,7 +14,6 @@ using namespace trovel;
 using namespace trovel::test;
 
 Q_DECLARE_METATYPE(std::function<void(trovel::Json&)>)
-Q_DECLARE_METATYPE(trovel::Json)
 Q_DECLARE_METATYPE(std::function<QCoro::Task<>(trovel::ProductAdminApi&)>)
 
 namespace {
@@ -151,17 +150,17 @@ private Q_SLOTS:
     void unreadableRepliesAreReadingFailures_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<Json>("reply");
+        QTest::addColumn<QByteArray>("reply");
         Json list{{"products", {{{"id", "p-1"}, {"sku", "A"}, {"name", "Bran"}}}}, {"total", 137}};
         const auto listWith = [&list](const Edit& edit) {
             Json edited = list;
             edit(edited);
-            return edited;
+            return QByteArray::fromStdString(edited.dump());
         };
         const auto productWith = [](const Edit& edit) {
             Json edited = fullProduct();
             edit(edited);
-            return edited;
+            return QByteArray::fromStdString(edited.dump());
         };
         QTest::newRow("total 3.0") << productsPath << listWith([](Json& r) { r["total"] = 3.0; });
         QTest::newRow("active as text") << productsPath << listWith([](Json& r) { r["products"][0]["active"] = "true"; });
@@ -181,8 +180,8 @@ private Q_SLOTS:
     void unreadableRepliesAreReadingFailures()
     {
         QFETCH(QString, path);
-        QFETCH(Json, reply);
-        m_server->on("GET", path, FakeReply::ok(reply));
+        QFETCH(QByteArray, reply);
+        m_server->on("GET", path, FakeReply::raw(200, reply, "application/json"));
         const auto read = [&] {
             if (path == productsPath)
                 runTask(products().list(true, {}));

@@ -16,5 +16,7 @@ void addCustomerRoutes(QHttpServer& server, DemoState& state);
 void addReturnRoutes(QHttpServer& server, DemoState& state);
 void addCatalogRoutes(QHttpServer& server, DemoState& state);
 void addInvoiceRoutes(QHttpServer& server, DemoState& state);
+void addSupplierRoutes(QHttpServer& server, DemoState& state);
+void addLocationRoutes(QHttpServer& server, DemoState& state);
 
 }  // namespace trovel::demo

@@ -33,6 +33,10 @@ public:
     // Authenticated JSON requests; each ends in the decoded reply object or an ApiError.
     QCoro::Task<Json> getAuthed(QString path);
     QCoro::Task<Json> postAuthed(QString path, Json body);
+    // A POST that changes data and whose body has no repeat key of its own: the key goes out as
+    // the Idempotency-Key header, on the token-refresh repeat and on any re-send of the HTTP
+    // layer too, so a server that already applied it answers the first outcome again.
+    QCoro::Task<Json> postAuthed(QString path, Json body, QString idempotencyKey);
     QCoro::Task<Json> putAuthed(QString path, Json body);
 
 protected:
@@ -47,7 +51,8 @@ protected:
     // One attempt with the given access token; a transport failure becomes NETWORK_ERROR.
     QCoro::Task<HttpReply> send(HttpRequest request, QString accessToken);
     // The authenticated sequence, ending in the decoded reply or an ApiError.
-    QCoro::Task<Json> withAuthRetry(HttpMethod method, QString path, std::optional<Json> body);
+    QCoro::Task<Json> withAuthRetry(HttpMethod method, QString path, std::optional<Json> body,
+                                    QList<std::pair<QByteArray, QByteArray>> extraHeaders = {});
 
     virtual QCoro::Task<std::optional<QString>> currentAccessToken() = 0;
     // A new access token after a 401, or nothing when the session cannot be refreshed.

@@ -185,7 +185,7 @@ private Q_SLOTS:
         data.store.logoDataUri = pngDataUri();
         const PdfProbe probe(buildReceiptPdf(data));
         QCOMPARE(probe.pages(), 1);
-        QVERIFY2(probe.info().contains(QStringLiteral("419.53 x 595.28 pts (A5)")), qPrintable(probe.info()));
+        QVERIFY2(probe.info().contains(QStringLiteral("419.53 x 595.28 pts")), qPrintable(probe.info()));
         QVERIFY(probe.fonts().contains(QStringLiteral("Helvetica-Oblique")));
         QCOMPARE(imageCount(probe), 1);
         QString missing;

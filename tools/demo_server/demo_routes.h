@@ -16,5 +16,7 @@ void addCustomerRoutes(QHttpServer& server, DemoState& state);
 void addReturnRoutes(QHttpServer& server, DemoState& state);
 void addCatalogRoutes(QHttpServer& server, DemoState& state);
 void addInvoiceRoutes(QHttpServer& server, DemoState& state);
+void addReceiptRoutes(QHttpServer& server, DemoState& state);
+void addSettingsRoutes(QHttpServer& server, DemoState& state);
 
 }  // namespace trovel::demo

@@ -59,18 +59,26 @@ QCoro::Task<Json> RestChannel::postAuthed(QString path, Json body)
     co_return co_await withAuthRetry(HttpMethod::Post, std::move(path), std::move(body));
 }
 
+QCoro::Task<Json> RestChannel::postAuthed(QString path, Json body, QString idempotencyKey)
+{
+    co_return co_await withAuthRetry(HttpMethod::Post, std::move(path), std::move(body), std::move(idempotencyKey));
+}
+
 QCoro::Task<Json> RestChannel::putAuthed(QString path, Json body)
 {
     co_return co_await withAuthRetry(HttpMethod::Put, std::move(path), std::move(body));
 }
 
-QCoro::Task<Json> RestChannel::withAuthRetry(HttpMethod method, QString path, std::optional<Json> body)
+QCoro::Task<Json> RestChannel::withAuthRetry(HttpMethod method, QString path, std::optional<Json> body,
+                                             std::optional<QString> idempotencyKey)
 {
     const std::optional<QString> token = co_await currentAccessToken();
     if (!token)
         throw ApiError::unauthenticated();
 
-    const HttpRequest request = jsonRequest(method, uri(path), body);
+    HttpRequest request = jsonRequest(method, uri(path), body);
+    if (idempotencyKey)
+        request.headers.append({"Idempotency-Key", idempotencyKey->toUtf8()});
     HttpReply reply = co_await send(request, *token);
     if (reply.status == unauthorized) {
         const std::optional<QString> renewed = co_await m_refresh.run([this] { return tryRefresh(); });

@@ -33,6 +33,8 @@ public:
     // Authenticated JSON requests; each ends in the decoded reply object or an ApiError.
     QCoro::Task<Json> getAuthed(QString path);
     QCoro::Task<Json> postAuthed(QString path, Json body);
+    // The same POST with an "Idempotency-Key" header, kept across the repeat after a refresh.
+    QCoro::Task<Json> postAuthed(QString path, Json body, QString idempotencyKey);
     QCoro::Task<Json> putAuthed(QString path, Json body);
 
 protected:
@@ -47,7 +49,8 @@ protected:
     // One attempt with the given access token; a transport failure becomes NETWORK_ERROR.
     QCoro::Task<HttpReply> send(HttpRequest request, QString accessToken);
     // The authenticated sequence, ending in the decoded reply or an ApiError.
-    QCoro::Task<Json> withAuthRetry(HttpMethod method, QString path, std::optional<Json> body);
+    QCoro::Task<Json> withAuthRetry(HttpMethod method, QString path, std::optional<Json> body,
+                                    std::optional<QString> idempotencyKey = std::nullopt);
 
     virtual QCoro::Task<std::optional<QString>> currentAccessToken() = 0;
     // A new access token after a 401, or nothing when the session cannot be refreshed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform_logs.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -195,6 +197,8 @@ struct DemoData {
     Branding defaultBranding;
     std::vector<DemoShop> shops;
     std::vector<DemoAdmin> admins;
+    std::vector<DemoAuditEvent> platformAuditLog;
+    std::vector<DemoErrorRecord> platformErrorLog;
 
     DemoShop* findShop(const QString& tenantId);
     DemoAdmin* findAdminById(const QString& id);

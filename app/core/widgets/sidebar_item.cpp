@@ -1,7 +1,7 @@
-#include "features/shell/sidebar_item.h"
+#include "core/widgets/sidebar_item.h"
 
 #include "core/theme/app_colors.h"
-#include "features/shell/shell_look.h"
+#include "core/widgets/shell_look.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

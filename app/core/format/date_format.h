@@ -10,5 +10,7 @@ namespace trovel {
 // month names and AM/PM whatever the system locale. An invalid value gives an empty text.
 QString formatDate(const QDate& date);
 QString formatDateTime(const QDateTime& dateTime);
+// "05 Mar 2025, 3:07:09 PM", local time.
+QString formatDateTimeWithSeconds(const QDateTime& dateTime);
 
 }  // namespace trovel

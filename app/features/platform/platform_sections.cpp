@@ -2,6 +2,9 @@
 
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/interim_screen.h"
+#include "features/platform/platform_audit_log_screen.h"
+#include "features/platform/platform_error_log_screen.h"
+#include "root/app_services.h"
 
 namespace trovel {
 
@@ -38,7 +41,8 @@ std::vector<ShellTab> platformSections(AppServices& services)
                             diagonalGradient(QColor::fromRgba(look.gradientFrom), QColor::fromRgba(look.gradientTo)),
                             label});
     }
-    (void)services;  // the log sections come next
+    sections[PlatformSection::auditLog].screen = [&services] { return new PlatformAuditLogScreen(services); };
+    sections[PlatformSection::errorLog].screen = [&services] { return new PlatformErrorLogScreen(services); };
     return sections;
 }
 

@@ -1,5 +1,6 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
+#include "core/api/kept_draft.h"
 #include "core/api/reply_decoding.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void authenticatedRequestsCarryTheBearerAndJsonHeaders();
     void withoutAccessTokenNothingIsSent();
     void refreshAfter401RepeatsWithTheNewToken();
+    void idempotencyKeyGoesOutOnEveryAttempt();
+    void keptDraftRepeatsItsKeyOnlyForTheSameDraft();
     void refreshIsSkippedWithoutTenantOrRefreshToken_data();
     void refreshIsSkippedWithoutTenantOrRefreshToken();
     void refusedRefreshClearsTokensButKeepsTheDevice();
@@ -122,6 +125,41 @@ void ApiClientTest::refreshAfter401RepeatsWithTheNewToken()
     const RecordedRequest refresh = shop.server.requestsTo("POST", refreshPath).at(0);
     QCOMPARE(refresh.body, QByteArray(R"({"tenant_id":"tenant-1","refresh_token":"old-refresh"})"));
     QVERIFY(!refresh.hasHeader("Authorization"));
+}
+
+void ApiClientTest::idempotencyKeyGoesOutOnEveryAttempt()
+{
+    Shop shop;
+    const QString path = QStringLiteral("/api/v1/returns");
+    shop.server.once("POST", path, FakeReply::error(401, "TOKEN_EXPIRED", "Expired"));
+    shop.server.once("POST", path, FakeReply::ok({{"id", "r1"}}));
+    shop.server.on("POST", refreshPath, FakeReply::ok({{"access_token", "new-access"}, {"refresh_token", "new-refresh"}}));
+
+    QCOMPARE(runTask(shop.api->postAuthed(path, Json{{"a", 1}}, QStringLiteral("key-1"))), Json({{"id", "r1"}}));
+
+    const auto posts = shop.server.requestsTo("POST", path);
+    QCOMPARE(posts.size(), 2);
+    for (const RecordedRequest& post : posts) {
+        QCOMPARE(post.header("Idempotency-Key"), QByteArray("key-1"));
+        QCOMPARE(post.body, QByteArray(R"({"a":1})"));
+    }
+    runTask(shop.api->postAuthed(path, Json{{"a", 1}}));
+    QVERIFY(!shop.server.requestsTo("POST", path).last().hasHeader("Idempotency-Key"));
+}
+
+void ApiClientTest::keptDraftRepeatsItsKeyOnlyForTheSameDraft()
+{
+    KeptDraft<QString> draft;
+    QVERIFY(!draft.kept());
+    const QString first = draft.keyFor(QStringLiteral("1500.50 CASH"));
+    QCOMPARE(draft.keyFor(QStringLiteral("1500.50 CASH")), first);
+    QCOMPARE(draft.kept(), std::optional<QString>(QStringLiteral("1500.50 CASH")));
+    const QString changed = draft.keyFor(QStringLiteral("1500.50 UPI"));
+    QVERIFY(changed != first);
+    QCOMPARE(QUuid::fromString(changed).version(), QUuid::Random);
+    draft.drop();
+    QVERIFY(!draft.kept());
+    QVERIFY(draft.keyFor(QStringLiteral("1500.50 UPI")) != changed);
 }
 
 void ApiClientTest::refreshIsSkippedWithoutTenantOrRefreshToken_data()

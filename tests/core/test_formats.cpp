@@ -1,5 +1,6 @@
 #include "core/decimal.h"
 #include "core/export/csv_export.h"
+#include "core/format/initials.h"
 #include "core/format/number_format.h"
 #include "core/layout/responsive_container.h"
 #include "core/layout/responsive_context.h"
@@ -64,6 +65,8 @@ class FormatsTest : public QObject {
 private Q_SLOTS:
     void money_data();
     void money();
+    void nameInitials_data();
+    void nameInitials();
     void intGrouped_data();
     void intGrouped();
     void widthClasses_data();
@@ -109,6 +112,26 @@ void FormatsTest::money()
     const std::optional<Decimal> value = amount.isEmpty() ? std::nullopt : Decimal::parse(amount);
     QVERIFY(amount.isEmpty() || value);
     QCOMPARE(trovel::money(value), text);
+}
+
+void FormatsTest::nameInitials_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initials");
+    QTest::newRow("two words") << "cattle feed premium" << "CF";
+    QTest::newRow("one word") << "Bran" << "BR";
+    QTest::newRow("one letter") << "x" << "X";
+    QTest::newRow("runs of white space") << "  ravi \t  kumar " << "RK";
+    QTest::newRow("Tamil") << QString::fromUtf8("முருகன் தீவனம்") << QString::fromUtf8("மத");
+    QTest::newRow("blank") << "   " << "P";
+}
+
+void FormatsTest::nameInitials()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, initials);
+    QCOMPARE(trovel::nameInitials(name, QLatin1Char('P')), initials);
+    QCOMPARE(utf16Sum(QStringLiteral("AB")), 131);
 }
 
 void FormatsTest::intGrouped_data()

@@ -2,6 +2,7 @@
 #include "core/api/api_error.h"
 #include "core/api/http_exchange.h"
 #include "core/devices/device_api.h"
+#include "core/ids/uuid.h"
 #include "core/json/json_read.h"
 #include "core/local/in_memory_local_database.h"
 #include "core/session/auth_session.h"
@@ -689,7 +690,7 @@ void DemoServerTest::quotePricesGstExactlyAndSaleRepeatsOnce()
     QVERIFY2(refused->message().contains("above zero"), qPrintable(refused->message()));
 
     SaleRequest sale = cashSale(lines, "3487");
-    sale.clientTransactionId = newClientTransactionId();
+    sale.clientTransactionId = newUuidV4();
     const FinalizeResult posted = runTask(pos.finalizeSale(sale));
     QVERIFY2(QRegularExpression("^SMF/[0-9]{4}-[0-9]{2}/00004$").match(posted.invoiceNumber).hasMatch(),
              qPrintable(posted.invoiceNumber));

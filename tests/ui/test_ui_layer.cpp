@@ -1,5 +1,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/time/clock.h"
+#include "core/ui/date_picker.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
@@ -15,6 +17,7 @@
 #include "run_task.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +25,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -93,6 +97,43 @@ protected:
         return field->text().trimmed().isEmpty() ? QStringLiteral("Name is required") : QString();
     }
 };
+
+// A rate form whose message stands under its field, not in the form's error line.
+class RateDialog : public FormDialog {
+public:
+    using Result = NameForm;
+    QLineEdit* field = new QLineEdit(this);
+    QLabel* fieldMessage = addFieldMessage(QStringLiteral("rate_error"));
+
+    explicit RateDialog(QWidget* parent) : FormDialog(parent, QStringLiteral("Rate"), QStringLiteral("Save"))
+    {
+        content()->addWidget(field);
+        content()->addWidget(fieldMessage);
+    }
+    Result answer() const { return {field->text()}; }
+
+protected:
+    QString check() override
+    {
+        bool number = false;
+        field->text().toDouble(&number);
+        if (!number)
+            setFieldMessage(fieldMessage, QStringLiteral("Enter a valid rate"));
+        return QString();
+    }
+};
+
+// Clicks the dialog's button with this text and names its object.
+QString clickedKey(QDialog& dialog, const QString& text)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == text) {
+            const QString key = button->objectName();
+            button->click();
+            return key;
+        }
+    return {};
+}
 
 MessageBar textBar(const QString& text, std::chrono::milliseconds duration = std::chrono::seconds(4))
 {
@@ -295,10 +336,15 @@ private Q_SLOTS:
         QFETCH(QString, click);
         QFETCH(bool, answer);
         QWidget parent;
-        DialogAnswerer::clickNext(click);
+        QString confirmKey;
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            confirmKey = clickedKey(dialog, click);
+        });
         const bool confirmed = runTask(confirm(&parent, QStringLiteral("Deactivate product?"), QStringLiteral("It leaves the counter."),
-                                               QStringLiteral("Deactivate"), AppColors::error));
+                                               QStringLiteral("Deactivate"), AppColors::error, QStringLiteral("Cancel"),
+                                               QStringLiteral("master_data_deactivate_confirm")));
         QCOMPARE(confirmed, answer);
+        QCOMPARE(confirmKey, answer ? "master_data_deactivate_confirm" : "confirm_cancel");
         QCOMPARE(DialogAnswerer::pendingAnswers(), 0);
     }
 
@@ -332,6 +378,55 @@ private Q_SLOTS:
 
         DialogAnswerer::clickNext(QStringLiteral("Cancel"));
         QVERIFY(!runTask(askForm(new NameDialog(&parent))));
+    }
+
+    void fieldMessagesStandUnderTheirFieldUntilValid()
+    {
+        QWidget parent;
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            auto& form = static_cast<RateDialog&>(dialog);
+            form.field->setText(QStringLiteral("9,5"));
+            form.submitButton()->click();
+            QVERIFY(form.isVisible());
+            QVERIFY(form.fieldMessage->isVisibleTo(&form));
+            QCOMPARE(form.fieldMessage->text(), "Enter a valid rate");
+            QCOMPARE(form.errorText(), QString());
+            form.field->setText(QStringLiteral("9.5"));
+            form.submitButton()->click();
+        });
+        const auto answer = runTask(askForm(new RateDialog(&parent)));
+        QVERIFY(answer);
+        QCOMPARE(answer->name, "9.5");
+    }
+
+    void datePickerHoldsItsBounds()
+    {
+        QWidget parent;
+        const QDate first(2025, 1, 10), last(2025, 3, 31);
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            auto* calendar = dialog.findChild<QCalendarWidget*>("date_picker_calendar");
+            QCOMPARE(calendar->selectedDate(), last);  // the initial date is held inside the bounds
+            QCOMPARE(calendar->minimumDate(), first);
+            QCOMPARE(calendar->maximumDate(), last);
+            calendar->setSelectedDate(QDate(2024, 12, 1));  // refused by the calendar: before the first
+            QCOMPARE(calendar->selectedDate(), last);
+            calendar->setSelectedDate(first);
+            dialog.findChild<QPushButton*>("date_picker_ok")->click();
+        });
+        QCOMPARE(runTask(pickDate(&parent, QDate(2025, 6, 1), first, last)), std::optional<QDate>(first));
+
+        DialogAnswerer::clickNext(QStringLiteral("Cancel"));
+        QCOMPARE(runTask(pickDate(&parent, first, first, last)), std::nullopt);
+    }
+
+    void clockTestsCanSet()
+    {
+        const QDateTime moment(QDate(2025, 6, 1), QTime(0, 0), QTimeZone("Asia/Kolkata"));
+        Clock::setForTests(moment);
+        QCOMPARE(Clock::now(), moment);
+        QCOMPARE(Clock::now().timeSpec(), Qt::LocalTime);
+        Clock::reset();
+        QVERIFY(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())) < 5);
     }
 
     void aDialogDestroyedWithItsScreenAnswersNo()

@@ -61,7 +61,9 @@ QCoro::Task<Json> RestChannel::postAuthed(QString path, Json body)
 
 QCoro::Task<Json> RestChannel::postAuthed(QString path, Json body, QString idempotencyKey)
 {
-    co_return co_await withAuthRetry(HttpMethod::Post, std::move(path), std::move(body), std::move(idempotencyKey));
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    headers.append({QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toUtf8()});
+    co_return co_await withAuthRetry(HttpMethod::Post, std::move(path), std::move(body), std::move(headers));
 }
 
 QCoro::Task<Json> RestChannel::putAuthed(QString path, Json body)
@@ -70,15 +72,14 @@ QCoro::Task<Json> RestChannel::putAuthed(QString path, Json body)
 }
 
 QCoro::Task<Json> RestChannel::withAuthRetry(HttpMethod method, QString path, std::optional<Json> body,
-                                             std::optional<QString> idempotencyKey)
+                                             QList<std::pair<QByteArray, QByteArray>> extraHeaders)
 {
     const std::optional<QString> token = co_await currentAccessToken();
     if (!token)
         throw ApiError::unauthenticated();
 
     HttpRequest request = jsonRequest(method, uri(path), body);
-    if (idempotencyKey)
-        request.headers.append({"Idempotency-Key", idempotencyKey->toUtf8()});
+    request.headers.append(extraHeaders);
     HttpReply reply = co_await send(request, *token);
     if (reply.status == unauthorized) {
         const std::optional<QString> renewed = co_await m_refresh.run([this] { return tryRefresh(); });

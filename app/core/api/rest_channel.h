@@ -33,7 +33,9 @@ public:
     // Authenticated JSON requests; each ends in the decoded reply object or an ApiError.
     QCoro::Task<Json> getAuthed(QString path);
     QCoro::Task<Json> postAuthed(QString path, Json body);
-    // The same POST with an "Idempotency-Key" header, kept across the repeat after a refresh.
+    // A POST that changes data and whose body has no repeat key of its own: the key goes out as
+    // the Idempotency-Key header, on the token-refresh repeat and on any re-send of the HTTP
+    // layer too, so a server that already applied it answers the first outcome again.
     QCoro::Task<Json> postAuthed(QString path, Json body, QString idempotencyKey);
     QCoro::Task<Json> putAuthed(QString path, Json body);
 
@@ -50,7 +52,7 @@ protected:
     QCoro::Task<HttpReply> send(HttpRequest request, QString accessToken);
     // The authenticated sequence, ending in the decoded reply or an ApiError.
     QCoro::Task<Json> withAuthRetry(HttpMethod method, QString path, std::optional<Json> body,
-                                    std::optional<QString> idempotencyKey = std::nullopt);
+                                    QList<std::pair<QByteArray, QByteArray>> extraHeaders = {});
 
     virtual QCoro::Task<std::optional<QString>> currentAccessToken() = 0;
     // A new access token after a 401, or nothing when the session cannot be refreshed.

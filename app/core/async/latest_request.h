@@ -4,10 +4,11 @@
 
 namespace trovel {
 
-// Keeps a list showing the reply to its latest request: begin() before each load, isLatest()
-// after the await; an older reply that arrives later is dropped.
+// Tells whether a reply belongs to the latest of a screen's loads: a slow reply to an older
+// request must not overwrite a newer one.
 class LatestRequest {
 public:
+    // Call as a load starts; hold the number across the await.
     quint64 begin() { return ++m_latest; }
     bool isLatest(quint64 request) const { return request == m_latest; }
 

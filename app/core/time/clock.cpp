@@ -5,26 +5,22 @@
 namespace trovel {
 
 namespace {
-std::optional<QDateTime>& fixedNow()
-{
-    static std::optional<QDateTime> value;
-    return value;
+std::optional<QDateTime> fixedMoment;
 }
-}  // namespace
 
 QDateTime Clock::now()
 {
-    return fixedNow() ? *fixedNow() : QDateTime::currentDateTime();
+    return fixedMoment ? fixedMoment->toLocalTime() : QDateTime::currentDateTime();
 }
 
-void Clock::setForTests(QDateTime now)
+void Clock::setForTests(const QDateTime& moment)
 {
-    fixedNow() = std::move(now);
+    fixedMoment = moment;
 }
 
 void Clock::reset()
 {
-    fixedNow().reset();
+    fixedMoment.reset();
 }
 
 }  // namespace trovel

@@ -5,12 +5,14 @@
 
 namespace trovel {
 
-// The current local time, which tests can set.
+// The program's "now", in local time. Screens whose rules depend on today (date bounds, the
+// business day) read it here, so tests can fix the moment.
 class Clock {
 public:
     static QDateTime now();
     static QDate today() { return now().date(); }
-    static void setForTests(QDateTime now);
+
+    static void setForTests(const QDateTime& moment);
     static void reset();
 };
 

@@ -5,35 +5,42 @@
 #include "core/ui/dialogs.h"
 
 #include <QCalendarWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace trovel {
 
 QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, QDate initial, QDate first, QDate last)
 {
-    auto* dialog = new AppDialog(parent, QStringLiteral("Pick a date"));
+    auto* dialog = new AppDialog(parent, QStringLiteral("Select date"));
     dialog->setObjectName(QStringLiteral("date_picker_dialog"));
     auto* calendar = new QCalendarWidget(dialog);
     calendar->setObjectName(QStringLiteral("date_picker_calendar"));
-    calendar->setDateRange(first, last);
-    calendar->setSelectedDate(qBound(first, initial, last));
     calendar->setGridVisible(false);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // English day and month names whatever the system's locale, like every date the program shows.
+    calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(std::clamp(initial, first, last));
     dialog->content()->addWidget(calendar);
+
     QPushButton* cancel = dialog->addButton(QStringLiteral("Cancel"), Kind::text);
     cancel->setObjectName(QStringLiteral("date_picker_cancel"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QPushButton* ok = dialog->addButton(QStringLiteral("OK"), Kind::filled);
     ok->setObjectName(QStringLiteral("date_picker_ok"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
 
-    // The dialog is deleted later, after it closed; one that died with its parent answers none.
-    QPointer<QCalendarWidget> chosen(calendar);
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted || !chosen)
+    // The calendar dies with the dialog; read the choice as the dialog closes.
+    std::optional<QDate> picked;
+    QObject::connect(dialog, &QDialog::accepted, calendar, [&picked, calendar] { picked = calendar->selectedDate(); });
+    const int code = co_await showDialog(dialog);
+    if (code != QDialog::Accepted)
         co_return std::nullopt;
-    co_return chosen->selectedDate();
+    co_return picked;
 }
 
 }  // namespace trovel

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace trovel {
 
-// A dialog on a calendar that opens on initial and lets only days from first to last be
-// chosen; none when it is cancelled.
+// A date chosen on a month calendar between first and last (both selectable), starting at
+// initial (held inside the bounds); none when the person cancels.
 QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, QDate initial, QDate first, QDate last);
 
 }  // namespace trovel

@@ -29,7 +29,7 @@ QCoro::Task<int> showDialog(QDialog* dialog)
 }
 
 QCoro::Task<bool> confirm(QWidget* parent, QString title, QString message, QString confirmLabel,
-                          QColor confirmColor, QString cancelLabel)
+                          QColor confirmColor, QString cancelLabel, QString confirmKey)
 {
     auto* dialog = new AppDialog(parent, title);
     dialog->setObjectName(QStringLiteral("confirm_dialog"));
@@ -42,7 +42,7 @@ QCoro::Task<bool> confirm(QWidget* parent, QString title, QString message, QStri
     QPushButton* cancel = dialog->addButton(cancelLabel, Kind::text);
     cancel->setObjectName(QStringLiteral("confirm_cancel"));
     QPushButton* ok = dialog->addButton(confirmLabel, Kind::filled);
-    ok->setObjectName(QStringLiteral("confirm_ok"));
+    ok->setObjectName(confirmKey);
     ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
                           .arg(confirmColor.name(), AppColors::onPrimary.name()));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

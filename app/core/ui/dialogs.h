@@ -13,9 +13,10 @@ namespace trovel {
 // closed; the dialog is deleted afterwards. A dialog destroyed while open answers Rejected.
 QCoro::Task<int> showDialog(QDialog* dialog);
 
-// A question with a "Cancel" button (no) and a confirming button in confirmColor (yes).
-// Escape answers no.
+// A question with a "Cancel" button (no) and a confirming button in confirmColor (yes), whose
+// object name is confirmKey. Escape answers no.
 QCoro::Task<bool> confirm(QWidget* parent, QString title, QString message, QString confirmLabel,
-                          QColor confirmColor, QString cancelLabel = QStringLiteral("Cancel"));
+                          QColor confirmColor, QString cancelLabel = QStringLiteral("Cancel"),
+                          QString confirmKey = QStringLiteral("confirm_ok"));
 
 }  // namespace trovel

@@ -9,16 +9,32 @@
 
 namespace trovel {
 
-FormDialog::FormDialog(QWidget* parent, const QString& title, const QString& submitLabel)
-    : AppDialog(parent, title), m_error(new QLabel(this))
+namespace {
+
+QLabel* errorLine(QWidget* parent, const QString& objectName)
 {
-    m_error->setObjectName(QStringLiteral("form_error"));
-    m_error->setWordWrap(true);
-    m_error->setTextFormat(Qt::PlainText);
-    QPalette palette = m_error->palette();
+    auto* line = new QLabel(parent);
+    line->setObjectName(objectName);
+    line->setWordWrap(true);
+    line->setTextFormat(Qt::PlainText);
+    QPalette palette = line->palette();
     palette.setColor(QPalette::WindowText, AppColors::error);
-    m_error->setPalette(palette);
-    m_error->hide();
+    line->setPalette(palette);
+    line->hide();
+    return line;
+}
+
+void showLine(QLabel* line, const QString& text)
+{
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
+}  // namespace
+
+FormDialog::FormDialog(QWidget* parent, const QString& title, const QString& submitLabel)
+    : AppDialog(parent, title), m_error(errorLine(this, QStringLiteral("form_error")))
+{
     // Between the fields (content, filled later by the subclass) and the buttons.
     qobject_cast<QVBoxLayout*>(layout())->insertWidget(2, m_error);
 
@@ -35,12 +51,27 @@ QString FormDialog::errorText() const
     return m_error->isHidden() ? QString() : m_error->text();
 }
 
+QLabel* FormDialog::addFieldMessage(const QString& objectName)
+{
+    QLabel* message = errorLine(this, objectName);
+    m_fieldMessages.append(message);
+    return message;
+}
+
+void FormDialog::setFieldMessage(QLabel* message, const QString& text)
+{
+    showLine(message, text);
+    m_fieldMessageSet = m_fieldMessageSet || !text.isEmpty();
+}
+
 void FormDialog::submit()
 {
+    for (QLabel* message : std::as_const(m_fieldMessages))
+        showLine(message, QString());
+    m_fieldMessageSet = false;
     const QString error = check();
-    m_error->setText(error);
-    m_error->setVisible(!error.isEmpty());
-    if (error.isEmpty())
+    showLine(m_error, error);
+    if (error.isEmpty() && !m_fieldMessageSet)
         accept();
 }
 

@@ -12,7 +12,8 @@ namespace trovel {
 // A small form in a dialog: the subclass puts its fields into content(), checks them in
 // check() and gives its answer as a record (`using Result = ...; Result answer() const;`).
 // The submit button closes the dialog only when check() finds nothing; otherwise the one
-// error line under the fields shows what it found. "Cancel" closes it with no answer.
+// error line under the fields shows what it found, and the messages check() set under single
+// fields show there. "Cancel" closes it with no answer.
 class FormDialog : public AppDialog {
     Q_OBJECT
 public:
@@ -26,10 +27,18 @@ protected:
     // The error line's text, or an empty text when the form may close.
     virtual QString check() = 0;
 
+    // A message line for one field, for the subclass to place under that field; hidden while
+    // empty, and emptied before every check().
+    QLabel* addFieldMessage(const QString& objectName);
+    // From check(): shows text under its field and keeps the form open.
+    void setFieldMessage(QLabel* message, const QString& text);
+
 private:
     void submit();
 
     QLabel* m_error;
+    QList<QLabel*> m_fieldMessages;
+    bool m_fieldMessageSet = false;
     QPushButton* m_cancel;
     QPushButton* m_submit;
 };

@@ -4,6 +4,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/format/number_format.h"
+#include "core/ids/uuid.h"
 #include "core/json/json.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
@@ -70,7 +71,7 @@ std::optional<QString> CheckoutFlow::chosenCustomerId() const
 
 QString CheckoutFlow::nextTransactionId() const
 {
-    return m_unsettledTransactionId.value_or(newClientTransactionId());
+    return m_unsettledTransactionId.value_or(newUuidV4());
 }
 
 std::optional<QString> CheckoutFlow::failedCheck() const

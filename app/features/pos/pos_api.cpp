@@ -1,6 +1,7 @@
 #include "features/pos/pos_api.h"
 
 #include "core/api/api_client.h"
+#include "core/ids/uuid.h"
 #include "core/json/json_read.h"
 
 namespace trovel {
@@ -15,7 +16,7 @@ QCoro::Task<QuoteResult> PosApi::quote(CartLines lines)
 
 QCoro::Task<FinalizeResult> PosApi::finalizeSale(SaleRequest sale)
 {
-    const QString transactionId = sale.clientTransactionId.value_or(newClientTransactionId());
+    const QString transactionId = sale.clientTransactionId.value_or(newUuidV4());
     const Json reply = co_await m_api.postAuthed(QStringLiteral("/api/v1/pos/invoices"), sale.toJson(transactionId));
     co_return FinalizeResult::fromJson(reply);
 }

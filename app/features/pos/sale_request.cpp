@@ -1,7 +1,5 @@
 #include "features/pos/sale_request.h"
 
-#include <QUuid>
-
 namespace trovel {
 
 namespace {
@@ -27,11 +25,6 @@ Json saleLinesJson(const CartLines& lines)
     for (const auto& line : lines)
         array.push_back(saleLineJson(*line));
     return array;
-}
-
-QString newClientTransactionId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 Json SaleRequest::toJson(const QString& transactionId) const

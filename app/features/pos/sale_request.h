@@ -17,9 +17,6 @@ Json saleLineJson(const CartLine& line);
 // One line object per cart line, in cart order.
 Json saleLinesJson(const CartLines& lines);
 
-// A new random UUID of version 4, lower-case with hyphens.
-QString newClientTransactionId();
-
 // Everything a posted sale carries.
 struct SaleRequest {
     QString locationId;

@@ -45,12 +45,17 @@ Json auditEntry(int number)
             {"created_at", "2025-03-01T10:15:00Z"}};
 }
 
-Json errorEntry(int number, int status = 503)
+Json errorWithStatus(int number, int status)
 {
     return {{"id", QStringLiteral("e-%1").arg(number).toStdString()},
             {"status_code", status},
             {"message", "Upstream unavailable"},
             {"created_at", "2025-03-01T10:15:00Z"}};
+}
+
+Json errorEntry(int number)
+{
+    return errorWithStatus(number, 503);
 }
 
 // A page of `count` entries made by `make`, numbered from `first`, with the total.
@@ -487,7 +492,7 @@ private Q_SLOTS:
     void errorCardsAndDetail()
     {
         Fixture f;
-        Json crash = errorEntry(1, 500);
+        Json crash = errorWithStatus(1, 500);
         crash["method"] = "POST";
         crash["path"] = "/api/v1/pos/quote";
         crash["code"] = "INTERNAL";
@@ -497,7 +502,7 @@ private Q_SLOTS:
         for (int i = 0; i < 2000; ++i)
             frames << QStringLiteral("frame %1").arg(i);
         crash["stack_trace"] = frames.join('\n').toStdString();
-        Json methodOnly = errorEntry(2, 404);
+        Json methodOnly = errorWithStatus(2, 404);
         methodOnly["method"] = "GET";
         f.server.on("GET", errorPath, FakeReply::ok({{"entries", {crash, methodOnly}}, {"total", 2}}));
         auto* screen = f.open<PlatformErrorLogScreen>();

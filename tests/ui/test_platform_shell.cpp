@@ -1,3 +1,4 @@
+#include "core/services/branding_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
 #include "features/auth/login_screen.h"
@@ -203,7 +204,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<LoginScreen*>(gate->child()));
         QTRY_COMPARE(f.server.countOf("POST", logoutPath), 1);
         QCOMPARE(f.window.navigator().depth(), 1);
-        QCOMPARE(f.window.current(), gate);
+        QVERIFY(f.window.current() == gate);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "core/session/auth_session.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
-#include "demo_server.h"
+#include "demo_shop_client.h"
 #include "fake_api_server.h"
 #include "features/docseries/doc_series_api.h"
 #include "logged_in_api.h"
@@ -40,33 +40,6 @@ Json seriesReply(const char* id, std::int64_t next, std::int64_t padding)
             {"next_number", next}, {"padding", padding},          {"active", true}};
 }
 
-struct DemoShopClient {
-    demo::DemoServer server;
-    InMemoryKeyValueStore store;
-    SecureStorage storage{store};
-    std::unique_ptr<ApiClient> api;
-    std::unique_ptr<AuthSession> session;
-
-    bool signIn(const QString& username, const QString& password)
-    {
-        if (server.listen() == 0)
-            return false;
-        api = std::make_unique<ApiClient>(server.baseUrl(), storage);
-        session = std::make_unique<AuthSession>(*api, storage);
-        return runTask(session->login(username, password));
-    }
-};
-
-template <class T>
-std::optional<ApiError> apiErrorOf(QCoro::Task<T>&& task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const ApiError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 QString fyLabel(int startYear) { return QStringLiteral("FY%1%2").arg(startYear % 100, 2, 10, QChar('0')).arg((startYear + 1) % 100, 2, 10, QChar('0')); }
 

@@ -4,7 +4,7 @@
 #include "core/session/auth_session.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
-#include "demo_server.h"
+#include "demo_shop_client.h"
 #include "fake_api_server.h"
 #include "features/eod/eod_api.h"
 #include "features/pos/pos_api.h"
@@ -47,34 +47,6 @@ Json movementReply(const char* id, const char* type, const char* direction, cons
             {"created_at", "2026-12-14T10:15:00Z"}};
 }
 
-// The real shop client signed in to the demo server.
-struct DemoShopClient {
-    demo::DemoServer server;
-    InMemoryKeyValueStore store;
-    SecureStorage storage{store};
-    std::unique_ptr<ApiClient> api;
-    std::unique_ptr<AuthSession> session;
-
-    bool signIn(const QString& username, const QString& password)
-    {
-        if (server.listen() == 0)
-            return false;
-        api = std::make_unique<ApiClient>(server.baseUrl(), storage);
-        session = std::make_unique<AuthSession>(*api, storage);
-        return runTask(session->login(username, password));
-    }
-};
-
-template <class T>
-std::optional<ApiError> apiErrorOf(QCoro::Task<T>&& task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const ApiError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 

@@ -101,6 +101,12 @@ QDate asDate(const Json& value, std::string_view key)
     fail(key, "is not a date");
 }
 
+bool isEmptyText(const Json& object, std::string_view key)
+{
+    const Json* value = find(object, key);
+    return value != nullptr && value->is_string() && value->get_ref<const std::string&>().empty();
+}
+
 // Reads an optional key with the reader of its required form.
 template <class Read>
 auto optionalOf(const Json& object, std::string_view key, Read read)
@@ -145,6 +151,11 @@ std::optional<QString> optionalString(const Json& object, std::string_view key)
     return optionalOf(object, key, asString);
 }
 
+std::optional<QString> optionalNonEmptyString(const Json& object, std::string_view key)
+{
+    return isEmptyText(object, key) ? std::nullopt : optionalString(object, key);
+}
+
 std::int64_t requireInt(const Json& object, std::string_view key)
 {
     return asInt(require(object, key), key);
@@ -173,6 +184,11 @@ Decimal requireDecimal(const Json& object, std::string_view key)
 std::optional<Decimal> optionalDecimal(const Json& object, std::string_view key)
 {
     return optionalOf(object, key, asDecimal);
+}
+
+std::optional<Decimal> optionalNonEmptyDecimal(const Json& object, std::string_view key)
+{
+    return isEmptyText(object, key) ? std::nullopt : optionalDecimal(object, key);
 }
 
 QDateTime requireDateTime(const Json& object, std::string_view key)

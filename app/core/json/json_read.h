@@ -27,6 +27,8 @@ Json optionalArray(const Json& object, std::string_view key);
 
 QString requireString(const Json& object, std::string_view key);
 std::optional<QString> optionalString(const Json& object, std::string_view key);
+// As optionalString, and the empty text gives nothing as well.
+std::optional<QString> optionalNonEmptyString(const Json& object, std::string_view key);
 
 std::int64_t requireInt(const Json& object, std::string_view key);
 std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key);
@@ -37,6 +39,8 @@ std::optional<bool> optionalBool(const Json& object, std::string_view key);
 // Decimal text (a JSON string) that must parse.
 Decimal requireDecimal(const Json& object, std::string_view key);
 std::optional<Decimal> optionalDecimal(const Json& object, std::string_view key);
+// As optionalDecimal, and the empty text gives nothing as well.
+std::optional<Decimal> optionalNonEmptyDecimal(const Json& object, std::string_view key);
 
 // ISO-8601 date-time text ("2025-03-01T10:15:00Z", offsets and fractions allowed), converted to
 // local time for display.

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/button_text.h"
+#include "core/widgets/icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@ constexpr qreal radius = 18;
 
 AppDialog::AppDialog(QWidget* parent, const QString& title)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_titleIcon(new QLabel(this)),
       m_title(new QLabel(title, this)),
       m_content(new QVBoxLayout),
       m_buttons(new QHBoxLayout)
@@ -36,9 +38,20 @@ AppDialog::AppDialog(QWidget* parent, const QString& title)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(16);
-    column->addWidget(m_title);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    titleRow->addWidget(m_titleIcon);
+    titleRow->addWidget(m_title, 1);
+    m_titleIcon->hide();
+    column->addLayout(titleRow);
     column->addLayout(m_content);
     column->addLayout(m_buttons);
+}
+
+void AppDialog::setTitleIcon(const QString& icon, const QColor& color)
+{
+    m_titleIcon->setPixmap(IconFont::icon(icon, color, 24).pixmap(24, 24));
+    m_titleIcon->show();
 }
 
 QPushButton* AppDialog::addButton(const QString& text, const char* kind)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 
 class QHBoxLayout;
@@ -18,6 +19,8 @@ public:
     AppDialog(QWidget* parent, const QString& title);
 
     QVBoxLayout* content() const { return m_content; }
+    // An icon before the title; icon is a Material icon name.
+    void setTitleIcon(const QString& icon, const QColor& color);
     // Buttons line up left to right in the order they are added; kind is a Kind.
     QPushButton* addButton(const QString& text, const char* kind);
 
@@ -25,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLabel* m_titleIcon;
     QLabel* m_title;
     QVBoxLayout* m_content;
     QHBoxLayout* m_buttons;

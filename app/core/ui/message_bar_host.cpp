@@ -115,6 +115,13 @@ void showMessageBar(MessageBar bar)
         host->showBar(std::move(bar));
 }
 
+void showMessageBar(const QString& text)
+{
+    MessageBar bar;
+    bar.text = text;
+    showMessageBar(std::move(bar));
+}
+
 void showGlobalError(const QString& message)
 {
     MessageBar bar;

@@ -44,6 +44,8 @@ private:
 
 // Shows bar on the root host; does nothing while there is none.
 void showMessageBar(MessageBar bar);
+// A plain bar with the text, in the default look.
+void showMessageBar(const QString& text);
 // The bar of the process-wide error hooks: "Unexpected error: " and the text, dark red, 8 s.
 void showGlobalError(const QString& message);
 

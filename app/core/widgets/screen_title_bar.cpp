@@ -39,16 +39,21 @@ ScreenTitleBar::ScreenTitleBar(const QString& title, QWidget* parent)
             navigator->back();
     });
 
-    auto* label = new QLabel(title, this);
-    label->setObjectName(QStringLiteral("title_bar_title"));
-    label->setTextFormat(Qt::PlainText);
-    AppTheme::setKind(label, Kind::appBarTitle);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("title_bar_title"));
+    m_title->setTextFormat(Qt::PlainText);
+    AppTheme::setKind(m_title, Kind::appBarTitle);
 
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 6, 8, 6);
     m_row->setSpacing(4);
     m_row->addWidget(m_back);
-    m_row->addWidget(label, 1);
+    m_row->addWidget(m_title, 1);
+}
+
+void ScreenTitleBar::setTitle(const QString& title)
+{
+    m_title->setText(title);
 }
 
 QToolButton* ScreenTitleBar::addAction(const QString& icon, const QString& tooltip, const QString& key)

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QHBoxLayout;
+class QLabel;
 class QToolButton;
 
 namespace trovel {
@@ -16,6 +17,7 @@ class ScreenTitleBar : public QFrame {
 public:
     explicit ScreenTitleBar(const QString& title, QWidget* parent = nullptr);
 
+    void setTitle(const QString& title);
     // icon is a Material icon name; the button carries key as its object name.
     QToolButton* addAction(const QString& icon, const QString& tooltip, const QString& key);
     // A hidden spinner over an action, in the bar's foreground colour, shown in place of its
@@ -27,6 +29,7 @@ protected:
 
 private:
     QToolButton* m_back;
+    QLabel* m_title;
     QHBoxLayout* m_row;
 };
 

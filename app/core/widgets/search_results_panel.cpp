@@ -3,8 +3,10 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/empty_state.h"
+#include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -38,9 +40,16 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsLook& look, QWidget* p
     auto* errorCard = new CardFrame(m_errorBox, rose);
     m_error = styledLabel(QString(), 13, QFont::Normal, AppColors::onErrorContainer, errorCard);
     named(m_error, "_error_text");
-    auto* errorLayout = new QVBoxLayout(errorCard);
+    auto* errorLayout = new QHBoxLayout(errorCard);
     errorLayout->setContentsMargins(14, 10, 14, 10);
-    errorLayout->addWidget(m_error);
+    errorLayout->setSpacing(10);
+    if (!look.errorIcon.isEmpty()) {
+        auto* icon = new QLabel(errorCard);
+        named(icon, "_error_icon");
+        icon->setPixmap(IconFont::icon(look.errorIcon, AppColors::onErrorContainer, 20).pixmap(20, 20));
+        errorLayout->addWidget(icon, 0, Qt::AlignTop);
+    }
+    errorLayout->addWidget(m_error, 1);
     auto* errorPlace = new QVBoxLayout(m_errorBox);
     errorPlace->setContentsMargins(16, look.errorTopMargin, 16, 0);
     errorPlace->addWidget(errorCard);

@@ -22,6 +22,7 @@ struct SearchResultsLook {
     QColor accent;       // the running bar
     QColor track;        // the bar's ground
     int errorTopMargin = 12;
+    QString errorIcon;   // a Material icon name before the error text ("_error_icon"); none when empty
     QMargins rowMargins;
     QString emptyIcon;   // a Material icon name
     QString emptyText;

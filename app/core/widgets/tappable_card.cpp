@@ -1,0 +1,27 @@
+#include "core/widgets/tappable_card.h"
+
+#include <QMouseEvent>
+
+namespace trovel {
+
+TappableCard::TappableCard(QWidget* parent, BoxDecoration decoration) : CardFrame(parent, std::move(decoration))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TappableCard::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TappableCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool inside = rect().contains(event->position().toPoint());
+    const bool wasPressed = std::exchange(m_pressed, false);
+    event->accept();
+    if (wasPressed && event->button() == Qt::LeftButton && inside)
+        Q_EMIT tapped();
+}
+
+}  // namespace trovel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/widgets/card_frame.h"
+
+namespace trovel {
+
+// A card that reacts to a click anywhere on it, as a list row that opens its entry does.
+// Clicks on buttons inside the card stay with those buttons.
+class TappableCard : public CardFrame {
+    Q_OBJECT
+public:
+    explicit TappableCard(QWidget* parent = nullptr, BoxDecoration decoration = AppDecorations::card());
+
+Q_SIGNALS:
+    void tapped();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+}  // namespace trovel

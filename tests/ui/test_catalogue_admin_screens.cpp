@@ -2,6 +2,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/switch_button.h"
 #include "fake_api_server.h"
 #include "features/products/master_data_row.h"
 #include "features/products/master_data_screen.h"
@@ -262,13 +263,13 @@ private Q_SLOTS:
     void taxListShowsBadgesAndSwitchesAtOnce()
     {
         Admin admin;
-        admin.open<TaxProfileScreen>();
+        auto* screen = admin.open<TaxProfileScreen>();
         QVERIFY(admin.find("tax_profile_inclusive_badge_t-1"));
         QVERIFY(!admin.find("tax_profile_inclusive_badge_t-2"));
         admin.window.saveScreenshot(QStringLiteral("tax_profiles"));
 
         admin.server.on("POST", "/api/v1/tax-profiles/t-1/status", FakeReply::error(409, "CONFLICT", "Profile in use"));
-        auto* toggle = admin.find<QCheckBox>("tax_profile_active_switch_t-1");
+        auto* toggle = admin.find<SwitchButton>("tax_profile_active_switch_t-1");
         toggle->click();
         QVERIFY(toggle->isChecked());
         QTRY_VERIFY(MessageBarHost::root()->current());
@@ -277,9 +278,10 @@ private Q_SLOTS:
         QCOMPARE(admin.server.requestsTo("POST", "/api/v1/tax-profiles/t-1/status").first().body, R"({"active":false})");
 
         admin.server.on("POST", "/api/v1/tax-profiles/t-2/status", FakeReply::ok({{"id", "t-2"}}));
-        admin.find<QCheckBox>("tax_profile_active_switch_t-2")->click();
+        admin.find<SwitchButton>("tax_profile_active_switch_t-2")->click();
         QTRY_COMPARE(admin.server.countOf("GET", allProfiles), 1);
         QCOMPARE(admin.server.requestsTo("POST", "/api/v1/tax-profiles/t-2/status").first().body, R"({"active":true})");
+        QTRY_VERIFY(!screen->isLoading());
     }
 
     void taxFormRefusesWhatDoesNotReadAndSendsPlainRates()

@@ -2,10 +2,10 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/styled_label.h"
+#include "core/widgets/switch_button.h"
 #include "features/products/catalogue_pill.h"
 #include "features/products/supply_types.h"
 
-#include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,15 +59,12 @@ TaxProfileRow::TaxProfileRow(const TaxProfileDetail& profile, QWidget* parent) :
     texts->addLayout(top);
     texts->addWidget(rates);
 
-    auto* active = new QCheckBox(this);
+    // The switch shows the stored flag until a reload brings the changed one.
+    auto* active = new SwitchButton(this);
     active->setObjectName(QStringLiteral("tax_profile_active_switch_") + profile.id);
     active->setChecked(profile.active);
     active->setAccessibleName(QStringLiteral("Active"));
-    // The switch shows the stored flag until a reload brings the changed one.
-    connect(active, &QCheckBox::clicked, this, [this, active, stored = profile.active] {
-        active->setChecked(stored);
-        Q_EMIT toggleRequested();
-    });
+    connect(active, &SwitchButton::clicked, this, &TaxProfileRow::toggleRequested);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 12, 12);

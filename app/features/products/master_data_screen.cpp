@@ -172,7 +172,7 @@ QCoro::Task<> MasterDataScreen::toggleActive(EntryKind kind, MasterDataDetail en
             this, QStringLiteral("Deactivate?"),
             entry.name + QStringLiteral(" will no longer appear when creating or editing products."),
             QStringLiteral("Deactivate"), AppColors::error, QStringLiteral("Cancel"),
-            QStringLiteral("master_data_deactivate_confirm"));
+            QStringLiteral("master_data_deactivate_confirm"), QStringLiteral("warning"));
         if (!yes || !Navigator::stillOpen(self))
             co_return;
     }

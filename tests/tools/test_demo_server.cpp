@@ -12,6 +12,7 @@
 #include "features/customers/customer_api.h"
 #include "features/pos/pos_api.h"
 #include "features/pos/product_repository.h"
+#include "features/products/product_admin_api.h"
 #include "features/reports/reports_api.h"
 #include "features/platform/platform_api_client.h"
 #include "run_task.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -120,6 +122,8 @@ private Q_SLOTS:
     void customerDirectoryRoundTrip();
     void locationsAndStockFiguresRead();
     void repeatedKeyBooksOnce();
+    void productCatalogueRoundTrip();
+    void masterDataAndTaxProfilesRoundTrip();
 };
 
 void DemoServerTest::shopUsersSeeTheirPermissions_data()
@@ -829,6 +833,115 @@ void DemoServerTest::repeatedKeyBooksOnce()
     QVERIFY(refused);
     QVERIFY(runTask(customers.postCustomer(arun, std::nullopt, "key-3")) != second);
     QCOMPARE(directorySize(), std::size_t(8));
+}
+
+void DemoServerTest::productCatalogueRoundTrip()
+{
+    Started started;
+    ShopClient owner(started.url());
+    QVERIFY(runTask(owner.session.login("owner", "Owner@123")));
+    ProductAdminApi products(owner.api);
+
+    // More active products than one page, and some inactive ones listed apart.
+    const ProductPage active = runTask(products.list(true, QString()));
+    QCOMPARE(active.products.size(), std::size_t(ProductAdminApi::pageSize));
+    QVERIFY(active.total > ProductAdminApi::pageSize);
+    const ProductPage inactive = runTask(products.list(false, QString()));
+    QVERIFY(inactive.total > 0);
+    for (const ProductListItem& row : inactive.products)
+        QVERIFY(!row.active);
+    QVERIFY(std::any_of(active.products.begin(), active.products.end(),
+                        [](const ProductListItem& row) { return !row.sellingPrice; }));
+    const ProductPage cattle = runTask(products.list(true, QStringLiteral("cattle feed")));
+    QCOMPARE(cattle.total, 1);
+
+    const ProductDetail seeded = runTask(products.getDetail("prod-cattle-50"));
+    QCOMPARE(seeded.brandId, std::optional<QString>("brand-kaveri"));
+    QCOMPARE(seeded.barcodes, QStringList{"8901234500017"});
+    QVERIFY(seeded.packSize == decimal("50"));
+
+    ProductDetail draft = seeded;
+    draft.sku = "TEST-1";
+    draft.name = "Test Feed 10 kg";
+    draft.mrp = decimal("12.345");
+    const ProductDetail created = runTask(products.create(draft, "key-create-1"));
+    QVERIFY(created.id != seeded.id);
+    QVERIFY(created.mrp == decimal("12.35"));
+    QVERIFY(created.active);
+
+    // A whole-record update clears what it leaves out and keeps the stock.
+    ProductDetail edited = created;
+    edited.hsnCode.reset();
+    edited.aliases = {"kadalai"};
+    const ProductDetail updated = runTask(products.update(created.id, edited));
+    QVERIFY(!updated.hsnCode);
+    QCOMPARE(updated.aliases, QStringList{"kadalai"});
+
+    const std::optional<ApiError> repeatedSku = apiErrorOf(products.postProduct(draft, "key-create-2"));
+    QVERIFY(repeatedSku);
+    QCOMPARE(repeatedSku->statusCode(), 409);
+
+    QVERIFY(!runTask(products.setStockAlertEnabled("prod-cattle-50", false)).stockAlertEnabled);
+    const StockSummary summary = runTask(ReportsApi(owner.api).stockSummary());
+    const auto line = std::find_if(summary.products.begin(), summary.products.end(),
+                                   [](const StockSummaryLine& l) { return l.productId == "prod-cattle-50"; });
+    QVERIFY(line != summary.products.end() && !line->stockAlertEnabled);
+    QVERIFY(line->onHandQty == decimal("120"));
+
+    runTask(products.setActive(created.id, false));
+    QVERIFY(!runTask(products.getDetail(created.id)).active);
+
+    ShopClient cashier(started.url());
+    QVERIFY(runTask(cashier.session.login("cashier", "Cashier@123")));
+    const std::optional<ApiError> refused = apiErrorOf(ProductAdminApi(cashier.api).list(true, QString()));
+    QVERIFY(refused);
+    QCOMPARE(refused->statusCode(), 403);
+}
+
+void DemoServerTest::masterDataAndTaxProfilesRoundTrip()
+{
+    Started started;
+    ShopClient owner(started.url());
+    QVERIFY(runTask(owner.session.login("owner", "Owner@123")));
+    ProductAdminApi products(owner.api);
+
+    // The plain lists offer active entries; the administration lists hold every one.
+    const std::vector<MasterDataOption> categories = runTask(products.listCategories());
+    const std::vector<CategoryDetail> allCategories = runTask(products.listAllCategories());
+    QCOMPARE(allCategories.size(), categories.size() + 1);
+    QVERIFY(std::none_of(categories.begin(), categories.end(),
+                         [](const MasterDataOption& option) { return option.id == "cat-rabbit"; }));
+    const std::vector<MasterDataOption> units = runTask(products.listUoms());
+    QVERIFY(std::any_of(units.begin(), units.end(),
+                        [](const MasterDataOption& unit) { return unit.name == "Kilogram (KG)"; }));
+
+    const MasterDataOption brand = runTask(products.createBrand("Murugan Mills", QStringLiteral("முருகன்"), "key-b"));
+    runTask(products.updateBrand(brand.id, "Murugan Mills & Co", std::nullopt));
+    runTask(products.setBrandActive(brand.id, false));
+    const std::vector<BrandDetail> brands = runTask(products.listAllBrands());
+    const auto made = std::find_if(brands.begin(), brands.end(), [&](const BrandDetail& b) { return b.id == brand.id; });
+    QVERIFY(made != brands.end());
+    QCOMPARE(made->name, "Murugan Mills & Co");
+    QVERIFY(!made->localName && !made->active);
+    const std::vector<MasterDataOption> offered = runTask(products.listBrands());
+    QVERIFY(std::none_of(offered.begin(), offered.end(), [&](const MasterDataOption& b) { return b.id == brand.id; }));
+
+    const std::vector<TaxProfileDetail> profiles = runTask(products.listAllTaxProfiles());
+    QCOMPARE(profiles.size(), std::size_t(6));
+    QCOMPARE(runTask(products.listTaxProfiles()).size(), std::size_t(5));
+    TaxProfileDetail profile = profiles.front();
+    profile.code = "GST40-LUX";
+    profile.description = "Luxury slab";
+    profile.cgstRate = decimal("20");
+    profile.sgstRate = decimal("20");
+    const TaxProfileDetail createdProfile = runTask(products.createTaxProfile(profile, "key-t"));
+    QVERIFY(createdProfile.totalRate() == decimal("40"));
+    profile.description = "Luxury slab (edited)";
+    runTask(products.updateTaxProfile(createdProfile.id, profile));
+    runTask(products.setTaxProfileActive(createdProfile.id, false));
+    const std::vector<TaxProfileDetail> after = runTask(products.listAllTaxProfiles());
+    QCOMPARE(after.back().description, "Luxury slab (edited)");
+    QVERIFY(!after.back().active);
 }
 
 QTEST_GUILESS_MAIN(DemoServerTest)

@@ -27,6 +27,9 @@ DemoProduct* DemoShop::findProduct(const QString& id) { return findBy(products, 
 DemoCustomer* DemoShop::findCustomer(const QString& id) { return findBy(customers, &DemoCustomer::id, id); }
 DemoLocation* DemoShop::findLocation(const QString& id) { return findBy(locations, &DemoLocation::id, id); }
 DemoTaxProfile* DemoShop::findTaxProfile(const QString& id) { return findBy(taxProfiles, &DemoTaxProfile::id, id); }
+DemoCatalogEntry* DemoShop::findCategory(const QString& id) { return findBy(categories, &DemoCatalogEntry::id, id); }
+DemoCatalogEntry* DemoShop::findBrand(const QString& id) { return findBy(brands, &DemoCatalogEntry::id, id); }
+DemoUom* DemoShop::findUom(const QString& id) { return findBy(uoms, &DemoUom::id, id); }
 DemoInvoice* DemoShop::findInvoiceByTransaction(const QString& clientTransactionId)
 {
     return findBy(invoices, &DemoInvoice::clientTransactionId, clientTransactionId);

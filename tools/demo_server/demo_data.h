@@ -42,7 +42,7 @@ struct DemoAdmin {
     QString displayName;
 };
 
-// Amounts and rates are decimal text, as they travel.
+// Amounts and rates are decimal text, as they travel; empty text is no value.
 struct DemoProduct {
     QString id;
     QString sku;
@@ -60,14 +60,49 @@ struct DemoProduct {
     QString uomCode;       // the unit stock is counted and sold in
     QString onHandQty;     // stock at the shop, plain decimal text
     QString reorderLevel;  // empty when none
+    QString brandId{};
+    QString defaultSaleUomId{};
+    QString baseInventoryUomId{};
+    QString packSize{};
+    QString standardWeightKg{};
+    QString reorderTarget{};
+    QString minPriceFloor{};
+    bool expiryRequired = false;
+    bool scaleRequired = false;
+    QString productType = QStringLiteral("FEED");
+    bool stockAlertEnabled = true;
+    QStringList barcodes{};
+    QStringList aliases{};
 };
 
-// A GST profile: intra-state sales carry its CGST and SGST rates (percent, decimal text).
-struct DemoTaxProfile {
+// A product category or brand.
+struct DemoCatalogEntry {
     QString id;
     QString name;
+    QString localName;  // empty when none
+    bool active = true;
+};
+
+// A unit of measure; the catalogue only reads them.
+struct DemoUom {
+    QString id;
+    QString name;
+    QString code;
+};
+
+// A GST profile; rates are percent, decimal text. The demo prices every sale intra-state, with
+// the CGST and SGST rates, the selling price including them.
+struct DemoTaxProfile {
+    QString id;
+    QString code;
+    QString description;
+    QString supplyType;
     QString cgstRate;
     QString sgstRate;
+    QString igstRate;
+    QString cessRate;
+    bool priceInclusive = true;
+    bool active = true;
 };
 
 // One line of a customer's account, newest last.
@@ -180,6 +215,10 @@ struct DemoShop {
     std::vector<DemoCustomer> customers;
     std::vector<DemoLocation> locations;
     std::vector<DemoTaxProfile> taxProfiles;
+    std::vector<DemoCatalogEntry> categories;
+    std::vector<DemoCatalogEntry> brands;
+    std::vector<DemoUom> uoms;
+    int nextCatalogNumber = 1;  // numbers the ids of products, categories, brands and profiles made here
     std::vector<DemoInvoice> invoices;
     QString invoicePrefix;  // the invoice numbers' first part
     int nextInvoiceNumber = 1;
@@ -200,6 +239,9 @@ struct DemoShop {
     DemoCustomer* findCustomer(const QString& id);
     DemoLocation* findLocation(const QString& id);
     DemoTaxProfile* findTaxProfile(const QString& id);
+    DemoCatalogEntry* findCategory(const QString& id);
+    DemoCatalogEntry* findBrand(const QString& id);
+    DemoUom* findUom(const QString& id);
     DemoInvoice* findInvoiceByTransaction(const QString& clientTransactionId);
 };
 
@@ -215,5 +257,8 @@ struct DemoData {
 
 // The demo shop and console as they stand when the server starts.
 DemoData seededDemoData();
+// The shop's categories, brands, units and tax profiles, the rest of each seeded product's
+// record, and the further products of the catalogue.
+void seedCatalogue(DemoShop& shop);
 
 }  // namespace trovel::demo

@@ -15,6 +15,8 @@ void addPosRoutes(QHttpServer& server, DemoState& state);
 void addCustomerRoutes(QHttpServer& server, DemoState& state);
 void addReturnRoutes(QHttpServer& server, DemoState& state);
 void addCatalogRoutes(QHttpServer& server, DemoState& state);
+void addProductAdminRoutes(QHttpServer& server, DemoState& state);
+void addTaxProfileRoutes(QHttpServer& server, DemoState& state);
 void addInvoiceRoutes(QHttpServer& server, DemoState& state);
 void addEodRoutes(QHttpServer& server, DemoState& state);
 void addFinancialYearRoutes(QHttpServer& server, DemoState& state);

@@ -55,12 +55,7 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
         {"prod-yeast", "YC-1", "Live Yeast Culture 1 kg", "உயிர் ஈஸ்ட் கலவை 1 கிலோ", "uom-pack", "tax-gst-18",
          "690.00", "650.00", true, false, true, "cat-additives", "21022000", "PACK", "14", "4"},
     };
-    shop.taxProfiles = {
-        {"tax-exempt", "GST Exempt (0%)", "0", "0"},
-        {"tax-gst-5", "GST 5%", "2.5", "2.5"},
-        {"tax-gst-12", "GST 12%", "6", "6"},
-        {"tax-gst-18", "GST 18%", "9", "9"},
-    };
+    seedCatalogue(shop);
     // Each balance is what its ledger adds up to.
     shop.customers = {
         {"cust-murugesan", "Murugesan Dairy Farm", "முருகேசன் பால் பண்ணை", "+919842012345", "50000.00", "12450.00",

@@ -21,6 +21,9 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addCustomerRoutes(*m_http, m_state);
     addReturnRoutes(*m_http, m_state);
     addCatalogRoutes(*m_http, m_state);
+    // After the counter's /api/v1/products/search, which the product paths would otherwise take.
+    addProductAdminRoutes(*m_http, m_state);
+    addTaxProfileRoutes(*m_http, m_state);
     addInvoiceRoutes(*m_http, m_state);
     addEodRoutes(*m_http, m_state);
     addFinancialYearRoutes(*m_http, m_state);

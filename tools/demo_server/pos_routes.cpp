@@ -139,9 +139,9 @@ JsonReply stockSummary(DemoState& state, const QHttpServerRequest& request)
                             {"uom_code", product.uomCode.toStdString()},
                             {"on_hand_qty", product.onHandQty.toStdString()},
                             {"reorder_level", textOrNull(product.reorderLevel)},
-                            {"reorder_target", nullptr},
+                            {"reorder_target", textOrNull(product.reorderTarget)},
                             {"status", status.toStdString()},
-                            {"stock_alert_enabled", true}});
+                            {"stock_alert_enabled", product.stockAlertEnabled}});
     }
     return {{{"products", std::move(products)}, {"low_stock_count", low}, {"out_of_stock_count", out}}};
 }

@@ -29,10 +29,12 @@ QCoro::Task<int> showDialog(QDialog* dialog)
 }
 
 QCoro::Task<bool> confirm(QWidget* parent, QString title, QString message, QString confirmLabel,
-                          QColor confirmColor, QString cancelLabel, QString confirmKey)
+                          QColor confirmColor, QString cancelLabel, QString confirmKey, QString titleIcon)
 {
     auto* dialog = new AppDialog(parent, title);
     dialog->setObjectName(QStringLiteral("confirm_dialog"));
+    if (!titleIcon.isEmpty())
+        dialog->setTitleIcon(titleIcon, confirmColor);
     auto* text = new QLabel(message, dialog);
     text->setObjectName(QStringLiteral("confirm_message"));
     text->setWordWrap(true);

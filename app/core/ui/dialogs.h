@@ -14,9 +14,10 @@ namespace trovel {
 QCoro::Task<int> showDialog(QDialog* dialog);
 
 // A question with a "Cancel" button (no) and a confirming button in confirmColor (yes), whose
-// object name is confirmKey. Escape answers no.
+// object name is confirmKey. Escape answers no. A titleIcon (a Material icon name) stands before
+// the title in confirmColor.
 QCoro::Task<bool> confirm(QWidget* parent, QString title, QString message, QString confirmLabel,
                           QColor confirmColor, QString cancelLabel = QStringLiteral("Cancel"),
-                          QString confirmKey = QStringLiteral("confirm_ok"));
+                          QString confirmKey = QStringLiteral("confirm_ok"), QString titleIcon = QString());
 
 }  // namespace trovel

@@ -9,6 +9,9 @@
 #include "features/docseries/doc_series_screen.h"
 #include "features/eod/eod_screen.h"
 #include "features/pos/invoice_history_screen.h"
+#include "features/products/master_data_screen.h"
+#include "features/products/product_list_screen.h"
+#include "features/products/tax_profile_screen.h"
 #include "features/returns/return_screen.h"
 #include "features/sync/outbox_screen.h"
 #include "root/app_services.h"
@@ -60,6 +63,14 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     if (session.hasPermission(QStringLiteral("return.create")))
         addTile(QStringLiteral("Sales Return"), "open_sales_return_tile",
                 opens([](AppServices& s) { return new ReturnScreen(s); }));
+    if (session.hasPermission(QStringLiteral("product.manage"))) {
+        addTile(QStringLiteral("Products"), "open_products_tile",
+                opens([](AppServices& s) { return new ProductListScreen(s); }));
+        addTile(QStringLiteral("Categories & Brands"), "open_categories_brands_tile",
+                opens([](AppServices& s) { return new MasterDataScreen(s); }));
+        addTile(QStringLiteral("Tax Profiles"), "open_tax_profiles_tile",
+                opens([](AppServices& s) { return new TaxProfileScreen(s); }));
+    }
     if (session.hasPermission(QStringLiteral("device.manage")))
         addTile(QStringLiteral("Manage Devices"), "open_device_management_tile",
                 opens([](AppServices& s) { return new DeviceManagementScreen(s); }));

@@ -6,15 +6,6 @@ namespace trovel {
 
 namespace {
 
-// Null, missing or the empty text is no price; anything else must be decimal text.
-std::optional<Decimal> optionalPrice(const Json& object, std::string_view key)
-{
-    const auto found = object.find(key);
-    if (found != object.end() && found->is_string() && found->get_ref<const std::string&>().empty())
-        return std::nullopt;
-    return optionalDecimal(object, key);
-}
-
 bool flag(const Json& object, std::string_view key)
 {
     return optionalBool(object, key).value_or(false);
@@ -47,8 +38,8 @@ Product Product::fromJson(const Json& product, const QString& matchType)
     read.localNameTa = optionalString(product, "local_name_ta");
     read.defaultPurchaseUomId = optionalString(product, "default_purchase_uom_id").value_or(QString());
     read.taxProfileId = optionalString(product, "tax_profile_id");
-    read.mrp = optionalPrice(product, "mrp");
-    read.sellingPrice = optionalPrice(product, "selling_price");
+    read.mrp = optionalNonEmptyDecimal(product, "mrp");
+    read.sellingPrice = optionalNonEmptyDecimal(product, "selling_price");
     read.batchRequired = flag(product, "batch_required");
     read.looseSaleAllowed = flag(product, "loose_sale_allowed");
     read.active = flag(product, "active");

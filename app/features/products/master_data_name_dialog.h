@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/ui/form_dialog.h"
+
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace trovel {
+
+// What the name dialog answers: the trimmed name, never empty, and the trimmed local name, or
+// none when it was left blank.
+struct NameAnswer {
+    QString name;
+    std::optional<QString> localName;
+};
+
+// The dialog that adds or renames a category or brand. It is in edit mode when it is given the
+// entry's name. The confirming button does nothing while the name is blank.
+class MasterDataNameDialog : public FormDialog {
+    Q_OBJECT
+public:
+    using Result = NameAnswer;
+
+    // fieldKey names the "Name" field; the local name field and the button take it with
+    // "_local" and "_submit".
+    MasterDataNameDialog(QWidget* parent, const QString& fieldKey, const QString& title,
+                         std::optional<QString> initialName = std::nullopt,
+                         std::optional<QString> initialLocalName = std::nullopt);
+
+    Result answer() const;
+
+protected:
+    QString check() override;
+    void accept() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* m_name;
+    QLineEdit* m_localName;
+};
+
+}  // namespace trovel

@@ -1,0 +1,193 @@
+#include "features/products/master_data_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/form_dialog.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/floating_action_button.h"
+#include "core/widgets/rose_box.h"
+#include "core/widgets/screen_title_bar.h"
+#include "features/products/master_data_name_dialog.h"
+#include "features/products/master_data_tab.h"
+#include "features/products/product_admin_api.h"
+#include "root/app_services.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_api(services.apiClient())
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("master_data_tabs"));
+    m_tabs->addTab(QStringLiteral("Categories"));
+    m_tabs->addTab(QStringLiteral("Brands"));
+    m_tabs->setExpanding(true);
+
+    m_categoryTab = new MasterDataTab(QStringLiteral("No categories yet"), QStringLiteral("master_data_categories"), this);
+    m_brandTab = new MasterDataTab(QStringLiteral("No brands yet"), QStringLiteral("master_data_brands"), this);
+    connect(m_categoryTab, &MasterDataTab::editRequested, this,
+            [this](const MasterDataDetail& entry) { detach(edit(EntryKind::category, entry)); });
+    connect(m_categoryTab, &MasterDataTab::toggleRequested, this,
+            [this](const MasterDataDetail& entry) { detach(toggleActive(EntryKind::category, entry)); });
+    connect(m_brandTab, &MasterDataTab::editRequested, this,
+            [this](const MasterDataDetail& entry) { detach(edit(EntryKind::brand, entry)); });
+    connect(m_brandTab, &MasterDataTab::toggleRequested, this,
+            [this](const MasterDataDetail& entry) { detach(toggleActive(EntryKind::brand, entry)); });
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(m_categoryTab);
+    m_pages->addWidget(m_brandTab);
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+
+    auto* errorPlace = new QWidget(this);
+    m_errorBox = new RoseBox(QString(), errorPlace);
+    m_errorBox->setObjectName(QStringLiteral("master_data_error"));
+    auto* errorLayout = new QVBoxLayout(errorPlace);
+    errorLayout->setContentsMargins(16, 16, 16, 16);
+    errorLayout->addWidget(m_errorBox);
+    errorLayout->addStretch(1);
+
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(m_pages);
+    m_body->addWidget(errorPlace);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(QStringLiteral("Categories & Brands"), this));
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_body, 1);
+
+    auto* addButton = new FloatingActionButton(QStringLiteral("add"), QString(), this);
+    addButton->setObjectName(QStringLiteral("master_data_add_fab"));
+    addButton->setToolTip(QStringLiteral("Add"));
+    addButton->setAccessibleName(QStringLiteral("Add"));
+    connect(addButton, &QPushButton::clicked, this, [this] { detach(add()); });
+
+    applyState();
+    detach(load());
+}
+
+QCoro::Task<> MasterDataScreen::load()
+{
+    QPointer<MasterDataScreen> self(this);
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+    auto loaded = qScopeGuard([&] {
+        if (Navigator::stillOpen(self)) {
+            m_loading = false;
+            applyState();
+        }
+    });
+    try {
+        ProductAdminApi api(m_api);
+        std::vector<CategoryDetail> categories = co_await api.listAllCategories();
+        std::vector<BrandDetail> brands = co_await api.listAllBrands();
+        if (!Navigator::stillOpen(self))
+            co_return;
+        m_categories = std::move(categories);
+        m_brands = std::move(brands);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            m_errorText = error.message();
+    }
+}
+
+QCoro::Task<bool> MasterDataScreen::change(QCoro::Task<> request)
+{
+    QPointer<MasterDataScreen> self(this);
+    try {
+        co_await std::move(request);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar(error.message());
+        co_return false;
+    }
+    if (Navigator::stillOpen(self))
+        co_await load();
+    co_return true;
+}
+
+QCoro::Task<> MasterDataScreen::add()
+{
+    QPointer<MasterDataScreen> self(this);
+    // The tab in view when the button is pressed decides what is added.
+    const EntryKind kind = m_tabs->currentIndex() == 0 ? EntryKind::category : EntryKind::brand;
+    auto* dialog = kind == EntryKind::category
+                       ? new MasterDataNameDialog(this, QStringLiteral("category_name_field"), QStringLiteral("Add Category"))
+                       : new MasterDataNameDialog(this, QStringLiteral("brand_name_field"), QStringLiteral("Add Brand"));
+    const std::optional<NameAnswer> answer = co_await askForm(dialog);
+    if (!answer || !Navigator::stillOpen(self))
+        co_return;
+    const CreateDraft draft{kind, answer->name, answer->localName};
+    const QString key = m_createDraft.keyFor(draft);
+    ProductAdminApi api(m_api);
+    auto create = [](ProductAdminApi api, CreateDraft draft, QString key) -> QCoro::Task<> {
+        if (draft.kind == EntryKind::category)
+            co_await api.createCategory(draft.name, draft.localName, key);
+        else
+            co_await api.createBrand(draft.name, draft.localName, key);
+    };
+    if (co_await change(create(api, draft, key)) && self)
+        m_createDraft.drop();
+}
+
+QCoro::Task<> MasterDataScreen::edit(EntryKind kind, MasterDataDetail entry)
+{
+    QPointer<MasterDataScreen> self(this);
+    auto* dialog = kind == EntryKind::category
+                       ? new MasterDataNameDialog(this, QStringLiteral("category_edit_name_field"),
+                                                  QStringLiteral("Edit Category"), entry.name, entry.localName)
+                       : new MasterDataNameDialog(this, QStringLiteral("brand_edit_name_field"),
+                                                  QStringLiteral("Edit Brand"), entry.name, entry.localName);
+    const std::optional<NameAnswer> answer = co_await askForm(dialog);
+    if (!answer || !Navigator::stillOpen(self))
+        co_return;
+    ProductAdminApi api(m_api);
+    // A named task: GCC loses a conditional's temporary task across the await.
+    QCoro::Task<> update = kind == EntryKind::category ? api.updateCategory(entry.id, answer->name, answer->localName)
+                                                       : api.updateBrand(entry.id, answer->name, answer->localName);
+    co_await change(std::move(update));
+}
+
+QCoro::Task<> MasterDataScreen::toggleActive(EntryKind kind, MasterDataDetail entry)
+{
+    QPointer<MasterDataScreen> self(this);
+    if (entry.active) {
+        const bool yes = co_await confirm(
+            this, QStringLiteral("Deactivate?"),
+            entry.name + QStringLiteral(" will no longer appear when creating or editing products."),
+            QStringLiteral("Deactivate"), AppColors::error, QStringLiteral("Cancel"),
+            QStringLiteral("master_data_deactivate_confirm"), QStringLiteral("warning"));
+        if (!yes || !Navigator::stillOpen(self))
+            co_return;
+    }
+    ProductAdminApi api(m_api);
+    QCoro::Task<> setActive = kind == EntryKind::category ? api.setCategoryActive(entry.id, !entry.active)
+                                                          : api.setBrandActive(entry.id, !entry.active);
+    co_await change(std::move(setActive));
+}
+
+void MasterDataScreen::applyState()
+{
+    m_body->setCurrentIndex(m_errorText ? 1 : 0);
+    m_errorBox->setText(m_errorText.value_or(QString()));
+    m_categoryTab->showEntries(m_loading, m_categories);
+    m_brandTab->showEntries(m_loading, m_brands);
+}
+
+}  // namespace trovel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/api/kept_draft.h"
+#include "features/products/master_data_detail.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QStackedWidget;
+class QTabBar;
+
+namespace trovel {
+
+class ApiClient;
+class AppServices;
+class MasterDataTab;
+class RoseBox;
+
+// The categories and brands the product form offers, active and inactive, in two tabs. Entries
+// are added and renamed through one name dialog, deactivated after a confirmation and
+// reactivated at once; every change reloads both lists, and a failed change shows in a
+// message bar.
+class MasterDataScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit MasterDataScreen(AppServices& services, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString>& errorText() const { return m_errorText; }
+
+private:
+    enum class EntryKind { category, brand };
+    // What a create sends; an unchanged repeat of a failed create keeps its Idempotency-Key.
+    struct CreateDraft {
+        EntryKind kind;
+        QString name;
+        std::optional<QString> localName;
+        bool operator==(const CreateDraft&) const = default;
+    };
+
+    QCoro::Task<> load();
+    QCoro::Task<> add();
+    QCoro::Task<> edit(EntryKind kind, MasterDataDetail entry);
+    QCoro::Task<> toggleActive(EntryKind kind, MasterDataDetail entry);
+    // Runs a change; on success reloads, on ApiError shows its message in a message bar.
+    QCoro::Task<bool> change(QCoro::Task<> request);
+    void applyState();
+
+    ApiClient& m_api;
+    std::vector<CategoryDetail> m_categories;
+    std::vector<BrandDetail> m_brands;
+    bool m_loading = true;
+    std::optional<QString> m_errorText;
+    KeptDraft<CreateDraft> m_createDraft;
+
+    QTabBar* m_tabs;
+    QStackedWidget* m_pages;
+    QStackedWidget* m_body;
+    MasterDataTab* m_categoryTab;
+    MasterDataTab* m_brandTab;
+    RoseBox* m_errorBox;
+};
+
+}  // namespace trovel

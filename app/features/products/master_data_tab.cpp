@@ -1,0 +1,59 @@
+#include "features/products/master_data_tab.h"
+
+#include "core/widgets/empty_state.h"
+#include "core/widgets/spinner.h"
+#include "features/products/master_data_row.h"
+
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+enum Page { loadingPage, emptyPage, rowsPage };
+
+}  // namespace
+
+MasterDataTab::MasterDataTab(const QString& emptyText, const QString& key, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(key);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    m_rows = new QVBoxLayout(holder);
+    m_rows->setContentsMargins(16, 12, 16, 96);
+    m_rows->setSpacing(8);
+    m_rows->addStretch(1);
+    scroll->setWidget(holder);
+    scroll->viewport()->setAutoFillBackground(false);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->insertWidget(loadingPage, new CenteredSpinner(this));
+    m_pages->insertWidget(emptyPage, new EmptyState(QStringLiteral("category"), emptyText, this));
+    m_pages->insertWidget(rowsPage, scroll);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+}
+
+void MasterDataTab::showEntries(bool loading, const std::vector<MasterDataDetail>& entries)
+{
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    int at = 0;
+    for (const MasterDataDetail& entry : entries) {
+        auto* row = new MasterDataRow(entry, m_rows->parentWidget());
+        connect(row, &MasterDataRow::editClicked, this, [this, entry] { Q_EMIT editRequested(entry); });
+        connect(row, &MasterDataRow::toggleClicked, this, [this, entry] { Q_EMIT toggleRequested(entry); });
+        m_rows->insertWidget(at++, row);
+    }
+    m_pages->setCurrentIndex(loading ? loadingPage : entries.empty() ? emptyPage : rowsPage);
+}
+
+}  // namespace trovel

@@ -1,0 +1,254 @@
+#include "features/products/product_detail_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/message_bar_host.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/spinner.h"
+#include "features/products/product_admin_api.h"
+#include "features/products/product_detail_cards.h"
+#include "features/products/product_form_screen.h"
+#include "features/reports/reports_api.h"
+#include "root/app_services.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trovel {
+
+namespace {
+
+const QString manage = QStringLiteral("product.manage");
+
+enum Page { loadingPage, errorPage, emptyPage, cardsPage };
+
+}  // namespace
+
+ProductDetailScreen::ProductDetailScreen(AppServices& services, QString productId, QWidget* parent)
+    : QWidget(parent),
+      m_services(services),
+      m_api(services.apiClient()),
+      m_session(services.authSession()),
+      m_productId(std::move(productId))
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_bar = new ScreenTitleBar(QStringLiteral("Product Detail"), this);
+    QToolButton* refresh = m_bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
+                                            QStringLiteral("product_detail_refresh_button"));
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
+    m_editButton = m_bar->addAction(QStringLiteral("edit"), QStringLiteral("Edit Product"),
+                                    QStringLiteral("product_detail_edit_button"));
+    connect(m_editButton, &QToolButton::clicked, this, [this] { detach(edit()); });
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
+
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, this);
+    m_error->setObjectName(QStringLiteral("product_detail_error"));
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    auto* errorPlace = new QWidget(this);
+    auto* errorLayout = new QVBoxLayout(errorPlace);
+    errorLayout->addStretch(1);
+    errorLayout->addWidget(m_error, 0, Qt::AlignCenter);
+    errorLayout->addStretch(1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("product_detail_cards"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    holder->setAutoFillBackground(false);
+    m_cards = new QVBoxLayout(holder);
+    m_cards->setContentsMargins(16, 16, 16, 24);
+    m_cards->setSpacing(12);
+    scroll->setWidget(holder);
+    scroll->viewport()->setAutoFillBackground(false);
+
+    m_toggle = new QPushButton(holder);
+    m_toggle->setObjectName(QStringLiteral("product_detail_toggle_status_button"));
+    connect(m_toggle, &QPushButton::clicked, this, [this] { detach(toggleActive()); });
+
+    m_body = new QStackedWidget(this);
+    m_body->insertWidget(loadingPage, new CenteredSpinner(this));
+    m_body->insertWidget(errorPage, errorPlace);
+    m_body->insertWidget(emptyPage, new QWidget(this));
+    m_body->insertWidget(cardsPage, scroll);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_body, 1);
+
+    applyState();
+    detach(load());
+}
+
+void ProductDetailScreen::handleBack()
+{
+    Navigator* navigator = Navigator::root();
+    if (navigator && navigator->current() == this)
+        navigator->pop(QVariant::fromValue(m_changed));
+}
+
+QCoro::Task<> ProductDetailScreen::load()
+{
+    QPointer<ProductDetailScreen> self(this);
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+    // Whatever the failure, the spinner ends on a screen that is still shown.
+    auto loaded = qScopeGuard([&] {
+        if (self && m_loading) {
+            m_loading = false;
+            applyState();
+        }
+    });
+
+    try {
+        ProductDetail product = co_await ProductAdminApi(m_api).getDetail(m_productId);
+        if (!Navigator::stillOpen(self))
+            co_return;
+        m_product = std::move(product);
+        m_loading = false;
+        rebuildCards();
+    } catch (const ApiError& error) {
+        if (!Navigator::stillOpen(self))
+            co_return;
+        m_errorText = error.message();
+        m_loading = false;
+        applyState();
+        co_return;
+    }
+
+    try {
+        const StockSummary summary = co_await ReportsApi(m_api).stockSummary();
+        if (!Navigator::stillOpen(self))
+            co_return;
+        const auto line = std::find_if(summary.products.begin(), summary.products.end(),
+                                       [this](const StockSummaryLine& l) { return l.productId == m_productId; });
+        m_stockLine = line == summary.products.end() ? std::nullopt : std::optional(*line);
+        rebuildCards();
+    } catch (...) {
+        // Without the summary the stock card keeps what it showed.
+    }
+}
+
+QCoro::Task<> ProductDetailScreen::toggleActive()
+{
+    if (!m_product)
+        co_return;
+    QPointer<ProductDetailScreen> self(this);
+    const bool target = !m_product->active;
+    const bool yes = co_await confirm(
+        this, target ? QStringLiteral("Activate Product") : QStringLiteral("Deactivate Product"),
+        target ? QStringLiteral("This product will become available again for sale, purchase, and receiving.")
+               : QStringLiteral("This product will no longer appear in search, sale, or receiving screens. Its "
+                                "history is kept intact."),
+        target ? QStringLiteral("Activate") : QStringLiteral("Deactivate"),
+        target ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
+        QStringLiteral("product_detail_confirm_status_button"));
+    if (!yes || !Navigator::stillOpen(self))
+        co_return;
+
+    m_busy = true;
+    applyState();
+    auto idle = qScopeGuard([&] {
+        if (Navigator::stillOpen(self)) {
+            m_busy = false;
+            applyState();
+        }
+    });
+    try {
+        co_await ProductAdminApi(m_api).setActive(m_productId, target);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar(error.message());
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_changed = true;
+    co_await load();
+}
+
+QCoro::Task<> ProductDetailScreen::edit()
+{
+    Navigator* navigator = Navigator::root();
+    if (!m_product || !navigator)
+        co_return;
+    QPointer<ProductDetailScreen> self(this);
+    const std::optional<bool> saved = co_await navigator->pushFor<bool>(new ProductFormScreen(m_services, *m_product));
+    if (!saved.value_or(false) || !Navigator::stillOpen(self))
+        co_return;
+    m_changed = true;
+    co_await load();
+}
+
+void ProductDetailScreen::applyState()
+{
+    const bool mayManage = m_session.hasPermission(manage);
+    m_bar->setTitle(m_product ? m_product->name : QStringLiteral("Product Detail"));
+    m_editButton->setVisible(mayManage && m_product);
+    m_toggle->setVisible(mayManage && m_product);
+    m_toggle->setEnabled(!m_busy);
+    if (m_product) {
+        const bool active = m_product->active;
+        m_toggle->setText(active ? QStringLiteral("Deactivate Product") : QStringLiteral("Activate Product"));
+        const QColor color = active ? AppColors::error : AppColors::success;
+        m_toggle->setIcon(IconFont::icon(active ? QStringLiteral("block") : QStringLiteral("check"), color, 20));
+        m_toggle->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; }").arg(color.name()));
+    }
+    if (m_loading)
+        m_body->setCurrentIndex(loadingPage);
+    else if (m_errorText) {
+        m_error->setMessage(*m_errorText);
+        m_body->setCurrentIndex(errorPage);
+    } else
+        m_body->setCurrentIndex(m_product ? cardsPage : emptyPage);
+}
+
+void ProductDetailScreen::rebuildCards()
+{
+    while (QLayoutItem* item = m_cards->takeAt(0)) {
+        if (item->widget() && item->widget() != m_toggle)
+            delete item->widget();
+        delete item;
+    }
+    if (!m_product)
+        return;
+    QWidget* holder = m_cards->parentWidget();
+    const ProductDetail& product = *m_product;
+    m_cards->addWidget(productHeaderCard(product, holder));
+    if (m_stockLine)
+        m_cards->addWidget(productStockCard(*m_stockLine, holder));
+    m_cards->addWidget(productPricingCard(product, holder));
+    m_cards->addWidget(productInventoryCard(product, holder));
+    m_cards->addWidget(productTaxCard(product, holder));
+    m_cards->addWidget(productHandlingCard(product, holder));
+    if (QWidget* barcodes = productBarcodesCard(product, holder))
+        m_cards->addWidget(barcodes);
+    if (QWidget* aliases = productAliasesCard(product, holder))
+        m_cards->addWidget(aliases);
+    m_cards->addWidget(m_toggle);
+    m_cards->addStretch(1);
+    applyState();
+}
+
+}  // namespace trovel

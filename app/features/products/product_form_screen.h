@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/api/kept_draft.h"
+#include "features/products/master_data_option.h"
+#include "features/products/product_detail.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QScrollArea;
+class QStackedWidget;
+
+namespace trovel {
+
+class ApiClient;
+class AppServices;
+class BusyButton;
+class EntryListEditor;
+class RoseBox;
+class SectionCard;
+
+// Creates a product, or edits the one it is given: identity, units, tax and prices, pack and
+// reorder figures, handling flags, barcodes and aliases. It loads the four option lists
+// together, checks the required entries and every figure locally, and pops with true once
+// the server has stored the record (even when reading it back then fails), so that its opener
+// reloads. A create that failed is repeated with the same Idempotency-Key while the record
+// stays as it was.
+class ProductFormScreen : public QWidget {
+    Q_OBJECT
+public:
+    ProductFormScreen(AppServices& services, std::optional<ProductDetail> editing, QWidget* parent = nullptr);
+
+    bool isEdit() const { return m_editing.has_value(); }
+    bool isLoadingOptions() const { return m_loadingOptions; }
+    bool isSaving() const { return m_saving; }
+    const std::optional<QString>& errorText() const { return m_errorText; }
+
+private:
+    // One option drop-down and the selection it edits.
+    struct Choice {
+        QComboBox* box = nullptr;
+        const std::vector<MasterDataOption>* options = nullptr;
+        std::optional<QString>* selected = nullptr;
+    };
+
+    QCoro::Task<> loadOptions();
+    QCoro::Task<> save();
+    // The record the form holds, or none after showing why it cannot be sent.
+    std::optional<ProductDetail> checkedRecord();
+    void fillFromEditing();
+    void showChoices();
+    void applyState();
+    QWidget* buildForm();
+    QComboBox* addChoice(SectionCard* card, const QString& label, const QString& key,
+                         const std::vector<MasterDataOption>& options, std::optional<QString>& selected);
+
+    ApiClient& m_api;
+    std::optional<ProductDetail> m_editing;
+
+    std::optional<QString> m_categoryId;
+    std::optional<QString> m_brandId;
+    std::optional<QString> m_saleUomId;
+    std::optional<QString> m_purchaseUomId;
+    std::optional<QString> m_baseUomId;
+    std::optional<QString> m_taxProfileId;
+    QString m_productType = QStringLiteral("FEED");
+    std::vector<MasterDataOption> m_categories;
+    std::vector<MasterDataOption> m_brands;
+    std::vector<MasterDataOption> m_uoms;
+    std::vector<MasterDataOption> m_taxProfiles;
+    bool m_loadingOptions = true;
+    bool m_saving = false;
+    std::optional<QString> m_errorText;
+    KeptDraft<ProductDetail> m_createDraft;
+
+    std::vector<Choice> m_choices;
+    QStackedWidget* m_body;
+    QScrollArea* m_scroll;
+    RoseBox* m_errorBox;
+    QLineEdit* m_sku;
+    QLineEdit* m_name;
+    QLineEdit* m_localName;
+    QLineEdit* m_hsn;
+    QLineEdit* m_mrp;
+    QLineEdit* m_sellingPrice;
+    QLineEdit* m_minPriceFloor;
+    QLineEdit* m_packSize;
+    QLineEdit* m_weight;
+    QLineEdit* m_reorderLevel;
+    QLineEdit* m_reorderTarget;
+    QComboBox* m_productTypeBox;
+    QCheckBox* m_stockAlerts;
+    QCheckBox* m_batchRequired;
+    QCheckBox* m_expiryRequired;
+    QCheckBox* m_looseSale;
+    QCheckBox* m_scaleRequired;
+    EntryListEditor* m_barcodes;
+    EntryListEditor* m_aliases;
+    BusyButton* m_saveButton;
+};
+
+}  // namespace trovel

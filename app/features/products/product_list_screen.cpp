@@ -1,0 +1,241 @@
+#include "features/products/product_list_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/floating_action_button.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_results_panel.h"
+#include "core/widgets/styled_label.h"
+#include "features/products/catalogue_banner.h"
+#include "features/products/product_admin_api.h"
+#include "features/products/product_detail_screen.h"
+#include "features/products/product_form_screen.h"
+#include "features/products/product_list_row.h"
+#include "features/reports/reports_api.h"
+#include "root/app_services.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+QString countText(int total)
+{
+    return QStringLiteral("%1 product%2").arg(total).arg(total == 1 ? QString() : QStringLiteral("s"));
+}
+
+}  // namespace
+
+ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_api(services.apiClient()), m_delay(new QTimer(this))
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_delay->setSingleShot(true);
+    m_delay->setInterval(searchDelayMs);
+    connect(m_delay, &QTimer::timeout, this, [this] {
+        if (Navigator::stillOpen(this))
+            detach(load());
+    });
+
+    auto* bar = new ScreenTitleBar(QStringLiteral("Products Master"), this);
+    QToolButton* refresh =
+        bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"), QStringLiteral("product_list_refresh_button"));
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
+
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("product_search_field"));
+    m_field->setPlaceholderText(QStringLiteral("Search by name or SKU"));
+    m_field->addAction(IconFont::icon(QStringLiteral("search"), AppColors::primary, 20), QLineEdit::LeadingPosition);
+    m_clear = m_field->addAction(IconFont::icon(QStringLiteral("clear"), AppColors::secondaryText, 20),
+                                 QLineEdit::TrailingPosition);
+    m_clear->setObjectName(QStringLiteral("product_search_clear"));
+    m_clear->setToolTip(QStringLiteral("Clear"));
+    connect(m_clear, &QAction::triggered, this, &ProductListScreen::clearSearch);
+    connect(m_field, &QLineEdit::textChanged, this, &ProductListScreen::onQueryChanged);
+
+    m_count = styledLabel(QString(), 12, QFont::DemiBold, AppColors::onPrimaryContainer, this);
+    m_count->setObjectName(QStringLiteral("product_count_chip"));
+    m_count->setWordWrap(false);
+    m_count->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 4px 10px;")
+                               .arg(AppColors::primaryContainer.name()));
+    m_showInactiveSwitch = new QCheckBox(QStringLiteral("Show inactive"), this);
+    m_showInactiveSwitch->setObjectName(QStringLiteral("product_show_inactive_switch"));
+    m_showInactiveSwitch->setLayoutDirection(Qt::RightToLeft);
+    connect(m_showInactiveSwitch, &QCheckBox::toggled, this, &ProductListScreen::setShowInactive);
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(m_count);
+    filters->addStretch(1);
+    filters->addWidget(m_showInactiveSwitch);
+
+    auto* controls = new QVBoxLayout;
+    controls->setContentsMargins(16, 12, 16, 8);
+    controls->setSpacing(10);
+    controls->addWidget(catalogueBanner(QStringLiteral("inventory_2"), QStringLiteral("Products & Inventory Master"),
+                                        QStringLiteral("Manage SKU specs, prices, stock rules & barcodes"), this));
+    controls->addWidget(m_field);
+    controls->addLayout(filters);
+
+    SearchResultsLook look;
+    look.namePrefix = QStringLiteral("product_list");
+    look.accent = AppColors::primary;
+    look.track = AppColors::primaryContainer;
+    look.errorTopMargin = 4;
+    look.errorIcon = QStringLiteral("error_outline");
+    look.rowMargins = QMargins(16, 8, 16, 96);
+    look.emptyIcon = QStringLiteral("inventory");
+    look.emptyText = QStringLiteral("No products found");
+    m_results = new SearchResultsPanel(look, this);
+    m_results->setObjectName(QStringLiteral("product_list"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addLayout(controls);
+    layout->addWidget(m_results, 1);
+
+    auto* add = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Product"), this);
+    add->setObjectName(QStringLiteral("product_add_fab"));
+    connect(add, &QPushButton::clicked, this, [this] { detach(openCreate()); });
+
+    applyState();
+    setFocusProxy(m_field);
+    detach(load());
+}
+
+void ProductListScreen::onQueryChanged(const QString& text)
+{
+    m_clear->setVisible(!text.isEmpty());
+    m_delay->start();
+}
+
+void ProductListScreen::clearSearch()
+{
+    m_field->clear();
+    // Clearing is a search of its own, at once; the burst timer the edit started is not.
+    m_delay->stop();
+    detach(load());
+}
+
+void ProductListScreen::setShowInactive(bool showInactive)
+{
+    m_showInactive = showInactive;
+    detach(load());
+}
+
+QCoro::Task<> ProductListScreen::load()
+{
+    QPointer<ProductListScreen> self(this);
+    const quint64 request = m_latest.begin();
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+
+    std::optional<ProductPage> page;
+    std::optional<QString> failedWith;
+    std::exception_ptr failure;
+    try {
+        page = co_await ProductAdminApi(m_api).list(!m_showInactive, m_field->text().trimmed());
+    } catch (const ApiError& error) {
+        failedWith = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A reply after the screen closed, or to a load that a later one replaced, is dropped.
+    if (!Navigator::stillOpen(self) || !m_latest.isLatest(request)) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return;
+    }
+    m_loading = false;
+    if (page) {
+        m_products = std::move(page->products);
+        m_total = page->total;
+        rebuildRows();
+    }
+    m_errorText = failedWith;
+    applyState();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!page)
+        co_return;
+
+    std::optional<StockSummary> summary;
+    try {
+        summary = co_await ReportsApi(m_api).stockSummary();
+    } catch (...) {
+        // Without the summary the rows keep the badges they had.
+    }
+    if (!summary || !Navigator::stillOpen(self))
+        co_return;
+    m_stockLines.clear();
+    for (const StockSummaryLine& line : summary->products)
+        m_stockLines.insert(line.productId, line);
+    rebuildRows();
+}
+
+void ProductListScreen::applyState()
+{
+    m_clear->setVisible(!m_field->text().isEmpty());
+    m_count->setText(countText(m_total));
+    m_results->showState(m_loading, m_errorText, !m_products.empty());
+}
+
+void ProductListScreen::rebuildRows()
+{
+    std::vector<QWidget*> rows;
+    for (const ProductListItem& product : m_products) {
+        const auto stock = m_stockLines.constFind(product.id);
+        auto* row = new ProductListRow(product, stock == m_stockLines.constEnd() ? nullptr : &*stock,
+                                       m_results->rowsHolder());
+        connect(row, &ProductListRow::tapped, this, [this, id = product.id] { detach(openDetail(id)); });
+        rows.push_back(row);
+    }
+    m_results->setRows(rows);
+}
+
+QCoro::Task<> ProductListScreen::openCreate()
+{
+    co_await openAndReload(new ProductFormScreen(m_services, std::nullopt));
+}
+
+QCoro::Task<> ProductListScreen::openDetail(QString productId)
+{
+    co_await openAndReload(new ProductDetailScreen(m_services, std::move(productId)));
+}
+
+QCoro::Task<> ProductListScreen::openAndReload(QWidget* screen)
+{
+    QPointer<ProductListScreen> self(this);
+    Navigator* navigator = Navigator::root();
+    if (!navigator) {
+        delete screen;
+        co_return;
+    }
+    const std::optional<bool> changed = co_await navigator->pushFor<bool>(screen);
+    if (changed.value_or(false) && Navigator::stillOpen(self))
+        co_await load();
+}
+
+}  // namespace trovel

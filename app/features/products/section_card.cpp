@@ -1,0 +1,63 @@
+#include "features/products/section_card.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/styled_label.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+SectionCard::SectionCard(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent)
+    : CardFrame(parent)
+{
+    auto* badge = new QLabel(this);
+    badge->setFixedSize(36, 36);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 10px;").arg(AppColors::primaryContainer.name()));
+    badge->setPixmap(IconFont::icon(icon, AppColors::primary, 20).pixmap(20, 20));
+
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(2);
+    heading->addWidget(styledLabel(title, 15, QFont::Bold, AppColors::mainText, this));
+    heading->addWidget(styledLabel(subtitle, 12, QFont::Normal, AppColors::secondaryText, this));
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(badge, 0, Qt::AlignTop);
+    top->addLayout(heading, 1);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::border.name()));
+
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(10);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 16);
+    layout->setSpacing(12);
+    layout->addLayout(top);
+    layout->addWidget(divider);
+    layout->addLayout(m_body);
+}
+
+void SectionCard::addRow(const QString& label, QWidget* value)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(styledLabel(label, 13, QFont::Normal, AppColors::secondaryText, this), 1);
+    row->addWidget(value, 0, Qt::AlignRight | Qt::AlignVCenter);
+    m_body->addLayout(row);
+}
+
+QLabel* SectionCard::addTextRow(const QString& label, const QString& value)
+{
+    QLabel* text = styledLabel(value, 13, QFont::DemiBold, AppColors::mainText, this);
+    text->setWordWrap(false);
+    addRow(label, text);
+    return text;
+}
+
+}  // namespace trovel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/widgets/card_frame.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace trovel {
+
+// A titled card of the product screens: an icon badge, the title and its subtitle, a divider,
+// then the card's own rows or controls.
+class SectionCard : public CardFrame {
+    Q_OBJECT
+public:
+    // icon is a Material icon name.
+    SectionCard(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+
+    QVBoxLayout* body() const { return m_body; }
+    // A row with the label at the left and the value at the right.
+    void addRow(const QString& label, QWidget* value);
+    // The same with a plain value text; the value label is returned.
+    QLabel* addTextRow(const QString& label, const QString& value);
+
+private:
+    QVBoxLayout* m_body;
+};
+
+}  // namespace trovel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/api/kept_draft.h"
+#include "core/ui/form_dialog.h"
+#include "features/products/tax_profile_detail.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace trovel {
+
+class ApiClient;
+
+// Creates a tax profile, or edits the one it is given (its code then stays). The save runs in
+// the form: it closes as accepted once the server stored the profile, and stays open with the
+// server's message otherwise. Rates are read by the decimal grammar; an emptied rate counts as
+// 0, and a rate that does not read stops the save with a message under its field.
+class TaxProfileForm : public FormDialog {
+    Q_OBJECT
+public:
+    TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> profile, QWidget* parent = nullptr);
+
+    bool isEdit() const { return m_profile.has_value(); }
+    bool isSaving() const { return m_saving; }
+
+protected:
+    QString check() override;
+    // Sends the checked profile; the dialog closes only when the server has stored it.
+    void accept() override;
+
+private:
+    QCoro::Task<> save();
+    // The profile as the fields hold it; the rates were checked by check().
+    TaxProfileDetail drafted() const;
+    void showSaving();
+
+    ApiClient& m_api;
+    std::optional<TaxProfileDetail> m_profile;
+    bool m_saving = false;
+    KeptDraft<TaxProfileDetail> m_createDraft;
+
+    QLineEdit* m_code;
+    QLineEdit* m_description;
+    QComboBox* m_supplyType;
+    QString m_supplyTypeCode;
+    QLineEdit* m_cgst;
+    QLineEdit* m_sgst;
+    QLineEdit* m_igst;
+    QLineEdit* m_cess;
+    QCheckBox* m_priceInclusive;
+    QLabel* m_inclusiveLine;
+    QLabel* m_codeMessage;
+    QLabel* m_descriptionMessage;
+    std::vector<std::pair<QLineEdit*, QLabel*>> m_rateMessages;
+    QLabel* m_saveError;
+};
+
+// Opens the form; true once a save succeeded.
+QCoro::Task<bool> askTaxProfile(ApiClient& api, std::optional<TaxProfileDetail> profile, QWidget* parent);
+
+}  // namespace trovel

@@ -1,0 +1,176 @@
+#include "features/products/tax_profile_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/floating_action_button.h"
+#include "core/widgets/rose_box.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "features/products/catalogue_banner.h"
+#include "features/products/product_admin_api.h"
+#include "features/products/tax_profile_form.h"
+#include "features/products/tax_profile_row.h"
+#include "root/app_services.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+enum Page { loadingPage, errorPage, emptyPage, rowsPage };
+
+QWidget* emptyText(QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("tax_profile_empty"));
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->addStretch(1);
+    for (const QString& line :
+         {QStringLiteral("No tax profiles yet."),
+          QStringLiteral("Create one for each GST rate your products need — mark it \"Price Includes GST\" if the "
+                         "selling price already has tax baked in.")}) {
+        QLabel* label = styledLabel(line, 14, QFont::Normal, AppColors::secondaryText, holder);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    }
+    layout->addStretch(1);
+    return holder;
+}
+
+}  // namespace
+
+TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_api(services.apiClient())
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    auto* errorPlace = new QWidget(this);
+    m_errorBox = new RoseBox(QString(), errorPlace);
+    m_errorBox->setObjectName(QStringLiteral("tax_profile_error"));
+    auto* errorLayout = new QVBoxLayout(errorPlace);
+    errorLayout->setContentsMargins(16, 12, 16, 12);
+    errorLayout->addWidget(m_errorBox);
+    errorLayout->addStretch(1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("tax_profile_list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    m_rows = new QVBoxLayout(holder);
+    m_rows->setContentsMargins(16, 8, 16, 96);
+    m_rows->setSpacing(8);
+    m_rows->addStretch(1);
+    scroll->setWidget(holder);
+    scroll->viewport()->setAutoFillBackground(false);
+
+    m_body = new QStackedWidget(this);
+    m_body->insertWidget(loadingPage, new CenteredSpinner(this));
+    m_body->insertWidget(errorPage, errorPlace);
+    m_body->insertWidget(emptyPage, emptyText(this));
+    m_body->insertWidget(rowsPage, scroll);
+
+    auto* bannerPlace = new QVBoxLayout;
+    bannerPlace->setContentsMargins(16, 12, 16, 4);
+    bannerPlace->addWidget(catalogueBanner(QStringLiteral("receipt_long"), QStringLiteral("GST Tax Configuration"),
+                                           QStringLiteral("HSN slabs, inclusive/exclusive pricing & rate definitions"),
+                                           this));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(QStringLiteral("Tax Profiles (GST)"), this));
+    layout->addLayout(bannerPlace);
+    layout->addWidget(m_body, 1);
+
+    auto* addButton = new FloatingActionButton(QStringLiteral("add"), QString(), this);
+    addButton->setObjectName(QStringLiteral("tax_profile_add_fab"));
+    addButton->setToolTip(QStringLiteral("Add Tax Profile"));
+    addButton->setAccessibleName(QStringLiteral("Add Tax Profile"));
+    connect(addButton, &QPushButton::clicked, this, [this] { detach(openForm(std::nullopt)); });
+
+    applyState();
+    detach(load());
+}
+
+QCoro::Task<> TaxProfileScreen::load()
+{
+    QPointer<TaxProfileScreen> self(this);
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+    auto loaded = qScopeGuard([&] {
+        if (Navigator::stillOpen(self)) {
+            m_loading = false;
+            applyState();
+        }
+    });
+    try {
+        std::vector<TaxProfileDetail> profiles = co_await ProductAdminApi(m_api).listAllTaxProfiles();
+        if (Navigator::stillOpen(self))
+            m_profiles = std::move(profiles);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            m_errorText = error.message();
+    }
+}
+
+QCoro::Task<> TaxProfileScreen::openForm(std::optional<TaxProfileDetail> existing)
+{
+    QPointer<TaxProfileScreen> self(this);
+    const bool saved = co_await askTaxProfile(m_api, std::move(existing), this);
+    if (saved && Navigator::stillOpen(self))
+        co_await load();
+}
+
+QCoro::Task<> TaxProfileScreen::toggleActive(TaxProfileDetail profile)
+{
+    QPointer<TaxProfileScreen> self(this);
+    try {
+        co_await ProductAdminApi(m_api).setTaxProfileActive(profile.id, !profile.active);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar(error.message());
+        co_return;
+    }
+    if (Navigator::stillOpen(self))
+        co_await load();
+}
+
+void TaxProfileScreen::applyState()
+{
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    int at = 0;
+    for (const TaxProfileDetail& profile : m_profiles) {
+        auto* row = new TaxProfileRow(profile, m_rows->parentWidget());
+        connect(row, &TaxProfileRow::tapped, this, [this, profile] { detach(openForm(profile)); });
+        connect(row, &TaxProfileRow::toggleRequested, this, [this, profile] { detach(toggleActive(profile)); });
+        m_rows->insertWidget(at++, row);
+    }
+    m_errorBox->setText(m_errorText.value_or(QString()));
+    if (m_loading)
+        m_body->setCurrentIndex(loadingPage);
+    else if (m_errorText)
+        m_body->setCurrentIndex(errorPage);
+    else
+        m_body->setCurrentIndex(m_profiles.empty() ? emptyPage : rowsPage);
+}
+
+}  // namespace trovel

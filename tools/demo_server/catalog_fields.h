@@ -1,0 +1,26 @@
+#pragma once
+
+#include "json_reply.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace trovel::demo {
+
+// Readers and writers the catalogue administration routes share.
+
+// Text, or null when empty.
+Json textOrNull(const QString& text);
+Json textArray(const QStringList& texts);
+// An optional text of a request, trimmed; empty when absent or null.
+QString optionalTrimmed(const Json& body, const char* key);
+// A required text of a request, trimmed and not empty.
+QString requiredName(const Json& body, const char* key, const QString& what);
+// A flag of a request; `fallback` when absent or null.
+bool optionalFlag(const Json& body, const char* key, bool fallback);
+// Decimal text with at most `scale` fraction digits, kept as sent; empty when absent or null.
+QString optionalFigure(const Json& body, const char* key, int scale);
+// {"active": true or false}, the body of every status change.
+bool statusFlag(const Json& body);
+
+}  // namespace trovel::demo

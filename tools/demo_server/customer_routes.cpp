@@ -15,8 +15,6 @@ constexpr int defaultLedgerLimit = 100;
 // A customer whose balance reaches this share of the limit is a high risk.
 constexpr qint64 highRiskPercent = 80;
 
-qint64 paise(const QString& text) { return parseUnits(text, moneyScale).value_or(0); }
-
 std::string money(qint64 value) { return formatFixed(value, moneyScale).toStdString(); }
 
 DemoCustomer& requireCustomer(DemoShop& shop, const QString& id)
@@ -29,8 +27,8 @@ DemoCustomer& requireCustomer(DemoShop& shop, const QString& id)
 
 const char* riskStatus(const DemoCustomer& customer)
 {
-    const qint64 limit = paise(customer.creditLimit);
-    const qint64 balance = paise(customer.balance);
+    const qint64 limit = paiseOf(customer.creditLimit);
+    const qint64 balance = paiseOf(customer.balance);
     if (balance > limit)
         return "OVER_LIMIT";
     if (balance > 0 && balance * 100 >= limit * highRiskPercent)
@@ -51,7 +49,7 @@ Json summaryJson(const DemoCustomer& customer)
 
 Json detailJson(const DemoCustomer& customer)
 {
-    const qint64 available = std::max<qint64>(paise(customer.creditLimit) - paise(customer.balance), 0);
+    const qint64 available = std::max<qint64>(paiseOf(customer.creditLimit) - paiseOf(customer.balance), 0);
     return {{"id", customer.id.toStdString()},
             {"customer_code", customer.customerCode.toStdString()},
             {"name", customer.name.toStdString()},

@@ -66,4 +66,6 @@ qint64 divideRounded(__int128 numerator, qint64 denominator)
     return static_cast<qint64>(numerator < 0 ? -rounded : rounded);
 }
 
+qint64 paiseOf(const QString& text) { return parseUnits(text, moneyScale).value_or(0); }
+
 }  // namespace trovel::demo

@@ -21,6 +21,8 @@ std::optional<qint64> parseUnits(const QString& text, int scale);
 QString formatFixed(qint64 units, int scale);
 // No trailing fraction zeros or point ("2.5", "3").
 QString formatPlain(qint64 units, int scale);
+// Money text the demo keeps itself, in paise; 0 for text that does not read.
+qint64 paiseOf(const QString& text);
 // numerator / denominator rounded half away from zero; denominator above zero.
 qint64 divideRounded(__int128 numerator, qint64 denominator);
 

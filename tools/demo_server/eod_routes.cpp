@@ -20,7 +20,6 @@ const QStringList inTypes{"DEPOSIT", "ADJUSTMENT"};
 
 QDate today() { return QDateTime::currentDateTime().date(); }
 
-qint64 money(const QString& text) { return parseUnits(text, moneyScale).value_or(0); }
 std::string fixed(qint64 paise) { return formatFixed(paise, moneyScale).toStdString(); }
 
 bool sameLocalDay(const QDateTime& time, const QDate& day) { return time.toLocalTime().date() == day; }
@@ -39,17 +38,17 @@ DayFigures countDay(const DemoShop& shop, const DemoCashDay& day)
             continue;
         for (const DemoTender& tender : invoice.tenders) {
             if (tender.method == QLatin1String("CASH"))
-                figures.sales += money(tender.amount);
+                figures.sales += paiseOf(tender.amount);
         }
     }
     for (const DemoRefund& refund : shop.refunds) {
         if (refund.method == QLatin1String("CASH") && sameLocalDay(refund.refundedAt, day.businessDate))
-            figures.refunds += money(refund.amount);
+            figures.refunds += paiseOf(refund.amount);
     }
     qint64 moved = 0;
     for (const DemoCashMovement& movement : day.movements)
-        moved += movement.direction == QLatin1String("IN") ? money(movement.amount) : -money(movement.amount);
-    figures.expected = money(day.openingCash) + figures.sales - figures.refunds + moved;
+        moved += movement.direction == QLatin1String("IN") ? paiseOf(movement.amount) : -paiseOf(movement.amount);
+    figures.expected = paiseOf(day.openingCash) + figures.sales - figures.refunds + moved;
     return figures;
 }
 
@@ -57,7 +56,7 @@ Json sessionJson(const DemoShop& shop, const DemoCashDay& day)
 {
     Json session{{"session_id", day.sessionId.toStdString()},
                  {"business_date", isoUtc(day.businessDate.startOfDay())},
-                 {"opening_cash", fixed(money(day.openingCash))}};
+                 {"opening_cash", fixed(paiseOf(day.openingCash))}};
     if (day.reckoning) {
         session["cash_sales"] = day.reckoning->cashSales.toStdString();
         session["cash_refunds"] = day.reckoning->cashRefunds.toStdString();

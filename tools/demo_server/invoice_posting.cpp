@@ -15,8 +15,6 @@ namespace {
 
 const QStringList tenderMethods{"CASH", "CREDIT", "UPI", "BANK", "OTHER"};
 
-qint64 seededMoney(const QString& text) { return parseUnits(text, moneyScale).value_or(0); }
-
 Json finalizeJson(const DemoInvoice& invoice, bool duplicate)
 {
     return {{"invoice_id", invoice.id.toStdString()},
@@ -80,7 +78,7 @@ DemoCustomer* billedCustomer(DemoShop& shop, const Json& body)
 
 void checkCredit(const DemoCustomer& customer, qint64 credit, const Json& body)
 {
-    const qint64 available = seededMoney(customer.creditLimit) - seededMoney(customer.balance);
+    const qint64 available = paiseOf(customer.creditLimit) - paiseOf(customer.balance);
     if (credit <= available)
         return;
     if (!overrideRequested(body))
@@ -120,12 +118,12 @@ void takeFromStock(DemoShop& shop, const PricedSale& sale)
 
 void chargeCustomer(DemoShop& shop, DemoCustomer& customer, const DemoInvoice& invoice, qint64 credit)
 {
-    const qint64 grand = seededMoney(invoice.grandTotal);
+    const qint64 grand = paiseOf(invoice.grandTotal);
     customer.ledger.push_back({QStringLiteral("le-%1").arg(shop.nextLedgerNumber++), invoice.finalizedAt,
                                QStringLiteral("INVOICE"), invoice.id, invoice.grandTotal,
                                formatFixed(grand - credit, moneyScale),
                                QStringLiteral("Invoice ") + invoice.invoiceNumber});
-    customer.balance = formatFixed(seededMoney(customer.balance) + credit, moneyScale);
+    customer.balance = formatFixed(paiseOf(customer.balance) + credit, moneyScale);
 }
 
 }  // namespace

@@ -55,8 +55,6 @@ QString customerName(DemoShop& shop, const DemoInvoice& invoice)
     return customer ? customer->name : QString();
 }
 
-qint64 money(const QString& value) { return parseUnits(value, moneyScale).value_or(0); }
-
 Json summaryJson(DemoShop& shop, const DemoInvoice& invoice)
 {
     return {{"id", text(invoice.id)},
@@ -74,7 +72,7 @@ Json detailJson(DemoShop& shop, const DemoInvoice& invoice)
     qint64 subtotal = 0;
     Json lines = Json::array();
     for (const DemoInvoiceLine& line : invoice.lines) {
-        subtotal += money(line.lineTotal);
+        subtotal += paiseOf(line.lineTotal);
         Json taxes = Json::array();
         for (const DemoTaxLine& tax : line.taxes)
             taxes.push_back({{"tax_type", text(tax.taxType)}, {"rate", text(tax.rate)}, {"amount", text(tax.amount)}});
@@ -100,7 +98,7 @@ Json detailJson(DemoShop& shop, const DemoInvoice& invoice)
             {"discount_total", "0.00"},
             {"taxable_total", text(invoice.taxableTotal)},
             {"tax_total", text(invoice.taxTotal)},
-            {"rounding_amount", text(formatFixed(money(invoice.grandTotal) - subtotal, moneyScale))},
+            {"rounding_amount", text(formatFixed(paiseOf(invoice.grandTotal) - subtotal, moneyScale))},
             {"grand_total", text(invoice.grandTotal)},
             {"payment_status", text(invoice.paymentStatus)},
             {"finalized_at", isoUtc(invoice.finalizedAt)},
@@ -172,7 +170,7 @@ DemoInvoiceLine seededLine(DemoShop& shop, const QString& productId, qint64 quan
     if (!product)
         return line;
     const DemoTaxProfile* profile = shop.findTaxProfile(product->taxProfileId);
-    const qint64 price = money(product->sellingPrice);
+    const qint64 price = paiseOf(product->sellingPrice);
     const qint64 total = divideRounded(__int128(price) * quantity, 1000);
     const qint64 cgstRate = profile ? parseUnits(profile->cgstRate, rateScale).value_or(0) : 0;
     const qint64 sgstRate = profile ? parseUnits(profile->sgstRate, rateScale).value_or(0) : 0;
@@ -208,9 +206,9 @@ DemoInvoice seededInvoice(QString id, QString number, QString customerId, QDateT
     qint64 tax = 0;
     qint64 total = 0;
     for (const DemoInvoiceLine& line : lines) {
-        taxable += money(line.taxableValue);
-        tax += money(line.taxTotal);
-        total += money(line.lineTotal);
+        taxable += paiseOf(line.taxableValue);
+        tax += paiseOf(line.taxTotal);
+        total += paiseOf(line.lineTotal);
     }
     invoice.lines = std::move(lines);
     invoice.taxableTotal = formatFixed(taxable, moneyScale);
@@ -250,7 +248,7 @@ std::vector<DemoInvoice> seededArchive(DemoShop& shop)
     DemoInvoice large = seededInvoice("inv-seed-412", "SMF/2024-25/00412", QString(), now.addDays(-260),
                                       std::move(many), 0, "CASH");
     // Round the large bill down to the rupee, as the counter does for cash.
-    const qint64 grand = money(large.grandTotal);
+    const qint64 grand = paiseOf(large.grandTotal);
     const qint64 rounded = grand - grand % 100;
     large.grandTotal = formatFixed(rounded, moneyScale);
     large.tenders = {{"CASH", formatFixed(rounded - 50000, moneyScale)}, {"UPI", formatFixed(50000, moneyScale)}};

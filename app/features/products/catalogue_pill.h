@@ -8,6 +8,9 @@ class QLabel;
 
 namespace trovel {
 
+// The light grey ground of the catalogue's neutral chips.
+inline const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
+
 // A small rounded chip: an optional icon and a short text in one colour on a light ground.
 class CataloguePill : public QFrame {
     Q_OBJECT

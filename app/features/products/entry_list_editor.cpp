@@ -5,6 +5,7 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
+#include "features/products/catalogue_pill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,6 @@ namespace trovel {
 
 namespace {
 
-const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 
 QWidget* removableChip(const QString& icon, const QString& text, QWidget* parent, QToolButton** remove)
 {

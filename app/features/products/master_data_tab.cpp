@@ -10,12 +10,6 @@
 
 namespace trovel {
 
-namespace {
-
-enum Page { loadingPage, emptyPage, rowsPage };
-
-}  // namespace
-
 MasterDataTab::MasterDataTab(const QString& emptyText, const QString& key, QWidget* parent) : QWidget(parent)
 {
     setObjectName(key);

@@ -26,6 +26,9 @@ Q_SIGNALS:
     void toggleRequested(const trovel::MasterDataDetail& entry);
 
 private:
+    // The pages of the screen's stack, in the order they are added.
+    enum Page { loadingPage, emptyPage, rowsPage };
+
     QStackedWidget* m_pages;
     QVBoxLayout* m_rows;
 };

@@ -20,7 +20,6 @@ namespace trovel {
 
 namespace {
 
-const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 const QColor darkGreen = QColor::fromRgba(0xFF065F46);
 const QString none = QStringLiteral("\u2014");
 

@@ -33,8 +33,6 @@ namespace {
 
 const QString manage = QStringLiteral("product.manage");
 
-enum Page { loadingPage, errorPage, emptyPage, cardsPage };
-
 }  // namespace
 
 ProductDetailScreen::ProductDetailScreen(AppServices& services, QString productId, QWidget* parent)

@@ -38,6 +38,9 @@ public:
     void handleBack() override;
 
 private:
+    // The pages of the screen's stack, in the order they are added.
+    enum Page { loadingPage, errorPage, emptyPage, cardsPage };
+
     QCoro::Task<> load();
     QCoro::Task<> toggleActive();
     QCoro::Task<> edit();

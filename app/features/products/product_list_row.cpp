@@ -17,7 +17,6 @@ namespace trovel {
 
 namespace {
 
-const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 
 }  // namespace
 

@@ -18,7 +18,6 @@ namespace {
 constexpr qreal inactiveOpacity = 0.55;
 const QColor blueText = QColor::fromRgba(0xFF1D4ED8);
 const QColor blueLight = QColor::fromRgba(0xFFDBEAFE);
-const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 
 }  // namespace
 

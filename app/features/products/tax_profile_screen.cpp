@@ -27,8 +27,6 @@ namespace trovel {
 
 namespace {
 
-enum Page { loadingPage, errorPage, emptyPage, rowsPage };
-
 QWidget* emptyText(QWidget* parent)
 {
     auto* holder = new QWidget(parent);

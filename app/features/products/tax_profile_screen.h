@@ -30,6 +30,9 @@ public:
     const std::vector<TaxProfileDetail>& profiles() const { return m_profiles; }
 
 private:
+    // The pages of the screen's stack, in the order they are added.
+    enum Page { loadingPage, errorPage, emptyPage, rowsPage };
+
     QCoro::Task<> load();
     QCoro::Task<> openForm(std::optional<TaxProfileDetail> existing);
     QCoro::Task<> toggleActive(TaxProfileDetail profile);

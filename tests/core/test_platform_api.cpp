@@ -118,8 +118,9 @@ private Q_SLOTS:
 
         QTest::newRow("createTenant leaves out empty optional texts")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   co_await api.createTenant({"Legal", "", "Line 1", "Erode", "33", "", "", "", "owner", "pw", "Owner"},
-                                             key); co_return {};
+                   NewTenant tenant{"Legal", "", "Line 1", "Erode", "33", "", "", "", "owner", "pw", "Owner"};
+                   co_await api.createTenant(tenant, key);
+                   co_return {};
                })
             << "POST" << "/api/v1/platform/tenants"
             << Json{{"legal_name", "Legal"}, {"address_line1", "Line 1"}, {"city", "Erode"}, {"state_code", "33"},
@@ -136,11 +137,17 @@ private Q_SLOTS:
                     {"city", "Erode"},       {"state_code", "33"},    {"phone", ""}}
             << ok << false << QString();
         QTest::newRow("setTenantBranding may send an empty body")
-            << Call([](PlatformApi& api) -> QCoro::Task<QString> { co_await api.setTenantBranding("t/1", {}); co_return {}; })
+            << Call([](PlatformApi& api) -> QCoro::Task<QString> {
+                   const TenantBranding branding;
+                   co_await api.setTenantBranding("t/1", branding);
+                   co_return {};
+               })
             << "PUT" << tenantPath + "/branding" << Json::object() << ok << false << QString();
         QTest::newRow("setTenantBranding sends present empty texts")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   co_await api.setTenantBranding("t/1", {QString(), std::nullopt, "#0D9488"}); co_return {};
+                   const TenantBranding branding{QString(), std::nullopt, "#0D9488"};
+                   co_await api.setTenantBranding("t/1", branding);
+                   co_return {};
                })
             << "PUT" << tenantPath + "/branding" << Json{{"app_display_name", ""}, {"primary_color", "#0D9488"}} << ok
             << false << QString();
@@ -167,19 +174,27 @@ private Q_SLOTS:
             << Json{{"devices", Json::array()}, {"total", 0}} << false << QString();
         QTest::newRow("updateTenantUser leaves out an empty e-mail")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   co_await api.updateTenantUser("t/1", "u 1", {"Asha", "98400", QString()}); co_return {};
+                   const TenantUserUpdate update{"Asha", "98400", QString()};
+                   co_await api.updateTenantUser("t/1", "u 1", update);
+                   co_return {};
                })
             << "PUT" << tenantPath + "/users/u%201" << Json{{"display_name", "Asha"}, {"phone", "98400"}} << ok
             << false << QString();
         QTest::newRow("createTenantUser without roles or e-mail")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   co_await api.createTenantUser("t/1", {"asha", "pw", "Asha", std::nullopt, QString(), {}}, key); co_return {};
+                   const NewTenantUser user{"asha", "pw", "Asha", std::nullopt, QString(), {}};
+                   co_await api.createTenantUser("t/1", user, key);
+                   co_return {};
                })
             << "POST" << tenantPath + "/users"
             << Json{{"username", "asha"}, {"password", "pw"}, {"display_name", "Asha"}} << Json{{"id", "u-2"}}
             << true << QString();
         QTest::newRow("setTenantUserRoles sends an empty list")
-            << Call([](PlatformApi& api) -> QCoro::Task<QString> { co_await api.setTenantUserRoles("t/1", "u-1", {}); co_return {}; })
+            << Call([](PlatformApi& api) -> QCoro::Task<QString> {
+                   const QStringList none;
+                   co_await api.setTenantUserRoles("t/1", "u-1", none);
+                   co_return {};
+               })
             << "PUT" << tenantPath + "/users/u-1/roles" << Json{{"role_ids", Json::array()}} << ok << false << QString();
         QTest::newRow("setTenantUserStatus")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> { co_await api.setTenantUserStatus("t/1", "u-1", true, key); co_return {}; })
@@ -211,8 +226,8 @@ private Q_SLOTS:
             << Json{{"payments", Json::array()}, {"total", 21}} << false << QString();
         QTest::newRow("recordSubscriptionPayment: plain amount, no empty reference, key in the body")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   const RecordSubscriptionPaymentResult result =
-                       co_await api.recordSubscriptionPayment("t/1", {dec("12.50"), "UPI", QString(), "March"}, key);
+                   const SubscriptionPaymentDraft payment{dec("12.50"), "UPI", QString(), "March"};
+                   const RecordSubscriptionPaymentResult result = co_await api.recordSubscriptionPayment("t/1", payment, key);
                    co_return result.duplicate ? "duplicate" : "new";
                })
             << "POST" << tenantPath + "/subscription/payments"
@@ -220,14 +235,18 @@ private Q_SLOTS:
             << Json{{"payment_id", "pay-1"}} << false << QStringLiteral("new");
         QTest::newRow("createPlan: plain price, integer grace days")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   co_await api.createPlan({"PRO", "Pro", dec("1500.00"), 7}, key); co_return {};
+                   const NewPlan plan{"PRO", "Pro", dec("1500.00"), 7};
+                   co_await api.createPlan(plan, key);
+                   co_return {};
                })
             << "POST" << "/api/v1/platform/plans"
             << Json{{"code", "PRO"}, {"name", "Pro"}, {"price", "1500"}, {"grace_period_days", 7}}
             << Json{{"id", "p-2"}} << true << QString();
         QTest::newRow("updatePlan sends no code")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   co_await api.updatePlan("p-1", {"Pro", dec("999.5"), 0, false}); co_return {};
+                   const PlanUpdate update{"Pro", dec("999.5"), 0, false};
+                   co_await api.updatePlan("p-1", update);
+                   co_return {};
                })
             << "PUT" << "/api/v1/platform/plans/p-1"
             << Json{{"name", "Pro"}, {"price", "999.5"}, {"grace_period_days", 0}, {"active", false}} << ok << false << QString();
@@ -243,18 +262,24 @@ private Q_SLOTS:
             << "POST" << "/api/v1/platform/cloud-usage/refresh" << Json::object() << Json{{"metrics_polled", 4}}
             << true << QStringLiteral("4");
         QTest::newRow("listAuditLogs with no filters")
-            << Call([](PlatformApi& api) -> QCoro::Task<QString> { co_await api.listAuditLogs({.offset = 40}); co_return {}; })
+            << Call([](PlatformApi& api) -> QCoro::Task<QString> {
+                   const AuditLogQuery query{.offset = 40};
+                   co_await api.listAuditLogs(query);
+                   co_return {};
+               })
             << "GET" << "/api/v1/platform/audit-logs?limit=20&offset=40" << none
             << Json{{"entries", Json::array()}, {"total", 0}} << false << QString();
         QTest::newRow("listAuditLogs: every filter in order, empty ones left out")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   co_await api.listAuditLogs({.offset = 0,
-                                               .actionCode = QString(),
-                                               .entityType = "tenant",
-                                               .tenantId = "t-1",
-                                               .search = "Asha +1",
-                                               .from = inIndia(2025, 3, 1),
-                                               .to = inIndia(2025, 3, 10, 23, 59).addSecs(59)}); co_return {};
+                   const AuditLogQuery query{.offset = 0,
+                                             .actionCode = QString(),
+                                             .entityType = "tenant",
+                                             .tenantId = "t-1",
+                                             .search = "Asha +1",
+                                             .from = inIndia(2025, 3, 1),
+                                             .to = inIndia(2025, 3, 10, 23, 59).addSecs(59)};
+                   co_await api.listAuditLogs(query);
+                   co_return {};
                })
             << "GET"
             << "/api/v1/platform/audit-logs?limit=20&offset=0&entity_type=tenant&tenant_id=t-1"
@@ -262,13 +287,17 @@ private Q_SLOTS:
             << none << Json{{"entries", Json::array()}, {"total", 0}} << false << QString();
         QTest::newRow("listErrorLogs with status and method")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   co_await api.listErrorLogs({.offset = 0, .statusCode = 500, .method = "POST"}); co_return {};
+                   const ErrorLogQuery query{.offset = 0, .statusCode = 500, .method = "POST"};
+                   co_await api.listErrorLogs(query);
+                   co_return {};
                })
             << "GET" << "/api/v1/platform/error-logs?limit=20&offset=0&status_code=500&method=POST" << none
             << Json{{"entries", Json::array()}, {"total", 0}} << false << QString();
         QTest::newRow("listErrorLogs encodes Tamil search as UTF-8")
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   co_await api.listErrorLogs({.offset = 20, .method = QString(), .search = QString::fromUtf8("தீவனம்")}); co_return {};
+                   const ErrorLogQuery query{.offset = 20, .method = QString(), .search = QString::fromUtf8("தீவனம்")};
+                   co_await api.listErrorLogs(query);
+                   co_return {};
                })
             << "GET"
             << "/api/v1/platform/error-logs?limit=20&offset=20"
@@ -335,7 +364,7 @@ private Q_SLOTS:
         QTest::newRow("audit entry keeps its JSON in the order received")
             << "GET" << "/api/v1/platform/audit-logs"
             << Call([shown, shownJson](PlatformApi& api) -> QCoro::Task<QString> {
-                   const auto page = co_await api.listAuditLogs({});
+                   const auto page = co_await api.listAuditLogs(AuditLogQuery());
                    const PlatformAuditLogEntry& entry = page.items.at(0);
                    co_return QStringList{QString::number(page.total), shownJson(entry.before), shownJson(entry.after),
                                          shown(entry.tenantName), shown(entry.actorName)}
@@ -346,7 +375,7 @@ private Q_SLOTS:
         QTest::newRow("error entry")
             << "GET" << "/api/v1/platform/error-logs"
             << Call([shown, shownJson](PlatformApi& api) -> QCoro::Task<QString> {
-                   const PlatformErrorLogEntry entry = (co_await api.listErrorLogs({})).items.at(0);
+                   const PlatformErrorLogEntry entry = (co_await api.listErrorLogs(ErrorLogQuery())).items.at(0);
                    co_return QStringList{QString::number(entry.statusCode),
                                          entry.createdAt.toUTC().toString(Qt::ISODateWithMs),
                                          shownJson(entry.requestBody), shown(entry.path)}
@@ -366,14 +395,16 @@ private Q_SLOTS:
         QTest::newRow("payment reply with a null duplicate")
             << "POST" << "/api/v1/platform/tenants/t-1/subscription/payments"
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   const auto result = co_await api.recordSubscriptionPayment("t-1", {dec("1"), "CASH", {}, {}}, "k");
+                   const SubscriptionPaymentDraft payment{dec("1"), "CASH", {}, {}};
+                   const auto result = co_await api.recordSubscriptionPayment("t-1", payment, "k");
                    co_return result.duplicate ? "duplicate" : "new";
                })
             << Json{{"payment_id", "pay-1"}, {"duplicate", nullptr}} << "new";
         QTest::newRow("payment reply recognised as a repeat")
             << "POST" << "/api/v1/platform/tenants/t-1/subscription/payments"
             << Call([](PlatformApi& api) -> QCoro::Task<QString> {
-                   const auto result = co_await api.recordSubscriptionPayment("t-1", {dec("1"), "CASH", {}, {}}, "k");
+                   const SubscriptionPaymentDraft payment{dec("1"), "CASH", {}, {}};
+                   const auto result = co_await api.recordSubscriptionPayment("t-1", payment, "k");
                    co_return result.duplicate ? "duplicate" : "new";
                })
             << Json{{"payment_id", "pay-1"}, {"duplicate", true}} << "duplicate";
@@ -419,8 +450,14 @@ private Q_SLOTS:
         QTest::addColumn<Call>("call");
         QTest::addColumn<Json>("reply");
 
-        const Call audit = [](PlatformApi& api) -> QCoro::Task<QString> { co_await api.listAuditLogs({}); co_return {}; };
-        const Call errors = [](PlatformApi& api) -> QCoro::Task<QString> { co_await api.listErrorLogs({}); co_return {}; };
+        const Call audit = [](PlatformApi& api) -> QCoro::Task<QString> {
+            co_await api.listAuditLogs(AuditLogQuery());
+            co_return {};
+        };
+        const Call errors = [](PlatformApi& api) -> QCoro::Task<QString> {
+            co_await api.listErrorLogs(ErrorLogQuery());
+            co_return {};
+        };
         const auto with = [](Json entry, const Edit& edit) {
             edit(entry);
             return Json{{"entries", {entry}}, {"total", 1}};

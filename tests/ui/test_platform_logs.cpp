@@ -259,7 +259,8 @@ private Q_SLOTS:
             QCOMPARE(child(screen, "audit_log_page_prev")->isEnabled(), i > 0);
             QCOMPARE(child(screen, "audit_log_page_next")->isEnabled(), i + 1 < summaries.size());
             QCOMPARE(queryOf(f.last(auditPath)).value("offset"), QString::number(i * 20));
-            QVERIFY(child(screen, QStringLiteral("platform_audit_entry_a-%1").arg(i * 20))->isVisible());
+            // A card added to a shown list is shown by the next turn of the event loop.
+            QTRY_VERIFY(child(screen, QStringLiteral("platform_audit_entry_a-%1").arg(i * 20))->isVisible());
             if (i + 1 < summaries.size())
                 click(screen, "audit_log_page_next");
         }
@@ -352,8 +353,9 @@ private Q_SLOTS:
         QVERIFY(settled(screen));
         QTest::keyClicks(child(screen, "audit_log_filter_action_code"), "  ");
         QTest::keyClicks(child(screen, "audit_log_filter_entity_type"), " tenant ");
-        QTest::keyClicks(child(screen, "audit_log_filter_tenant"), tenant);
-        QTest::keyClicks(child(screen, "audit_log_filter_search"), search);
+        // Typed as a paste would: QTest::keyClicks takes only Latin-1 keys.
+        child<QLineEdit>(screen, "audit_log_filter_tenant")->insert(tenant);
+        child<QLineEdit>(screen, "audit_log_filter_search")->insert(search);
         // Not applied: the next page uses them all the same.
         click(screen, "audit_log_page_next");
         QTRY_COMPARE(f.sent(auditPath).size(), 2);

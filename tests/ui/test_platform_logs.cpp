@@ -602,6 +602,8 @@ private Q_SLOTS:
         QVERIFY(settled(screen));
         QCOMPARE(summary(screen, "audit_log_"), "1-20 of 45");
         QVERIFY(child(screen, "platform_audit_entry_a-0")->isVisible());
+        QCOMPARE(screen->offset(), 0);
+        QVERIFY(!child(screen, "audit_log_page_prev")->isEnabled());
 
         // A refusal shows its message with "Retry"; the pager stays usable.
         f.server.once("GET", auditPath, FakeReply::error(500, "INTERNAL", "Audit store unavailable"));

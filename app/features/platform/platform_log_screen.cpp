@@ -242,9 +242,11 @@ QCoro::Task<> PlatformLogScreen::load()
     } catch (const ApiError& error) {
         failure = error.message();
     } catch (...) {
-        // Not caught here: it reaches the error hook, but the progress bar ends with it.
+        // Not caught here: it reaches the error hook, but the progress bar ends with it, and the
+        // pager goes on from the page that stays shown.
         if (self && m_latest.isLatest(request)) {
             m_loading = false;
+            m_offset = m_shownOffset;
             showState();
         }
         throw;

@@ -15,11 +15,6 @@ namespace {
 constexpr int defaultPageSize = 20;
 constexpr int largestPageSize = 100;
 
-Json textOrNull(const QString& text)
-{
-    return text.isEmpty() ? Json(nullptr) : Json(text.toStdString());
-}
-
 Json objectOrNull(const QString& jsonText)
 {
     return jsonText.isEmpty() ? Json(nullptr) : Json::parse(jsonText.toStdString());

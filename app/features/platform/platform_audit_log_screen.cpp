@@ -46,7 +46,7 @@ QLabel* actionPill(const QString& text, const QString& actionCode)
     return logPill(text, colour, ShellLook::withOpacity(colour, 0.12));
 }
 
-QWidget* entryCard(const PlatformAuditLogEntry& entry)
+QWidget* auditEntryCard(const PlatformAuditLogEntry& entry)
 {
     auto* card = new LogEntryCard(QStringLiteral("platform_audit_entry_") + entry.id);
     auto* row = new QHBoxLayout(card);
@@ -186,7 +186,7 @@ QCoro::Task<LogPage> PlatformAuditLogScreen::fetchPage(int offset, std::optional
     const ListWithTotal<PlatformAuditLogEntry> page = co_await api.listAuditLogs(std::move(query));
     LogPage shown{{}, page.total};
     for (const PlatformAuditLogEntry& entry : page.items)
-        shown.cards.push_back([entry] { return entryCard(entry); });
+        shown.cards.push_back([entry] { return auditEntryCard(entry); });
     co_return shown;
 }
 

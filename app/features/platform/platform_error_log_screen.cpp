@@ -64,7 +64,7 @@ QWidget* panicBadge(const QString& entryId)
     return badge;
 }
 
-QWidget* entryCard(const PlatformErrorLogEntry& entry)
+QWidget* errorEntryCard(const PlatformErrorLogEntry& entry)
 {
     auto* card = new LogEntryCard(QStringLiteral("platform_error_entry_") + entry.id, classCard(entry.statusCode));
     auto* column = new QVBoxLayout(card);
@@ -218,7 +218,7 @@ QCoro::Task<LogPage> PlatformErrorLogScreen::fetchPage(int offset, std::optional
     const ListWithTotal<PlatformErrorLogEntry> page = co_await api.listErrorLogs(std::move(query));
     LogPage shown{{}, page.total};
     for (const PlatformErrorLogEntry& entry : page.items)
-        shown.cards.push_back([entry] { return entryCard(entry); });
+        shown.cards.push_back([entry] { return errorEntryCard(entry); });
     co_return shown;
 }
 

@@ -7,6 +7,7 @@
 #include "core/widgets/card_frame.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
 
 #include <QFrame>
@@ -24,14 +25,6 @@ const QColor deepTeal = QColor::fromRgba(0xFF134E4A);
 const QColor statusGreen = AppColors::success;
 const QColor statusGreenLight = AppColors::successLight;
 constexpr int logoSize = 32;
-
-QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(IconFont::icon(icon, color, size).pixmap(size, size));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 QLabel* keyed(QLabel* label, const char* key)
 {

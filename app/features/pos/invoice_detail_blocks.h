@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/flow_layout.h"
 #include "features/pos/invoice_detail.h"
 
 #include <QPixmap>

@@ -5,7 +5,6 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/card_frame.h"
-#include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"

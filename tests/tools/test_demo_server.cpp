@@ -14,6 +14,7 @@
 #include "features/pos/product_repository.h"
 #include "features/products/product_admin_api.h"
 #include "features/reports/reports_api.h"
+#include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
 #include "run_task.h"
 
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -111,6 +113,8 @@ private Q_SLOTS:
     void consoleSignInRestoreAndLogout();
     void consoleRefusesOtherCredentials_data();
     void consoleRefusesOtherCredentials();
+    void consoleLogsPageAndFilter();
+    void consoleLogsRefuseShopTokens();
     void failuresAreJsonEnvelopes_data();
     void failuresAreJsonEnvelopes();
     void programPrintsCredentialsAndStopsOnSignal();
@@ -437,6 +441,69 @@ void DemoServerTest::consoleRefusesOtherCredentials()
     QCOMPARE(refused->statusCode(), 401);
     QVERIFY(console.status() == PlatformAuthStatus::unknown);
     QVERIFY(store.values().isEmpty());
+}
+
+void DemoServerTest::consoleLogsPageAndFilter()
+{
+    Started started;
+    InMemoryKeyValueStore store;
+    PlatformApiClient console(started.url(), store);
+    runTask(console.login("superadmin", "Admin@123"));
+    PlatformApi api(console);
+
+    // Three pages of audit events, every one read by the real records.
+    std::vector<PlatformAuditLogEntry> events;
+    for (int offset : {0, 20, 40}) {
+        const auto page = runTask(api.listAuditLogs({.offset = offset}));
+        QCOMPARE(page.total, 48);
+        QCOMPARE(int(page.items.size()), offset < 40 ? 20 : 8);
+        events.insert(events.end(), page.items.begin(), page.items.end());
+    }
+    QVERIFY(events.front().createdAt > events.back().createdAt);
+    const auto some = [&](const std::function<bool(const PlatformAuditLogEntry&)>& test) {
+        return std::any_of(events.begin(), events.end(), test);
+    };
+    QVERIFY(some([](const auto& e) { return !e.tenantName; }));
+    QVERIFY(some([](const auto& e) { return e.actorName.has_value(); }));
+    QVERIFY(some([](const auto& e) { return e.actorDeviceId && !e.actorName; }));
+    QVERIFY(some([](const auto& e) { return e.actorPlatformAdminName.has_value(); }));
+    QVERIFY(some([](const auto& e) { return !e.actorName && !e.actorPlatformAdminName && !e.actorDeviceId; }));
+    QVERIFY(some([](const auto& e) { return e.before && e.after; }));
+    QVERIFY(some([](const auto& e) { return !e.before && e.after; }));
+    QVERIFY(some([](const auto& e) { return !e.before && !e.after; }));
+    for (const char* suffix : {"_REVOKED", "_SUSPENDED", "_CLOSED", "_DELETED", "_DISABLED", "_CREATED",
+                               "_REGISTERED", "_OPENED", "_ACTIVATED"})
+        QVERIFY2(some([suffix](const auto& e) { return e.actionCode.endsWith(QLatin1String(suffix)); }), suffix);
+
+    const auto auditTotal = [&](AuditLogQuery query) { return runTask(api.listAuditLogs(query)).total; };
+    QCOMPARE(auditTotal({.tenantId = tenantId}), 39);
+    QCOMPARE(auditTotal({.actionCode = "device_revoked"}), 3);
+    QCOMPARE(auditTotal({.entityType = "tenant", .search = "overdue Sri Murugan"}), 3);
+    const QDateTime now = QDateTime::currentDateTime();
+    QCOMPARE(auditTotal({.from = now.addSecs(-22 * 3600), .to = now}), 3);
+
+    const auto errors = runTask(api.listErrorLogs({.offset = 20}));
+    QCOMPARE(errors.total, 30);
+    QCOMPARE(int(errors.items.size()), 10);
+    const auto errorTotal = [&](ErrorLogQuery query) { return runTask(api.listErrorLogs(query)).total; };
+    for (int status : {503, 404, 201, 302})
+        QVERIFY(errorTotal({.statusCode = status}) > 0);
+    QCOMPARE(errorTotal({.statusCode = 404}), 6);
+    QCOMPARE(errorTotal({.method = "POST", .search = "subscription payments"}), 6);
+    QCOMPARE(errorTotal({.from = now.addSecs(-11 * 3600)}), 2);
+}
+
+void DemoServerTest::consoleLogsRefuseShopTokens()
+{
+    Started started;
+    ShopClient shop(started.url());
+    QVERIFY(runTask(shop.session.login("owner", "Owner@123")));
+    for (const char* path : {"/api/v1/platform/audit-logs", "/api/v1/platform/error-logs"}) {
+        const auto refused = apiErrorOf(shop.api.getAuthed(QString::fromLatin1(path)));
+        QVERIFY(refused);
+        QCOMPARE(refused->statusCode(), 401);
+        QCOMPARE(refused->code(), "UNAUTHENTICATED");
+    }
 }
 
 void DemoServerTest::failuresAreJsonEnvelopes_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books_data.h"
+#include "platform_logs.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -249,6 +250,8 @@ struct DemoData {
     Branding defaultBranding;
     std::vector<DemoShop> shops;
     std::vector<DemoAdmin> admins;
+    std::vector<DemoAuditEvent> platformAuditLog;
+    std::vector<DemoErrorRecord> platformErrorLog;
 
     DemoShop* findShop(const QString& tenantId);
     DemoAdmin* findAdminById(const QString& id);

@@ -107,6 +107,8 @@ DemoData seededDemoData()
     data.defaultBranding = {"Trovel", "Animal Feed Retail & Wholesale POS"};
     data.shops.push_back(sriMuruganFeeds(now));
     data.admins = {{"admin-anitha", "superadmin", "Admin@123", "Anitha Rajan"}};
+    data.platformAuditLog = seededPlatformAuditLog(now);
+    data.platformErrorLog = seededPlatformErrorLog(now);
     return data;
 }
 

@@ -28,4 +28,10 @@ QString formatDateTime(const QDateTime& dateTime)
                               : QString();
 }
 
+QString formatDateTimeWithSeconds(const QDateTime& dateTime)
+{
+    return dateTime.isValid() ? english().toString(dateTime.toLocalTime(), QStringLiteral("dd MMM yyyy, h:mm:ss AP"))
+                              : QString();
+}
+
 }  // namespace trovel

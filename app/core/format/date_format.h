@@ -12,5 +12,7 @@ QString formatDate(const QDate& date);
 // A date spelt out: "Monday, 14 December 2026", in English whatever the system locale.
 QString formatLongDate(const QDate& date);
 QString formatDateTime(const QDateTime& dateTime);
+// "05 Mar 2025, 3:07:09 PM", local time.
+QString formatDateTimeWithSeconds(const QDateTime& dateTime);
 
 }  // namespace trovel

@@ -52,6 +52,13 @@ std::int64_t asInt(const Json& value, std::string_view key)
     return value.get<std::int64_t>();
 }
 
+double asDouble(const Json& value, std::string_view key)
+{
+    if (!value.is_number())
+        fail(key, "is not a number");
+    return value.get<double>();
+}
+
 bool asBool(const Json& value, std::string_view key)
 {
     if (!value.is_boolean())
@@ -128,6 +135,13 @@ const Json& requireObject(const Json& object, std::string_view key)
     return value;
 }
 
+std::optional<Json> optionalObject(const Json& object, std::string_view key)
+{
+    if (find(object, key) == nullptr)
+        return std::nullopt;
+    return requireObject(object, key);
+}
+
 const Json& requireArray(const Json& object, std::string_view key)
 {
     const Json& value = require(object, key);
@@ -164,6 +178,16 @@ std::int64_t requireInt(const Json& object, std::string_view key)
 std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key)
 {
     return optionalOf(object, key, asInt);
+}
+
+double requireDouble(const Json& object, std::string_view key)
+{
+    return asDouble(require(object, key), key);
+}
+
+std::optional<double> optionalDouble(const Json& object, std::string_view key)
+{
+    return optionalOf(object, key, asDouble);
 }
 
 bool requireBool(const Json& object, std::string_view key)

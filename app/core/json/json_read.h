@@ -21,6 +21,8 @@ namespace trovel {
 // Integers must be JSON integers: 3.0 is not an integer.
 
 const Json& requireObject(const Json& object, std::string_view key);
+// A copy of the object under the key, in the order received; absent or null gives none.
+std::optional<Json> optionalObject(const Json& object, std::string_view key);
 const Json& requireArray(const Json& object, std::string_view key);
 // The list under the key; absent or null gives an empty list.
 Json optionalArray(const Json& object, std::string_view key);
@@ -32,6 +34,10 @@ std::optional<QString> optionalNonEmptyString(const Json& object, std::string_vi
 
 std::int64_t requireInt(const Json& object, std::string_view key);
 std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key);
+
+// Any JSON number, integer or fractional, as a double; text such as "3.5" is not a number.
+double requireDouble(const Json& object, std::string_view key);
+std::optional<double> optionalDouble(const Json& object, std::string_view key);
 
 bool requireBool(const Json& object, std::string_view key);
 std::optional<bool> optionalBool(const Json& object, std::string_view key);

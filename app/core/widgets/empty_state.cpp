@@ -12,11 +12,17 @@ namespace {
 constexpr int iconSize = 48;
 }
 
-EmptyState::EmptyState(const QString& icon, const QString& text, QWidget* parent) : QWidget(parent)
+EmptyState::EmptyState(const QString& icon, const QString& text, QWidget* parent)
+    : EmptyState(icon, AppColors::secondaryText, text, parent)
+{
+}
+
+EmptyState::EmptyState(const QString& icon, const QColor& iconColor, const QString& text, QWidget* parent)
+    : QWidget(parent)
 {
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("empty_state_icon"));
-    image->setPixmap(IconFont::icon(icon, AppColors::secondaryText, iconSize).pixmap(iconSize, iconSize));
+    image->setPixmap(IconFont::icon(icon, iconColor, iconSize).pixmap(iconSize, iconSize));
     auto* line = new QLabel(text, this);
     line->setObjectName(QStringLiteral("empty_state_text"));
     line->setWordWrap(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 namespace trovel {
@@ -10,6 +11,7 @@ class EmptyState : public QWidget {
 public:
     // icon is a Material icon name.
     EmptyState(const QString& icon, const QString& text, QWidget* parent = nullptr);
+    EmptyState(const QString& icon, const QColor& iconColor, const QString& text, QWidget* parent = nullptr);
 };
 
 }  // namespace trovel

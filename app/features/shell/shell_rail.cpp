@@ -1,8 +1,8 @@
 #include "features/shell/shell_rail.h"
 
 #include "core/theme/app_colors.h"
-#include "features/shell/icon_tile.h"
-#include "features/shell/nav_destination.h"
+#include "core/widgets/icon_tile.h"
+#include "core/widgets/nav_destination.h"
 
 #include <QPainter>
 #include <QScrollArea>

@@ -3,10 +3,11 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/icon_tile.h"
+#include "core/widgets/shell_look.h"
+#include "core/widgets/sidebar_item.h"
+#include "core/widgets/sidebar_tab_list.h"
 #include "features/shell/elided_label.h"
-#include "features/shell/icon_tile.h"
-#include "features/shell/shell_look.h"
-#include "features/shell/sidebar_item.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,10 +20,8 @@ namespace {
 
 using ShellLook::css;
 
-// Room beside the tab list for the selected tab's shadow.
-constexpr QMargins shadowRoom(8, 0, 8, 12);
 // The inset of the other sections, so that everything lines up with the tabs.
-constexpr int inset = shadowRoom.left();
+constexpr int inset = SidebarTabList::shadowRoom.left();
 
 QWidget* padded(QWidget* content, int bottom = 0)
 {
@@ -40,34 +39,6 @@ QLabel* styleSheetLabel(const QString& text, const QString& style, const QString
     label->setStyleSheet(style);
     return label;
 }
-
-// The tab list paints the selected tab's gradient and coloured shadow under the row itself.
-class SidebarTabList : public QWidget {
-public:
-    SidebarTabList(const ShellTab* selectedTab, QWidget* parent = nullptr) : QWidget(parent)
-    {
-        if (selectedTab) {
-            m_selected.gradient = selectedTab->gradient;
-            m_selected.border.width = 0;
-            m_selected.radius = SidebarItem::radius;
-            m_selected.shadows = {BoxShadow{ShellLook::withOpacity(selectedTab->color, 0.35), {0, 4}, 12}};
-        }
-    }
-    void setSelectedItem(QWidget* item) { m_item = item; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!m_item)
-            return;
-        QPainter painter(this);
-        paintBoxDecoration(painter, m_item->geometry(), m_selected);
-    }
-
-private:
-    BoxDecoration m_selected;
-    QWidget* m_item = nullptr;
-};
 
 }  // namespace
 
@@ -157,40 +128,8 @@ QWidget* ShellSidebar::userCard(const SidebarContent& content)
 
 QWidget* ShellSidebar::tabList(const std::vector<ShellTab>& tabs, int selected)
 {
-    const ShellTab* selectedTab = selected >= 0 && selected < int(tabs.size()) ? &tabs[std::size_t(selected)] : nullptr;
-    auto* list = new SidebarTabList(selectedTab);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(shadowRoom);
-    column->setSpacing(6);
-    for (std::size_t i = 0; i < tabs.size(); ++i) {
-        const ShellTab& tab = tabs[i];
-        const bool isSelected = int(i) == selected;
-        auto* item = new SidebarItem(tab.label, list);
-        item->setObjectName(QStringLiteral("shell_tab_%1").arg(i));
-        item->setCheckable(true);
-        item->setChecked(isSelected);
-        if (isSelected) {
-            item->addPart(new IconTile(tab.selectedIcon, AppColors::onPrimary, 22, 32));
-            auto* label = styleSheetLabel(tab.label, QStringLiteral("color: %1; font-size: 14px; font-weight: 700;")
-                                                     .arg(css(AppColors::onPrimary)),
-                                      QStringLiteral("shell_tab_label"));
-            item->addPart(label, 1);
-            auto* dot = new QWidget;
-            dot->setFixedSize(6, 6);
-            dot->setAttribute(Qt::WA_StyledBackground);
-            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(css(AppColors::onPrimary)));
-            item->addPart(dot);
-            list->setSelectedItem(item);
-        } else {
-            item->addPart(new IconTile(tab.icon, tab.color, 20, 32, ShellLook::withOpacity(tab.color, 0.10), 9));
-            item->addPart(styleSheetLabel(tab.label, QStringLiteral("color: %1; font-size: 14px; font-weight: 500;")
-                                                     .arg(css(AppColors::mainText)),
-                                      QStringLiteral("shell_tab_label")),
-                          1);
-        }
-        connect(item, &SidebarItem::clicked, this, [this, i] { Q_EMIT tabSelected(int(i)); });
-        column->addWidget(item);
-    }
+    auto* list = new SidebarTabList(tabs, selected, {.selectedDot = true});
+    connect(list, &SidebarTabList::tabSelected, this, &ShellSidebar::tabSelected);
     return list;
 }
 

@@ -1,29 +1,13 @@
 #pragma once
 
-#include <QColor>
-#include <QLinearGradient>
-#include <QString>
+#include "core/widgets/shell_tab.h"
 
 #include <functional>
 #include <vector>
 
-class QWidget;
-
 namespace trovel {
 
 class AppServices;
-
-// One tab of the shop shell.
-struct ShellTab {
-    std::function<QWidget*()> screen;  // builds the tab's screen; run on the tab's first selection
-    QString icon;                      // Material icon names
-    QString selectedIcon;
-    QString label;
-    QColor color;
-    QLinearGradient gradient;  // top left to bottom right
-    // Names the tab's screen across rebuilds, where a permission change may shift positions.
-    QString key;
-};
 
 namespace ShellTabKey {
 inline constexpr char home[] = "home";

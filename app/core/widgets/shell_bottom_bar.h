@@ -1,8 +1,10 @@
 #pragma once
 
-#include "features/shell/shell_tabs.h"
+#include "core/widgets/shell_tab.h"
 
 #include <QWidget>
+
+#include <vector>
 
 namespace trovel {
 

@@ -1,8 +1,8 @@
-#include "features/shell/sidebar_item.h"
+#include "core/widgets/sidebar_item.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/button_text.h"
-#include "features/shell/shell_look.h"
+#include "core/widgets/shell_look.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "features/shell/shell_look.h"
+#include "core/widgets/shell_look.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "features/shell/icon_tile.h"
+#include "core/widgets/icon_tile.h"
 
 #include "core/widgets/icon_font.h"
 

@@ -1,10 +1,10 @@
-#include "features/shell/nav_destination.h"
+#include "core/widgets/nav_destination.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/icon_font.h"
-#include "features/shell/shell_look.h"
-#include "features/shell/shell_tabs.h"
+#include "core/widgets/shell_look.h"
+#include "core/widgets/shell_tab.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "features/shell/shell_bottom_bar.h"
+#include "core/widgets/shell_bottom_bar.h"
 
 #include "core/theme/app_colors.h"
-#include "features/shell/nav_destination.h"
-#include "features/shell/shell_look.h"
+#include "core/widgets/nav_destination.h"
+#include "core/widgets/shell_look.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>

@@ -1,0 +1,365 @@
+#include "features/platform/platform_log_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/format/date_format.h"
+#include "core/layout/responsive_context.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/time/clock.h"
+#include "core/ui/date_picker.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/flow_layout.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/shell_look.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+using ShellLook::css;
+
+constexpr int maxColumnWidth = 1200;
+constexpr qint64 daySeconds = 24 * 60 * 60;
+constexpr qint64 pickableDaysBack = 1095;
+
+// While the first load runs the body stays blank under the progress bar.
+enum BodyPage { errorPage, emptyPage, listPage, waitingPage };
+
+QToolButton* pagerButton(const QString& icon, const QString& tooltip, const QString& key)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(key);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setIcon(IconFont::icon(icon, AppColors::mainText, 22));
+    button->setIconSize({22, 22});
+    button->setAutoRaise(true);
+    return button;
+}
+
+QScrollArea* scrolling(QWidget* content, const QString& key)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(key);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(content);
+    return area;
+}
+
+}  // namespace
+
+PlatformLogScreen::PlatformLogScreen(PlatformApiClient& client, LogFamily family, QWidget* parent)
+    : QWidget(parent)
+    , m_client(client)
+    , m_family(std::move(family))
+    , m_progress(new QProgressBar)
+    , m_body(new QStackedWidget)
+    , m_error(new QLabel)
+{
+    const QString& prefix = m_family.keyPrefix;
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget;
+    column->setMaximumWidth(maxColumnWidth);
+    outer->addWidget(column, 1);
+    auto* rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+
+    m_filterCard = filterCard();
+    rows->addWidget(m_filterCard);
+
+    m_progress->setObjectName(prefix + QStringLiteral("progress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(2);
+    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } "
+                                             "QProgressBar::chunk { background: %2; }")
+                                  .arg(css(AppColors::primaryContainer), css(AppColors::primary)));
+    // Keeps its room while hidden, so the list does not jump at every load.
+    QSizePolicy keepRoom = m_progress->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepRoom);
+    rows->addWidget(m_progress);
+
+    auto* errorView = new QWidget;
+    auto* errorColumn = new QVBoxLayout(errorView);
+    m_error->setObjectName(prefix + QStringLiteral("error"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(css(AppColors::error)));
+    auto* retry = new QPushButton(QStringLiteral("Retry"));
+    retry->setObjectName(prefix + QStringLiteral("retry"));
+    AppTheme::setKind(retry, Kind::filled);
+    connect(retry, &QPushButton::clicked, this, [this] { detach(load()); });
+    errorColumn->addStretch(1);
+    errorColumn->addWidget(m_error);
+    errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(1);
+    m_body->insertWidget(errorPage, errorView);
+
+    auto* empty = new EmptyState(m_family.emptyIcon, m_family.emptyIconColor, m_family.emptyText);
+    m_body->insertWidget(emptyPage, scrolling(empty, prefix + QStringLiteral("empty")));
+
+    auto* cards = new QWidget;
+    m_cards = new QVBoxLayout(cards);
+    m_cards->setSpacing(10);
+    m_cards->addStretch(1);
+    m_list = scrolling(cards, prefix + QStringLiteral("list"));
+    m_body->insertWidget(listPage, m_list);
+    m_body->insertWidget(waitingPage, new QWidget);
+    rows->addWidget(m_body, 1);
+
+    m_pager = pager();
+    rows->addWidget(m_pager);
+
+    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QShortcut::activated, this, [this] { detach(load()); });
+}
+
+QString PlatformLogScreen::pagerText(int offset, int count, std::int64_t total)
+{
+    const std::int64_t last = qMin<std::int64_t>(offset + count, total);
+    return QStringLiteral("%1-%2 of %3").arg(offset + 1).arg(last).arg(total);
+}
+
+std::pair<QDate, QDate> PlatformLogScreen::pickableDays()
+{
+    const QDateTime now = Clock::now();
+    return {now.addSecs(-pickableDaysBack * daySeconds).date(), now.addSecs(daySeconds).date()};
+}
+
+void PlatformLogScreen::addFilter(QWidget* control)
+{
+    m_filters->addWidget(control);
+}
+
+void PlatformLogScreen::start()
+{
+    const QString& prefix = m_family.keyPrefix;
+    const auto chip = [this](const QString& key, bool from) {
+        auto* button = new QPushButton;
+        button->setObjectName(key);
+        button->setIcon(IconFont::icon(QStringLiteral("calendar_today"), AppColors::secondaryText, 16));
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, from] { detach(pickFilterDate(from)); });
+        m_filters->addWidget(button);
+        return button;
+    };
+    m_fromChip = chip(prefix + QStringLiteral("filter_from_date"), true);
+    m_toChip = chip(prefix + QStringLiteral("filter_to_date"), false);
+    showDates();
+    detach(load());
+}
+
+QWidget* PlatformLogScreen::filterCard()
+{
+    const QString& prefix = m_family.keyPrefix;
+    auto* frame = new QWidget;
+    auto* inset = new QVBoxLayout(frame);
+    auto* card = new CardFrame;
+    inset->addWidget(card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 14, 14, 12);
+    column->setSpacing(10);
+
+    auto* fields = new QWidget;
+    m_filters = new FlowLayout(fields, 10);
+    column->addWidget(fields);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* refresh = pagerButton(QStringLiteral("refresh"), QStringLiteral("Refresh"), prefix + QStringLiteral("refresh"));
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
+    actions->addWidget(refresh);
+    auto* clear = new QPushButton(QStringLiteral("Clear"));
+    clear->setObjectName(prefix + QStringLiteral("clear_filters"));
+    AppTheme::setKind(clear, Kind::text);
+    connect(clear, &QPushButton::clicked, this, &PlatformLogScreen::clearFilters);
+    actions->addWidget(clear);
+    auto* apply = new QPushButton(QStringLiteral("Apply Filters"));
+    apply->setObjectName(prefix + QStringLiteral("apply_filters"));
+    AppTheme::setKind(apply, Kind::filled);
+    connect(apply, &QPushButton::clicked, this, &PlatformLogScreen::applyFilters);
+    actions->addWidget(apply);
+    column->addLayout(actions);
+    return frame;
+}
+
+QWidget* PlatformLogScreen::pager()
+{
+    const QString& prefix = m_family.keyPrefix;
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 6, 16, 8);
+    row->addStretch(1);
+    m_pagerText = new QLabel;
+    m_pagerText->setObjectName(prefix + QStringLiteral("page_summary"));
+    m_pagerText->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(css(AppColors::secondaryText)));
+    row->addWidget(m_pagerText);
+    m_previous = pagerButton(QStringLiteral("chevron_left"), QStringLiteral("Previous page"),
+                             prefix + QStringLiteral("page_prev"));
+    connect(m_previous, &QToolButton::clicked, this, [this] { changePage(qMax(0, m_offset - pageSize)); });
+    row->addWidget(m_previous);
+    m_next = pagerButton(QStringLiteral("chevron_right"), QStringLiteral("Next page"),
+                         prefix + QStringLiteral("page_next"));
+    connect(m_next, &QToolButton::clicked, this, [this] { changePage(m_offset + pageSize); });
+    row->addWidget(m_next);
+    return bar;
+}
+
+QCoro::Task<> PlatformLogScreen::load()
+{
+    QPointer<PlatformLogScreen> self(this);
+    const quint64 request = m_latest.begin();
+    m_loading = true;
+    m_errorText.reset();
+    showState();
+
+    std::optional<LogPage> page;
+    std::optional<QString> failure;
+    try {
+        page = co_await fetchPage(m_offset, m_from, m_to);
+    } catch (const ApiError& error) {
+        failure = error.message();
+    } catch (...) {
+        // Not caught here: it reaches the error hook, but the progress bar ends with it, and the
+        // pager goes on from the page that stays shown.
+        if (self && m_latest.isLatest(request)) {
+            m_loading = false;
+            m_offset = m_shownOffset;
+            showState();
+        }
+        throw;
+    }
+    if (!self || !Navigator::stillOpen(self) || !m_latest.isLatest(request))
+        co_return;
+    m_loading = false;
+    if (failure) {
+        m_errorText = failure;
+        showState();
+        co_return;
+    }
+    // Past the end once the filters narrowed the list: go to the last page that has entries.
+    const int lastOffset = page->total > 0 ? int((page->total - 1) / pageSize) * pageSize : 0;
+    if (page->cards.empty() && page->total > 0 && lastOffset < m_offset) {
+        m_offset = lastOffset;
+        co_await load();
+        co_return;
+    }
+    showPage(std::move(*page));
+}
+
+void PlatformLogScreen::changePage(int offset)
+{
+    m_offset = offset;
+    detach(load());
+}
+
+void PlatformLogScreen::applyFilters()
+{
+    m_offset = 0;
+    detach(load());
+}
+
+void PlatformLogScreen::clearFilters()
+{
+    resetFilters();
+    m_from.reset();
+    m_to.reset();
+    showDates();
+    m_offset = 0;
+    detach(load());
+}
+
+void PlatformLogScreen::openDetail(QWidget* page)
+{
+    if (Navigator* navigator = Navigator::root())
+        navigator->push(page);
+    else
+        delete page;
+}
+
+QCoro::Task<> PlatformLogScreen::pickFilterDate(bool from)
+{
+    QPointer<PlatformLogScreen> self(this);
+    const std::optional<QDateTime>& current = from ? m_from : m_to;
+    const auto [first, last] = pickableDays();
+    const QDate initial = current ? current->date() : Clock::today();
+    const std::optional<QDate> picked = co_await pickDate(this, initial, first, last);
+    if (!self || !picked)
+        co_return;
+    if (from)
+        m_from = QDateTime(*picked, QTime(0, 0));
+    else
+        m_to = QDateTime(*picked, QTime(23, 59, 59));
+    showDates();
+}
+
+void PlatformLogScreen::showDates()
+{
+    m_fromChip->setText(m_from ? formatDate(m_from->date()) : QStringLiteral("From"));
+    m_toChip->setText(m_to ? formatDate(m_to->date()) : QStringLiteral("To"));
+}
+
+void PlatformLogScreen::showPage(LogPage page)
+{
+    m_total = page.total;
+    m_shownOffset = m_offset;
+    m_shownCount = int(page.cards.size());
+    while (m_cards->count() > 1) {
+        QLayoutItem* item = m_cards->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (std::size_t i = 0; i < page.cards.size(); ++i)
+        m_cards->insertWidget(int(i), page.cards[i]());
+    showState();
+}
+
+void PlatformLogScreen::showState()
+{
+    m_progress->setVisible(m_loading);
+    m_error->setText(m_errorText.value_or(QString()));
+    if (m_errorText)
+        m_body->setCurrentIndex(errorPage);
+    else if (m_shownCount > 0)
+        m_body->setCurrentIndex(listPage);
+    else
+        m_body->setCurrentIndex(m_loading ? waitingPage : emptyPage);
+    m_pager->setVisible(m_total > 0);
+    m_pagerText->setText(m_total > 0 ? pagerText(m_shownOffset, m_shownCount, m_total) : QString());
+    m_previous->setEnabled(m_offset > 0);
+    m_next->setEnabled(m_offset + pageSize < m_total);
+}
+
+void PlatformLogScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const ResponsiveContext context(this);
+    const int filterInset = context.responsive(16, 12);
+    m_filterCard->layout()->setContentsMargins(filterInset, filterInset, filterInset, 8);
+    const int listInset = context.responsive(24, 16);
+    m_cards->setContentsMargins(listInset, 8, listInset, 16);
+}
+
+}  // namespace trovel

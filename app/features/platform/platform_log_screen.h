@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/async/latest_request.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace trovel {
+
+class FlowLayout;
+class PlatformApiClient;
+
+// One page of a log as the list shows it: a card maker per entry, and the number of matching
+// entries on the server.
+struct LogPage {
+    std::vector<std::function<QWidget*()>> cards;
+    std::int64_t total = 0;
+};
+
+// What tells the two logs apart in the shared list.
+struct LogFamily {
+    QString keyPrefix;  // "audit_log_" or "error_log_"
+    QString emptyIcon;
+    QColor emptyIconColor;
+    QString emptyText;
+};
+
+// The shared form of the console's log sections: a filter card with the screen's own fields,
+// the From and To dates, "Clear" and "Apply Filters"; a thin progress bar; the entries of the
+// page as cards, or the error with "Retry", or the empty state; and a pager of 20 a page.
+// Every load reads the filter fields as they stand, applied or not, and only the latest
+// load's reply is shown.
+class PlatformLogScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int pageSize = 20;
+
+    int offset() const { return m_offset; }
+    std::int64_t total() const { return m_total; }
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString>& errorText() const { return m_errorText; }
+    const std::optional<QDateTime>& fromDate() const { return m_from; }
+    const std::optional<QDateTime>& toDate() const { return m_to; }
+
+    // "21-40 of 45": first and last shown, the last capped at the total.
+    static QString pagerText(int offset, int count, std::int64_t total);
+    // The first and the last day a date filter may take: from 1095 days before now to one
+    // day after it, by the clock.
+    static std::pair<QDate, QDate> pickableDays();
+
+    // Pushes an entry's detail page over the console.
+    static void openDetail(QWidget* page);
+
+    QCoro::Task<> load();
+    void changePage(int offset);
+    void applyFilters();
+    void clearFilters();
+
+protected:
+    PlatformLogScreen(PlatformApiClient& client, LogFamily family, QWidget* parent = nullptr);
+
+    PlatformApiClient& client() const { return m_client; }
+    // Adds one of the screen's own filter controls, in order, before the dates.
+    void addFilter(QWidget* control);
+    // Builds the date chips and starts the first load; the screen's constructor calls it last.
+    void start();
+    // Asks for the page at the offset with the screen's filters as they stand now.
+    virtual QCoro::Task<LogPage> fetchPage(int offset, std::optional<QDateTime> from, std::optional<QDateTime> to) = 0;
+    // Puts the screen's own filters back to their first values.
+    virtual void resetFilters() = 0;
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* filterCard();
+    QWidget* pager();
+    QCoro::Task<> pickFilterDate(bool from);
+    void showDates();
+    void showPage(LogPage page);
+    void showState();
+
+    PlatformApiClient& m_client;
+    LogFamily m_family;
+    int m_offset = 0;
+    std::int64_t m_total = 0;
+    int m_shownOffset = 0;  // of the page on show
+    int m_shownCount = 0;
+    bool m_loading = true;
+    std::optional<QString> m_errorText;
+    std::optional<QDateTime> m_from;
+    std::optional<QDateTime> m_to;
+    LatestRequest m_latest;
+
+    QWidget* m_filterCard;
+    FlowLayout* m_filters;
+    QPushButton* m_fromChip = nullptr;
+    QPushButton* m_toChip = nullptr;
+    QProgressBar* m_progress;
+    QStackedWidget* m_body;
+    QLabel* m_error;
+    QScrollArea* m_list;
+    QVBoxLayout* m_cards;
+    QWidget* m_pager;
+    QLabel* m_pagerText;
+    QToolButton* m_previous;
+    QToolButton* m_next;
+};
+
+}  // namespace trovel

@@ -9,6 +9,7 @@
 #include "features/docseries/doc_series_screen.h"
 #include "features/eod/eod_screen.h"
 #include "features/pos/invoice_history_screen.h"
+#include "features/products/location_screen.h"
 #include "features/returns/return_screen.h"
 #include "features/sync/outbox_screen.h"
 #include "root/app_services.h"
@@ -60,6 +61,9 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     if (session.hasPermission(QStringLiteral("return.create")))
         addTile(QStringLiteral("Sales Return"), "open_sales_return_tile",
                 opens([](AppServices& s) { return new ReturnScreen(s); }));
+    if (session.hasPermission(QStringLiteral("product.manage")))
+        addTile(QStringLiteral("Locations"), "open_locations_tile",
+                opens([](AppServices& s) { return new LocationScreen(s); }));
     if (session.hasPermission(QStringLiteral("device.manage")))
         addTile(QStringLiteral("Manage Devices"), "open_device_management_tile",
                 opens([](AppServices& s) { return new DeviceManagementScreen(s); }));

@@ -788,10 +788,9 @@ void DemoServerTest::locationsAndStockFiguresRead()
     QVERIFY(runTask(client.session.login("cashier", "Cashier@123")));
 
     const std::vector<LocationInfo> locations = runTask(PosApi(client.api).listLocations());
-    QCOMPARE(locations.size(), std::size_t(3));  // the inactive transit location is not offered
+    QCOMPARE(locations.size(), std::size_t(2));  // the inactive transit location is not offered
     QCOMPARE(locations[0].id, "loc-shop");
     QCOMPARE(locations[1].name, "Godown, Chithode");
-    QCOMPARE(locations[2].id, "loc-cold");
 
     const StockSummary summary = runTask(ReportsApi(client.api).stockSummary());
     QCOMPARE(summary.lowStockCount, 2);
@@ -904,6 +903,7 @@ void DemoServerTest::locationAdministrationRoundTrip()
     QCOMPARE(all.size(), std::size_t(4));
     QVERIFY(!all[2].active);
     QCOMPARE(all[3].type, "COLD_STORE");
+    QVERIFY(!all[3].active);
 
     const LocationDetail made = runTask(locations.create("qa", "Quarantine Bay", "QUARANTINE"));
     QCOMPARE(made.code, "qa");
@@ -912,6 +912,7 @@ void DemoServerTest::locationAdministrationRoundTrip()
     QCOMPARE(apiErrorOf(locations.create("NEW", "New", "COLD_STORE"))->code(), "VALIDATION_ERROR");
 
     runTask(locations.update("loc-cold", "Cold Room", "COLD_STORE"));  // its own type kept
+    runTask(locations.setActive("loc-cold", true));
     runTask(locations.update(made.id, "Quarantine Bay 2", "RETURN"));
     runTask(locations.setActive(made.id, false));
     const std::vector<LocationDetail> after = runTask(locations.listAll());

@@ -400,6 +400,37 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget*>("record_payment_fab")->isVisible());  // the old detail stays
     }
 
+    void unreadableDetailRepliesEndAtTheHook_data()
+    {
+        QTest::addColumn<bool>("badStatus");  // else a ledger date that does not read
+        QTest::newRow("status not text") << true;
+        QTest::newRow("entry date unreadable") << false;
+    }
+    void unreadableDetailRepliesEndAtTheHook()
+    {
+        QFETCH(bool, badStatus);
+        Shop shop;
+        shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
+        shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array({entry("e1", "0", "10")})}}));
+        auto* screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
+        QTRY_VERIFY(!screen->isLoading());
+
+        if (badStatus) {
+            Json unreadable = detail(nullptr, nullptr, 15);
+            unreadable["status"] = 1;
+            shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(unreadable));
+        } else {
+            Json unreadable = entry("e2", "0", "10");
+            unreadable["entry_date"] = "05/03/2025";
+            shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array({unreadable})}}));
+        }
+        screen->findChild<QToolButton*>("supplier_refresh_button")->click();
+        QTRY_VERIFY(shop.bar().startsWith("Unexpected error: "));
+        QVERIFY(!screen->isLoading());
+        QVERIFY(screen->findChild<QWidget*>("supplier_ledger_entry_e1"));
+        QCOMPARE(labelIn(screen, "title_bar_title"), "Erode Feed Mills");
+    }
+
     void aFailedPaymentIsRetriedUnderItsKey()
     {
         Shop shop;

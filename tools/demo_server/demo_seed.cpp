@@ -86,7 +86,8 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
         {"loc-shop", "Main Shop, Perundurai Road", "MAIN", "SHOP"},
         {"loc-godown", "Godown, Chithode", "GDN", "GODOWN"},
         {"loc-transit", "Goods in Transit", "TRN", "TRANSIT", false},
-        {"loc-cold", "Cold Room (medicines)", "COLD", "COLD_STORE"},  // a type outside the usual five
+        // A type outside the usual five; inactive, so the counter's choice stays as it was.
+        {"loc-cold", "Cold Room (medicines)", "COLD", "COLD_STORE", false},
     };
     shop.suppliers = seededSuppliers(now);
     shop.nextSupplierNumber = int(shop.suppliers.size()) + 1;

@@ -11,6 +11,7 @@ SearchField::SearchField(const QString& key, const QString& placeholder, QWidget
 {
     setObjectName(key);
     setPlaceholderText(placeholder);
+    setAccessibleName(placeholder);
     addAction(IconFont::icon(QStringLiteral("search"), AppColors::primary, 20), QLineEdit::LeadingPosition);
     m_clear = addAction(IconFont::icon(QStringLiteral("clear"), AppColors::secondaryText, 20), QLineEdit::TrailingPosition);
     m_clear->setObjectName(key + QStringLiteral("_clear"));

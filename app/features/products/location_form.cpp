@@ -61,6 +61,8 @@ LocationForm::LocationForm(QWidget* parent, ApiClient& api, std::optional<Locati
 
     m_save = addButton(QString(), Kind::filled);
     m_save->setObjectName(QStringLiteral("location_save_button"));
+    // Enter in a field saves, as in the other forms.
+    m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, [this] { detach(save()); });
 
     if (m_location) {

@@ -15,10 +15,11 @@ namespace trovel {
 
 namespace {
 
-const QColor creditCircle = QColor::fromRgba(0xFFFFE4E6);
-const QColor creditInk = QColor::fromRgba(0xFFE11D48);
-const QColor debitCircle = QColor::fromRgba(0xFFD1FAE5);
-const QColor debitInk = QColor::fromRgba(0xFF059669);
+// A credit raises what the shop owes (rose), a debit lowers it (green).
+const QColor& creditCircle = AppColors::errorContainer;
+const QColor& creditInk = AppColors::error;
+const QColor& debitCircle = AppColors::successLight;
+const QColor& debitInk = AppColors::success;
 const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 constexpr int circleSize = 40;
 

@@ -2,6 +2,7 @@
 
 #include "core/format/initials.h"
 #include "core/format/number_format.h"
+#include "core/theme/app_colors.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -22,9 +23,6 @@ const std::array<GradientPair, 6> avatarPairs{{
     {QColor::fromRgba(0xFF0284C7), QColor::fromRgba(0xFF0EA5E9)},
 }};
 
-const QColor payableBackground = QColor::fromRgba(0xFFFEF3C7);
-const QColor payableText = QColor::fromRgba(0xFF92400E);
-const QColor settledBackground = QColor::fromRgba(0xFFD1FAE5);
 const QColor settledText = QColor::fromRgba(0xFF065F46);
 
 }  // namespace
@@ -51,8 +49,8 @@ QString supplierInitials(const QString& name)
 BadgeLook payableBadge(const Decimal& payable)
 {
     if (payable > Decimal())
-        return {money(payable) + QStringLiteral(" Payable"), payableBackground, payableText};
-    return {QStringLiteral("Settled"), settledBackground, settledText};
+        return {money(payable) + QStringLiteral(" Payable"), AppColors::pendingLight, AppColors::pendingText};
+    return {QStringLiteral("Settled"), AppColors::successLight, settledText};
 }
 
 }  // namespace trovel

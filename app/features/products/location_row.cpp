@@ -45,6 +45,7 @@ LocationRow::LocationRow(const LocationDetail& location, QWidget* parent) : Tapp
     edit->setIcon(IconFont::icon(QStringLiteral("edit"), AppColors::secondaryText, 20));
     edit->setToolTip(QStringLiteral("Edit"));
     edit->setAccessibleName(QStringLiteral("Edit"));
+    edit->setAutoRaise(true);
     edit->setCursor(Qt::PointingHandCursor);
     connect(edit, &QToolButton::clicked, this, &LocationRow::editRequested);
 

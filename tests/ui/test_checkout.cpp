@@ -712,6 +712,57 @@ private Q_SLOTS:
         QCOMPARE(transactionIdOf(posts.at(2)), transactionIdOf(posts.at(1)));
     }
 
+    // After a retryable failure the server may have booked the sale: any change of the charge makes
+    // it a new sale with a new id (an unchanged repeat keeps its id: failuresReleaseTheButton).
+    void onlyAnUnchangedChargeRepeatsItsId_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("repeated");
+        QTest::newRow("a line added") << "line" << false;
+        QTest::newRow("a quantity changed") << "quantity" << false;
+        QTest::newRow("a customer chosen") << "customer" << false;
+        QTest::newRow("charged on credit") << "tender" << false;
+        QTest::newRow("another location") << "location" << false;
+    }
+    void onlyAnUnchangedChargeRepeatsItsId()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, repeated);
+        Counter f(2);
+        f.open();
+        const auto chooseLocation = [&f](int index) {
+            auto* chooser = f.find<QComboBox>(QStringLiteral("fulfillment_location_dropdown"));
+            chooser->setCurrentIndex(index);
+            Q_EMIT chooser->activated(index);
+        };
+        f.addAndQuote({product("p1")});
+        chooseLocation(0);
+        QVERIFY(f.panel->selectedLocation());
+        f.server.once("POST", invoicesPath, FakeReply::error(503, "SERVICE_UNAVAILABLE", "Try again", true));
+        confirmNextSheet();
+        runTask(f.flow->confirmAndCheckout());
+        QCOMPARE(f.panel->errorText(), std::optional(QStringLiteral("Try again")));
+
+        if (change == QLatin1String("line") || change == QLatin1String("quantity")) {
+            f.cart().addProduct(product(change == QLatin1String("line") ? "p2" : "p1"));
+            QTRY_VERIFY(f.panel->quotePricesCart());
+        } else if (change == QLatin1String("customer")) {
+            f.pickCustomer(ravi());
+        } else if (change == QLatin1String("tender")) {
+            f.click("tender_method_credit");
+            f.pickCustomer(ravi());
+        } else if (change == QLatin1String("location")) {
+            chooseLocation(1);
+        }
+        // Clicked, not awaited: a sale that posts ends on the invoice, whose route stays open.
+        confirmNextSheet();
+        f.checkoutButton()->click();
+        QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+        const QList<RecordedRequest> posts = f.invoicePosts();
+        QCOMPARE(posts.size(), 2);
+        QCOMPARE(transactionIdOf(posts.at(1)) == transactionIdOf(posts.at(0)), repeated);
+    }
+
     void staleQuoteIsNeverPosted()
     {
         Counter f;

@@ -53,6 +53,12 @@ DemoCashDay* DemoBooks::cashDayOf(const QDate& businessDate)
 DemoFinancialYear* DemoBooks::findYear(const QString& id) { return findById(financialYears, id); }
 DemoDocumentSeries* DemoBooks::findSeries(const QString& id) { return findById(documentSeries, id); }
 
+QString financialYearSpan(const QDate& date)
+{
+    const int start = yearStartingIn(date);
+    return QStringLiteral("%1-%2").arg(start).arg((start + 1) % 100, 2, 10, QLatin1Char('0'));
+}
+
 QString financialYearLabel(const QDate& date)
 {
     const int start = yearStartingIn(date);

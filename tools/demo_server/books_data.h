@@ -78,6 +78,8 @@ struct DemoBooks {
 
 // The financial year label of a date: FY2627 from April 2026 to March 2027.
 QString financialYearLabel(const QDate& date);
+// The year that holds date as documents number it: "2025-26".
+QString financialYearSpan(const QDate& date);
 // The books a shop starts with: last year closed and this year open with their series, and the
 // cash days of the last few days closed.
 DemoBooks seededBooks(const QDateTime& now, int nextInvoiceNumber);

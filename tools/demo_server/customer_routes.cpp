@@ -15,8 +15,6 @@ constexpr int defaultLedgerLimit = 100;
 // A customer whose balance reaches this share of the limit is a high risk.
 constexpr qint64 highRiskPercent = 80;
 
-Json textOrNull(const QString& text) { return text.isEmpty() ? Json(nullptr) : Json(text.toStdString()); }
-
 qint64 paise(const QString& text) { return parseUnits(text, moneyScale).value_or(0); }
 
 std::string money(qint64 value) { return formatFixed(value, moneyScale).toStdString(); }

@@ -11,8 +11,6 @@ namespace {
 
 constexpr qint64 pairingCodeLifetimeSecs = 10 * 60;
 
-Json textOrNull(const QString& text) { return text.isEmpty() ? Json(nullptr) : Json(text.toStdString()); }
-
 Json deviceJson(const DemoDevice& device)
 {
     const bool active = device.status == QLatin1String("ACTIVE");

@@ -1,5 +1,6 @@
 #include "invoice_posting.h"
 
+#include "books_data.h"
 #include "demo_amount.h"
 #include "request_reading.h"
 #include "sale_pricing.h"
@@ -25,12 +26,6 @@ Json finalizeJson(const DemoInvoice& invoice, bool duplicate)
 }
 
 // The financial year runs from April to March: "2025-26".
-QString financialYear(const QDate& date)
-{
-    const int start = date.month() >= 4 ? date.year() : date.year() - 1;
-    return QStringLiteral("%1-%2").arg(start).arg((start + 1) % 100, 2, 10, QLatin1Char('0'));
-}
-
 struct Tenders {
     std::vector<DemoTender> list;
     qint64 total = 0;
@@ -170,7 +165,7 @@ JsonReply postInvoice(DemoState& state, const QHttpServerRequest& request)
     DemoInvoice invoice;
     invoice.id = QStringLiteral("inv-%1").arg(shop.nextInvoiceNumber);
     invoice.invoiceNumber = QStringLiteral("%1/%2/%3")
-                                .arg(shop.invoicePrefix, financialYear(now.toLocalTime().date()))
+                                .arg(shop.invoicePrefix, financialYearSpan(now.toLocalTime().date()))
                                 .arg(shop.nextInvoiceNumber, 5, 10, QLatin1Char('0'));
     ++shop.nextInvoiceNumber;
     invoice.clientTransactionId = transactionId;

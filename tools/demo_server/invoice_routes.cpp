@@ -23,8 +23,6 @@ const char* const logoDataUri = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAA
 
 std::string text(const QString& value) { return value.toStdString(); }
 
-Json textOrNull(const QString& value) { return value.isEmpty() ? Json(nullptr) : Json(text(value)); }
-
 Json letterhead(const DemoShop& shop)
 {
     const DemoTenant& tenant = shop.tenant;

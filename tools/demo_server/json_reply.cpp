@@ -42,4 +42,6 @@ QHttpServerResponse respond(const std::function<JsonReply()>& handler)
     }
 }
 
+Json textOrNull(const QString& text) { return text.isEmpty() ? Json(nullptr) : Json(text.toStdString()); }
+
 }  // namespace trovel::demo

@@ -22,4 +22,7 @@ struct JsonReply {
 QHttpServerResponse respond(const std::function<JsonReply()>& handler);
 QHttpServerResponse errorResponse(const HttpError& error);
 
+// The text, or null when it is empty.
+Json textOrNull(const QString& text);
+
 }  // namespace trovel::demo

@@ -15,8 +15,6 @@ namespace {
 constexpr int defaultSearchLimit = 50;
 constexpr int maxSearchLimit = 200;
 
-Json textOrNull(const QString& text) { return text.isEmpty() ? Json(nullptr) : Json(text.toStdString()); }
-
 Json productJson(const DemoProduct& product)
 {
     return {{"id", product.id.toStdString()},

@@ -2,6 +2,7 @@
 // still give back, and the posting of a return. Each shop's returns are kept here, beside
 // earlier invoices that the demo holds only so that they can be returned against.
 #include "add_route.h"
+#include "books_data.h"
 #include "demo_amount.h"
 #include "demo_routes.h"
 #include "request_reading.h"
@@ -39,12 +40,6 @@ QString lineId(const DemoInvoice& invoice, std::size_t index)
 qint64 units(const QString& text, int scale) { return parseUnits(text, scale).value_or(0); }
 
 // The financial year runs from April to March: "2025-26".
-QString financialYear(const QDate& date)
-{
-    const int start = date.month() >= 4 ? date.year() : date.year() - 1;
-    return QStringLiteral("%1-%2").arg(start).arg((start + 1) % 100, 2, 10, QLatin1Char('0'));
-}
-
 const DemoInvoice* findInvoice(DemoShop& shop, const ShopReturns& returns, auto matches)
 {
     for (const DemoInvoice& invoice : shop.invoices) {
@@ -181,7 +176,7 @@ JsonReply postReturn(DemoState& state, ReturnBook& book, const QHttpServerReques
     shop.refunds.push_back({returnId, method, formatFixed(refund, moneyScale), QDateTime::currentDateTimeUtc()});
     const QString returnNumber =
         QStringLiteral("SR/%1/%2")
-            .arg(financialYear(QDateTime::currentDateTimeUtc().toLocalTime().date()))
+            .arg(financialYearSpan(QDateTime::currentDateTimeUtc().toLocalTime().date()))
             .arg(number, 5, 10, QLatin1Char('0'));
     return {{{"return_id", returnId.toStdString()},
              {"return_number", returnNumber.toStdString()},

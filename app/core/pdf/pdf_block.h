@@ -9,6 +9,9 @@
 
 namespace trovel::pdf {
 
+// Sizes are sums of floats; a piece that fits exactly must not wrap or move on by rounding.
+inline constexpr float kFitTolerance = 0.01f;
+
 class PdfCanvas;
 
 // A piece of layout. A block is measured before it is painted: its natural width (what it takes

@@ -8,8 +8,6 @@ namespace trovel::pdf {
 
 namespace {
 
-// Heights are sums of floats; a block that fits exactly must not move on by rounding.
-constexpr float kFitTolerance = 0.01f;
 // The page count feeds the footers, whose height could change the count again; a few rounds
 // settle it.
 constexpr int kCountRounds = 4;

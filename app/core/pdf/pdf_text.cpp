@@ -9,8 +9,6 @@ namespace trovel::pdf {
 namespace {
 
 constexpr float kLineSpacing = 1.2f;
-// Widths are sums of floats; a line that fits exactly must not wrap by rounding.
-constexpr float kFitTolerance = 0.01f;
 
 }  // namespace
 

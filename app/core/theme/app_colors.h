@@ -28,6 +28,7 @@ inline const QColor success = QColor::fromRgba(0xFF059669);
 inline const QColor successLight = QColor::fromRgba(0xFFD1FAE5);
 inline const QColor pending = QColor::fromRgba(0xFFD97706);  // amber, also warnings
 inline const QColor pendingLight = QColor::fromRgba(0xFFFEF3C7);
+inline const QColor gradientBlue = QColor::fromRgba(0xFF2563EB);  // the far end of avatar and badge gradients
 inline const QColor pendingText = QColor::fromRgba(0xFF92400E);
 inline const QColor errorLight = errorContainer;
 

@@ -12,10 +12,10 @@ namespace trovel {
 
 namespace {
 
-MessageBarHost* s_root = nullptr;
+MessageBarHost* s_rootHost = nullptr;
 
 constexpr int windowMargin = 16;
-constexpr int iconSize = 20;
+constexpr int barIconSize = 20;
 
 }  // namespace
 
@@ -53,18 +53,18 @@ MessageBarHost::MessageBarHost(QWidget* window)
 
 MessageBarHost::~MessageBarHost()
 {
-    if (s_root == this)
-        s_root = nullptr;
+    if (s_rootHost == this)
+        s_rootHost = nullptr;
 }
 
 MessageBarHost* MessageBarHost::root()
 {
-    return s_root;
+    return s_rootHost;
 }
 
 void MessageBarHost::setRoot(MessageBarHost* host)
 {
-    s_root = host;
+    s_rootHost = host;
 }
 
 void MessageBarHost::showBar(MessageBar bar)
@@ -76,7 +76,7 @@ void MessageBarHost::showBar(MessageBar bar)
                       .arg(bar.background.name(), bar.actionColor.name()));
     m_icon->setVisible(!bar.icon.isEmpty());
     if (!bar.icon.isEmpty())
-        m_icon->setPixmap(IconFont::icon(bar.icon, Qt::white, iconSize).pixmap(iconSize, iconSize));
+        m_icon->setPixmap(IconFont::icon(bar.icon, Qt::white, barIconSize).pixmap(barIconSize, barIconSize));
     m_text->setText(bar.text);
     m_action->setVisible(!bar.actionLabel.isEmpty());
     m_action->setText(literalButtonText(bar.actionLabel));

@@ -8,7 +8,7 @@ namespace trovel {
 
 namespace {
 
-Navigator* s_root = nullptr;
+Navigator* s_rootNavigator = nullptr;
 
 // Marks a route that has left the stack, for stillOpen until it is deleted.
 constexpr char removedProperty[] = "trovelRemovedRoute";
@@ -32,8 +32,8 @@ Navigator::Navigator(QStackedWidget* stack) : QObject(stack), m_stack(stack)
 
 Navigator::~Navigator()
 {
-    if (s_root == this)
-        s_root = nullptr;
+    if (s_rootNavigator == this)
+        s_rootNavigator = nullptr;
     // The routes die with the window; their openers, dying too, resume once they are gone.
     for (Entry& entry : m_routes) {
         markRemoved(entry.route);
@@ -43,12 +43,12 @@ Navigator::~Navigator()
 
 Navigator* Navigator::root()
 {
-    return s_root;
+    return s_rootNavigator;
 }
 
 void Navigator::setRoot(Navigator* navigator)
 {
-    s_root = navigator;
+    s_rootNavigator = navigator;
 }
 
 QCoro::Task<Navigator::Result> Navigator::push(QWidget* route)

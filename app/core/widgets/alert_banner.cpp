@@ -11,7 +11,7 @@ namespace trovel {
 
 namespace {
 
-constexpr int iconSize = 20;
+constexpr int bannerIconSize = 20;
 constexpr int spaceBelow = 8;
 
 struct BannerColors {
@@ -36,7 +36,7 @@ AlertBanner::AlertBanner(const QString& message, bool critical, QWidget* parent)
     const BannerColors colors = colorsFor(critical);
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("alert_banner_icon"));
-    icon->setPixmap(IconFont::icon(colors.icon, colors.accent, iconSize).pixmap(iconSize, iconSize));
+    icon->setPixmap(IconFont::icon(colors.icon, colors.accent, bannerIconSize).pixmap(bannerIconSize, bannerIconSize));
     auto* text = new QLabel(message, this);
     text->setObjectName(QStringLiteral("alert_banner_message"));
     text->setWordWrap(true);

@@ -15,12 +15,12 @@ namespace trovel {
 
 namespace {
 
-constexpr int iconSize = 22;
+constexpr int actionIconSize = 22;
 
 QToolButton* toolButton(const QString& icon, const QColor& color, const QString& tooltip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(IconFont::icon(icon, color, iconSize));
+    button->setIcon(IconFont::icon(icon, color, actionIconSize));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setCursor(Qt::PointingHandCursor);

@@ -30,7 +30,7 @@ namespace trovel {
 
 namespace {
 
-constexpr int columnWidth = 420;
+constexpr int loginColumnWidth = 420;
 
 QPushButton* linkButton(const QString& text, const QString& icon, const QColor& color, int pixelSize,
                         QWidget* parent)
@@ -115,7 +115,7 @@ LoginScreen::LoginScreen(AppServices& services, QWidget* parent)
     stack->addSpacing(4);
     stack->addWidget(platformLink, 0, Qt::AlignHCenter);
 
-    auto* scroll = new CentredScrollPage(column, columnWidth, this);
+    auto* scroll = new CentredScrollPage(column, loginColumnWidth, this);
     scroll->setObjectName(QStringLiteral("login_scroll"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

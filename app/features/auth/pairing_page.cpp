@@ -13,8 +13,8 @@
 namespace trovel {
 
 namespace {
-constexpr int columnWidth = 420;
-constexpr int badgeSize = 64;
+constexpr int pairingColumnWidth = 420;
+constexpr int pairingBadgeSize = 64;
 }  // namespace
 
 PairingPage::PairingPage(const Intro& intro, QWidget* parent) : QWidget(parent)
@@ -30,7 +30,7 @@ PairingPage::PairingPage(const Intro& intro, QWidget* parent) : QWidget(parent)
     m_card->setContentsMargins(24, 28, 24, 24);
     m_card->setSpacing(16);
 
-    auto* badge = new GradientBadge(intro.badgeIcon, intro.badgeColor, intro.badgeColor, badgeSize, frame);
+    auto* badge = new GradientBadge(intro.badgeIcon, intro.badgeColor, intro.badgeColor, pairingBadgeSize, frame);
     auto* heading = styledLabel(intro.heading, 20, QFont::Bold, AppColors::mainText, frame);
     heading->setObjectName(QStringLiteral("pairing_heading"));
     heading->setAlignment(Qt::AlignCenter);
@@ -45,7 +45,7 @@ PairingPage::PairingPage(const Intro& intro, QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new ScreenTitleBar(intro.title, this));
-    column->addWidget(new CentredScrollPage(frame, columnWidth, this), 1);
+    column->addWidget(new CentredScrollPage(frame, pairingColumnWidth, this), 1);
 }
 
 }  // namespace trovel

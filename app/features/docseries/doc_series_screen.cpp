@@ -40,13 +40,6 @@ constexpr int columnWidth = 820;
 const QColor bandFrom = QColor::fromRgba(0xFF7C3AED);
 const QColor bandTo = QColor::fromRgba(0xFF6D28D9);
 
-void showBar(const QString& text)
-{
-    MessageBar bar;
-    bar.text = text;
-    showMessageBar(std::move(bar));
-}
-
 QLabel* pill(const QString& text, const char* key, const QColor& colour, const QColor& fill, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -213,7 +206,7 @@ QCoro::Task<> DocSeriesScreen::openNewYear()
                  .createFinancialYear(year->label, year->startDate, year->endDate, key);
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
-            showBar(error.message());
+            showMessageBar(error.message());
         co_return;
     }
     if (!Navigator::stillOpen(self))
@@ -228,7 +221,7 @@ QCoro::Task<> DocSeriesScreen::openNewYear()
         reloadFailure = std::current_exception();
     }
     if (Navigator::stillOpen(self))
-        showBar(QStringLiteral("Financial year ") + year->label +
+        showMessageBar(QStringLiteral("Financial year ") + year->label +
                 QStringLiteral(" opened. Any prior open year was closed."));
     if (reloadFailure)
         std::rethrow_exception(reloadFailure);
@@ -251,7 +244,7 @@ QCoro::Task<> DocSeriesScreen::closeSelectedYear()
         co_await DocSeriesApi(m_services.apiClient()).closeFinancialYear(yearId, newUuidV4());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
-            showBar(error.message());
+            showMessageBar(error.message());
         co_return;
     }
     if (Navigator::stillOpen(self))
@@ -270,7 +263,7 @@ QCoro::Task<> DocSeriesScreen::seedDefaults()
         created = co_await DocSeriesApi(m_services.apiClient()).seedDefaultSeries(year->id, year->label, newUuidV4());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
-            showBar(error.message());
+            showMessageBar(error.message());
         co_return;
     } catch (...) {
         // The server seeded; only its list cannot be read.
@@ -281,7 +274,7 @@ QCoro::Task<> DocSeriesScreen::seedDefaults()
     if (unreadable)
         std::rethrow_exception(unreadable);
     if (Navigator::stillOpen(self))
-        showBar(created.empty() ? QStringLiteral("All core document types already have an active series")
+        showMessageBar(created.empty() ? QStringLiteral("All core document types already have an active series")
                                 : QStringLiteral("Created %1 default series").arg(created.size()));
 }
 
@@ -301,7 +294,7 @@ QCoro::Task<> DocSeriesScreen::addSeries()
             .createDocumentSeries(yearId, form->documentType, form->prefix, form->startingNumber, form->padding, key);
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
-            showBar(error.message());
+            showMessageBar(error.message());
         co_return;
     } catch (...) {
         // The server added the series; only its id cannot be read.
@@ -323,7 +316,7 @@ QCoro::Task<> DocSeriesScreen::toggleSeries(DocumentSeries series)
         co_await DocSeriesApi(m_services.apiClient()).setDocumentSeriesActive(series.id, !series.active, newUuidV4());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
-            showBar(error.message());
+            showMessageBar(error.message());
         co_return;
     }
     // The series of a year no longer chosen are not on view, so they need no reload.

@@ -3,7 +3,7 @@
 #include "core/format/date_format.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/card_frame.h"
-#include "core/widgets/icon_font.h"
+#include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
 #include "features/eod/eod_amounts.h"
 #include "features/shell/elided_label.h"
@@ -24,14 +24,6 @@ const QColor openFrom = QColor::fromRgba(0xFF0D9488);
 const QColor openTo = QColor::fromRgba(0xFF059669);
 const QColor closedFrom = QColor::fromRgba(0xFF1E293B);
 const QColor closedTo = QColor::fromRgba(0xFF475569);
-
-QLabel* iconLabel(const QString& icon, const QColor& colour, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(IconFont::icon(icon, colour, size).pixmap(size, size));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 QVBoxLayout* cardColumn(QWidget* card)
 {

@@ -33,14 +33,7 @@ namespace trovel {
 
 namespace {
 
-constexpr int columnWidth = 720;
-
-void showBar(const QString& text)
-{
-    MessageBar bar;
-    bar.text = text;
-    showMessageBar(std::move(bar));
-}
+constexpr int eodColumnWidth = 720;
 
 QPushButton* actionButton(const QString& text, const char* key, const char* kind, QWidget* parent)
 {
@@ -147,7 +140,7 @@ QCoro::Task<> EodScreen::openDay()
         co_await EodApi(m_services.apiClient()).openSession(*amount, key);
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
-            showBar(error.message());
+            showMessageBar(error.message());
         co_return;
     } catch (...) {
         // The server took the opening; only its reply cannot be read.
@@ -174,7 +167,7 @@ QCoro::Task<> EodScreen::recordMovement()
             .recordCashMovement(form->amount, form->direction, form->movementType, form->reason, key);
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
-            showBar(error.message());
+            showMessageBar(error.message());
         co_return;
     }
     if (!Navigator::stillOpen(self))
@@ -184,7 +177,7 @@ QCoro::Task<> EodScreen::recordMovement()
     if (!Navigator::stillOpen(self))
         co_return;
     const bool in = form->direction == QLatin1String(CashMovement::directionIn);
-    showBar((in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
+    showMessageBar((in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
             eodMoney(form->amount) + QStringLiteral(" recorded"));
 }
 
@@ -208,7 +201,7 @@ QCoro::Task<> EodScreen::closeDay()
             if (!Navigator::stillOpen(self))
                 co_return;
             if (!asksForVarianceReason(error)) {
-                showBar(error.message());
+                showMessageBar(error.message());
                 co_return;
             }
             filled = form;
@@ -239,7 +232,7 @@ QCoro::Task<> EodScreen::reopenDay()
         co_await EodApi(m_services.apiClient()).reopenSession(*reason, newUuidV4());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
-            showBar(error.message());
+            showMessageBar(error.message());
         co_return;
     }
     if (Navigator::stillOpen(self))
@@ -300,7 +293,7 @@ QWidget* EodScreen::buildContent()
         }
     }
     stack->addStretch(1);
-    return new CentredScrollPage(column, columnWidth, this);
+    return new CentredScrollPage(column, eodColumnWidth, this);
 }
 
 }  // namespace trovel

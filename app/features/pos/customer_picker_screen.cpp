@@ -28,12 +28,11 @@ namespace trovel {
 
 namespace {
 
-const QColor gradientBlue = QColor::fromRgba(0xFF2563EB);
 
 QWidget* directoryBand(QWidget* parent)
 {
     BoxDecoration look;
-    look.gradient = diagonalGradient(AppColors::secondary, gradientBlue);
+    look.gradient = diagonalGradient(AppColors::secondary, AppColors::gradientBlue);
     look.border.width = 0;
     auto* band = new CardFrame(parent, look);
     band->setObjectName(QStringLiteral("customer_directory_band"));

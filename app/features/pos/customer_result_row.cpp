@@ -1,7 +1,7 @@
 #include "features/pos/customer_result_row.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/icon_font.h"
+#include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
 
 #include <QHBoxLayout>
@@ -13,21 +13,13 @@ namespace trovel {
 
 namespace {
 
-const QColor gradientBlue = QColor::fromRgba(0xFF2563EB);
 const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 constexpr int avatarSize = 44;
-
-QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(IconFont::icon(icon, color, size).pixmap(size, size));
-    return label;
-}
 
 QWidget* avatar(const QString& name, QWidget* parent)
 {
     BoxDecoration look;
-    look.gradient = diagonalGradient(AppColors::secondary, gradientBlue);
+    look.gradient = diagonalGradient(AppColors::secondary, AppColors::gradientBlue);
     look.border.width = 0;
     look.radius = 12;
     auto* square = new CardFrame(parent, look);

@@ -6,6 +6,7 @@
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
 
 #include <QFrame>
@@ -23,14 +24,6 @@ const QColor deepTeal = QColor::fromRgba(0xFF134E4A);
 const QColor statusGreen = AppColors::success;
 const QColor statusGreenLight = AppColors::successLight;
 constexpr int logoSize = 32;
-
-QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(IconFont::icon(icon, color, size).pixmap(size, size));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 QLabel* keyed(QLabel* label, const char* key)
 {
@@ -290,78 +283,6 @@ QWidget* invoicePaymentCard(const InvoiceDetail& invoice, QWidget* parent)
     grand->addWidget(total);
     column->addLayout(grand);
     return card;
-}
-
-FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent), m_gap(spacing)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FlowLayout::~FlowLayout()
-{
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
-}
-
-void FlowLayout::addItem(QLayoutItem* item)
-{
-    m_items.append(item);
-}
-
-QLayoutItem* FlowLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem* FlowLayout::takeAt(int index)
-{
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
-
-int FlowLayout::heightForWidth(int width) const
-{
-    return place(QRect(0, 0, width, 0), false);
-}
-
-QSize FlowLayout::minimumSize() const
-{
-    QSize size;
-    for (const QLayoutItem* item : m_items)
-        size = size.expandedTo(item->minimumSize());
-    const QMargins margins = contentsMargins();
-    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-}
-
-QSize FlowLayout::sizeHint() const
-{
-    return minimumSize();
-}
-
-void FlowLayout::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    place(rect, true);
-}
-
-int FlowLayout::place(const QRect& rect, bool apply) const
-{
-    const QRect area = rect.marginsRemoved(contentsMargins());
-    int x = area.x();
-    int y = area.y();
-    int rowHeight = 0;
-    for (QLayoutItem* item : m_items) {
-        const QSize hint = item->sizeHint();
-        if (x > area.x() && x + hint.width() > area.right() + 1) {
-            x = area.x();
-            y += rowHeight + m_gap;
-            rowHeight = 0;
-        }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
-        x += hint.width() + m_gap;
-        rowHeight = qMax(rowHeight, hint.height());
-    }
-    return y + rowHeight - rect.y() + contentsMargins().bottom();
 }
 
 }  // namespace trovel

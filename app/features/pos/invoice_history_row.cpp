@@ -16,13 +16,13 @@ namespace trovel {
 
 namespace {
 
-constexpr int badgeSize = 44;
+constexpr int receiptBadgeSize = 44;
 
 QWidget* receiptBadge(QWidget* parent)
 {
     auto* badge = new QLabel(parent);
     badge->setObjectName(QStringLiteral("invoice_history_item_badge"));
-    badge->setFixedSize(badgeSize, badgeSize);
+    badge->setFixedSize(receiptBadgeSize, receiptBadgeSize);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(IconFont::icon(QStringLiteral("receipt_long"), AppColors::secondary, 24).pixmap(24, 24));
     badge->setStyleSheet(

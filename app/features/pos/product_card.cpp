@@ -21,7 +21,7 @@ namespace trovel {
 
 namespace {
 
-constexpr int badgeSize = 48;
+constexpr int letterBadgeSize = 48;
 constexpr int pillHeight = 28;
 constexpr int pillIconSize = 16;
 const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
@@ -64,7 +64,7 @@ int productBadgeGradient(const QString& name)
 ProductLetterBadge::ProductLetterBadge(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("product_letter_badge"));
-    setFixedSize(badgeSize, badgeSize);
+    setFixedSize(letterBadgeSize, letterBadgeSize);
     setName(QString());
 }
 

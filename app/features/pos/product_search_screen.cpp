@@ -33,7 +33,7 @@ namespace trovel {
 namespace {
 
 constexpr int barIconSize = 22;
-constexpr int badgeSize = 18;
+constexpr int pendingBadgeSize = 18;
 
 QToolButton* barButton(const QString& icon, const QString& tooltip, const QString& key, QWidget* parent)
 {
@@ -53,11 +53,11 @@ QLabel* pendingBadge(QWidget* button)
     auto* badge = new QLabel(button);
     badge->setObjectName(QStringLiteral("pending_sync_badge"));
     badge->setAlignment(Qt::AlignCenter);
-    badge->setMinimumSize(badgeSize, badgeSize);
+    badge->setMinimumSize(pendingBadgeSize, pendingBadgeSize);
     badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: %3px; padding: 0 4px;"
                                         " font-size: 10px; font-weight: 700;")
                              .arg(AppColors::pending.name(), AppColors::onPrimary.name())
-                             .arg(badgeSize / 2));
+                             .arg(pendingBadgeSize / 2));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     badge->hide();
     return badge;

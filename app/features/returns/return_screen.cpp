@@ -9,6 +9,7 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/icon_label.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/styled_label.h"
@@ -34,14 +35,6 @@ namespace {
 
 constexpr int columnWidth = 960;
 const QColor summaryMuted = QColor::fromRgba(0xFFCBD5E1);
-
-QLabel* iconLabel(const QString& icon, const QColor& colour, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(IconFont::icon(icon, colour, size).pixmap(size, size));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 QWidget* iconBadge(const QString& icon, QWidget* parent)
 {

@@ -33,7 +33,7 @@ QWidget* padded(QWidget* content, int bottom = 0)
     return box;
 }
 
-QLabel* styledLabel(const QString& text, const QString& style, const QString& name)
+QLabel* styleSheetLabel(const QString& text, const QString& style, const QString& name)
 {
     auto* label = new QLabel(text);
     label->setObjectName(name);
@@ -132,7 +132,7 @@ QWidget* ShellSidebar::userCard(const SidebarContent& content)
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
 
-    auto* avatar = styledLabel(content.avatarLetter,
+    auto* avatar = styleSheetLabel(content.avatarLetter,
                                QStringLiteral("background: %1; color: %2; border-radius: 20px; font-size: 16px;"
                                               " font-weight: 700;")
                                    .arg(css(AppColors::primary), css(AppColors::onPrimary)),
@@ -145,7 +145,7 @@ QWidget* ShellSidebar::userCard(const SidebarContent& content)
     texts->setSpacing(3);
     auto* name = new ElidedLabel(content.userName, AppColors::mainText, ShellLook::font(14, QFont::DemiBold));
     name->setObjectName(QStringLiteral("user_name"));
-    auto* role = styledLabel(content.role,
+    auto* role = styleSheetLabel(content.role,
                              QStringLiteral("color: %1; font-size: 10px; font-weight: 700; letter-spacing: 1px;")
                                  .arg(css(AppColors::onPrimaryContainer)),
                              QStringLiteral("user_role"));
@@ -171,7 +171,7 @@ QWidget* ShellSidebar::tabList(const std::vector<ShellTab>& tabs, int selected)
         item->setChecked(isSelected);
         if (isSelected) {
             item->addPart(new IconTile(tab.selectedIcon, AppColors::onPrimary, 22, 32));
-            auto* label = styledLabel(tab.label, QStringLiteral("color: %1; font-size: 14px; font-weight: 700;")
+            auto* label = styleSheetLabel(tab.label, QStringLiteral("color: %1; font-size: 14px; font-weight: 700;")
                                                      .arg(css(AppColors::onPrimary)),
                                       QStringLiteral("shell_tab_label"));
             item->addPart(label, 1);
@@ -183,7 +183,7 @@ QWidget* ShellSidebar::tabList(const std::vector<ShellTab>& tabs, int selected)
             list->setSelectedItem(item);
         } else {
             item->addPart(new IconTile(tab.icon, tab.color, 20, 32, ShellLook::withOpacity(tab.color, 0.10), 9));
-            item->addPart(styledLabel(tab.label, QStringLiteral("color: %1; font-size: 14px; font-weight: 500;")
+            item->addPart(styleSheetLabel(tab.label, QStringLiteral("color: %1; font-size: 14px; font-weight: 500;")
                                                      .arg(css(AppColors::mainText)),
                                       QStringLiteral("shell_tab_label")),
                           1);
@@ -201,7 +201,7 @@ QWidget* ShellSidebar::outboxEntry(int pendingCount)
     auto* icon = new IconTile(QStringLiteral("sync"), AppColors::secondaryText, 20, 32,
                               ShellLook::withOpacity(AppColors::secondaryText, 0.10), 9);
     if (pendingCount > 0) {
-        auto* badge = styledLabel(QString::number(pendingCount),
+        auto* badge = styleSheetLabel(QString::number(pendingCount),
                                   QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 10px;"
                                                  " font-weight: 700; padding: 0 4px;")
                                       .arg(css(AppColors::pending), css(AppColors::onPrimary)),
@@ -219,7 +219,7 @@ QWidget* ShellSidebar::outboxEntry(int pendingCount)
     label->setObjectName(QStringLiteral("outbox_label"));
     item->addPart(label, 1);
     if (pendingCount > 0) {
-        item->addPart(styledLabel(QStringLiteral("%1 pending").arg(pendingCount),
+        item->addPart(styleSheetLabel(QStringLiteral("%1 pending").arg(pendingCount),
                                   QStringLiteral("background: %1; color: %2; border-radius: 9px; font-size: 10px;"
                                                  " font-weight: 600; padding: 2px 5px;")
                                       .arg(css(AppColors::pendingLight), css(AppColors::pendingText)),
@@ -241,7 +241,7 @@ QWidget* ShellSidebar::logoutEntry()
     item->addPart(new IconTile(QStringLiteral("logout"), AppColors::error, 20, 32,
                                ShellLook::withOpacity(AppColors::error, 0.08), 9));
     const QString style = QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(css(AppColors::error));
-    item->addPart(styledLabel(item->label(), style, QStringLiteral("logout_label")), 1);
+    item->addPart(styleSheetLabel(item->label(), style, QStringLiteral("logout_label")), 1);
     connect(item, &SidebarItem::clicked, this, &ShellSidebar::logoutRequested);
     return item;
 }

@@ -12,6 +12,7 @@
 #include "core/widgets/card_frame.h"
 #include "core/widgets/gradient_badge.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/icon_label.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/screen_title_bar.h"
@@ -33,7 +34,6 @@ namespace trovel {
 
 namespace {
 
-const QColor gradientBlue = QColor::fromRgba(0xFF2563EB);
 constexpr int syncIconSize = 22;
 
 std::optional<QString> textOf(const Json& row, const char* key)
@@ -79,13 +79,6 @@ QString outcomeMessage(const SyncResult& result)
     if (result.pending > 0)
         return QStringLiteral("Still offline — nothing synced");
     return QStringLiteral("Nothing to sync");
-}
-
-QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(IconFont::icon(icon, color, size).pixmap(size, size));
-    return label;
 }
 
 QWidget* statusSquare(const StatusLook& look, QWidget* parent)
@@ -154,7 +147,7 @@ QWidget* entryTile(const Json& row, QWidget* parent, const std::function<void(QS
 QWidget* headerCard(std::size_t rowCount, QWidget* parent)
 {
     CardOptions look;
-    look.gradient = diagonalGradient(AppColors::primary, gradientBlue);
+    look.gradient = diagonalGradient(AppColors::primary, AppColors::gradientBlue);
     auto* card = new CardFrame(parent, AppDecorations::card(look));
     card->setObjectName(QStringLiteral("outbox_header"));
     auto* texts = new QVBoxLayout;
@@ -179,7 +172,7 @@ QWidget* emptyOutbox(QWidget* parent)
     auto* column = new QVBoxLayout(page);
     column->setSpacing(12);
     column->addStretch(1);
-    column->addWidget(new GradientBadge(QStringLiteral("cloud_done"), AppColors::primary, gradientBlue, 72, page), 0,
+    column->addWidget(new GradientBadge(QStringLiteral("cloud_done"), AppColors::primary, AppColors::gradientBlue, 72, page), 0,
                       Qt::AlignHCenter);
     QLabel* title = styledLabel(QStringLiteral("No offline sales queued"), 18, QFont::Bold, AppColors::mainText, page);
     QLabel* line = styledLabel(QStringLiteral("All locally recorded transactions are synced with the server."), 14,

@@ -7,7 +7,7 @@ namespace trovel::demo {
 
 namespace {
 
-const QStringList locationTypes{"SHOP", "GODOWN", "TRANSIT", "QUARANTINE", "RETURN"};
+const QStringList locationTypeCodes{"SHOP", "GODOWN", "TRANSIT", "QUARANTINE", "RETURN"};
 
 DemoLocation& requireLocation(DemoShop& shop, const QString& id)
 {
@@ -17,7 +17,7 @@ DemoLocation& requireLocation(DemoShop& shop, const QString& id)
     return *location;
 }
 
-Json locationJson(const DemoLocation& location)
+Json locationDetailJson(const DemoLocation& location)
 {
     return {{"id", location.id.toStdString()},
             {"code", location.code.toStdString()},
@@ -26,7 +26,7 @@ Json locationJson(const DemoLocation& location)
             {"active", location.active}};
 }
 
-QString requireName(const Json& body)
+QString requireLocationName(const Json& body)
 {
     const QString name = requireText(body, "name").trimmed();
     if (name.isEmpty())
@@ -35,20 +35,20 @@ QString requireName(const Json& body)
 }
 
 // One of the five types; an existing location may keep a type of its own.
-QString requireType(const Json& body, const QString& current = {})
+QString requireLocationType(const Json& body, const QString& current = {})
 {
     const QString type = requireText(body, "type");
-    if (!locationTypes.contains(type) && (type.isEmpty() || type != current))
+    if (!locationTypeCodes.contains(type) && (type.isEmpty() || type != current))
         throw validationError(QStringLiteral("Unknown location type %1").arg(type));
     return type;
 }
 
-JsonReply listAll(DemoState& state, const QHttpServerRequest& request)
+JsonReply listAllLocations(DemoState& state, const QHttpServerRequest& request)
 {
     const ShopCaller caller = requireShopCaller(state, request);
     Json locations = Json::array();
     for (const DemoLocation& location : caller.shop.locations)
-        locations.push_back(locationJson(location));
+        locations.push_back(locationDetailJson(location));
     return {{{"locations", std::move(locations)}}};
 }
 
@@ -65,10 +65,10 @@ JsonReply createLocation(DemoState& state, const QHttpServerRequest& request)
         if (other.code.compare(location.code, Qt::CaseInsensitive) == 0)
             throw HttpError{409, "CONFLICT", QStringLiteral("A location with code %1 exists").arg(location.code)};
     }
-    location.name = requireName(body);
-    location.type = requireType(body);
+    location.name = requireLocationName(body);
+    location.type = requireLocationType(body);
     location.id = QStringLiteral("loc-%1").arg(caller.shop.nextLocationNumber++);
-    return {locationJson(caller.shop.locations.emplace_back(std::move(location))), 201};
+    return {locationDetailJson(caller.shop.locations.emplace_back(std::move(location))), 201};
 }
 
 // The code never changes.
@@ -78,13 +78,13 @@ JsonReply updateLocation(DemoState& state, const QString& id, const QHttpServerR
     requirePermission(caller, "product.manage");
     DemoLocation& location = requireLocation(caller.shop, id);
     const Json body = requestObject(request);
-    const QString name = requireName(body);
-    location.type = requireType(body, location.type);
+    const QString name = requireLocationName(body);
+    location.type = requireLocationType(body, location.type);
     location.name = name;
-    return {locationJson(location)};
+    return {locationDetailJson(location)};
 }
 
-JsonReply setStatus(DemoState& state, const QString& id, const QHttpServerRequest& request)
+JsonReply setLocationStatus(DemoState& state, const QString& id, const QHttpServerRequest& request)
 {
     const ShopCaller caller = requireShopCaller(state, request);
     requirePermission(caller, "product.manage");
@@ -94,7 +94,7 @@ JsonReply setStatus(DemoState& state, const QString& id, const QHttpServerReques
     if (active == body.end() || !active->is_boolean())
         throw validationError(QStringLiteral("\"active\" must be true or false"));
     location.active = active->get<bool>();
-    return {locationJson(location)};
+    return {locationDetailJson(location)};
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void addLocationRoutes(QHttpServer& server, DemoState& state)
 {
     using Method = QHttpServerRequest::Method;
     addRoute(server, Method::Get, "/api/v1/locations/all",
-             [&state](const QHttpServerRequest& request) { return listAll(state, request); });
+             [&state](const QHttpServerRequest& request) { return listAllLocations(state, request); });
     addRoute(server, Method::Post, "/api/v1/locations",
              [&state](const QHttpServerRequest& request) { return createLocation(state, request); });
     addRoute<QString>(server, Method::Put, "/api/v1/locations/<arg>",
@@ -112,7 +112,7 @@ void addLocationRoutes(QHttpServer& server, DemoState& state)
                       });
     addRoute<QString>(server, Method::Post, "/api/v1/locations/<arg>/status",
                       [&state](const QString& id, const QHttpServerRequest& request) {
-                          return setStatus(state, id, request);
+                          return setLocationStatus(state, id, request);
                       });
 }
 

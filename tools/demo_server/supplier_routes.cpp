@@ -10,20 +10,18 @@ namespace trovel::demo {
 
 namespace {
 
-const QStringList paymentMethods{"CASH", "BANK", "OTHER"};
-const QMap<QString, QString> methodLabels{{"CASH", "Cash"}, {"BANK", "Bank Transfer"}, {"OTHER", "Other"}};
-constexpr int defaultLedgerLimit = 100;
+const QStringList supplierPaymentMethods{"CASH", "BANK", "OTHER"};
+const QMap<QString, QString> supplierMethodLabels{{"CASH", "Cash"}, {"BANK", "Bank Transfer"}, {"OTHER", "Other"}};
+constexpr int supplierLedgerLimit = 100;
 
-Json textOrNull(const QString& text) { return text.isEmpty() ? Json(nullptr) : Json(text.toStdString()); }
-
-qint64 paise(const QString& text) { return parseUnits(text, moneyScale).value_or(0); }
+qint64 amountInPaise(const QString& text) { return parseUnits(text, moneyScale).value_or(0); }
 
 // Goods received less payments made.
-QString payable(const DemoSupplier& supplier)
+QString supplierPayable(const DemoSupplier& supplier)
 {
     qint64 owed = 0;
     for (const DemoLedgerEntry& entry : supplier.ledger)
-        owed += paise(entry.credit) - paise(entry.debit);
+        owed += amountInPaise(entry.credit) - amountInPaise(entry.debit);
     return formatFixed(owed, moneyScale);
 }
 
@@ -35,17 +33,17 @@ DemoSupplier& requireSupplier(DemoShop& shop, const QString& id)
     return *supplier;
 }
 
-Json summaryJson(const DemoSupplier& supplier)
+Json supplierSummaryJson(const DemoSupplier& supplier)
 {
     return {{"id", supplier.id.toStdString()},
             {"supplier_code", supplier.supplierCode.toStdString()},
             {"name", supplier.name.toStdString()},
             {"phone", textOrNull(supplier.phone)},
             {"gstin", textOrNull(supplier.gstin)},
-            {"payable", payable(supplier).toStdString()}};
+            {"payable", supplierPayable(supplier).toStdString()}};
 }
 
-Json detailJson(const DemoSupplier& supplier)
+Json supplierDetailJson(const DemoSupplier& supplier)
 {
     return {{"id", supplier.id.toStdString()},
             {"supplier_code", supplier.supplierCode.toStdString()},
@@ -55,11 +53,11 @@ Json detailJson(const DemoSupplier& supplier)
             {"gstin", textOrNull(supplier.gstin)},
             {"email", textOrNull(supplier.email)},
             {"payment_terms_days", supplier.paymentTermsDays},
-            {"outstanding_payable", payable(supplier).toStdString()},
+            {"outstanding_payable", supplierPayable(supplier).toStdString()},
             {"status", supplier.active ? "ACTIVE" : "INACTIVE"}};
 }
 
-Json ledgerJson(const DemoLedgerEntry& entry)
+Json supplierLedgerJson(const DemoLedgerEntry& entry)
 {
     return {{"id", entry.id.toStdString()},
             {"entry_date", isoUtc(entry.entryDate)},
@@ -71,7 +69,7 @@ Json ledgerJson(const DemoLedgerEntry& entry)
 }
 
 // Inactive suppliers stay searchable, so that the directory can reactivate them.
-bool matches(const DemoSupplier& supplier, const QString& query)
+bool supplierMatches(const DemoSupplier& supplier, const QString& query)
 {
     for (const QString* text : {&supplier.name, &supplier.supplierCode, &supplier.phone, &supplier.gstin}) {
         if (text->contains(query, Qt::CaseInsensitive))
@@ -82,7 +80,7 @@ bool matches(const DemoSupplier& supplier, const QString& query)
 
 // The typed fields of a create or update. An update replaces them all, so a field left out
 // is cleared.
-void applyFields(DemoSupplier& supplier, const Json& body)
+void applySupplierFields(DemoSupplier& supplier, const Json& body)
 {
     const QString name = requireText(body, "name").trimmed();
     if (name.isEmpty())
@@ -105,8 +103,8 @@ JsonReply searchSuppliers(DemoState& state, const QHttpServerRequest& request)
     const QString query = queryText(request, QStringLiteral("q"));
     Json suppliers = Json::array();
     for (const DemoSupplier& supplier : caller.shop.suppliers) {
-        if (matches(supplier, query))
-            suppliers.push_back(summaryJson(supplier));
+        if (supplierMatches(supplier, query))
+            suppliers.push_back(supplierSummaryJson(supplier));
     }
     return {{{"suppliers", std::move(suppliers)}}};
 }
@@ -119,9 +117,9 @@ JsonReply supplierLedger(DemoState& state, const QString& id, const QHttpServerR
     const int limit = queryText(request, QStringLiteral("limit")).toInt(&ok);
     Json entries = Json::array();
     for (auto entry = supplier.ledger.rbegin(); entry != supplier.ledger.rend(); ++entry) {
-        if (int(entries.size()) == (ok && limit > 0 ? limit : defaultLedgerLimit))
+        if (int(entries.size()) == (ok && limit > 0 ? limit : supplierLedgerLimit))
             break;
-        entries.push_back(ledgerJson(*entry));
+        entries.push_back(supplierLedgerJson(*entry));
     }
     return {{{"entries", std::move(entries)}}};
 }
@@ -131,7 +129,7 @@ JsonReply createSupplier(DemoState& state, const QHttpServerRequest& request)
     const ShopCaller caller = requireShopCaller(state, request);
     requirePermission(caller, "supplier.manage");
     DemoSupplier supplier;
-    applyFields(supplier, requestObject(request));
+    applySupplierFields(supplier, requestObject(request));
     const int number = caller.shop.nextSupplierNumber++;
     supplier.id = QStringLiteral("sup-%1").arg(number);
     supplier.supplierCode = QStringLiteral("SUP-%1").arg(number, 4, 10, QLatin1Char('0'));
@@ -144,11 +142,11 @@ JsonReply updateSupplier(DemoState& state, const QString& id, const QHttpServerR
     const ShopCaller caller = requireShopCaller(state, request);
     requirePermission(caller, "supplier.manage");
     DemoSupplier& supplier = requireSupplier(caller.shop, id);
-    applyFields(supplier, requestObject(request));
+    applySupplierFields(supplier, requestObject(request));
     return {{{"id", supplier.id.toStdString()}}};
 }
 
-JsonReply setStatus(DemoState& state, const QString& id, const QHttpServerRequest& request)
+JsonReply setSupplierStatus(DemoState& state, const QString& id, const QHttpServerRequest& request)
 {
     const ShopCaller caller = requireShopCaller(state, request);
     requirePermission(caller, "supplier.manage");
@@ -162,7 +160,7 @@ JsonReply setStatus(DemoState& state, const QString& id, const QHttpServerReques
 }
 
 // A payment whose idempotency key was seen before books nothing and answers "duplicate".
-JsonReply recordPayment(DemoState& state, const QHttpServerRequest& request)
+JsonReply recordSupplierPayment(DemoState& state, const QHttpServerRequest& request)
 {
     const ShopCaller caller = requireShopCaller(state, request);
     requirePermission(caller, "supplier.manage");
@@ -179,13 +177,13 @@ JsonReply recordPayment(DemoState& state, const QHttpServerRequest& request)
     if (!amount || *amount <= 0)
         throw validationError(QStringLiteral("\"amount\" must be above zero with at most two decimals"));
     const QString method = requireText(body, "method");
-    if (!paymentMethods.contains(method))
+    if (!supplierPaymentMethods.contains(method))
         throw validationError(QStringLiteral("Unknown payment method %1").arg(method));
     const QString reference = optionalText(body, "reference").value_or(QString()).trimmed();
 
     const QString paymentId = QStringLiteral("spay-%1").arg(caller.shop.supplierPayments.size() + 1);
     caller.shop.supplierPayments.push_back({paymentId, supplier.id, key});
-    QString description = QStringLiteral("Payment · ") + methodLabels.value(method);
+    QString description = QStringLiteral("Payment · ") + supplierMethodLabels.value(method);
     if (!reference.isEmpty())
         description += QStringLiteral(" · ") + reference;
     supplier.ledger.push_back({QStringLiteral("sle-") + paymentId, QDateTime::currentDateTimeUtc(), "PAYMENT",
@@ -204,7 +202,7 @@ void addSupplierRoutes(QHttpServer& server, DemoState& state)
              [&state](const QHttpServerRequest& request) { return createSupplier(state, request); });
     addRoute<QString>(server, Method::Get, "/api/v1/suppliers/<arg>",
                       [&state](const QString& id, const QHttpServerRequest& request) {
-                          return JsonReply{detailJson(requireSupplier(requireShopCaller(state, request).shop, id))};
+                          return JsonReply{supplierDetailJson(requireSupplier(requireShopCaller(state, request).shop, id))};
                       });
     addRoute<QString>(server, Method::Put, "/api/v1/suppliers/<arg>",
                       [&state](const QString& id, const QHttpServerRequest& request) {
@@ -216,10 +214,10 @@ void addSupplierRoutes(QHttpServer& server, DemoState& state)
                       });
     addRoute<QString>(server, Method::Post, "/api/v1/suppliers/<arg>/status",
                       [&state](const QString& id, const QHttpServerRequest& request) {
-                          return setStatus(state, id, request);
+                          return setSupplierStatus(state, id, request);
                       });
     addRoute(server, Method::Post, "/api/v1/payments/supplier-payments",
-             [&state](const QHttpServerRequest& request) { return recordPayment(state, request); });
+             [&state](const QHttpServerRequest& request) { return recordSupplierPayment(state, request); });
 }
 
 }  // namespace trovel::demo

@@ -22,7 +22,7 @@ namespace trovel {
 
 namespace {
 
-QLabel* roseLine(const QString& key, QWidget* parent)
+QLabel* locationMessageLine(const QString& key, QWidget* parent)
 {
     QLabel* line = styledLabel(QString(), 12, QFont::Normal, AppColors::error, parent);
     line->setObjectName(key);
@@ -30,7 +30,7 @@ QLabel* roseLine(const QString& key, QWidget* parent)
     return line;
 }
 
-void showLine(QLabel* line, const QString& text)
+void showLocationLine(QLabel* line, const QString& text)
 {
     line->setText(text);
     line->setVisible(!text.isEmpty());
@@ -56,7 +56,7 @@ LocationForm::LocationForm(QWidget* parent, ApiClient& api, std::optional<Locati
         m_type->addItem(locationTypeLabel(code), code);
     content()->addWidget(m_type);
 
-    m_error = roseLine(QStringLiteral("location_form_error"), this);
+    m_error = locationMessageLine(QStringLiteral("location_form_error"), this);
     content()->addWidget(m_error);
 
     m_save = addButton(QString(), Kind::filled);
@@ -85,7 +85,7 @@ QLineEdit* LocationForm::addField(const QString& label, const QString& key, QLab
     auto* field = new QLineEdit(this);
     field->setObjectName(key);
     content()->addWidget(field);
-    message = roseLine(key + QStringLiteral("_message"), this);
+    message = locationMessageLine(key + QStringLiteral("_message"), this);
     content()->addWidget(message);
     return field;
 }
@@ -96,8 +96,8 @@ bool LocationForm::validate()
 {
     const bool codeMissing = !isEdit() && m_code->text().trimmed().isEmpty();
     const bool nameMissing = m_name->text().trimmed().isEmpty();
-    showLine(m_codeMessage, codeMissing ? QStringLiteral("Code is required") : QString());
-    showLine(m_nameMessage, nameMissing ? QStringLiteral("Name is required") : QString());
+    showLocationLine(m_codeMessage, codeMissing ? QStringLiteral("Code is required") : QString());
+    showLocationLine(m_nameMessage, nameMissing ? QStringLiteral("Name is required") : QString());
     return !codeMissing && !nameMissing;
 }
 
@@ -115,7 +115,7 @@ QCoro::Task<> LocationForm::save()
         co_return;
     QPointer<LocationForm> self(this);
     setSaving(true);
-    showLine(m_error, QString());
+    showLocationLine(m_error, QString());
 
     const QString name = m_name->text().trimmed();
     const QString type = m_type->currentData().toString();
@@ -140,7 +140,7 @@ QCoro::Task<> LocationForm::save()
         } else {
             setSaving(false);
             if (failedWith)
-                showLine(m_error, *failedWith);
+                showLocationLine(m_error, *failedWith);
         }
     }
     if (failure)

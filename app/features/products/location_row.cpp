@@ -16,7 +16,7 @@ namespace trovel {
 
 namespace {
 
-constexpr qreal inactiveOpacity = 0.55;
+constexpr qreal inactiveLocationOpacity = 0.55;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ LocationRow::LocationRow(const LocationDetail& location, QWidget* parent) : Tapp
 
     if (!location.active) {
         auto* dim = new QGraphicsOpacityEffect(this);
-        dim->setOpacity(inactiveOpacity);
+        dim->setOpacity(inactiveLocationOpacity);
         setGraphicsEffect(dim);
     }
 }

@@ -26,9 +26,9 @@ namespace trovel {
 
 namespace {
 
-enum Page { spinnerPage, errorPage, emptyPage, listPage };
+enum LocationPage { locationSpinnerPage, locationErrorPage, locationEmptyPage, locationListPage };
 
-QWidget* emptyHint(QWidget* parent)
+QWidget* locationEmptyHint(QWidget* parent)
 {
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("location_empty"));
@@ -55,12 +55,12 @@ LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget
     setPalette(page);
 
     m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(spinnerPage, new CenteredSpinner(m_pages));
+    m_pages->insertWidget(locationSpinnerPage, new CenteredSpinner(m_pages));
     m_error = styledLabel(QString(), 14, QFont::Normal, AppColors::error, m_pages);
     m_error->setObjectName(QStringLiteral("location_error"));
     m_error->setAlignment(Qt::AlignCenter);
-    m_pages->insertWidget(errorPage, m_error);
-    m_pages->insertWidget(emptyPage, emptyHint(m_pages));
+    m_pages->insertWidget(locationErrorPage, m_error);
+    m_pages->insertWidget(locationEmptyPage, locationEmptyHint(m_pages));
     auto* scroll = new QScrollArea(m_pages);
     scroll->setObjectName(QStringLiteral("location_list"));
     scroll->setWidgetResizable(true);
@@ -73,7 +73,7 @@ LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget
     scroll->setWidget(m_rowsHolder);
     scroll->viewport()->setAutoFillBackground(false);
     m_rowsHolder->setAutoFillBackground(false);
-    m_pages->insertWidget(listPage, scroll);
+    m_pages->insertWidget(locationListPage, scroll);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -147,12 +147,12 @@ QCoro::Task<> LocationScreen::toggleActive(LocationDetail location)
 void LocationScreen::applyState()
 {
     if (m_loading)
-        m_pages->setCurrentIndex(spinnerPage);
+        m_pages->setCurrentIndex(locationSpinnerPage);
     else if (m_errorText) {
         m_error->setText(*m_errorText);
-        m_pages->setCurrentIndex(errorPage);
+        m_pages->setCurrentIndex(locationErrorPage);
     } else
-        m_pages->setCurrentIndex(m_locations.empty() ? emptyPage : listPage);
+        m_pages->setCurrentIndex(m_locations.empty() ? locationEmptyPage : locationListPage);
 }
 
 void LocationScreen::rebuildRows()

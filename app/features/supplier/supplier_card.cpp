@@ -1,7 +1,7 @@
 #include "features/supplier/supplier_card.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/icon_font.h"
+#include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
 #include "features/pos/catalog_chip.h"
 #include "features/supplier/supplier_look.h"
@@ -14,15 +14,7 @@ namespace trovel {
 
 namespace {
 
-const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 constexpr int avatarSize = 48;
-
-QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(IconFont::icon(icon, color, size).pixmap(size, size));
-    return label;
-}
 
 QWidget* avatar(const SupplierSummary& supplier, QWidget* parent)
 {
@@ -55,7 +47,7 @@ SupplierCard::SupplierCard(const SupplierSummary& supplier, QWidget* parent) : T
 
     auto* details = new QHBoxLayout;
     details->setSpacing(6);
-    auto* code = new ChipLabel(chipGrey, AppColors::secondaryText, this);
+    auto* code = new ChipLabel(supplierChipGround, AppColors::secondaryText, this);
     code->setObjectName(QStringLiteral("supplier_card_code"));
     code->setText(supplier.supplierCode);
     details->addWidget(code);

@@ -16,6 +16,7 @@
 #include "features/pos/catalog_chip.h"
 #include "features/supplier/supplier_api.h"
 #include "features/supplier/supplier_form_dialog.h"
+#include "features/supplier/supplier_look.h"
 #include "features/supplier/supplier_ledger_tile.h"
 #include "features/supplier/supplier_summary_card.h"
 #include "root/app_services.h"
@@ -35,10 +36,9 @@ namespace trovel {
 
 namespace {
 
-const QString managePermission = QStringLiteral("supplier.manage");
+const QString actionsPermission = QStringLiteral("supplier.manage");
 // Room under the last tile, so the floating button never covers it.
 constexpr int floatingButtonRoom = 96;
-const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 
 }  // namespace
 
@@ -225,7 +225,7 @@ void SupplierDetailScreen::applyState()
 
 void SupplierDetailScreen::showActions()
 {
-    const bool manage = m_detail && m_services.authSession().hasPermission(managePermission);
+    const bool manage = m_detail && m_services.authSession().hasPermission(actionsPermission);
     m_edit->setVisible(manage);
     m_toggle->setVisible(manage);
     if (!m_detail)
@@ -257,7 +257,7 @@ void SupplierDetailScreen::rebuildBody()
     auto* heading = new QHBoxLayout;
     heading->setContentsMargins(0, 8, 0, 0);
     heading->addWidget(styledLabel(QStringLiteral("Ledger Statement"), 16, QFont::Bold, AppColors::mainText, m_body), 1);
-    auto* count = new ChipLabel(chipGrey, AppColors::secondaryText, m_body);
+    auto* count = new ChipLabel(supplierChipGround, AppColors::secondaryText, m_body);
     count->setObjectName(QStringLiteral("supplier_ledger_count"));
     count->setText(QString::number(m_ledger.size()) + QStringLiteral(" entries"));
     heading->addWidget(count);

@@ -6,6 +6,7 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
 #include "features/pos/catalog_chip.h"
+#include "features/supplier/supplier_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,6 @@ const QColor& creditCircle = AppColors::errorContainer;
 const QColor& creditInk = AppColors::error;
 const QColor& debitCircle = AppColors::successLight;
 const QColor& debitInk = AppColors::success;
-const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 constexpr int circleSize = 40;
 
 QWidget* circle(bool credit, QWidget* parent)
@@ -58,7 +58,7 @@ SupplierLedgerTile::SupplierLedgerTile(const SupplierLedgerEntry& entry, QWidget
 
     auto* subtitle = new QHBoxLayout;
     subtitle->setSpacing(8);
-    auto* type = new ChipLabel(chipGrey, AppColors::secondaryText, this);
+    auto* type = new ChipLabel(supplierChipGround, AppColors::secondaryText, this);
     type->setObjectName(QStringLiteral("supplier_ledger_type"));
     type->setText(entry.documentType);
     subtitle->addWidget(type);

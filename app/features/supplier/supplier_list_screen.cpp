@@ -32,7 +32,7 @@ namespace trovel {
 
 namespace {
 
-const QString managePermission = QStringLiteral("supplier.manage");
+const QString addPermission = QStringLiteral("supplier.manage");
 const QColor bandFrom = QColor::fromRgba(0xFFD97706);
 const QColor bandTo = QColor::fromRgba(0xFFEA580C);
 
@@ -130,7 +130,7 @@ SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
 
 void SupplierListScreen::showPermissions()
 {
-    m_add->setVisible(m_services.authSession().hasPermission(managePermission));
+    m_add->setVisible(m_services.authSession().hasPermission(addPermission));
 }
 
 QCoro::Task<> SupplierListScreen::search(QString query)

@@ -7,6 +7,9 @@
 
 namespace trovel {
 
+// The grey ground of the small code, type and count chips.
+inline const QColor supplierChipGround = QColor::fromRgba(0xFFF1F5F9);
+
 struct GradientPair {
     QColor first;
     QColor second;

@@ -13,6 +13,8 @@
 #include "features/pos/pos_api.h"
 #include "features/pos/product_repository.h"
 #include "features/products/product_admin_api.h"
+#include "features/products/location_admin_api.h"
+#include "features/supplier/supplier_api.h"
 #include "features/reports/reports_api.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
@@ -128,6 +130,8 @@ private Q_SLOTS:
     void repeatedKeyBooksOnce();
     void productCatalogueRoundTrip();
     void masterDataAndTaxProfilesRoundTrip();
+    void supplierDirectoryLedgerAndPayments();
+    void locationAdministrationRoundTrip();
 };
 
 void DemoServerTest::shopUsersSeeTheirPermissions_data()
@@ -903,6 +907,7 @@ void DemoServerTest::repeatedKeyBooksOnce()
 }
 
 void DemoServerTest::productCatalogueRoundTrip()
+void DemoServerTest::supplierDirectoryLedgerAndPayments()
 {
     Started started;
     ShopClient owner(started.url());
@@ -1009,6 +1014,87 @@ void DemoServerTest::masterDataAndTaxProfilesRoundTrip()
     const std::vector<TaxProfileDetail> after = runTask(products.listAllTaxProfiles());
     QCOMPARE(after.back().description, "Luxury slab (edited)");
     QVERIFY(!after.back().active);
+    SupplierApi suppliers(owner.api);
+
+    const std::vector<SupplierSummary> all = runTask(suppliers.search(""));
+    QCOMPARE(all.size(), std::size_t(5));  // the inactive one too, so it can be reactivated
+    QVERIFY(all[0].payable == decimal("77500"));
+    QVERIFY(all[1].payable.isZero());
+    QCOMPARE(runTask(suppliers.search("33AAFFK")).front().name, "Kongu Agro Products");
+    QCOMPARE(runTask(suppliers.search("+91960")).front().supplierCode, "SUP-0003");
+    QCOMPARE(runTask(suppliers.search("sup-0005")).size(), std::size_t(1));
+
+    const SupplierDetail salem = runTask(suppliers.getDetail("sup-salem-bran"));
+    QVERIFY(!salem.active);
+    QCOMPARE(salem.paymentTermsDays, 7);
+    const std::vector<SupplierLedgerEntry> netted = runTask(suppliers.getLedger("sup-tamil-minerals"));
+    QCOMPARE(netted.size(), std::size_t(1));
+    QVERIFY(netted[0].credit == decimal("9800") && netted[0].debit == decimal("2500"));
+    QVERIFY(runTask(suppliers.getDetail("sup-tamil-minerals")).outstandingPayable == decimal("7300"));
+
+    // A repeated idempotency key books the payment once.
+    const RecordPaymentResult first =
+        runTask(suppliers.recordPayment("sup-erode-mills", decimal("2500.5"), "BANK", "UTR 9", "key-1"));
+    QVERIFY(!first.duplicate);
+    QVERIFY(runTask(suppliers.recordPayment("sup-erode-mills", decimal("2500.5"), "BANK", "UTR 9", "key-1")).duplicate);
+    QVERIFY(runTask(suppliers.getDetail("sup-erode-mills")).outstandingPayable == decimal("74999.5"));
+    const std::vector<SupplierLedgerEntry> ledger = runTask(suppliers.getLedger("sup-erode-mills"));
+    QCOMPARE(ledger.size(), std::size_t(4));
+    QCOMPARE(ledger[0].documentType, "PAYMENT");  // newest first
+    QCOMPARE(ledger[0].description, std::optional<QString>("Payment · Bank Transfer · UTR 9"));
+
+    SupplierFields fields{"Namakkal Poultry Feeds", QStringLiteral("NPF"), std::nullopt, QStringLiteral("+919000000006"),
+                          std::nullopt, 21};
+    const SupplierDetail made = runTask(suppliers.create(fields));
+    QCOMPARE(made.supplierCode, "SUP-0006");
+    QCOMPARE(made.paymentTermsDays, 21);
+    QVERIFY(made.outstandingPayable.isZero());
+    fields.phone.reset();
+    const SupplierDetail updated = runTask(suppliers.update(made.id, fields));
+    QVERIFY(!updated.phone);  // left out of the body, so cleared
+    QVERIFY(!runTask(suppliers.setActive(made.id, false)).active);
+
+    const auto refused = apiErrorOf(suppliers.recordPayment(made.id, decimal("0"), "CASH", ""));
+    QVERIFY(refused);
+    QCOMPARE(refused->code(), "VALIDATION_ERROR");
+    QCOMPARE(apiErrorOf(suppliers.getDetail("sup-99"))->statusCode(), 404);
+
+    ShopClient cashier(started.url());
+    QVERIFY(runTask(cashier.session.login("cashier", "Cashier@123")));
+    const auto forbidden = apiErrorOf(SupplierApi(cashier.api).recordPayment("sup-erode-mills", decimal("1"), "CASH", ""));
+    QVERIFY(forbidden);
+    QCOMPARE(forbidden->code(), "FORBIDDEN");
+}
+
+void DemoServerTest::locationAdministrationRoundTrip()
+{
+    Started started;
+    ShopClient keeper(started.url());
+    QVERIFY(runTask(keeper.session.login("storekeeper", "Store@123")));
+    LocationAdminApi locations(keeper.api);
+
+    const std::vector<LocationDetail> all = runTask(locations.listAll());
+    QCOMPARE(all.size(), std::size_t(4));
+    QVERIFY(!all[2].active);
+    QCOMPARE(all[3].type, "COLD_STORE");
+    QVERIFY(!all[3].active);
+
+    const LocationDetail made = runTask(locations.create("qa", "Quarantine Bay", "QUARANTINE"));
+    QCOMPARE(made.code, "qa");
+    QVERIFY(made.active);
+    QCOMPARE(apiErrorOf(locations.create("QA", "Again", "SHOP"))->code(), "CONFLICT");
+    QCOMPARE(apiErrorOf(locations.create("NEW", "New", "COLD_STORE"))->code(), "VALIDATION_ERROR");
+
+    runTask(locations.update("loc-cold", "Cold Room", "COLD_STORE"));  // its own type kept
+    runTask(locations.setActive("loc-cold", true));
+    runTask(locations.update(made.id, "Quarantine Bay 2", "RETURN"));
+    runTask(locations.setActive(made.id, false));
+    const std::vector<LocationDetail> after = runTask(locations.listAll());
+    QCOMPARE(after[3].name, "Cold Room");
+    QCOMPARE(after[4].code, "qa");
+    QCOMPARE(after[4].type, "RETURN");
+    QVERIFY(!after[4].active);
+    QCOMPARE(runTask(PosApi(keeper.api).listLocations()).size(), std::size_t(3));
 }
 
 QTEST_GUILESS_MAIN(DemoServerTest)

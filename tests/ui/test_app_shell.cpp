@@ -7,6 +7,7 @@
 #include "features/customers/customer_list_screen.h"
 #include "features/dashboard/home_dashboard_screen.h"
 #include "features/pos/product_search_screen.h"
+#include "features/products/location_screen.h"
 #include "features/reports/reports_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/elided_label.h"
@@ -175,6 +176,21 @@ private Q_SLOTS:
         if (permissions.contains("supplier.manage")) {
             f.click("shell_tab_3");
             QVERIFY(qobject_cast<SupplierListScreen*>(shell.shownScreen()));
+        }
+    }
+
+    // The home's "Locations" tile is there for product.manage alone and opens the location screen.
+    void locationsTileFollowsProductManage()
+    {
+        for (const bool manage : {false, true}) {
+            Fixture f(manage ? QStringList{"pos.sell", "product.manage"} : QStringList{"pos.sell"});
+            f.open();
+            auto* tile = f.find<QAbstractButton>("open_locations_tile");
+            QCOMPARE(tile != nullptr, manage);
+            if (tile) {
+                QTest::mouseClick(tile, Qt::LeftButton);
+                QTRY_VERIFY(qobject_cast<LocationScreen*>(f.window.navigator().current()));
+            }
         }
     }
 

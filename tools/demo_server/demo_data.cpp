@@ -26,6 +26,7 @@ DemoDevice* DemoShop::findDeviceByUuid(const QString& deviceUuid)
 DemoProduct* DemoShop::findProduct(const QString& id) { return findBy(products, &DemoProduct::id, id); }
 DemoCustomer* DemoShop::findCustomer(const QString& id) { return findBy(customers, &DemoCustomer::id, id); }
 DemoLocation* DemoShop::findLocation(const QString& id) { return findBy(locations, &DemoLocation::id, id); }
+DemoSupplier* DemoShop::findSupplier(const QString& id) { return findBy(suppliers, &DemoSupplier::id, id); }
 DemoTaxProfile* DemoShop::findTaxProfile(const QString& id) { return findBy(taxProfiles, &DemoTaxProfile::id, id); }
 DemoCatalogEntry* DemoShop::findCategory(const QString& id) { return findBy(categories, &DemoCatalogEntry::id, id); }
 DemoCatalogEntry* DemoShop::findBrand(const QString& id) { return findBy(brands, &DemoCatalogEntry::id, id); }

@@ -133,6 +133,28 @@ struct DemoCustomer {
     std::vector<DemoLedgerEntry> ledger;
 };
 
+// A feed supplier or mill; what the shop owes it is what its ledger adds up to (credits from
+// goods receipts less debits from payments).
+struct DemoSupplier {
+    QString id;
+    QString supplierCode;
+    QString name;
+    QString tradeName;  // each optional text empty when none
+    QString gstin;
+    QString phone;
+    QString email;
+    int paymentTermsDays = 0;
+    bool active = true;
+    std::vector<DemoLedgerEntry> ledger;  // documentType GRN or PAYMENT
+};
+
+// A payment made to a supplier, kept by its idempotency key so that a repeat books nothing.
+struct DemoSupplierPayment {
+    QString id;
+    QString supplierId;
+    QString idempotencyKey;
+};
+
 struct DemoLocation {
     QString id;
     QString name;
@@ -215,6 +237,10 @@ struct DemoShop {
     std::vector<DemoProduct> products;
     std::vector<DemoCustomer> customers;
     std::vector<DemoLocation> locations;
+    std::vector<DemoSupplier> suppliers;
+    std::vector<DemoSupplierPayment> supplierPayments;
+    int nextSupplierNumber = 1;
+    int nextLocationNumber = 1;
     std::vector<DemoTaxProfile> taxProfiles;
     std::vector<DemoCatalogEntry> categories;
     std::vector<DemoCatalogEntry> brands;
@@ -239,6 +265,7 @@ struct DemoShop {
     DemoProduct* findProduct(const QString& id);
     DemoCustomer* findCustomer(const QString& id);
     DemoLocation* findLocation(const QString& id);
+    DemoSupplier* findSupplier(const QString& id);
     DemoTaxProfile* findTaxProfile(const QString& id);
     DemoCatalogEntry* findCategory(const QString& id);
     DemoCatalogEntry* findBrand(const QString& id);
@@ -263,5 +290,7 @@ DemoData seededDemoData();
 // The shop's categories, brands, units and tax profiles, the rest of each seeded product's
 // record, and the further products of the catalogue.
 void seedCatalogue(DemoShop& shop);
+// The seeded shop's suppliers, their ledgers dated back from now.
+std::vector<DemoSupplier> seededSuppliers(const QDateTime& now);
 
 }  // namespace trovel::demo

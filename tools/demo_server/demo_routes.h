@@ -21,5 +21,7 @@ void addTaxProfileRoutes(QHttpServer& server, DemoState& state);
 void addInvoiceRoutes(QHttpServer& server, DemoState& state);
 void addEodRoutes(QHttpServer& server, DemoState& state);
 void addFinancialYearRoutes(QHttpServer& server, DemoState& state);
+void addSupplierRoutes(QHttpServer& server, DemoState& state);
+void addLocationRoutes(QHttpServer& server, DemoState& state);
 
 }  // namespace trovel::demo

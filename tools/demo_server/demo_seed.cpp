@@ -81,7 +81,11 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
         {"loc-shop", "Main Shop, Perundurai Road", "MAIN", "SHOP"},
         {"loc-godown", "Godown, Chithode", "GDN", "GODOWN"},
         {"loc-transit", "Goods in Transit", "TRN", "TRANSIT", false},
+        // A type outside the usual five; inactive, so the counter's choice stays as it was.
+        {"loc-cold", "Cold Room (medicines)", "COLD", "COLD_STORE", false},
     };
+    shop.suppliers = seededSuppliers(now);
+    shop.nextSupplierNumber = int(shop.suppliers.size()) + 1;
     shop.invoicePrefix = "SMF";
     // The seeded ledgers mention three earlier invoices, kept only as ledger lines.
     shop.nextInvoiceNumber = 4;

@@ -9,6 +9,7 @@
 #include "features/docseries/doc_series_screen.h"
 #include "features/eod/eod_screen.h"
 #include "features/pos/invoice_history_screen.h"
+#include "features/products/location_screen.h"
 #include "features/products/master_data_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/tax_profile_screen.h"
@@ -70,6 +71,8 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
                 opens([](AppServices& s) { return new MasterDataScreen(s); }));
         addTile(QStringLiteral("Tax Profiles"), "open_tax_profiles_tile",
                 opens([](AppServices& s) { return new TaxProfileScreen(s); }));
+        addTile(QStringLiteral("Locations"), "open_locations_tile",
+                opens([](AppServices& s) { return new LocationScreen(s); }));
     }
     if (session.hasPermission(QStringLiteral("device.manage")))
         addTile(QStringLiteral("Manage Devices"), "open_device_management_tile",

@@ -397,7 +397,7 @@ void CatalogPanel::showCategories()
         return;
     QPointer<CatalogPanel> self(this);
     m_chips = new CategoryChips(
-        m_categories,
+        QStringLiteral("category_chip"), m_categories,
         [self](std::optional<QString> categoryId) {
             if (self)
                 self->onCategorySelected(std::move(categoryId));

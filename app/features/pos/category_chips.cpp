@@ -24,10 +24,11 @@ QString chipStyle()
 
 }  // namespace
 
-CategoryChips::CategoryChips(std::vector<MasterDataOption> categories, OnTap onTap, QWidget* parent)
-    : QScrollArea(parent), m_onTap(std::move(onTap))
+CategoryChips::CategoryChips(const QString& keyPrefix, std::vector<MasterDataOption> categories, OnTap onTap,
+                             QWidget* parent)
+    : QScrollArea(parent), m_keyPrefix(keyPrefix), m_onTap(std::move(onTap))
 {
-    setObjectName(QStringLiteral("category_chip_list"));
+    setObjectName(m_keyPrefix + QStringLiteral("_list"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -54,8 +55,7 @@ void CategoryChips::addChip(const QString& label, std::optional<QString> categor
                             QWidget* holder)
 {
     auto* button = new QPushButton(literalButtonText(label), holder);
-    button->setObjectName(categoryId ? QStringLiteral("category_chip_") + *categoryId
-                                     : QStringLiteral("category_chip_all"));
+    button->setObjectName(m_keyPrefix + QLatin1Char('_') + (categoryId ? *categoryId : QStringLiteral("all")));
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
     // Keyboard focus stays in the search field, where the scanner types.

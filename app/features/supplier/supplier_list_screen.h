@@ -1,15 +1,60 @@
 #pragma once
 
-#include "core/widgets/interim_screen.h"
+#include "core/api/kept_draft.h"
+#include "core/async/latest_request.h"
+#include "features/supplier/supplier_fields.h"
+#include "features/supplier/supplier_summary.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QTimer;
 
 namespace trovel {
 
 class AppServices;
+class FloatingActionButton;
+class SearchField;
+class SearchResultsPanel;
 
-class SupplierListScreen : public InterimScreen {
+// The supplier directory, the shell's "Suppliers" tab: a search by name, code, mobile or GSTIN
+// (at once on opening, then 300 ms after the last change), one card per supplier opening its
+// detail, and "Add Supplier" for holders of supplier.manage. Only the latest search is shown.
+class SupplierListScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit SupplierListScreen(AppServices&, QWidget* parent = nullptr) : InterimScreen(QStringLiteral("Suppliers"), parent) {}
+    static constexpr int searchDelayMs = 300;
+
+    explicit SupplierListScreen(AppServices& services, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const std::vector<SupplierSummary>& suppliers() const { return m_suppliers; }
+
+private:
+    QCoro::Task<> search(QString query);
+    QCoro::Task<> addSupplier();
+    void applyState();
+    void rebuildCards();
+    void showPermissions();
+
+    AppServices& m_services;
+    std::vector<SupplierSummary> m_suppliers;
+    bool m_loading = false;
+    std::optional<QString> m_errorText;
+    LatestRequest m_latestSearch;
+    // A create that failed keeps its key, so the same supplier sent again is a repeat.
+    KeptDraft<SupplierFields> m_createDraft;
+
+    QTimer* m_delay;
+    SearchField* m_field;
+    QLabel* m_countChip;
+    SearchResultsPanel* m_results;
+    FloatingActionButton* m_add;
 };
 
 }  // namespace trovel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QAction;
+
+namespace trovel {
+
+// A search box: a search icon in front, and while it holds text a clear button (key + "_clear")
+// that empties it. The clear is an ordinary change of the text, so a debounced search follows.
+class SearchField : public QLineEdit {
+    Q_OBJECT
+public:
+    SearchField(const QString& key, const QString& placeholder, QWidget* parent = nullptr);
+
+    QAction* clearAction() const { return m_clear; }
+
+private:
+    QAction* m_clear;
+};
+
+}  // namespace trovel

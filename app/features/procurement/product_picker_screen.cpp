@@ -1,0 +1,159 @@
+#include "features/procurement/product_picker_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/search_results_panel.h"
+#include "features/pos/category_chips.h"
+#include "features/pos/product_repository.h"
+#include "features/procurement/product_picker_row.h"
+#include "features/products/product_admin_api.h"
+#include "root/app_services.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_delay->setSingleShot(true);
+    m_delay->setInterval(searchDelayMs);
+    connect(m_delay, &QTimer::timeout, this, [this] {
+        if (Navigator::stillOpen(this))
+            detach(search(m_field->text()));
+    });
+
+    m_field = new SearchField(QStringLiteral("product_picker_search_field"),
+                              QStringLiteral("Search by feed name, Tamil, or SKU"), this);
+    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
+
+    SearchResultsLook look;
+    look.namePrefix = QStringLiteral("product_picker");
+    look.accent = AppColors::primary;
+    look.track = AppColors::primaryContainer;
+    look.errorTopMargin = 0;
+    look.rowMargins = QMargins(16, 12, 16, 12);
+    look.emptyIcon = QStringLiteral("shopping_basket");
+    look.emptyText = QStringLiteral("No products found");
+    m_results = new SearchResultsPanel(look, this);
+
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(16, 12, 16, 8);
+    top->setSpacing(10);
+    top->addWidget(m_field);
+    m_chipSlot = new QVBoxLayout;
+    m_chipSlot->setContentsMargins(0, 0, 0, 0);
+    top->addLayout(m_chipSlot);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(QStringLiteral("Select Product to Receive"), this));
+    layout->addLayout(top);
+    layout->addWidget(m_results, 1);
+
+    applyState();
+    setFocusProxy(m_field);
+    detach(loadCategories());
+    detach(search(QString()));
+}
+
+void ProductPickerScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        m_field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QCoro::Task<> ProductPickerScreen::search(QString query)
+{
+    QPointer<ProductPickerScreen> self(this);
+    const quint64 request = m_latestSearch.begin();
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+
+    std::optional<ProductSearchResult> found;
+    std::optional<QString> failedWith;
+    std::exception_ptr failure;
+    try {
+        // The cache's answer, when the server is unreachable, is shown like the server's.
+        found = co_await m_services.productRepository().search(query, m_selectedCategory);
+    } catch (const ApiError& error) {
+        failedWith = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (Navigator::stillOpen(self) && m_latestSearch.isLatest(request)) {
+        m_loading = false;
+        if (found) {
+            m_products = std::move(found->results);
+            rebuildRows();
+        }
+        m_errorText = failedWith;
+        applyState();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> ProductPickerScreen::loadCategories()
+{
+    QPointer<ProductPickerScreen> self(this);
+    std::vector<MasterDataOption> categories;
+    try {
+        categories = co_await ProductAdminApi(m_services.apiClient()).listCategories();
+    } catch (const ApiError&) {
+        co_return;  // no chips; searching works without them
+    }
+    if (!Navigator::stillOpen(self) || categories.empty())
+        co_return;
+    m_chipSlot->addWidget(new CategoryChips(
+        QStringLiteral("product_picker_category_chip"), std::move(categories),
+        [this](std::optional<QString> categoryId) { onCategorySelected(std::move(categoryId)); }, this));
+}
+
+void ProductPickerScreen::onCategorySelected(std::optional<QString> categoryId)
+{
+    m_selectedCategory = std::move(categoryId);
+    if (auto* chips = findChild<CategoryChips*>())
+        chips->setSelected(m_selectedCategory);
+    detach(search(m_field->text()));
+}
+
+void ProductPickerScreen::applyState() { m_results->showState(m_loading, m_errorText, !m_products.empty()); }
+
+void ProductPickerScreen::rebuildRows()
+{
+    std::vector<QWidget*> rows;
+    for (const Product& product : m_products) {
+        auto* row = new ProductPickerRow(product, m_results->rowsHolder());
+        connect(row, &ProductPickerRow::tapped, this, [this, product] { choose(product); });
+        rows.push_back(row);
+    }
+    m_results->setRows(rows);
+}
+
+void ProductPickerScreen::choose(const Product& product)
+{
+    Navigator* navigator = Navigator::root();
+    if (navigator && navigator->current() == this)
+        navigator->pop(QVariant::fromValue(product));
+}
+
+}  // namespace trovel

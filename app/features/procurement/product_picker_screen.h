@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/async/latest_request.h"
+#include "features/pos/product.h"
+#include "features/products/master_data_option.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QTimer;
+class QVBoxLayout;
+
+namespace trovel {
+
+class AppServices;
+class CategoryChips;
+class SearchField;
+class SearchResultsPanel;
+
+// "Select Product to Receive": the back office's one product picker. It searches the catalogue
+// through the repository (the local cache when the server is unreachable) at once on opening
+// and 300 ms after the last change of the field, and offers category chips once the categories
+// have arrived; a chip searches at once. Pushed as a route, it pops with the chosen Product
+// (as a QVariant), or with nothing on back. Only the latest search is shown.
+class ProductPickerScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int searchDelayMs = 300;
+
+    explicit ProductPickerScreen(AppServices& services, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QCoro::Task<> search(QString query);
+    QCoro::Task<> loadCategories();
+    void onCategorySelected(std::optional<QString> categoryId);
+    void applyState();
+    void rebuildRows();
+    void choose(const Product& product);
+
+    AppServices& m_services;
+    std::vector<Product> m_products;
+    bool m_loading = false;
+    std::optional<QString> m_errorText;
+    std::optional<QString> m_selectedCategory;
+    LatestRequest m_latestSearch;
+    bool m_focusedOnce = false;
+
+    QTimer* m_delay;
+    SearchField* m_field;
+    QVBoxLayout* m_chipSlot;
+    SearchResultsPanel* m_results;
+};
+
+}  // namespace trovel

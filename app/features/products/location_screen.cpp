@@ -1,0 +1,174 @@
+#include "features/products/location_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/floating_action_button.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "features/products/location_admin_api.h"
+#include "features/products/location_form.h"
+#include "features/products/location_row.h"
+#include "root/app_services.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+enum LocationPage { locationSpinnerPage, locationErrorPage, locationEmptyPage, locationListPage };
+
+QWidget* locationEmptyHint(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("location_empty"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    for (const QString& line : {QStringLiteral("No locations yet."),
+                                QStringLiteral("Add at least one — a shop counter or godown — before you can receive "
+                                               "stock via GRN.")}) {
+        QLabel* label = styledLabel(line, 14, QFont::Normal, AppColors::secondaryText, page);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    }
+    layout->addStretch(1);
+    return page;
+}
+
+}  // namespace
+
+LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->insertWidget(locationSpinnerPage, new CenteredSpinner(m_pages));
+    m_error = styledLabel(QString(), 14, QFont::Normal, AppColors::error, m_pages);
+    m_error->setObjectName(QStringLiteral("location_error"));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_pages->insertWidget(locationErrorPage, m_error);
+    m_pages->insertWidget(locationEmptyPage, locationEmptyHint(m_pages));
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setObjectName(QStringLiteral("location_list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_rowsHolder = new QWidget(scroll);
+    m_rows = new QVBoxLayout(m_rowsHolder);
+    m_rows->setContentsMargins(16, 16, 16, 96);
+    m_rows->setSpacing(10);
+    m_rows->addStretch(1);
+    scroll->setWidget(m_rowsHolder);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_rowsHolder->setAutoFillBackground(false);
+    m_pages->insertWidget(locationListPage, scroll);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(QStringLiteral("Locations & Warehouses"), this));
+    layout->addWidget(m_pages, 1);
+
+    auto* add = new FloatingActionButton(QStringLiteral("add"), QString(), this);
+    add->setObjectName(QStringLiteral("location_add_fab"));
+    add->setToolTip(QStringLiteral("Add Location"));
+    add->setAccessibleName(QStringLiteral("Add Location"));
+    connect(add, &QPushButton::clicked, this, [this] { detach(openForm(std::nullopt)); });
+
+    applyState();
+    detach(load());
+}
+
+QCoro::Task<> LocationScreen::load()
+{
+    QPointer<LocationScreen> self(this);
+    const quint64 request = m_latestLoad.begin();
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+
+    std::optional<std::vector<LocationDetail>> found;
+    std::optional<QString> failedWith;
+    std::exception_ptr failure;
+    try {
+        found = co_await LocationAdminApi(m_services.apiClient()).listAll();
+    } catch (const ApiError& error) {
+        failedWith = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (Navigator::stillOpen(self) && m_latestLoad.isLatest(request)) {
+        m_loading = false;
+        if (found) {
+            m_locations = std::move(*found);
+            rebuildRows();
+        }
+        m_errorText = failedWith;
+        applyState();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> LocationScreen::openForm(std::optional<LocationDetail> existing)
+{
+    QPointer<LocationScreen> self(this);
+    const bool saved = co_await openLocationForm(this, m_services.apiClient(), std::move(existing));
+    if (saved && Navigator::stillOpen(self))
+        co_await load();
+}
+
+QCoro::Task<> LocationScreen::toggleActive(LocationDetail location)
+{
+    QPointer<LocationScreen> self(this);
+    try {
+        co_await LocationAdminApi(m_services.apiClient()).setActive(location.id, !location.active);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    if (Navigator::stillOpen(self))
+        co_await load();
+}
+
+void LocationScreen::applyState()
+{
+    if (m_loading)
+        m_pages->setCurrentIndex(locationSpinnerPage);
+    else if (m_errorText) {
+        m_error->setText(*m_errorText);
+        m_pages->setCurrentIndex(locationErrorPage);
+    } else
+        m_pages->setCurrentIndex(m_locations.empty() ? locationEmptyPage : locationListPage);
+}
+
+void LocationScreen::rebuildRows()
+{
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    int at = 0;
+    for (const LocationDetail& location : m_locations) {
+        auto* row = new LocationRow(location, m_rowsHolder);
+        connect(row, &LocationRow::editRequested, this, [this, location] { detach(openForm(location)); });
+        connect(row, &LocationRow::switchToggled, this, [this, location] { detach(toggleActive(location)); });
+        m_rows->insertWidget(at++, row);
+    }
+}
+
+}  // namespace trovel

@@ -1,0 +1,276 @@
+#include "features/supplier/supplier_detail_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/format/number_format.h"
+#include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/floating_action_button.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "features/pos/catalog_chip.h"
+#include "features/supplier/supplier_api.h"
+#include "features/supplier/supplier_form_dialog.h"
+#include "features/supplier/supplier_look.h"
+#include "features/supplier/supplier_ledger_tile.h"
+#include "features/supplier/supplier_summary_card.h"
+#include "root/app_services.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+const QString actionsPermission = QStringLiteral("supplier.manage");
+// Room under the last tile, so the floating button never covers it.
+constexpr int floatingButtonRoom = 96;
+
+}  // namespace
+
+SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString supplierId, QWidget* parent)
+    : QWidget(parent), m_services(services), m_supplierId(std::move(supplierId))
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_titleBar = new ScreenTitleBar(QStringLiteral("Supplier"), this);
+    m_edit = m_titleBar->addAction(QStringLiteral("edit"), QStringLiteral("Edit Supplier"),
+                                   QStringLiteral("edit_supplier_button"));
+    m_toggle = m_titleBar->addAction(QStringLiteral("block"), QStringLiteral("Deactivate Supplier"),
+                                     QStringLiteral("toggle_supplier_active_button"));
+    QToolButton* refresh =
+        m_titleBar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"), QStringLiteral("supplier_refresh_button"));
+    connect(m_edit, &QToolButton::clicked, this, [this] { detach(editSupplier()); });
+    connect(m_toggle, &QToolButton::clicked, this, [this] { detach(toggleActive()); });
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(new CenteredSpinner(m_pages));
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setObjectName(QStringLiteral("supplier_detail_list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_listHolder = new QWidget(scroll);
+    m_list = new QVBoxLayout(m_listHolder);
+    m_list->setContentsMargins(16, 16, 16, floatingButtonRoom);
+    m_list->addStretch(1);
+    scroll->setWidget(m_listHolder);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_listHolder->setAutoFillBackground(false);
+    m_pages->addWidget(scroll);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_titleBar);
+    layout->addWidget(m_pages, 1);
+
+    m_recordPayment = new FloatingActionButton(QStringLiteral("payment"), QStringLiteral("Record Payment"), this);
+    m_recordPayment->setObjectName(QStringLiteral("record_payment_fab"));
+    connect(m_recordPayment, &QPushButton::clicked, this, [this] { detach(recordPayment()); });
+    connect(&m_services.authSession(), &AuthSession::changed, this, &SupplierDetailScreen::showActions);
+
+    applyState();
+    detach(load());
+}
+
+QCoro::Task<> SupplierDetailScreen::load()
+{
+    QPointer<SupplierDetailScreen> self(this);
+    const quint64 request = m_latestLoad.begin();
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+
+    std::optional<SupplierDetail> detail;
+    std::optional<std::vector<SupplierLedgerEntry>> ledger;
+    std::optional<QString> failedWith;
+    std::exception_ptr failure;
+    try {
+        SupplierApi suppliers(m_services.apiClient());
+        detail = co_await suppliers.getDetail(m_supplierId);
+        ledger = co_await suppliers.getLedger(m_supplierId);
+    } catch (const ApiError& error) {
+        failedWith = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (Navigator::stillOpen(self) && m_latestLoad.isLatest(request)) {
+        m_loading = false;
+        // A failed load keeps what was shown before, so the title and actions stay.
+        if (detail && ledger) {
+            m_detail = std::move(detail);
+            m_ledger = std::move(*ledger);
+        }
+        m_errorText = failedWith;
+        rebuildBody();
+        applyState();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> SupplierDetailScreen::toggleActive()
+{
+    if (!m_detail)
+        co_return;
+    QPointer<SupplierDetailScreen> self(this);
+    const bool activate = !m_detail->active;
+    const QString name = m_detail->name;
+    const QString title = activate ? QStringLiteral("Reactivate Supplier?") : QStringLiteral("Deactivate Supplier?");
+    const QString message = activate
+        ? name + QStringLiteral(" will be available again for new purchases.")
+        : name + QStringLiteral(" will be hidden from supplier pickers. Existing GRNs and payments are unaffected.");
+    const bool yes = co_await confirm(this, title, message,
+                                      activate ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate"),
+                                      activate ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
+                                      QStringLiteral("supplier_toggle_active_confirm"));
+    if (!yes || !Navigator::stillOpen(self))
+        co_return;
+    try {
+        co_await SupplierApi(m_services.apiClient()).postStatus(m_supplierId, activate);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    // The change is made: reported even when reading it back fails (the load shows that).
+    if (!Navigator::stillOpen(self))
+        co_return;
+    co_await load();
+    if (Navigator::stillOpen(self))
+        showMessageBar({activate ? QStringLiteral("Supplier reactivated") : QStringLiteral("Supplier deactivated")});
+}
+
+QCoro::Task<> SupplierDetailScreen::editSupplier()
+{
+    if (!m_detail)
+        co_return;
+    QPointer<SupplierDetailScreen> self(this);
+    const std::optional<SupplierFormResult> form = co_await askSupplierForm(this, m_detail);
+    if (!form || !Navigator::stillOpen(self))
+        co_return;
+    try {
+        co_await SupplierApi(m_services.apiClient()).putSupplier(m_supplierId, *form);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    co_await load();
+    if (Navigator::stillOpen(self))
+        showMessageBar({QStringLiteral("Supplier updated")});
+}
+
+QCoro::Task<> SupplierDetailScreen::recordPayment()
+{
+    QPointer<SupplierDetailScreen> self(this);
+    const std::optional<PaymentFormResult> kept = m_paymentDraft.kept();
+    const std::optional<PaymentFormResult> payment = co_await askPayment(this, kept);
+    if (!Navigator::stillOpen(self))
+        co_return;
+    if (!payment) {
+        m_paymentDraft.drop();
+        co_return;
+    }
+    const QString key = m_paymentDraft.keyFor(*payment);
+    RecordPaymentResult result;
+    try {
+        result = co_await SupplierApi(m_services.apiClient())
+                     .recordPayment(m_supplierId, payment->amount, payment->method, payment->reference, key);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_paymentDraft.drop();
+    co_await load();
+    if (Navigator::stillOpen(self))
+        showMessageBar({result.duplicate ? QStringLiteral("This payment was already recorded")
+                                         : QStringLiteral("Payment of ") + money(payment->amount) +
+                                               QStringLiteral(" recorded")});
+}
+
+void SupplierDetailScreen::applyState()
+{
+    m_titleBar->setTitle(m_detail ? m_detail->name : QStringLiteral("Supplier"));
+    m_pages->setCurrentIndex(m_loading ? 0 : 1);
+    m_recordPayment->setVisible(m_detail.has_value());
+    showActions();
+}
+
+void SupplierDetailScreen::showActions()
+{
+    const bool manage = m_detail && m_services.authSession().hasPermission(actionsPermission);
+    m_edit->setVisible(manage);
+    m_toggle->setVisible(manage);
+    if (!m_detail)
+        return;
+    const QString tip = m_detail->active ? QStringLiteral("Deactivate Supplier") : QStringLiteral("Reactivate Supplier");
+    m_toggle->setIcon(IconFont::icon(m_detail->active ? QStringLiteral("block") : QStringLiteral("check_circle"),
+                                     AppColors::mainText, 22));
+    m_toggle->setToolTip(tip);
+    m_toggle->setAccessibleName(tip);
+}
+
+void SupplierDetailScreen::rebuildBody()
+{
+    delete m_body;
+    m_body = new QWidget(m_listHolder);
+    auto* list = new QVBoxLayout(m_body);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(10);
+    m_list->insertWidget(0, m_body);
+    if (m_errorText) {
+        QLabel* error = styledLabel(*m_errorText, 14, QFont::Normal, AppColors::error, m_body);
+        error->setObjectName(QStringLiteral("supplier_detail_error"));
+        list->addWidget(error);
+        return;
+    }
+    if (m_detail)
+        list->addWidget(new SupplierSummaryCard(*m_detail, m_body));
+
+    auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(0, 8, 0, 0);
+    heading->addWidget(styledLabel(QStringLiteral("Ledger Statement"), 16, QFont::Bold, AppColors::mainText, m_body), 1);
+    auto* count = new ChipLabel(supplierChipGround, AppColors::secondaryText, m_body);
+    count->setObjectName(QStringLiteral("supplier_ledger_count"));
+    count->setText(QString::number(m_ledger.size()) + QStringLiteral(" entries"));
+    heading->addWidget(count);
+    list->addLayout(heading);
+
+    if (m_ledger.empty()) {
+        QLabel* none =
+            styledLabel(QStringLiteral("No ledger entries yet"), 14, QFont::Normal, AppColors::secondaryText, m_body);
+        none->setObjectName(QStringLiteral("supplier_ledger_empty"));
+        list->addWidget(none);
+    }
+    for (const SupplierLedgerEntry& entry : m_ledger)
+        list->addWidget(new SupplierLedgerTile(entry, m_body));
+}
+
+}  // namespace trovel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/api/kept_draft.h"
+#include "core/async/latest_request.h"
+#include "features/supplier/record_payment_dialog.h"
+#include "features/supplier/supplier_detail.h"
+#include "features/supplier/supplier_ledger_entry.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace trovel {
+
+class AppServices;
+class FloatingActionButton;
+class ScreenTitleBar;
+
+// One supplier: the summary card and its ledger statement (at most 100 entries), with edit and
+// activation for holders of supplier.manage, and "Record Payment" for everyone who reaches it.
+// Every action reads detail and ledger again. The refresh button and F5 load again.
+//
+// A payment that failed keeps its draft and idempotency key: the next "Record Payment" opens
+// filled with it, and an unchanged draft goes out under the same key, so a retry after a lost
+// reply is answered as a duplicate instead of booking twice. Success, or cancelling the filled
+// dialog, drops it.
+class SupplierDetailScreen : public QWidget {
+    Q_OBJECT
+public:
+    SupplierDetailScreen(AppServices& services, QString supplierId, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const std::optional<SupplierDetail>& detail() const { return m_detail; }
+    const std::optional<PaymentFormResult>& keptPayment() const { return m_paymentDraft.kept(); }
+
+    QCoro::Task<> load();
+
+private:
+    QCoro::Task<> toggleActive();
+    QCoro::Task<> editSupplier();
+    QCoro::Task<> recordPayment();
+    void applyState();
+    void rebuildBody();
+    void showActions();
+
+    AppServices& m_services;
+    QString m_supplierId;
+    std::optional<SupplierDetail> m_detail;
+    std::vector<SupplierLedgerEntry> m_ledger;
+    bool m_loading = true;
+    std::optional<QString> m_errorText;
+    LatestRequest m_latestLoad;
+    KeptDraft<PaymentFormResult> m_paymentDraft;
+
+    ScreenTitleBar* m_titleBar;
+    QToolButton* m_edit;
+    QToolButton* m_toggle;
+    QStackedWidget* m_pages;
+    QWidget* m_listHolder;
+    QVBoxLayout* m_list;
+    QWidget* m_body = nullptr;  // made anew for each state shown
+    FloatingActionButton* m_recordPayment;
+};
+
+}  // namespace trovel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/ui/form_dialog.h"
+#include "features/supplier/supplier_detail.h"
+#include "features/supplier/supplier_fields.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace trovel {
+
+// What the supplier form answers: the trimmed texts, blank optional ones as none.
+using SupplierFormResult = SupplierFields;
+
+// "Add Supplier", or "Edit Supplier" for an existing one (whose code shows read-only and is
+// never sent). The fields are checked only on submit; each failing field shows its message
+// under itself. It calls no server.
+class SupplierFormDialog : public FormDialog {
+    Q_OBJECT
+public:
+    using Result = SupplierFormResult;
+
+    SupplierFormDialog(QWidget* parent, const std::optional<SupplierDetail>& existing);
+
+    bool isEdit() const { return m_isEdit; }
+    Result answer() const;
+
+    // The terms typed: a whole number of 0 or more that fits, or none.
+    static std::optional<int> parsePaymentTerms(const QString& text);
+
+protected:
+    QString check() override;
+
+private:
+    QLineEdit* addField(const QString& label, const QString& icon, const QString& key, const QString& text);
+
+    bool m_isEdit;
+    QLineEdit* m_name;
+    QLineEdit* m_tradeName;
+    QLineEdit* m_gstin;
+    QLineEdit* m_phone;
+    QLineEdit* m_email;
+    QLineEdit* m_paymentTerms;
+    QLabel* m_nameMessage;
+    QLabel* m_termsMessage;
+};
+
+// Opens the form: its result, or none when it was cancelled or dismissed.
+QCoro::Task<std::optional<SupplierFormResult>> askSupplierForm(QWidget* parent,
+                                                               std::optional<SupplierDetail> existing);
+
+}  // namespace trovel

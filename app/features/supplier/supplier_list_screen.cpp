@@ -1,0 +1,209 @@
+#include "features/supplier/supplier_list_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/floating_action_button.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/search_results_panel.h"
+#include "core/widgets/styled_label.h"
+#include "features/pos/catalog_chip.h"
+#include "features/supplier/supplier_api.h"
+#include "features/supplier/supplier_card.h"
+#include "features/supplier/supplier_detail_screen.h"
+#include "features/supplier/supplier_form_dialog.h"
+#include "root/app_services.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+const QString addPermission = QStringLiteral("supplier.manage");
+const QColor bandFrom = QColor::fromRgba(0xFFD97706);
+const QColor bandTo = QColor::fromRgba(0xFFEA580C);
+
+QWidget* directoryBand(QLabel*& countChip, QWidget* parent)
+{
+    BoxDecoration look;
+    look.gradient = diagonalGradient(bandFrom, bandTo);
+    look.border.width = 0;
+    look.radius = 16;
+    auto* band = new CardFrame(parent, look);
+    band->setObjectName(QStringLiteral("supplier_directory_band"));
+
+    auto* icon = new QLabel(band);
+    icon->setPixmap(IconFont::icon(QStringLiteral("local_shipping"), Qt::white, 36).pixmap(36, 36));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(styledLabel(QStringLiteral("Supplier Directory"), 18, QFont::Bold, Qt::white, band));
+    texts->addWidget(
+        styledLabel(QStringLiteral("Vendors, feed mills & procurement payables"), 13, QFont::Normal, Qt::white, band));
+    auto* chip = new ChipLabel(QColor(255, 255, 255, 56), Qt::white, band);
+    chip->setObjectName(QStringLiteral("supplier_count_chip"));
+    countChip = chip;
+
+    auto* layout = new QHBoxLayout(band);
+    layout->setContentsMargins(20, 18, 20, 18);
+    layout->setSpacing(16);
+    layout->addWidget(icon);
+    layout->addLayout(texts, 1);
+    layout->addWidget(chip, 0, Qt::AlignVCenter);
+    return band;
+}
+
+QCoro::Task<> pushRoute(QWidget* screen)
+{
+    if (Navigator* navigator = Navigator::root())
+        co_await navigator->push(screen);
+    else
+        delete screen;
+}
+
+}  // namespace
+
+SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_delay->setSingleShot(true);
+    m_delay->setInterval(searchDelayMs);
+    connect(m_delay, &QTimer::timeout, this, [this] {
+        if (Navigator::stillOpen(this))
+            detach(search(m_field->text()));
+    });
+
+    m_field = new SearchField(QStringLiteral("supplier_search_field"),
+                              QStringLiteral("Search supplier by name, code, mobile, or GSTIN"), this);
+    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
+
+    SearchResultsLook look;
+    look.namePrefix = QStringLiteral("supplier");
+    look.accent = AppColors::pending;
+    look.track = AppColors::pendingLight;
+    look.errorTopMargin = 0;
+    look.rowMargins = QMargins(16, 12, 16, 96);
+    look.emptyIcon = QStringLiteral("local_shipping");
+    look.emptyText = QStringLiteral("No suppliers found");
+    m_results = new SearchResultsPanel(look, this);
+
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(16, 16, 16, 12);
+    top->setSpacing(12);
+    top->addWidget(directoryBand(m_countChip, this));
+    top->addWidget(m_field);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(QStringLiteral("Feed Suppliers & Mills"), this));
+    layout->addLayout(top);
+    layout->addWidget(m_results, 1);
+
+    m_add = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Supplier"), this);
+    m_add->setObjectName(QStringLiteral("add_supplier_fab"));
+    connect(m_add, &QPushButton::clicked, this, [this] { detach(addSupplier()); });
+    connect(&m_services.authSession(), &AuthSession::changed, this, &SupplierListScreen::showPermissions);
+    showPermissions();
+
+    applyState();
+    setFocusProxy(m_field);
+    detach(search(QString()));
+}
+
+void SupplierListScreen::showPermissions()
+{
+    m_add->setVisible(m_services.authSession().hasPermission(addPermission));
+}
+
+QCoro::Task<> SupplierListScreen::search(QString query)
+{
+    QPointer<SupplierListScreen> self(this);
+    const quint64 request = m_latestSearch.begin();
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+
+    std::optional<std::vector<SupplierSummary>> found;
+    std::optional<QString> failedWith;
+    std::exception_ptr failure;
+    try {
+        found = co_await SupplierApi(m_services.apiClient()).search(query);
+    } catch (const ApiError& error) {
+        failedWith = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A reply after the screen closed, or to a search that a later one replaced, is dropped.
+    if (Navigator::stillOpen(self) && m_latestSearch.isLatest(request)) {
+        m_loading = false;
+        if (found) {
+            m_suppliers = std::move(*found);
+            rebuildCards();
+        }
+        m_errorText = failedWith;
+        applyState();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> SupplierListScreen::addSupplier()
+{
+    QPointer<SupplierListScreen> self(this);
+    const std::optional<SupplierFormResult> form = co_await askSupplierForm(this, std::nullopt);
+    if (!form || !Navigator::stillOpen(self))
+        co_return;
+    // The write alone: the list shows nothing of the new record, and a supplier the server
+    // made is reported as made.
+    try {
+        co_await SupplierApi(m_services.apiClient()).postSupplier(*form, m_createDraft.keyFor(*form));
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_createDraft.drop();
+    showMessageBar({form->name + QStringLiteral(" added to supplier directory")});
+    co_await search(m_field->text());
+}
+
+void SupplierListScreen::applyState()
+{
+    m_countChip->setText(QString::number(m_suppliers.size()) + QStringLiteral(" active"));
+    m_results->showState(m_loading, m_errorText, !m_suppliers.empty());
+}
+
+void SupplierListScreen::rebuildCards()
+{
+    std::vector<QWidget*> cards;
+    for (const SupplierSummary& supplier : m_suppliers) {
+        auto* card = new SupplierCard(supplier, m_results->rowsHolder());
+        connect(card, &SupplierCard::tapped, this, [this, id = supplier.id] {
+            detach(pushRoute(new SupplierDetailScreen(m_services, id)));
+        });
+        cards.push_back(card);
+    }
+    m_results->setRows(cards);
+}
+
+}  // namespace trovel

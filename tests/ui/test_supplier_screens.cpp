@@ -157,8 +157,8 @@ private Q_SLOTS:
 
     void cardLooks()
     {
-        QCOMPARE(avatarGradientIndex("S1A"), 5);  // 83 + 49 + 65 = 197
-        QVERIFY((avatarGradient("S1A") == GradientPair{QColor::fromRgba(0xFF0284C7), QColor::fromRgba(0xFF0EA5E9)}));
+        QCOMPARE(supplierAvatarGradientIndex("S1A"), 5);  // 83 + 49 + 65 = 197
+        QVERIFY((supplierAvatarGradient("S1A") == GradientPair{QColor::fromRgba(0xFF0284C7), QColor::fromRgba(0xFF0EA5E9)}));
         QCOMPARE(supplierInitials("   "), "S");
         QCOMPARE(supplierInitials(" kongu  agro products"), "KA");
         QCOMPARE(supplierInitials("erode"), "E");

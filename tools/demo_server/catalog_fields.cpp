@@ -5,8 +5,6 @@
 
 namespace trovel::demo {
 
-Json textOrNull(const QString& text) { return text.isEmpty() ? Json(nullptr) : Json(text.toStdString()); }
-
 Json textArray(const QStringList& texts)
 {
     Json array = Json::array();

@@ -9,8 +9,6 @@ namespace trovel::demo {
 
 // Readers and writers the catalogue administration routes share.
 
-// Text, or null when empty.
-Json textOrNull(const QString& text);
 Json textArray(const QStringList& texts);
 // An optional text of a request, trimmed; empty when absent or null.
 QString optionalTrimmed(const Json& body, const char* key);

@@ -12,7 +12,7 @@ namespace trovel::demo {
 
 namespace {
 
-constexpr int defaultPageSize = 20;
+constexpr int logPageSize = 20;
 constexpr int largestPageSize = 100;
 
 Json objectOrNull(const QString& jsonText)
@@ -70,7 +70,7 @@ template <class Record, class ToJson>
 JsonReply page(const QHttpServerRequest& request, const std::vector<Record>& log,
                const std::function<bool(const Record&)>& matches, ToJson toJson)
 {
-    const int limit = whole(request, QStringLiteral("limit"), defaultPageSize, 1, largestPageSize);
+    const int limit = whole(request, QStringLiteral("limit"), logPageSize, 1, largestPageSize);
     const int offset = whole(request, QStringLiteral("offset"), 0, 0, std::numeric_limits<int>::max());
     Json entries = Json::array();
     int total = 0;

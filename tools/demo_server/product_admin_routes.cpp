@@ -11,7 +11,7 @@ namespace trovel::demo {
 
 namespace {
 
-constexpr int defaultPageSize = 50;
+constexpr int productPageSize = 50;
 constexpr int maxPageSize = 200;
 const QString manage = QStringLiteral("product.manage");
 
@@ -161,7 +161,7 @@ JsonReply listProducts(DemoState& state, const QHttpServerRequest& request)
     requirePermission(caller, manage);
     const QString query = queryText(request, QStringLiteral("q")).trimmed();
     const bool active = queryText(request, QStringLiteral("active")) != QLatin1String("false");
-    const int limit = std::min(queryNumber(request, "limit", defaultPageSize, 1), maxPageSize);
+    const int limit = std::min(queryNumber(request, "limit", productPageSize, 1), maxPageSize);
     const int offset = queryNumber(request, "offset", 0, 0);
 
     std::vector<const DemoProduct*> found;

@@ -10,6 +10,8 @@ namespace trovel {
 
 // The light grey ground of the catalogue's neutral chips.
 inline const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
+// The dark green of the good-news pills, on the theme's light green.
+inline const QColor pillGreen = QColor::fromRgba(0xFF065F46);
 
 // A small rounded chip: an optional icon and a short text in one colour on a light ground.
 class CataloguePill : public QFrame {

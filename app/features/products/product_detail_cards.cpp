@@ -20,7 +20,6 @@ namespace trovel {
 
 namespace {
 
-const QColor darkGreen = QColor::fromRgba(0xFF065F46);
 const QString none = QStringLiteral("\u2014");
 
 QString moneyOrNone(const std::optional<Decimal>& amount)
@@ -43,7 +42,7 @@ QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* p
 QWidget* yesNoChip(bool yes, QWidget* parent)
 {
     if (yes)
-        return new CataloguePill(QStringLiteral("check"), QStringLiteral("Yes"), darkGreen, AppColors::successLight,
+        return new CataloguePill(QStringLiteral("check"), QStringLiteral("Yes"), pillGreen, AppColors::successLight,
                                  parent);
     return new CataloguePill(QStringLiteral("block"), QStringLiteral("No"), AppColors::secondaryText, chipGrey, parent);
 }
@@ -82,7 +81,7 @@ QWidget* productHeaderCard(const ProductDetail& product, QWidget* parent)
     }
 
     auto* status = product.active
-                       ? new CataloguePill(QStringLiteral("circle"), QStringLiteral("ACTIVE"), darkGreen,
+                       ? new CataloguePill(QStringLiteral("circle"), QStringLiteral("ACTIVE"), pillGreen,
                                            AppColors::successLight, card)
                        : new CataloguePill(QStringLiteral("circle"), QStringLiteral("INACTIVE"),
                                            AppColors::onErrorContainer, AppColors::errorLight, card);
@@ -120,7 +119,7 @@ QWidget* productStockCard(const StockSummaryLine& line, QWidget* parent)
     texts->addWidget(quantity);
 
     const bool ok = line.status == QLatin1String("OK");
-    auto* status = new CataloguePill(QString(), line.status, ok ? darkGreen : AppColors::pendingText,
+    auto* status = new CataloguePill(QString(), line.status, ok ? pillGreen : AppColors::pendingText,
                                      ok ? AppColors::successLight : AppColors::pendingLight, card);
     status->setObjectName(QStringLiteral("product_detail_stock_status"));
 

@@ -6,12 +6,6 @@
 
 namespace trovel {
 
-namespace {
-
-const QColor darkGreen = QColor::fromRgba(0xFF065F46);
-
-}  // namespace
-
 QWidget* productStockBadge(const StockSummaryLine& line, QWidget* parent)
 {
     const QString text = line.onHandQty.toPlainString() + QLatin1Char(' ') + line.uomCode;
@@ -21,7 +15,7 @@ QWidget* productStockBadge(const StockSummaryLine& line, QWidget* parent)
     if (line.isLowStock())
         return new CataloguePill(QStringLiteral("warning"), text, AppColors::pendingText, AppColors::pendingLight,
                                  parent);
-    return new CataloguePill(QStringLiteral("check_circle"), text, darkGreen, AppColors::successLight, parent);
+    return new CataloguePill(QStringLiteral("check_circle"), text, pillGreen, AppColors::successLight, parent);
 }
 
 }  // namespace trovel

@@ -18,7 +18,7 @@ constexpr int avatarSize = 48;
 
 QWidget* avatar(const SupplierSummary& supplier, QWidget* parent)
 {
-    const GradientPair pair = avatarGradient(supplier.supplierCode + supplier.name);
+    const GradientPair pair = supplierAvatarGradient(supplier.supplierCode + supplier.name);
     BoxDecoration look;
     look.gradient = diagonalGradient(pair.first, pair.second);
     look.border.width = 0;

@@ -27,9 +27,9 @@ const QColor settledText = QColor::fromRgba(0xFF065F46);
 
 }  // namespace
 
-int avatarGradientIndex(const QString& text) { return utf16Sum(text) % int(avatarPairs.size()); }
+int supplierAvatarGradientIndex(const QString& text) { return utf16Sum(text) % int(avatarPairs.size()); }
 
-GradientPair avatarGradient(const QString& text) { return avatarPairs[std::size_t(avatarGradientIndex(text))]; }
+GradientPair supplierAvatarGradient(const QString& text) { return avatarPairs[std::size_t(supplierAvatarGradientIndex(text))]; }
 
 QString supplierInitials(const QString& name)
 {

@@ -18,8 +18,8 @@ struct GradientPair {
 
 // One of six pairs, chosen by the sum of the text's UTF-16 code units modulo 6; the cards pass
 // the supplier code followed by the name.
-int avatarGradientIndex(const QString& text);
-GradientPair avatarGradient(const QString& text);
+int supplierAvatarGradientIndex(const QString& text);
+GradientPair supplierAvatarGradient(const QString& text);
 
 // A supplier's initials: the first letter of each of its first two words (one letter for a
 // one-word name), "S" for a blank name.

@@ -18,5 +18,7 @@ void addCatalogRoutes(QHttpServer& server, DemoState& state);
 void addInvoiceRoutes(QHttpServer& server, DemoState& state);
 void addEodRoutes(QHttpServer& server, DemoState& state);
 void addFinancialYearRoutes(QHttpServer& server, DemoState& state);
+void addReceiptRoutes(QHttpServer& server, DemoState& state);
+void addSettingsRoutes(QHttpServer& server, DemoState& state);
 
 }  // namespace trovel::demo

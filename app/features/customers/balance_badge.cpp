@@ -17,9 +17,8 @@ struct BadgeLook {
     QColor edge;
 };
 
-QString rgba(QColor colour, qreal alpha)
+QString rgba(const QColor& colour, qreal alpha)
 {
-    colour.setAlphaF(alpha);
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
 }
 

@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -28,10 +27,10 @@ QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* p
 }  // namespace
 
 CustomerDirectoryRow::CustomerDirectoryRow(CustomerSummary customer, QWidget* parent)
-    : CardFrame(parent), m_customer(std::move(customer))
+    : TappableCard(parent), m_customer(std::move(customer))
 {
     setObjectName(QStringLiteral("customer_row_") + m_customer.id);
-    setCursor(Qt::PointingHandCursor);
+    connect(this, &TappableCard::tapped, this, [this] { Q_EMIT opened(m_customer.id); });
 
     QFont nameFont = font();
     nameFont.setPixelSize(15);
@@ -70,21 +69,6 @@ CustomerDirectoryRow::CustomerDirectoryRow(CustomerSummary customer, QWidget* pa
     layout->addWidget(new BalanceBadge(m_customer.balance, this), 0, Qt::AlignVCenter);
     layout->addWidget(iconLabel(QStringLiteral("chevron_right"), AppColors::secondaryText, 22, this), 0,
                       Qt::AlignVCenter);
-}
-
-void CustomerDirectoryRow::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void CustomerDirectoryRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (tapped)
-        Q_EMIT opened(m_customer.id);
 }
 
 }  // namespace trovel

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/widgets/card_frame.h"
+#include "core/widgets/tappable_card.h"
 #include "features/customers/customer_summary.h"
 
 namespace trovel {
 
 // One customer of the directory: avatar, name, code chip, phone, balance badge and a chevron.
 // A click anywhere on it opens the customer.
-class CustomerDirectoryRow : public CardFrame {
+class CustomerDirectoryRow : public TappableCard {
     Q_OBJECT
 public:
     explicit CustomerDirectoryRow(CustomerSummary customer, QWidget* parent = nullptr);
@@ -17,13 +17,8 @@ public:
 Q_SIGNALS:
     void opened(const QString& customerId);
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
     CustomerSummary m_customer;
-    bool m_pressed = false;
 };
 
 }  // namespace trovel

@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,14 +62,14 @@ QLabel* iconLabel(const QString& icon, const QColor& colour, int size, QWidget* 
 }  // namespace
 
 LedgerTile::LedgerTile(Kind kind, LedgerEntry entry, QWidget* parent)
-    : QFrame(parent), m_kind(kind), m_entry(std::move(entry))
+    : TappableCard(parent), m_kind(kind), m_entry(std::move(entry))
 {
     const TileLook look = lookOf(m_kind, m_entry);
     setObjectName(look.key);
-    setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                      .arg(look.key, AppColors::border.name()));
     if (opensInvoice())
-        setCursor(Qt::PointingHandCursor);
+        connect(this, &TappableCard::tapped, this, [this] { Q_EMIT invoiceOpened(m_entry.documentId); });
+    else
+        unsetCursor();  // only an invoice with its id opens anything
 
     QLabel* title = styledLabel(look.title, 14, QFont::DemiBold, AppColors::mainText, this);
     title->setObjectName(QStringLiteral("ledger_tile_title"));
@@ -123,20 +122,5 @@ LedgerTile::LedgerTile(Kind kind, LedgerEntry entry, QWidget* parent)
 }
 
 bool LedgerTile::opensInvoice() const { return m_kind == Kind::Invoice && !m_entry.documentId.isEmpty(); }
-
-void LedgerTile::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void LedgerTile::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (tapped && opensInvoice())
-        Q_EMIT invoiceOpened(m_entry.documentId);
-}
 
 }  // namespace trovel

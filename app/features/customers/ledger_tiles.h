@@ -1,15 +1,14 @@
 #pragma once
 
+#include "core/widgets/tappable_card.h"
 #include "features/customers/ledger_entry.h"
-
-#include <QFrame>
 
 class QToolButton;
 
 namespace trovel {
 
 // One ledger entry in one of the ledger's three tabs, each with its own look.
-class LedgerTile : public QFrame {
+class LedgerTile : public TappableCard {
     Q_OBJECT
 public:
     enum class Kind { Invoice, Payment, Transaction };
@@ -25,17 +24,12 @@ Q_SIGNALS:
     void invoiceOpened(const QString& invoiceId);
     void receiptRequested(const trovel::LedgerEntry& entry);
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
     bool opensInvoice() const;
 
     Kind m_kind;
     LedgerEntry m_entry;
     QToolButton* m_receipt = nullptr;
-    bool m_pressed = false;
 };
 
 }  // namespace trovel

@@ -40,8 +40,6 @@ namespace trovel {
 
 namespace {
 
-const QColor rose = QColor::fromRgba(0xFFE11D48);
-const QColor green = QColor::fromRgba(0xFF059669);
 const QString creditConfigure = QStringLiteral("credit.configure");
 
 // Ends a loading flag whatever way the load leaves, unless the screen went first.
@@ -171,7 +169,7 @@ void CustomerLedgerScreen::applyState()
     if (m_customer) {
         const bool active = m_customer->active;
         m_toggle->setIcon(IconFont::icon(active ? QStringLiteral("block") : QStringLiteral("check_circle"),
-                                         active ? rose : green, 24));
+                                         active ? AppColors::error : AppColors::success, 24));
         m_toggle->setToolTip(active ? QStringLiteral("Deactivate Customer") : QStringLiteral("Reactivate Customer"));
         m_toggle->setAccessibleName(m_toggle->toolTip());
     }
@@ -304,7 +302,7 @@ QCoro::Task<> CustomerLedgerScreen::toggleActive()
                                        "are unaffected.");
     const bool confirmed = co_await confirm(this, title, message,
                                             target ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate"),
-                                            target ? green : rose, QStringLiteral("Cancel"),
+                                            target ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
                                             QStringLiteral("customer_toggle_active_confirm"));
     if (!confirmed || !Navigator::stillOpen(self))
         co_return;

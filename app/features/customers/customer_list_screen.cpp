@@ -34,12 +34,10 @@ namespace trovel {
 
 namespace {
 
-const QColor indigo = QColor::fromRgba(0xFF4F46E5);
-
 QWidget* headerCard(QWidget* parent)
 {
     CardOptions look;
-    look.gradient = diagonalGradient(indigo, QColor::fromRgba(0xFF2563EB));
+    look.gradient = diagonalGradient(AppColors::secondary, QColor::fromRgba(0xFF2563EB));
     look.border = BorderSide{Qt::transparent, 0};
     auto* card = new CardFrame(parent, AppDecorations::card(look));
     card->setObjectName(QStringLiteral("customer_directory_header"));
@@ -109,7 +107,7 @@ CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
 
     SearchResultsLook look;
     look.namePrefix = QStringLiteral("customer");
-    look.accent = indigo;
+    look.accent = AppColors::secondary;
     look.track = AppColors::secondaryContainer;
     look.errorTopMargin = 8;
     look.errorIcon = QStringLiteral("error_outline");

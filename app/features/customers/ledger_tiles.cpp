@@ -15,11 +15,6 @@ namespace trovel {
 
 namespace {
 
-const QColor rose = QColor::fromRgba(0xFFE11D48);
-const QColor green = QColor::fromRgba(0xFF059669);
-const QColor teal = QColor::fromRgba(0xFF0D9488);
-const QColor indigo = QColor::fromRgba(0xFF4F46E5);
-
 struct TileLook {
     QString key;
     QString icon;
@@ -35,21 +30,22 @@ TileLook lookOf(LedgerTile::Kind kind, const LedgerEntry& entry)
     const auto titled = [&](const QString& fallback) { return description.isEmpty() ? fallback : description; };
     switch (kind) {
     case LedgerTile::Kind::Invoice:
-        return {QStringLiteral("customer_ledger_invoice_") + entry.documentId, QStringLiteral("receipt_long"), indigo,
-                titled(QStringLiteral("Invoice")), money(entry.debit), teal};
+        return {QStringLiteral("customer_ledger_invoice_") + entry.documentId, QStringLiteral("receipt_long"),
+                AppColors::secondary, titled(QStringLiteral("Invoice")), money(entry.debit), AppColors::primary};
     case LedgerTile::Kind::Payment:
-        return {QStringLiteral("customer_ledger_payment_") + entry.id, QStringLiteral("south_west"), green,
-                titled(QStringLiteral("Payment received")), u'-' + money(entry.credit), green};
+        return {QStringLiteral("customer_ledger_payment_") + entry.id, QStringLiteral("south_west"),
+                AppColors::success, titled(QStringLiteral("Payment received")), u'-' + money(entry.credit),
+                AppColors::success};
     case LedgerTile::Kind::Transaction:
         break;
     }
     const bool debit = entry.debit > Decimal(0);
     return {QStringLiteral("customer_ledger_entry_") + entry.id,
             debit ? QStringLiteral("north_east") : QStringLiteral("south_west"),
-            debit ? rose : green,
+            debit ? AppColors::error : AppColors::success,
             titled(entry.documentType),
             debit ? u'+' + money(entry.debit) : u'-' + money(entry.credit),
-            debit ? rose : green};
+            debit ? AppColors::error : AppColors::success};
 }
 
 QLabel* iconLabel(const QString& icon, const QColor& colour, int size, QWidget* parent)
@@ -111,7 +107,7 @@ LedgerTile::LedgerTile(Kind kind, LedgerEntry entry, QWidget* parent)
         m_receipt->setObjectName((m_kind == Kind::Payment ? QStringLiteral("view_receipt_")
                                                           : QStringLiteral("view_receipt_txn_"))
                                  + m_entry.id);
-        m_receipt->setIcon(IconFont::icon(QStringLiteral("receipt"), teal, 22));
+        m_receipt->setIcon(IconFont::icon(QStringLiteral("receipt"), AppColors::primary, 22));
         m_receipt->setToolTip(QStringLiteral("View Receipt"));
         m_receipt->setAccessibleName(QStringLiteral("View Receipt"));
         m_receipt->setAutoRaise(true);

@@ -5,6 +5,7 @@
 #include "core/layout/responsive_container.h"
 #include "core/layout/responsive_context.h"
 #include "core/platform/platform_plugins.h"
+#include "recording_platforms.h"
 #include "run_task.h"
 
 #include <QPromise>
@@ -18,35 +19,6 @@ using namespace trovel;
 using namespace trovel::test;
 
 namespace {
-
-// Records what it was handed; the sheet stays open until close() or fail().
-class RecordingShare : public SharePlatform {
-public:
-    QFuture<void> shareFile(const QByteArray& content, const QString& fileName, const QString& mimeType) override
-    {
-        this->content = content;
-        this->fileName = fileName;
-        this->mimeType = mimeType;
-        ++calls;
-        m_promise = std::make_unique<QPromise<void>>();
-        m_promise->start();
-        return m_promise->future();
-    }
-    void close() { m_promise->finish(); }
-    void fail(const char* message)
-    {
-        m_promise->setException(std::make_exception_ptr(std::runtime_error(message)));
-        m_promise->finish();
-    }
-
-    QByteArray content;
-    QString fileName;
-    QString mimeType;
-    int calls = 0;
-
-private:
-    std::unique_ptr<QPromise<void>> m_promise;
-};
 
 QString errorOf(QCoro::Task<>&& task)
 {

@@ -4,6 +4,7 @@
 #include "features/pos/invoice_history_api.h"
 #include "features/pos/invoice_pdf_actions.h"
 #include "logged_in_api.h"
+#include "recording_platforms.h"
 #include "run_task.h"
 
 #include <QDir>
@@ -92,36 +93,6 @@ Json detailReply()
             {"tenders", {{{"method", "CASH"}, {"amount", "3000"}}, {{"method", "CREDIT"}, {"amount", "939.60"}}}},
             {"store", storeReply()}};
 }
-
-// Records what it is handed; the share ends when the test closes or fails it.
-class RecordingShare : public SharePlatform {
-public:
-    QFuture<void> shareFile(const QByteArray& content, const QString& fileName, const QString& mimeType) override
-    {
-        this->content = content;
-        this->fileName = fileName;
-        this->mimeType = mimeType;
-        ++calls;
-        m_promise = std::make_unique<QPromise<void>>();
-        m_promise->start();
-        if (failWith) {
-            m_promise->setException(std::make_exception_ptr(std::runtime_error(failWith)));
-            m_promise->finish();
-        } else {
-            m_promise->finish();
-        }
-        return m_promise->future();
-    }
-
-    QByteArray content;
-    QString fileName;
-    QString mimeType;
-    int calls = 0;
-    const char* failWith = nullptr;
-
-private:
-    std::unique_ptr<QPromise<void>> m_promise;
-};
 
 InvoiceDetail invoiceNumbered(const QString& number)
 {
@@ -403,6 +374,7 @@ private Q_SLOTS:
     void shareHandsThePdfInMemory()
     {
         RecordingShare share;
+        share.closesAtOnce = true;
         runTask(shareInvoicePdf(share, invoiceNumbered("INV/24-25/7")));
         QCOMPARE(share.calls, 1);
         QCOMPARE(share.mimeType, "application/pdf");

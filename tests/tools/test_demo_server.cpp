@@ -10,6 +10,7 @@
 #include "core/session/secure_storage.h"
 #include "demo_server.h"
 #include "features/customers/customer_api.h"
+#include "features/customers/receipt_api.h"
 #include "features/pos/pos_api.h"
 #include "features/pos/product_repository.h"
 #include "features/products/product_admin_api.h"
@@ -17,6 +18,7 @@
 #include "features/supplier/supplier_api.h"
 #include "features/reports/reports_api.h"
 #include "features/platform/platform_api.h"
+#include "features/settings/store_settings_api.h"
 #include "features/platform/platform_api_client.h"
 #include "run_task.h"
 
@@ -132,6 +134,8 @@ private Q_SLOTS:
     void masterDataAndTaxProfilesRoundTrip();
     void supplierDirectoryLedgerAndPayments();
     void locationAdministrationRoundTrip();
+    void receiptRecordedTwiceWithOneKeyBooksOnce();
+    void storeSettingsAndOlderCustomerTypes();
 };
 
 void DemoServerTest::shopUsersSeeTheirPermissions_data()
@@ -1095,6 +1099,87 @@ void DemoServerTest::locationAdministrationRoundTrip()
     QCOMPARE(after[4].type, "RETURN");
     QVERIFY(!after[4].active);
     QCOMPARE(runTask(PosApi(keeper.api).listLocations()).size(), std::size_t(3));
+void DemoServerTest::receiptRecordedTwiceWithOneKeyBooksOnce()
+{
+    Started started;
+    ShopClient cashier(started.url());
+    QVERIFY(runTask(cashier.session.login("cashier", "Cashier@123")));
+    ReceiptApi receipts(cashier.api);
+    CustomerApi customers(cashier.api);
+
+    const ReceiptDraft draft{"cust-murugesan", decimal("450.5"), "CASH", {}};
+    const RecordReceiptResult first = runTask(receipts.recordReceipt(draft, "key-1"));
+    QVERIFY(!first.duplicate);
+    const RecordReceiptResult again = runTask(receipts.recordReceipt(draft, "key-1"));
+    QVERIFY(again.duplicate);
+    QCOMPARE(again.paymentId, first.paymentId);
+    QCOMPARE(runTask(customers.getDetail("cust-murugesan")).outstandingBalance.toFixed(2), "11999.50");
+    const std::vector<LedgerEntry> ledger = runTask(customers.getLedger("cust-murugesan"));
+    QCOMPARE(ledger.size(), std::size_t(3));
+    QCOMPARE(ledger.front().documentType, "RECEIPT");
+    QCOMPARE(ledger.front().documentId, first.paymentId);
+    QCOMPARE(ledger.front().credit.toFixed(2), "450.50");
+
+    const ManualPaymentDetail read = runTask(receipts.getPayment(first.paymentId));
+    QCOMPARE(read.amount.toFixed(2), "450.50");
+    QCOMPARE(read.createdByName, std::optional<QString>("Priya Ramesh"));
+    QVERIFY(!read.reference);
+    QVERIFY(qAbs(read.receivedAt.secsTo(QDateTime::currentDateTime())) < 60);
+    const ManualPaymentDetail seeded = runTask(receipts.getPayment("rcpt-seed-2"));
+    QCOMPARE(seeded.method, "BANK");
+    QCOMPARE(seeded.reference, std::optional<QString>("NEFT UTR 5521"));
+    QVERIFY(!seeded.createdByName);
+    QVERIFY(runTask(receipts.getPayment("rcpt-seed-1")).createdByName);
+
+    const auto unknown = apiErrorOf(receipts.getPayment("rcpt-99"));
+    QVERIFY(unknown && unknown->statusCode() == 404);
+    const auto zero = apiErrorOf(receipts.recordReceipt({"cust-ravi", decimal("0"), "CASH", {}}, "key-2"));
+    QVERIFY(zero && zero->code() == "VALIDATION_ERROR");
+}
+
+void DemoServerTest::storeSettingsAndOlderCustomerTypes()
+{
+    Started started;
+    ShopClient owner(started.url());
+    QVERIFY(runTask(owner.session.login("owner", "Owner@123")));
+    StoreSettingsApi settings(owner.api);
+
+    StoreProfile profile = runTask(settings.getStoreProfile());
+    QCOMPARE(profile.tradeName, std::optional<QString>("Sri Murugan Feeds"));
+    QCOMPARE(profile.invoicePrefix, "SMF");
+    QVERIFY(profile.logoDataUri && profile.logoDataUri->startsWith("data:image/png;base64,"));
+    QVERIFY(!profile.receiptHeader);
+    profile.receiptFooter = "Pay by UPI to smf@bank";
+    profile.tradeName.reset();
+    const StoreProfile stored = runTask(settings.updateStoreProfile(profile));
+    QVERIFY(stored == profile);
+    QVERIFY(runTask(settings.getStoreProfile()) == profile);
+
+    const NotificationPrefs defaults = runTask(settings.getNotificationPrefs());
+    QVERIFY(defaults == NotificationPrefs());
+    NotificationPrefs::Changes changes;
+    changes.saleCompleted = true;
+    changes.lowStock = false;
+    const NotificationPrefs changed = defaults.copyWith(changes);
+    QVERIFY(runTask(settings.updateNotificationPrefs(changed)) == changed);
+    QVERIFY(runTask(settings.getNotificationPrefs()) == changed);
+
+    ShopClient cashier(started.url());
+    QVERIFY(runTask(cashier.session.login("cashier", "Cashier@123")));
+    const auto forbidden = apiErrorOf(StoreSettingsApi(cashier.api).updateStoreProfile(profile));
+    QVERIFY(forbidden && forbidden->code() == "FORBIDDEN");
+
+    // Ravi owes with no limit; Kannan keeps a type from before the four codes when edited.
+    CustomerApi customers(owner.api);
+    const CustomerDetail ravi = runTask(customers.getDetail("cust-ravi"));
+    QVERIFY(ravi.outstandingBalance > ravi.creditLimit);
+    const CustomerDetail kannan = runTask(customers.getDetail("cust-kannan"));
+    QCOMPARE(kannan.customerType, "RETAILER");
+    runTask(customers.putCustomer("cust-kannan", {kannan.name, {}, kannan.phone, {}, {}, kannan.customerType}));
+    QCOMPARE(runTask(customers.getDetail("cust-kannan")).customerType, "RETAILER");
+    const auto reclassified =
+        apiErrorOf(customers.putCustomer("cust-ravi", {ravi.name, {}, ravi.phone, {}, {}, "RETAILER"}));
+    QVERIFY(reclassified && reclassified->code() == "VALIDATION_ERROR");
 }
 
 QTEST_GUILESS_MAIN(DemoServerTest)

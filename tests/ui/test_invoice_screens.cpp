@@ -10,6 +10,7 @@
 #include "features/pos/invoice_history_row.h"
 #include "features/pos/invoice_history_screen.h"
 #include "features/pos/invoice_pdf_preview_screen.h"
+#include "recording_platforms.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -124,51 +125,6 @@ Json sparseInvoice()
                         {"logo_data_uri", "data:image/png;base64,@@not base64@@"}};
     return invoice;
 }
-
-class RecordingShare : public SharePlatform {
-public:
-    QFuture<void> shareFile(const QByteArray& content, const QString& fileName, const QString& mimeType) override
-    {
-        this->content = content;
-        this->fileName = fileName;
-        this->mimeType = mimeType;
-        ++calls;
-        m_promise = std::make_unique<QPromise<void>>();
-        m_promise->start();
-        return m_promise->future();
-    }
-    void close() { m_promise->finish(); }
-    void fail(const char* message)
-    {
-        m_promise->setException(std::make_exception_ptr(std::runtime_error(message)));
-        m_promise->finish();
-    }
-
-    QByteArray content;
-    QString fileName;
-    QString mimeType;
-    int calls = 0;
-
-private:
-    std::unique_ptr<QPromise<void>> m_promise;
-};
-
-class RecordingPrinting : public PrintingPlatform {
-public:
-    QFuture<void> printPdf(const QByteArray& pdf, const QString& jobName) override
-    {
-        this->pdf = pdf;
-        this->jobName = jobName;
-        ++calls;
-        QPromise<void> promise;
-        promise.start();
-        promise.finish();
-        return promise.future();
-    }
-    QByteArray pdf;
-    QString jobName;
-    int calls = 0;
-};
 
 // A signed-in shop over a fake server, with a first route under the screens.
 struct Shop {

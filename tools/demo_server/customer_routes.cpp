@@ -103,7 +103,8 @@ void applyFields(DemoCustomer& customer, const Json& body)
     if (name.isEmpty())
         throw validationError(QStringLiteral("The name is required"));
     const QString type = requireText(body, "customer_type");
-    if (!customerTypes.contains(type))
+    // A type from before the four codes stays valid for the customer that holds it.
+    if (!customerTypes.contains(type) && (type.isEmpty() || type != customer.customerType))
         throw validationError(QStringLiteral("Unknown customer type %1").arg(type));
     customer.name = name;
     customer.customerType = type;

@@ -110,7 +110,7 @@ struct DemoTaxProfile {
 struct DemoLedgerEntry {
     QString id;
     QDateTime entryDate;
-    QString documentType;  // INVOICE, RECEIPT or OPENING
+    QString documentType;  // INVOICE, RECEIPT, CONTRA or OPENING
     QString documentId;    // empty when none
     QString debit;
     QString credit;
@@ -125,7 +125,7 @@ struct DemoCustomer {
     QString creditLimit;
     QString balance;  // what the customer owes the shop
     QString customerCode;
-    QString customerType;  // FARMER, WHOLESALE_DEALER, AAVIN_SUBCONTRACTOR or OTHER
+    QString customerType;  // FARMER, WHOLESALE_DEALER, AAVIN_SUBCONTRACTOR, OTHER or an older code
     QString whatsappPhone;
     QString email;
     QString gstin;
@@ -153,6 +153,47 @@ struct DemoSupplierPayment {
     QString id;
     QString supplierId;
     QString idempotencyKey;
+};
+
+// A receipt: money a customer paid into the account apart from a sale.
+struct DemoPayment {
+    QString id;
+    QString customerId;
+    QString amount;
+    QString method;
+    QString reference;      // empty when none
+    QDateTime receivedAt;
+    QString createdByName;  // empty when none
+    QString idempotencyKey;
+};
+
+// The shop's letterhead as the store settings keep it; an empty optional field travels as null.
+struct DemoStoreProfile {
+    QString legalName;
+    QString tradeName;
+    QString gstin;
+    QString fssaiLicenseNo;
+    QString phone;
+    QString email;
+    QString addressLine1;
+    QString addressLine2;
+    QString city;
+    QString district;
+    QString stateCode;
+    QString postalCode;
+    QString invoicePrefix;
+    QString receiptHeader;
+    QString receiptFooter;
+    QString logoDataUri;
+};
+
+struct DemoNotificationPrefs {
+    bool saleCompleted = false;
+    bool creditSale = true;
+    bool creditLimitBreach = true;
+    bool lowStock = true;
+    bool outOfStock = true;
+    bool paymentOverdue = true;
 };
 
 struct DemoLocation {
@@ -253,6 +294,10 @@ struct DemoShop {
     DemoBooks books;
     int nextCustomerNumber = 1;
     int nextLedgerNumber = 1;
+    std::vector<DemoPayment> payments;
+    int nextPaymentNumber = 1;
+    DemoStoreProfile storeProfile;
+    DemoNotificationPrefs notificationPrefs;
     std::vector<DemoDevice> devices;
     std::vector<PairingCode> pairingCodes;
     QMap<QString, QString> pushTokens;  // by device uuid

@@ -23,5 +23,7 @@ void addEodRoutes(QHttpServer& server, DemoState& state);
 void addFinancialYearRoutes(QHttpServer& server, DemoState& state);
 void addSupplierRoutes(QHttpServer& server, DemoState& state);
 void addLocationRoutes(QHttpServer& server, DemoState& state);
+void addReceiptRoutes(QHttpServer& server, DemoState& state);
+void addSettingsRoutes(QHttpServer& server, DemoState& state);
 
 }  // namespace trovel::demo

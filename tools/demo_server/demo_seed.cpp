@@ -4,6 +4,9 @@ namespace trovel::demo {
 
 namespace {
 
+// A small teal PNG: the shop's logo on its documents.
+const char* const logoDataUri = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAADAAAAAwCAIAAADYYG7QAAAAu0lEQVR42u3Z0Q2AMAgE0FvAvR3AfXUBSyhQeijGT0NetFKguMkufAd0XKdw54Fkh1+GdRQbC6spsyykaZQmpFGULORrZBO2aARTBVCOZmRCeN5zRjCCArOXBApPu4aA06AVe987KGrFOE0TIE/5EQ9yfgh9fBhej+2XVj5cExSV9xrUoAZ1HhqD6LaOepvrhvKDrkBjLGHpinzGNoiuUezevug4hnFgxTjSIx16Mo6FSQfnpEcLvzsNegCSfLNgJ7aGZgAAAABJRU5ErkJggg==";
+
 const QStringList everyPermission{
     "cash.eod_close", "contra.approve",  "credit.configure", "device.manage", "grn.post",
     "pos.sell",       "product.manage",  "report.view",      "return.create", "stock.count",
@@ -62,21 +65,34 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
          "CUST-0001", "FARMER", "+919842012345", "", "", true,
          {{"le-1", now.addDays(-30), "INVOICE", "", "15000.00", "0.00", "Invoice SMF/2025-26/00001"},
           {"le-2", now.addDays(-10), "RECEIPT", "rcpt-seed-1", "0.00", "2550.00", "Cash received"}}},
-        {"cust-lakshmi", "Lakshmi Poultry", "லட்சுமி கோழிப் பண்ணை", "+919443056789", "100000.00", "0.00",
+        {"cust-lakshmi", "Lakshmi Poultry", "லட்சுமி கோழிப் பண்ணை", "+919443056789", "100000.00", "2000.00",
          "CUST-0002", "WHOLESALE_DEALER", "", "accounts@lakshmipoultry.example", "33AAKFL4321M1Z8", true,
          {{"le-3", now.addDays(-21), "INVOICE", "", "45000.00", "0.00", "Invoice SMF/2025-26/00002"},
-          {"le-4", now.addDays(-7), "RECEIPT", "rcpt-seed-2", "0.00", "45000.00", "Bank transfer"}}},
-        {"cust-ravi", "Ravi Kumar", "ரவி குமார்", "+919790011223", "0.00", "0.00", "CUST-0003", "FARMER", "", "", "",
-         true, {}},
+          {"le-4", now.addDays(-7), "RECEIPT", "rcpt-seed-2", "0.00", "45000.00", "Bank transfer"},
+          {"le-7", now.addDays(-5), "INVOICE", "", "6000.00", "2500.00", "Invoice SMF/2025-26/00003, part paid"},
+          {"le-8", now.addDays(-2), "CONTRA", "", "0.00", "1500.00", "Contra buy-back: egg trays"}}},
+        // No credit limit, yet an old balance: over the limit.
+        {"cust-ravi", "Ravi Kumar", "ரவி குமார்", "+919790011223", "0.00", "1250.00", "CUST-0003", "FARMER", "", "",
+         "", true, {{"le-9", now.addDays(-60), "OPENING", "", "1250.00", "0.00", "Opening balance"}}},
         {"cust-selvi", "Selvi Milk Society", "செல்வி பால் உற்பத்தியாளர் சங்கம்", "+919600044556", "25000.00",
          "23800.00", "CUST-0004", "AAVIN_SUBCONTRACTOR", "+919600044556", "", "", true,
          {{"le-5", now.addDays(-45), "OPENING", "", "20000.00", "0.00", "Opening balance"},
           {"le-6", now.addDays(-3), "INVOICE", "", "3800.00", "0.00", "Invoice SMF/2025-26/00003"}}},
         {"cust-kannan", "Kannan Traders", "கண்ணன் டிரேடர்ஸ்", "+919865077889", "10000.00", "0.00", "CUST-0005",
-         "OTHER", "", "", "", false, {}},
+         "RETAILER", "", "", "", false, {}},
     };
     shop.nextCustomerNumber = 6;
-    shop.nextLedgerNumber = 7;
+    shop.nextLedgerNumber = 10;
+    shop.payments = {
+        {"rcpt-seed-1", "cust-murugesan", "2550.00", "CASH", "", now.addDays(-10), "Priya Ramesh", "seed-key-1"},
+        {"rcpt-seed-2", "cust-lakshmi", "45000.00", "BANK", "NEFT UTR 5521", now.addDays(-7), "", "seed-key-2"},
+    };
+    shop.nextPaymentNumber = 3;
+    shop.storeProfile = {"Sri Murugan Feeds & Agencies", shop.tenant.name, shop.tenant.gstin, "12421008000123",
+                         "+91 424 2251234", "billing@srimuruganfeeds.example", "14, Perundurai Road",
+                         "Near Thindal Bus Stop", shop.tenant.city, "Erode", "33", "638012", "SMF", "",
+                         "Thank you for your business! Goods once sold are taken back only with this bill.",
+                         logoDataUri};
     shop.locations = {
         {"loc-shop", "Main Shop, Perundurai Road", "MAIN", "SHOP"},
         {"loc-godown", "Godown, Chithode", "GDN", "GODOWN"},

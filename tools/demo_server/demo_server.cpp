@@ -30,6 +30,8 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addFinancialYearRoutes(*m_http, m_state);
     addSupplierRoutes(*m_http, m_state);
     addLocationRoutes(*m_http, m_state);
+    addReceiptRoutes(*m_http, m_state);
+    addSettingsRoutes(*m_http, m_state);
     m_http->setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
         errorResponse({404, "NOT_FOUND", "No such endpoint"}).write(std::move(responder));
     });

@@ -6,6 +6,7 @@
 #include "demo_routes.h"
 #include "request_reading.h"
 #include "shop_caller.h"
+#include "store_profile_json.h"
 
 #include <QMap>
 
@@ -19,32 +20,17 @@ namespace {
 // Earlier invoices of each shop, by tenant id, kept beside the ones posted while the server runs.
 using InvoiceArchive = QMap<QString, std::vector<DemoInvoice>>;
 
-const char* const logoDataUri = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAADAAAAAwCAIAAADYYG7QAAAAu0lEQVR42u3Z0Q2AMAgE0FvAvR3AfXUBSyhQeijGT0NetFKguMkufAd0XKdw54Fkh1+GdRQbC6spsyykaZQmpFGULORrZBO2aARTBVCOZmRCeN5zRjCCArOXBApPu4aA06AVe987KGrFOE0TIE/5EQ9yfgh9fBhej+2XVj5cExSV9xrUoAZ1HhqD6LaOepvrhvKDrkBjLGHpinzGNoiuUezevug4hnFgxTjSIx16Mo6FSQfnpEcLvzsNegCSfLNgJ7aGZgAAAABJRU5ErkJggg==";
-
 std::string text(const QString& value) { return value.toStdString(); }
 
+// The letterhead printed on an invoice is the shop's store profile as it stands; a shop without
+// one prints its tenant's name, GSTIN and city.
 Json letterhead(const DemoShop& shop)
 {
+    if (!shop.storeProfile.legalName.isEmpty())
+        return storeProfileJson(shop.storeProfile);
     const DemoTenant& tenant = shop.tenant;
-    if (tenant.id != QLatin1String("tenant-sri-murugan")) {
-        return {{"legal_name", text(tenant.name)}, {"gstin", textOrNull(tenant.gstin)}, {"city", text(tenant.city)},
-                {"state_code", "33"}};
-    }
-    return {{"legal_name", "Sri Murugan Feeds & Agencies"},
-            {"trade_name", text(tenant.name)},
-            {"gstin", text(tenant.gstin)},
-            {"fssai_license_no", "12421008000123"},
-            {"phone", "+91 424 2251234"},
-            {"email", "billing@srimuruganfeeds.example"},
-            {"address_line1", "14, Perundurai Road"},
-            {"address_line2", "Near Thindal Bus Stop"},
-            {"city", text(tenant.city)},
-            {"district", "Erode"},
-            {"state_code", "33"},
-            {"postal_code", "638012"},
-            {"receipt_header", nullptr},
-            {"receipt_footer", "Thank you for your business! Goods once sold are taken back only with this bill."},
-            {"logo_data_uri", logoDataUri}};
+    return {{"legal_name", text(tenant.name)}, {"gstin", textOrNull(tenant.gstin)}, {"city", text(tenant.city)},
+            {"state_code", "33"}};
 }
 
 QString customerName(DemoShop& shop, const DemoInvoice& invoice)

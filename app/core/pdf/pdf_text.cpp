@@ -9,6 +9,7 @@ namespace trovel::pdf {
 namespace {
 
 constexpr float kLineSpacing = 1.2f;
+constexpr char kEllipsis = '\x85';  // "…" in WinAnsi
 
 }  // namespace
 
@@ -33,6 +34,12 @@ PdfText::PdfText(std::vector<PdfSpan> spans, PdfAlign align) : m_align(align)
     const float ascent = fontAscent(PdfFace::Regular) * size / 1000.0f;
     const float descent = fontDescent(PdfFace::Regular) * size / 1000.0f;
     m_baseline = (m_lineHeight - (ascent - descent)) / 2 + ascent;
+}
+
+void PdfText::setMaxLines(int lines)
+{
+    m_maxLines = std::max(0, lines);
+    m_laidOutWidth = -1;
 }
 
 const std::vector<PdfText::Line>& PdfText::layout(float width)
@@ -96,7 +103,34 @@ const std::vector<PdfText::Line>& PdfText::layout(float width)
         m_lines.push_back({begin, trimmed, lineWidth});
         at = next;
     }
+    cutAfterMaxLines(limit);
     return m_lines;
+}
+
+const PdfTextStyle& PdfText::markStyle(const Line& line) const
+{
+    // The mark takes the look of the text it follows. A cut line has text after it, so its
+    // first byte exists even when the line itself is empty.
+    const int at = line.end > line.begin ? line.end - 1 : line.begin;
+    return m_styles[static_cast<std::size_t>(m_style[static_cast<std::size_t>(at)])];
+}
+
+void PdfText::cutAfterMaxLines(float limit)
+{
+    if (m_maxLines == 0 || static_cast<int>(m_lines.size()) <= m_maxLines)
+        return;
+    m_lines.resize(static_cast<std::size_t>(m_maxLines));
+    Line& last = m_lines.back();
+    const PdfTextStyle& look = markStyle(last);
+    const float mark = glyphAdvance(look.face, static_cast<unsigned char>(kEllipsis)) * look.size / 1000.0f
+                       + look.letterSpacing;
+    while (last.end > last.begin
+           && (last.width + mark > limit || m_bytes[last.end - 1] == ' ')) {
+        --last.end;
+        last.width -= m_advance[static_cast<std::size_t>(last.end)];
+    }
+    last.width += mark;
+    last.cut = true;
 }
 
 float PdfText::naturalWidth()
@@ -121,8 +155,12 @@ float PdfText::heightFor(float width) { return static_cast<float>(layout(width).
 std::vector<QByteArray> PdfText::linesFor(float width)
 {
     std::vector<QByteArray> out;
-    for (const Line& line : layout(width))
-        out.push_back(m_bytes.mid(line.begin, line.end - line.begin));
+    for (const Line& line : layout(width)) {
+        QByteArray shown = m_bytes.mid(line.begin, line.end - line.begin);
+        if (line.cut)
+            shown.append(kEllipsis);
+        out.push_back(std::move(shown));
+    }
     return out;
 }
 
@@ -149,6 +187,11 @@ void PdfText::paint(PdfCanvas& canvas, const PdfRect& rect)
                         look.color, look.letterSpacing);
             x += runWidth;
             runStart = runEnd;
+        }
+        if (line.cut) {
+            const PdfTextStyle& look = markStyle(line);
+            canvas.text(x, top + m_baseline, QByteArray(1, kEllipsis), look.face, look.size, look.color,
+                        look.letterSpacing);
         }
         top += m_lineHeight;
     }

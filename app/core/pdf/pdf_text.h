@@ -29,6 +29,10 @@ class PdfText : public PdfBlock {
 public:
     PdfText(std::vector<PdfSpan> spans, PdfAlign align = PdfAlign::Start);
 
+    // At most this many lines (0: no limit). Text beyond them is cut, and the last line kept
+    // ends in "…", shortened until the mark fits.
+    void setMaxLines(int lines);
+
     float naturalWidth() override;
     float heightFor(float width) override;
     void paint(PdfCanvas& canvas, const PdfRect& rect) override;
@@ -41,8 +45,11 @@ private:
         int begin;
         int end;  // trailing spaces excluded
         float width;
+        bool cut = false;  // ends in the ellipsis
     };
     const std::vector<Line>& layout(float width);
+    void cutAfterMaxLines(float limit);
+    const PdfTextStyle& markStyle(const Line& line) const;
 
     QByteArray m_bytes;               // every span's text, encoded
     std::vector<int> m_style;         // per byte: which span's style
@@ -51,6 +58,7 @@ private:
     PdfAlign m_align;
     float m_lineHeight = 0;
     float m_baseline = 0;  // from the top of a line
+    int m_maxLines = 0;
     float m_natural = -1;
     float m_laidOutWidth = -1;
     std::vector<Line> m_lines;
@@ -59,6 +67,15 @@ private:
 inline PdfBlockPtr text(const QString& content, PdfTextStyle style, PdfAlign align = PdfAlign::Start)
 {
     return std::make_unique<PdfText>(std::vector<PdfSpan>{{content, style}}, align);
+}
+
+// Text of at most maxLines lines, cut with "…".
+inline PdfBlockPtr textLines(const QString& content, PdfTextStyle style, int maxLines,
+                             PdfAlign align = PdfAlign::Start)
+{
+    auto block = std::make_unique<PdfText>(std::vector<PdfSpan>{{content, style}}, align);
+    block->setMaxLines(maxLines);
+    return block;
 }
 
 }  // namespace trovel::pdf

@@ -46,7 +46,7 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsLook& look, QWidget* p
     if (!look.errorIcon.isEmpty()) {
         auto* icon = new QLabel(errorCard);
         named(icon, "_error_icon");
-        icon->setPixmap(IconFont::icon(look.errorIcon, AppColors::onErrorContainer, 20).pixmap(20, 20));
+        icon->setPixmap(IconFont::icon(look.errorIcon, look.errorIconColor, 20).pixmap(20, 20));
         errorLayout->addWidget(icon, 0, Qt::AlignTop);
     }
     errorLayout->addWidget(m_error, 1);

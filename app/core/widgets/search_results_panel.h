@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/app_colors.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QString>
@@ -23,6 +25,7 @@ struct SearchResultsLook {
     QColor track;        // the bar's ground
     int errorTopMargin = 12;
     QString errorIcon;   // a Material icon name before the error text ("_error_icon"); none when empty
+    QColor errorIconColor = AppColors::onErrorContainer;
     QMargins rowMargins;
     QString emptyIcon;   // a Material icon name
     QString emptyText;

@@ -1,15 +1,67 @@
 #pragma once
 
-#include "core/widgets/interim_screen.h"
+#include "core/api/kept_draft.h"
+#include "core/async/latest_request.h"
+#include "features/customers/customer_form_dialog.h"
+#include "features/customers/customer_summary.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
 
 namespace trovel {
 
 class AppServices;
+class SearchResultsPanel;
 
-class CustomerListScreen : public InterimScreen {
+// The shop's directory of credit customers: the Customers tab, also opened from the home
+// dashboard. It lists every customer on opening and searches again 300 ms after the last change
+// of the field; a row opens the customer's ledger. Holders of credit.configure add customers.
+class CustomerListScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit CustomerListScreen(AppServices&, QWidget* parent = nullptr) : InterimScreen(QStringLiteral("Customer Directory"), parent) {}
+    static constexpr int searchDelayMs = 300;
+
+    explicit CustomerListScreen(AppServices& services, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const std::vector<CustomerSummary>& customers() const { return m_customers; }
+    const std::optional<QString>& errorText() const { return m_errorText; }
+
+    QCoro::Task<> search(QString query);
+    QCoro::Task<> addCustomer();
+
+private:
+    void onQueryChanged(const QString& text);
+    void applyState();
+    void rebuildRows();
+    void openLedger(const QString& customerId);
+    void showPermittedActions();
+
+    AppServices& m_services;
+    std::vector<CustomerSummary> m_customers;
+    bool m_loading = false;
+    std::optional<QString> m_errorText;
+    QString m_pendingQuery;
+    LatestRequest m_latestSearch;
+    // A new customer whose sending failed, with its key, offered again by the next "Add Customer".
+    KeptDraft<CustomerFormResult> m_keptCustomer;
+
+    QTimer* m_delay;
+    QLineEdit* m_field;
+    QAction* m_clear;
+    QLabel* m_count;
+    SearchResultsPanel* m_results;
+    QPushButton* m_add;
 };
 
 }  // namespace trovel

@@ -6,6 +6,7 @@
 #include "core/widgets/button_text.h"
 #include "features/auth/device_management_screen.h"
 #include "features/auth/generate_pairing_code_screen.h"
+#include "features/customers/customer_list_screen.h"
 #include "features/docseries/doc_series_screen.h"
 #include "features/eod/eod_screen.h"
 #include "features/pos/invoice_history_screen.h"
@@ -51,6 +52,8 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     const AuthSession& session = services.authSession();
 
     addTile(QStringLiteral("New Bill / POS"), "open_counter_tile", onOpenCounter);
+    addTile(QStringLiteral("Customer Ledger"), "open_customer_ledger_tile",
+            opens([](AppServices& s) { return new CustomerListScreen(s); }));
     if (onOpenReports)
         addTile(QStringLiteral("Analytics & Reports"), "open_reports_tile", onOpenReports);
     addTile(QStringLiteral("Offline Outbox"), "open_outbox_tile",

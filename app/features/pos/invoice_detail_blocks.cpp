@@ -2,6 +2,7 @@
 
 #include "core/format/date_format.h"
 #include "core/format/number_format.h"
+#include "core/images/logo_data_uri.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/card_frame.h"
@@ -80,18 +81,10 @@ QWidget* totalRow(const QString& label, const Decimal& amount, const char* key, 
 
 std::optional<QPixmap> decodeLogo(const std::optional<QString>& dataUri)
 {
-    if (!isSet(dataUri))
+    const std::optional<QImage> image = logoImage(dataUri);
+    if (!image)
         return std::nullopt;
-    const qsizetype comma = dataUri->indexOf(u',');
-    const QString base64 = comma >= 0 ? dataUri->mid(comma + 1) : *dataUri;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    QImage image;
-    if (!image.loadFromData(*decoded))
-        return std::nullopt;
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(*image);
 }
 
 QString storeDisplayName(const InvoiceStoreDetail& store)

@@ -1,5 +1,6 @@
 #include "features/pos/invoice_pdf_actions.h"
 
+#include "core/format/file_name.h"
 #include "core/platform/platform_plugins.h"
 #include "features/pos/invoice_pdf.h"
 
@@ -21,12 +22,6 @@
 namespace trovel {
 
 namespace {
-
-bool forbiddenInFileName(QChar c)
-{
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    return c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c);
-}
 
 std::optional<QString> folderOrNone(const std::function<std::optional<QString>()>& lookup)
 {
@@ -113,12 +108,7 @@ InvoiceSaveFolders InvoiceSaveFolders::standard()
 
 QString invoicePdfFileName(const QString& invoiceNumber)
 {
-    QString cleaned = invoiceNumber;
-    for (QChar& c : cleaned) {
-        if (forbiddenInFileName(c))
-            c = u'-';
-    }
-    return QStringLiteral("Invoice_") + cleaned + QStringLiteral(".pdf");
+    return QStringLiteral("Invoice_") + cleanFileName(invoiceNumber) + QStringLiteral(".pdf");
 }
 
 QCoro::Task<> shareInvoicePdf(SharePlatform& share, InvoiceDetail invoice)

@@ -1,122 +1,18 @@
 #include "features/pos/invoice_pdf_preview_screen.h"
 
-#include "core/async/detach.h"
-#include "core/theme/app_colors.h"
-#include "core/ui/navigator.h"
-#include "core/widgets/screen_title_bar.h"
 #include "features/pos/invoice_pdf.h"
 #include "features/pos/invoice_pdf_actions.h"
 #include "root/app_services.h"
 
-#include <QBuffer>
-#include <QCoro/QCoroFuture>
-#include <QPdfDocument>
-#include <QPdfView>
-#include <QPointer>
-#include <QToolButton>
-#include <QVBoxLayout>
-
 namespace trovel {
 
-namespace {
-
-// Holds an action running for its lifetime and keeps its button disabled meanwhile.
-class RunningScope {
-public:
-    RunningScope(QWidget* screen, bool& flag, QToolButton* button) : m_screen(screen), m_flag(flag), m_button(button)
-    {
-        m_flag = true;
-        if (m_button)
-            m_button->setEnabled(false);
-    }
-    ~RunningScope()
-    {
-        if (!m_screen)
-            return;
-        m_flag = false;
-        if (m_button)
-            m_button->setEnabled(true);
-    }
-    RunningScope(const RunningScope&) = delete;
-    RunningScope& operator=(const RunningScope&) = delete;
-
-private:
-    QPointer<QWidget> m_screen;
-    bool& m_flag;
-    QPointer<QToolButton> m_button;
-};
-
-}  // namespace
-
 InvoicePdfPreviewScreen::InvoicePdfPreviewScreen(AppServices& services, InvoiceDetail invoice, QWidget* parent)
-    : QWidget(parent),
-      m_services(services),
-      m_invoice(std::move(invoice)),
-      m_pdf(buildInvoicePdf(m_invoice)),
-      m_buffer(new QBuffer(&m_pdf, this)),
-      m_document(new QPdfDocument(this)),
-      m_view(new QPdfView(this))
+    : PdfPreviewScreen(services.platform(),
+                       {QStringLiteral("Preview — ") + invoice.invoiceNumber, buildInvoicePdf(invoice),
+                        invoicePdfFileName(invoice.invoiceNumber), QStringLiteral("invoice_pdf_preview")},
+                       parent),
+      m_invoice(std::move(invoice))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
-
-    auto* bar = new ScreenTitleBar(QStringLiteral("Preview — ") + m_invoice.invoiceNumber, this);
-    const PlatformPlugins& platform = m_services.platform();
-    if (platform.printing) {
-        m_printAction = bar->addAction(QStringLiteral("print"), QStringLiteral("Print"),
-                                       QStringLiteral("invoice_pdf_preview_print_button"));
-        connect(m_printAction, &QToolButton::clicked, this, [this] { detach(print()); });
-    }
-    if (platform.share) {
-        m_shareAction = bar->addAction(QStringLiteral("share"), QStringLiteral("Share"),
-                                       QStringLiteral("invoice_pdf_preview_share_button"));
-        connect(m_shareAction, &QToolButton::clicked, this, [this] { detach(share()); });
-    }
-
-    m_buffer->open(QIODevice::ReadOnly);
-    m_document->load(m_buffer);
-    m_view->setObjectName(QStringLiteral("invoice_pdf_preview"));
-    m_view->setDocument(m_document);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setPageSpacing(16);
-    m_view->setDocumentMargins(QMargins(24, 24, 24, 24));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(m_view, 1);
-}
-
-InvoicePdfPreviewScreen::~InvoicePdfPreviewScreen()
-{
-    // The view reads the document, and the document reads the buffer, until they are let go.
-    m_view->setDocument(nullptr);
-    m_document->close();
-}
-
-QCoro::Task<> InvoicePdfPreviewScreen::print()
-{
-    PrintingPlatform* printing = m_services.platform().printing;
-    if (!printing || m_printing)
-        co_return;
-    RunningScope running(this, m_printing, m_printAction);
-    // The document is always the A4 one, whatever paper the print dialog picks.
-    const QByteArray pdf = m_pdf;
-    co_await printing->printPdf(pdf, invoicePdfFileName(m_invoice.invoiceNumber));
-}
-
-QCoro::Task<> InvoicePdfPreviewScreen::share()
-{
-    SharePlatform* sharing = m_services.platform().share;
-    if (!sharing || m_sharing)
-        co_return;
-    RunningScope running(this, m_sharing, m_shareAction);
-    const QByteArray pdf = m_pdf;
-    co_await sharing->shareFile(pdf, invoicePdfFileName(m_invoice.invoiceNumber), QStringLiteral("application/pdf"));
 }
 
 }  // namespace trovel

@@ -1,12 +1,12 @@
 #include "features/pos/invoice_pdf_sections.h"
 
 #include "core/format/date_format.h"
+#include "core/images/logo_data_uri.h"
 #include "core/pdf/pdf_image.h"
 #include "core/pdf/pdf_table.h"
 #include "core/pdf/pdf_text.h"
 #include "features/pos/invoice_detail.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace trovel::invoice_pdf {
@@ -50,7 +50,7 @@ PdfColor statusColour(const QString& status)
 
 PdfBlockPtr logoTile(const InvoiceDetail& invoice)
 {
-    const std::optional<QByteArray> bytes = logoBytes(invoice);
+    const std::optional<QByteArray> bytes = trovel::logoBytes(invoice.store.logoDataUri);
     if (!bytes)
         return nullptr;
     auto picture = std::make_unique<PdfImage>(*bytes, kLogoTile - 8, kLogoTile - 8);
@@ -92,24 +92,7 @@ QString taxText(const InvoiceLineDetail& line)
 
 }  // namespace
 
-QString printedMoney(const Decimal& amount) { return QStringLiteral("Rs. ") + twoDecimals(amount); }
-
 QString twoDecimals(const Decimal& amount) { return amount.toFixed(2); }
-
-std::optional<QByteArray> logoBytes(const InvoiceDetail& invoice)
-{
-    const std::optional<QString>& uri = invoice.store.logoDataUri;
-    if (!filled(uri))
-        return std::nullopt;
-    const qsizetype comma = uri->indexOf(u',');
-    QString payload = comma < 0 ? *uri : uri->mid(comma + 1);
-    payload.remove(QRegularExpression(QStringLiteral("\\s")));
-    QByteArray::FromBase64Result decoded
-        = QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
-        return std::nullopt;
-    return decoded.decoded;
-}
 
 PdfBlockPtr headerBand(const InvoiceDetail& invoice)
 {

@@ -4,7 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/flow_layout.h"
-#include "core/widgets/icon_font.h"
+#include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/catalogue_pill.h"
 #include "features/products/product_avatar.h"
@@ -30,13 +30,6 @@ QString moneyOrNone(const std::optional<Decimal>& amount)
 QString plainOrNone(const std::optional<Decimal>& figure)
 {
     return figure ? figure->toPlainString() : none;
-}
-
-QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(IconFont::icon(icon, color, size).pixmap(size, size));
-    return label;
 }
 
 QWidget* yesNoChip(bool yes, QWidget* parent)

@@ -1,0 +1,136 @@
+// The ledger's receipt flows: recording a new receipt and rebuilding an earlier one, both
+// ending in the receipt's preview.
+#include "features/customers/customer_ledger_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/format/number_format.h"
+#include "core/json/read_error.h"
+#include "core/session/auth_session.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "features/customers/ledger_rules.h"
+#include "features/customers/receipt_api.h"
+#include "features/customers/receipt_pdf_preview_screen.h"
+#include "features/customers/record_receipt_dialog.h"
+#include "features/settings/store_settings_api.h"
+#include "root/app_services.h"
+
+#include <QPointer>
+
+namespace trovel {
+
+QCoro::Task<std::optional<StoreProfile>> CustomerLedgerScreen::storeProfileOrNone()
+{
+    try {
+        co_return co_await StoreSettingsApi(m_services.apiClient()).getStoreProfile();
+    } catch (const ApiError&) {
+    } catch (const ReadError&) {
+        // An empty or malformed profile prints no better than none.
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> CustomerLedgerScreen::recordReceipt()
+{
+    QPointer<CustomerLedgerScreen> self(this);
+    std::optional<ReceiptFormResult> kept;
+    if (const std::optional<ReceiptDraft>& draft = m_keptReceipt.kept(); draft && draft->customerId == m_customerId)
+        kept = ReceiptFormResult{draft->amount, draft->method, draft->reference};
+    const std::optional<ReceiptFormResult> form = co_await askReceipt(this, kept);
+    if (!form || !Navigator::stillOpen(self) || !m_customer)
+        co_return;
+    const CustomerDetail customer = *m_customer;
+    const Decimal previousBalance = customer.outstandingBalance;
+
+    const ReceiptDraft draft{m_customerId, form->amount, form->method, form->reference};
+    // An unchanged draft after a failure repeats its key, so the server books the money once.
+    const QString key = m_keptReceipt.keyFor(draft);
+    RecordReceiptResult recorded;
+    try {
+        recorded = co_await ReceiptApi(m_services.apiClient()).recordReceipt(draft, key);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_keptReceipt.drop();
+
+    const bool reloaded = co_await load();
+    if (!Navigator::stillOpen(self))
+        co_return;
+    if (recorded.duplicate) {
+        showMessageBar({QStringLiteral("This receipt was already recorded")});
+        co_return;
+    }
+    const std::optional<StoreProfile> profile = co_await storeProfileOrNone();
+    if (!Navigator::stillOpen(self))
+        co_return;
+    if (!profile) {
+        showMessageBar({QStringLiteral("Receipt of ") + money(form->amount) + QStringLiteral(" recorded")});
+        co_return;
+    }
+
+    PaymentReceiptData data;
+    data.paymentId = recorded.paymentId;
+    data.receivedAt = QDateTime::currentDateTime();
+    data.customerName = customer.name;
+    data.customerCode = customer.customerCode;
+    data.customerPhone = customer.phone;
+    data.amount = form->amount;
+    data.method = form->method;
+    data.reference = form->reference;
+    data.previousBalance = previousBalance;
+    // A failed reload leaves the old figure held; the receipt never prints it as the new one.
+    data.newBalance = reloaded && m_customer ? m_customer->outstandingBalance : previousBalance - form->amount;
+    data.receivedBy = m_services.authSession().displayName();
+    data.store = *profile;
+    if (Navigator* navigator = Navigator::root())
+        co_await navigator->push(new ReceiptPdfPreviewScreen(m_services.platform(), std::move(data)));
+}
+
+QCoro::Task<> CustomerLedgerScreen::viewReceipt(LedgerEntry entry)
+{
+    QPointer<CustomerLedgerScreen> self(this);
+    if (!m_customer || entry.documentId.isEmpty())
+        co_return;
+    const CustomerDetail customer = *m_customer;
+    const ReceiptBalances balances = balancesAround(customer.outstandingBalance, m_entries, entry);
+
+    ManualPaymentDetail payment;
+    try {
+        payment = co_await ReceiptApi(m_services.apiClient()).getPayment(entry.documentId);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    const std::optional<StoreProfile> profile = co_await storeProfileOrNone();
+    if (!Navigator::stillOpen(self))
+        co_return;
+    if (!profile) {
+        showMessageBar({QStringLiteral("Could not load store details to rebuild this receipt")});
+        co_return;
+    }
+
+    PaymentReceiptData data;
+    data.paymentId = payment.paymentId;
+    data.receivedAt = payment.receivedAt;
+    data.customerName = customer.name;
+    data.customerCode = customer.customerCode;
+    data.customerPhone = customer.phone;
+    data.amount = payment.amount;
+    data.method = payment.method;
+    data.reference = payment.reference;
+    data.previousBalance = balances.previous;
+    data.newBalance = balances.after;
+    data.receivedBy = payment.createdByName.value_or(QStringLiteral("Staff"));
+    data.store = *profile;
+    if (Navigator* navigator = Navigator::root())
+        co_await navigator->push(new ReceiptPdfPreviewScreen(m_services.platform(), std::move(data)));
+}
+
+}  // namespace trovel

@@ -1,0 +1,323 @@
+#include "features/customers/customer_ledger_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/errors/error_hooks.h"
+#include "core/format/number_format.h"
+#include "core/layout/responsive_container.h"
+#include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/floating_action_button.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/spinner.h"
+#include "features/customers/customer_api.h"
+#include "features/customers/customer_form_dialog.h"
+#include "features/customers/edit_credit_limit_dialog.h"
+#include "features/customers/ledger_rules.h"
+#include "features/customers/ledger_summary_card.h"
+#include "features/customers/ledger_tiles.h"
+#include "features/pos/invoice_detail_screen.h"
+#include "root/app_services.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <functional>
+
+namespace trovel {
+
+namespace {
+
+const QString creditConfigure = QStringLiteral("credit.configure");
+
+// Ends a loading flag whatever way the load leaves, unless the screen went first.
+class LoadingScope {
+public:
+    LoadingScope(CustomerLedgerScreen* screen, bool& flag, std::function<void()> shown)
+        : m_screen(screen), m_flag(flag), m_shown(std::move(shown))
+    {
+    }
+    ~LoadingScope()
+    {
+        if (!Navigator::stillOpen(m_screen))
+            return;
+        m_flag = false;
+        m_shown();
+    }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    QPointer<CustomerLedgerScreen> m_screen;
+    bool& m_flag;
+    std::function<void()> m_shown;
+};
+
+QString tabLabel(const char* name, std::size_t count)
+{
+    return QString::fromLatin1(name) + QStringLiteral(" (") + QString::number(count) + u')';
+}
+
+}  // namespace
+
+CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString customerId, QWidget* parent)
+    : QWidget(parent),
+      m_services(services),
+      m_customerId(std::move(customerId)),
+      m_bar(new ScreenTitleBar(QStringLiteral("Customer Ledger"), this)),
+      m_body(new QStackedWidget(this)),
+      m_error(new ErrorBox(QString(), ErrorBox::Retry::none, this)),
+      m_content(new QWidget(this)),
+      m_contentLayout(new QVBoxLayout(m_content))
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_edit = m_bar->addAction(QStringLiteral("edit"), QStringLiteral("Edit Customer"),
+                              QStringLiteral("edit_customer_button"));
+    connect(m_edit, &QToolButton::clicked, this, [this] { detach(editCustomer()); });
+    m_editLimit = m_bar->addAction(QStringLiteral("edit_note"), QStringLiteral("Edit Credit Limit"),
+                                   QStringLiteral("edit_credit_limit_button"));
+    connect(m_editLimit, &QToolButton::clicked, this, [this] { detach(editCreditLimit()); });
+    m_toggle = m_bar->addAction(QStringLiteral("block"), QStringLiteral("Deactivate Customer"),
+                                QStringLiteral("toggle_customer_active_button"));
+    connect(m_toggle, &QToolButton::clicked, this, [this] { detach(toggleActive()); });
+    QToolButton* refresh = m_bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
+                                            QStringLiteral("customer_ledger_refresh_button"));
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
+
+    m_error->setObjectName(QStringLiteral("customer_ledger_error"));
+    auto* errorPage = new QWidget(m_body);
+    auto* errorLayout = new QVBoxLayout(errorPage);
+    errorLayout->setContentsMargins(16, 16, 16, 16);
+    errorLayout->addWidget(m_error);
+    errorLayout->addStretch(1);
+
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->setSpacing(8);
+    auto* spinner = new CenteredSpinner(m_body);
+    spinner->setObjectName(QStringLiteral("customer_ledger_spinner"));
+    m_body->addWidget(spinner);
+    m_body->addWidget(errorPage);
+    m_body->addWidget(m_content);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_body, 1);
+
+    m_record = new FloatingActionButton(QStringLiteral("receipt"), QStringLiteral("Record Receipt"), this);
+    m_record->setObjectName(QStringLiteral("record_receipt_fab"));
+    // Receipts need no permission, and the button stays enabled while one is recorded.
+    connect(m_record, &QPushButton::clicked, this, [this] { detach(recordReceipt()); });
+    connect(&m_services.authSession(), &AuthSession::changed, this, &CustomerLedgerScreen::applyState);
+
+    applyState();
+    detach(load());
+}
+
+QCoro::Task<bool> CustomerLedgerScreen::load()
+{
+    QPointer<CustomerLedgerScreen> self(this);
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+    LoadingScope loading(this, m_loading, [this] { applyState(); });
+    try {
+        CustomerApi customers(m_services.apiClient());
+        CustomerDetail customer = co_await customers.getDetail(m_customerId);
+        std::vector<LedgerEntry> entries = co_await customers.getLedger(m_customerId);
+        if (!Navigator::stillOpen(self))
+            co_return false;
+        m_customer = std::move(customer);
+        m_entries = std::move(entries);
+        rebuildBody();
+        co_return true;
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            m_errorText = error.message();
+    } catch (...) {
+        reportUncaughtError(std::current_exception());
+    }
+    co_return false;
+}
+
+void CustomerLedgerScreen::applyState()
+{
+    m_bar->setTitle(m_customer ? m_customer->name : QStringLiteral("Customer Ledger"));
+    const bool manages = m_customer && m_services.authSession().hasPermission(creditConfigure);
+    m_edit->setVisible(manages);
+    m_editLimit->setVisible(manages);
+    m_toggle->setVisible(manages);
+    if (m_customer) {
+        const bool active = m_customer->active;
+        m_toggle->setIcon(IconFont::icon(active ? QStringLiteral("block") : QStringLiteral("check_circle"),
+                                         active ? AppColors::error : AppColors::success, 24));
+        m_toggle->setToolTip(active ? QStringLiteral("Deactivate Customer") : QStringLiteral("Reactivate Customer"));
+        m_toggle->setAccessibleName(m_toggle->toolTip());
+    }
+    m_record->setVisible(m_customer.has_value());
+    if (m_loading) {
+        m_body->setCurrentIndex(0);
+    } else if (m_errorText) {
+        m_error->setMessage(*m_errorText);
+        m_body->setCurrentIndex(1);
+    } else {
+        m_body->setCurrentIndex(2);
+    }
+}
+
+void CustomerLedgerScreen::rebuildBody()
+{
+    while (QLayoutItem* item = m_contentLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    if (m_customer) {
+        auto* card = new ResponsiveContainer(new LedgerSummaryCard(*m_customer), m_content);
+        m_contentLayout->addWidget(card);
+    }
+    const std::vector<LedgerEntry> invoices = invoiceEntries(m_entries);
+    const std::vector<LedgerEntry> payments = paymentEntries(m_entries);
+    auto* tabs = new QTabWidget(m_content);
+    tabs->setObjectName(QStringLiteral("customer_ledger_tabs"));
+    tabs->addTab(entryList(invoices, LedgerTile::Kind::Invoice, QStringLiteral("customer_ledger_invoices_list"),
+                             QStringLiteral("receipt_long"), QStringLiteral("No invoices for this customer yet")),
+                   tabLabel("Invoices", invoices.size()));
+    tabs->addTab(entryList(payments, LedgerTile::Kind::Payment, QStringLiteral("customer_ledger_payments_list"),
+                             QStringLiteral("payments"), QStringLiteral("No payments received from this customer yet")),
+                   tabLabel("Payments", payments.size()));
+    tabs->addTab(entryList(m_entries, LedgerTile::Kind::Transaction,
+                             QStringLiteral("customer_ledger_transactions_list"), QStringLiteral("list_alt"),
+                             QStringLiteral("No ledger entries yet")),
+                   tabLabel("Transactions", m_entries.size()));
+    m_contentLayout->addWidget(new ResponsiveContainer(tabs, m_content), 1);
+}
+
+QWidget* CustomerLedgerScreen::entryList(const std::vector<LedgerEntry>& shown, LedgerTile::Kind kind, const QString& key,
+                                         const QString& emptyIcon, const QString& emptyText)
+{
+    if (shown.empty()) {
+        auto* empty = new EmptyState(emptyIcon, emptyText);
+        empty->setObjectName(key);
+        return empty;
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(key);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(holder);
+    rows->setContentsMargins(0, 8, 0, 88);  // room under the last tile for the floating button
+    rows->setSpacing(8);
+    for (const LedgerEntry& entry : shown) {
+        auto* tile = new LedgerTile(kind, entry, holder);
+        connect(tile, &LedgerTile::invoiceOpened, this, [this](const QString& invoiceId) {
+            // Returning from the invoice leaves the ledger as it was.
+            if (Navigator* navigator = Navigator::root())
+                detach(navigator->push(new InvoiceDetailScreen(m_services, invoiceId)));
+        });
+        connect(tile, &LedgerTile::receiptRequested, this,
+                [this](const LedgerEntry& entry) { detach(viewReceipt(entry)); });
+        rows->addWidget(tile);
+    }
+    rows->addStretch(1);
+    scroll->setWidget(holder);
+    return scroll;
+}
+
+QCoro::Task<> CustomerLedgerScreen::editCustomer()
+{
+    QPointer<CustomerLedgerScreen> self(this);
+    if (!m_customer)
+        co_return;
+    const std::optional<CustomerFormResult> result = co_await askCustomerForm(this, m_customer);
+    if (!result || !Navigator::stillOpen(self))
+        co_return;
+    try {
+        co_await CustomerApi(m_services.apiClient()).putCustomer(m_customerId, result->fields());
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    co_await load();
+    if (Navigator::stillOpen(self))
+        showMessageBar({QStringLiteral("Customer updated")});
+}
+
+QCoro::Task<> CustomerLedgerScreen::editCreditLimit()
+{
+    QPointer<CustomerLedgerScreen> self(this);
+    if (!m_customer)
+        co_return;
+    const std::optional<Decimal> limit = co_await askCreditLimit(this, m_customer->creditLimit);
+    if (!limit || !Navigator::stillOpen(self))
+        co_return;
+    try {
+        co_await CustomerApi(m_services.apiClient()).setCreditLimit(m_customerId, *limit);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    co_await load();
+    if (Navigator::stillOpen(self))
+        showMessageBar({QStringLiteral("Credit limit updated to ") + money(*limit)});
+}
+
+QCoro::Task<> CustomerLedgerScreen::toggleActive()
+{
+    QPointer<CustomerLedgerScreen> self(this);
+    if (!m_customer)
+        co_return;
+    const bool target = !m_customer->active;
+    const QString name = m_customer->name;
+    const QString title = target ? QStringLiteral("Reactivate Customer?") : QStringLiteral("Deactivate Customer?");
+    const QString message =
+        target ? name + QStringLiteral(" will be available again for new sales and credit.")
+               : name + QStringLiteral(" will be hidden from customer pickers. Existing invoices and ledger history "
+                                       "are unaffected.");
+    const bool confirmed = co_await confirm(this, title, message,
+                                            target ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate"),
+                                            target ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
+                                            QStringLiteral("customer_toggle_active_confirm"));
+    if (!confirmed || !Navigator::stillOpen(self))
+        co_return;
+    try {
+        co_await CustomerApi(m_services.apiClient()).postStatus(m_customerId, target);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    co_await load();
+    if (Navigator::stillOpen(self))
+        showMessageBar({target ? QStringLiteral("Customer reactivated") : QStringLiteral("Customer deactivated")});
+}
+
+}  // namespace trovel

@@ -1,0 +1,243 @@
+#include "features/customers/customer_list_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/floating_action_button.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_results_panel.h"
+#include "core/widgets/styled_label.h"
+#include "features/customers/customer_api.h"
+#include "features/customers/customer_directory_row.h"
+#include "features/customers/customer_form_dialog.h"
+#include "features/customers/customer_ledger_screen.h"
+#include "root/app_services.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+QWidget* headerCard(QWidget* parent)
+{
+    CardOptions look;
+    look.gradient = diagonalGradient(AppColors::secondary, QColor::fromRgba(0xFF2563EB));
+    look.border = BorderSide{Qt::transparent, 0};
+    auto* card = new CardFrame(parent, AppDecorations::card(look));
+    card->setObjectName(QStringLiteral("customer_directory_header"));
+    auto* icon = new QLabel(card);
+    icon->setPixmap(IconFont::icon(QStringLiteral("account_balance_wallet"), Qt::white, 36).pixmap(36, 36));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(styledLabel(QStringLiteral("Customer Ledgers & Credit"), 18, QFont::Bold, Qt::white, card));
+    texts->addWidget(styledLabel(QStringLiteral("Manage credit accounts, ledger history & payment receipts"), 13,
+                                 QFont::Normal, Qt::white, card));
+    auto* layout = new QHBoxLayout(card);
+    layout->setContentsMargins(20, 18, 20, 18);
+    layout->setSpacing(16);
+    layout->addWidget(icon);
+    layout->addLayout(texts, 1);
+    return card;
+}
+
+QString countText(std::size_t count)
+{
+    return QString::number(count) + QStringLiteral(" customer") + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+}  // namespace
+
+CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    setPalette(page);
+
+    m_delay->setSingleShot(true);
+    m_delay->setInterval(searchDelayMs);
+    connect(m_delay, &QTimer::timeout, this, [this] {
+        if (Navigator::stillOpen(this))
+            detach(search(m_pendingQuery));
+    });
+
+    auto* bar = new ScreenTitleBar(QStringLiteral("Customer Directory"), this);
+    QToolButton* refresh = bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
+                                          QStringLiteral("customer_directory_refresh_button"));
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(search(m_field->text())); });
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    connect(f5, &QShortcut::activated, this, [this] { detach(search(m_field->text())); });
+
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("customer_search_field"));
+    m_field->setPlaceholderText(QStringLiteral("Search customer by name, code, or phone"));
+    m_field->setAccessibleName(m_field->placeholderText());
+    m_field->addAction(IconFont::icon(QStringLiteral("search"), AppColors::primary, 20), QLineEdit::LeadingPosition);
+    m_clear = m_field->addAction(IconFont::icon(QStringLiteral("clear"), AppColors::secondaryText, 20),
+                                 QLineEdit::TrailingPosition);
+    m_clear->setObjectName(QStringLiteral("customer_search_clear"));
+    m_clear->setToolTip(QStringLiteral("Clear"));
+    m_clear->setVisible(false);
+    // Clearing empties the field, whose change handler then searches the whole list.
+    connect(m_clear, &QAction::triggered, m_field, &QLineEdit::clear);
+    connect(m_field, &QLineEdit::textChanged, this, &CustomerListScreen::onQueryChanged);
+
+    m_count = styledLabel(countText(0), 12, QFont::DemiBold, AppColors::onSecondaryContainer, this);
+    m_count->setObjectName(QStringLiteral("customer_count_chip"));
+    m_count->setWordWrap(false);
+    m_count->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; padding: 3px 10px;")
+                               .arg(AppColors::secondaryContainer.name()));
+
+    SearchResultsLook look;
+    look.namePrefix = QStringLiteral("customer");
+    look.accent = AppColors::secondary;
+    look.track = AppColors::secondaryContainer;
+    look.errorTopMargin = 8;
+    look.errorIcon = QStringLiteral("error_outline");
+    look.errorIconColor = AppColors::error;
+    look.rowMargins = QMargins(16, 8, 16, 88);  // room under the last row for the floating button
+    look.emptyIcon = QStringLiteral("person_search");
+    look.emptyText = QStringLiteral("No customers found");
+    m_results = new SearchResultsPanel(look, this);
+
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(16, 12, 16, 8);
+    topLayout->setSpacing(12);
+    topLayout->addWidget(headerCard(top));
+    topLayout->addWidget(m_field);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(m_count);
+    countRow->addStretch(1);
+    topLayout->addLayout(countRow);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(top);
+    layout->addWidget(m_results, 1);
+
+    m_add = new FloatingActionButton(QStringLiteral("person_add"), QStringLiteral("Add Customer"), this);
+    m_add->setObjectName(QStringLiteral("add_customer_fab"));
+    connect(m_add, &QPushButton::clicked, this, [this] { detach(addCustomer()); });
+    showPermittedActions();
+    connect(&m_services.authSession(), &AuthSession::changed, this, &CustomerListScreen::showPermittedActions);
+
+    applyState();
+    setFocusProxy(m_field);
+    detach(search(QString()));
+}
+
+void CustomerListScreen::showPermittedActions()
+{
+    m_add->setVisible(m_services.authSession().hasPermission(QStringLiteral("credit.configure")));
+}
+
+void CustomerListScreen::onQueryChanged(const QString& text)
+{
+    m_pendingQuery = text;
+    m_clear->setVisible(!text.isEmpty());
+    m_delay->start();
+}
+
+QCoro::Task<> CustomerListScreen::search(QString query)
+{
+    QPointer<CustomerListScreen> self(this);
+    const quint64 request = m_latestSearch.begin();
+    m_loading = true;
+    m_errorText.reset();
+    applyState();
+
+    std::optional<std::vector<CustomerSummary>> found;
+    std::optional<QString> failedWith;
+    std::exception_ptr failure;
+    try {
+        found = co_await CustomerApi(m_services.apiClient()).search(query);
+    } catch (const ApiError& error) {
+        failedWith = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A reply after the screen closed, or to a search a later one replaced, is dropped.
+    if (!Navigator::stillOpen(self) || !m_latestSearch.isLatest(request)) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return;
+    }
+    m_loading = false;
+    if (found) {
+        m_customers = std::move(*found);
+        rebuildRows();
+    }
+    m_errorText = failedWith;
+    applyState();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> CustomerListScreen::addCustomer()
+{
+    QPointer<CustomerListScreen> self(this);
+    const std::optional<CustomerFormResult> result =
+        co_await askCustomerForm(this, std::nullopt, m_keptCustomer.kept());
+    if (!result || !Navigator::stillOpen(self))
+        co_return;
+    // An unchanged draft after a failure repeats its key, so the server adds the customer once.
+    const QString key = m_keptCustomer.keyFor(*result);
+    try {
+        co_await CustomerApi(m_services.apiClient()).postCustomer(result->fields(), result->creditLimit, key);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar({error.message()});
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_keptCustomer.drop();
+    showMessageBar({result->name + QStringLiteral(" added to customer directory")});
+    co_await search(m_field->text());
+}
+
+void CustomerListScreen::applyState()
+{
+    m_count->setText(countText(m_customers.size()));
+    m_results->showState(m_loading, m_errorText, !m_customers.empty());
+}
+
+void CustomerListScreen::rebuildRows()
+{
+    std::vector<QWidget*> rows;
+    for (const CustomerSummary& customer : m_customers) {
+        auto* row = new CustomerDirectoryRow(customer, m_results->rowsHolder());
+        connect(row, &CustomerDirectoryRow::opened, this, &CustomerListScreen::openLedger);
+        rows.push_back(row);
+    }
+    m_results->setRows(rows);
+}
+
+void CustomerListScreen::openLedger(const QString& customerId)
+{
+    // Returning from the ledger leaves the list as it was.
+    if (Navigator* navigator = Navigator::root())
+        detach(navigator->push(new CustomerLedgerScreen(m_services, customerId)));
+}
+
+}  // namespace trovel

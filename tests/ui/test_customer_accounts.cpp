@@ -217,7 +217,7 @@ private Q_SLOTS:
         QFETCH(int, palette);
         QCOMPARE(customerInitials(name), initials);
         if (palette >= 0)
-            QCOMPARE(avatarPaletteIndex(name), palette);
+            QCOMPARE(customerAvatarPaletteIndex(name), palette);
     }
 
     void ledgerFigures_data()

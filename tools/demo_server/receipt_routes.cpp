@@ -10,8 +10,6 @@ namespace trovel::demo {
 
 namespace {
 
-Json textOrNull(const QString& text) { return text.isEmpty() ? Json(nullptr) : Json(text.toStdString()); }
-
 DemoPayment* findPayment(DemoShop& shop, const QString& id)
 {
     for (DemoPayment& payment : shop.payments) {

@@ -2,12 +2,6 @@
 
 namespace trovel::demo {
 
-namespace {
-
-Json textOrNull(const QString& text) { return text.isEmpty() ? Json(nullptr) : Json(text.toStdString()); }
-
-}  // namespace
-
 Json storeProfileJson(const DemoStoreProfile& profile)
 {
     return {{"legal_name", profile.legalName.toStdString()},

@@ -25,11 +25,11 @@ constexpr std::array<GradientColours, 5> kPalette{{{0xFF4F46E5, 0xFF2563EB},
 
 }  // namespace
 
-int avatarPaletteIndex(const QString& name) { return utf16Sum(name) % int(kPalette.size()); }
+int customerAvatarPaletteIndex(const QString& name) { return utf16Sum(name) % int(kPalette.size()); }
 
-QLinearGradient avatarGradient(const QString& name)
+QLinearGradient customerAvatarGradient(const QString& name)
 {
-    const GradientColours& colours = kPalette[std::size_t(avatarPaletteIndex(name))];
+    const GradientColours& colours = kPalette[std::size_t(customerAvatarPaletteIndex(name))];
     return diagonalGradient(QColor::fromRgba(colours.from), QColor::fromRgba(colours.to));
 }
 
@@ -37,11 +37,11 @@ QString customerInitials(const QString& name) { return nameInitials(name, u'C');
 
 CustomerAvatar::CustomerAvatar(const QString& name, int size, QWidget* parent) : CardFrame(parent)
 {
-    const QColor first = QColor::fromRgba(kPalette[std::size_t(avatarPaletteIndex(name))].from);
+    const QColor first = QColor::fromRgba(kPalette[std::size_t(customerAvatarPaletteIndex(name))].from);
     QColor shadow = first;
     shadow.setAlphaF(0.25);
     BoxDecoration look;
-    look.gradient = avatarGradient(name);
+    look.gradient = customerAvatarGradient(name);
     look.border.width = 0;
     look.radius = 12;
     look.shadows = {{shadow, QPointF(0, 3), 8}};

@@ -7,8 +7,8 @@
 namespace trovel {
 
 // The five avatar gradients; a name always gets the same one.
-int avatarPaletteIndex(const QString& name);
-QLinearGradient avatarGradient(const QString& name);
+int customerAvatarPaletteIndex(const QString& name);
+QLinearGradient customerAvatarGradient(const QString& name);
 // One or two letters for the avatar; "C" for a blank name.
 QString customerInitials(const QString& name);
 

@@ -11,15 +11,15 @@
 #include "demo_server.h"
 #include "features/customers/customer_api.h"
 #include "features/customers/receipt_api.h"
+#include "features/platform/platform_api.h"
+#include "features/platform/platform_api_client.h"
 #include "features/pos/pos_api.h"
 #include "features/pos/product_repository.h"
-#include "features/products/product_admin_api.h"
 #include "features/products/location_admin_api.h"
-#include "features/supplier/supplier_api.h"
+#include "features/products/product_admin_api.h"
 #include "features/reports/reports_api.h"
-#include "features/platform/platform_api.h"
 #include "features/settings/store_settings_api.h"
-#include "features/platform/platform_api_client.h"
+#include "features/supplier/supplier_api.h"
 #include "run_task.h"
 
 #include <QProcess>
@@ -911,7 +911,6 @@ void DemoServerTest::repeatedKeyBooksOnce()
 }
 
 void DemoServerTest::productCatalogueRoundTrip()
-void DemoServerTest::supplierDirectoryLedgerAndPayments()
 {
     Started started;
     ShopClient owner(started.url());
@@ -1018,6 +1017,13 @@ void DemoServerTest::masterDataAndTaxProfilesRoundTrip()
     const std::vector<TaxProfileDetail> after = runTask(products.listAllTaxProfiles());
     QCOMPARE(after.back().description, "Luxury slab (edited)");
     QVERIFY(!after.back().active);
+}
+
+void DemoServerTest::supplierDirectoryLedgerAndPayments()
+{
+    Started started;
+    ShopClient owner(started.url());
+    QVERIFY(runTask(owner.session.login("owner", "Owner@123")));
     SupplierApi suppliers(owner.api);
 
     const std::vector<SupplierSummary> all = runTask(suppliers.search(""));
@@ -1099,6 +1105,8 @@ void DemoServerTest::locationAdministrationRoundTrip()
     QCOMPARE(after[4].type, "RETURN");
     QVERIFY(!after[4].active);
     QCOMPARE(runTask(PosApi(keeper.api).listLocations()).size(), std::size_t(3));
+}
+
 void DemoServerTest::receiptRecordedTwiceWithOneKeyBooksOnce()
 {
     Started started;

@@ -151,6 +151,14 @@ void AppTheme::restyle(QWidget* widget)
     widget->update();
 }
 
+void AppTheme::fillBackground(QWidget* screen)
+{
+    screen->setAutoFillBackground(true);
+    QPalette page = screen->palette();
+    page.setColor(QPalette::Window, AppColors::background);
+    screen->setPalette(page);
+}
+
 void AppTheme::setKind(QWidget* widget, const char* kind)
 {
     widget->setProperty("kind", QString::fromLatin1(kind));

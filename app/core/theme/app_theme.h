@@ -44,6 +44,8 @@ public:
     static void setError(QWidget* field, bool error);
     // Applies the style sheet anew after a property it reads has changed.
     static void restyle(QWidget* widget);
+    // Paints a screen's ground in the theme's background colour.
+    static void fillBackground(QWidget* screen);
 };
 
 }  // namespace trovel

@@ -1,7 +1,7 @@
 #include "core/widgets/pdf_preview_screen.h"
 
 #include "core/async/detach.h"
-#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/screen_title_bar.h"
 
 #include <QBuffer>
@@ -53,10 +53,7 @@ PdfPreviewScreen::PdfPreviewScreen(PlatformPlugins platform, PdfPreviewSetup set
       m_document(new QPdfDocument(this)),
       m_view(new QPdfView(this))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     auto* bar = new ScreenTitleBar(setup.title, this);
     if (m_platform.printing) {

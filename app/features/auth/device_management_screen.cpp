@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/devices/device_api.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/app_decorations.h"
@@ -76,10 +77,7 @@ void showTextBar(const QString& text)
 DeviceManagementScreen::DeviceManagementScreen(AppServices& services, QWidget* parent)
     : QWidget(parent), m_services(services)
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     auto* titleBar = new ScreenTitleBar(QStringLiteral("Device Management"), this);
     QToolButton* pair = titleBar->addAction(QStringLiteral("add_link"), QStringLiteral("Pair a new device"),

@@ -53,10 +53,7 @@ LoginScreen::LoginScreen(AppServices& services, QWidget* parent)
     , m_session(services.authSession())
     , m_branding(services.brandingProvider())
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("login_column"));

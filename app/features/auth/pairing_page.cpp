@@ -1,6 +1,7 @@
 #include "features/auth/pairing_page.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/centred_scroll_page.h"
 #include "core/widgets/gradient_badge.h"
@@ -19,10 +20,7 @@ constexpr int pairingBadgeSize = 64;
 
 PairingPage::PairingPage(const Intro& intro, QWidget* parent) : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     auto* frame = new CardFrame;
     frame->setObjectName(QStringLiteral("pairing_card"));

@@ -7,6 +7,7 @@
 #include "core/layout/responsive_container.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -82,10 +83,7 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
       m_content(new QWidget(this)),
       m_contentLayout(new QVBoxLayout(m_content))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     m_edit = m_bar->addAction(QStringLiteral("edit"), QStringLiteral("Edit Customer"),
                               QStringLiteral("edit_customer_button"));

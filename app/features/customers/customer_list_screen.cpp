@@ -4,8 +4,10 @@
 #include "core/async/detach.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/route_timer.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
@@ -66,17 +68,9 @@ QString countText(std::size_t count)
 CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_delay(new QTimer(this))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
-    m_delay->setSingleShot(true);
-    m_delay->setInterval(searchDelayMs);
-    connect(m_delay, &QTimer::timeout, this, [this] {
-        if (Navigator::stillOpen(this))
-            detach(search(m_pendingQuery));
-    });
+    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
 
     auto* bar = new ScreenTitleBar(QStringLiteral("Customer Directory"), this);
     QToolButton* refresh = bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),

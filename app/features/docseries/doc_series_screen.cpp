@@ -76,10 +76,7 @@ QWidget* purpleBand(QWidget* parent)
 
 DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

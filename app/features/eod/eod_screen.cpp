@@ -56,10 +56,7 @@ bool asksForVarianceReason(const ApiError& error)
 
 EodScreen::EodScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     auto* bar = new ScreenTitleBar(QStringLiteral("Cash Register (EOD)"), this);
     QToolButton* refresh =

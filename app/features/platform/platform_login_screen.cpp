@@ -85,10 +85,7 @@ PlatformLoginScreen::PlatformLoginScreen(AppServices& services, QWidget* parent)
     , m_client(services.platformApiClient())
     , m_branding(services.brandingProvider())
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     m_form = buildForm();
     m_pages = new QStackedWidget(this);

@@ -94,10 +94,7 @@ InvoiceDetailScreen::InvoiceDetailScreen(AppServices& services, QString invoiceI
                                          QWidget* parent)
     : QWidget(parent), m_services(services), m_invoiceId(std::move(invoiceId)), m_actions(std::move(actions))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);

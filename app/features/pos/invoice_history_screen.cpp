@@ -3,7 +3,9 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
+#include "core/ui/route_timer.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
@@ -72,18 +74,9 @@ QWidget* archiveBanner(QLabel*& count, QWidget* parent)
 InvoiceHistoryScreen::InvoiceHistoryScreen(AppServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_delay(new QTimer(this))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
-    m_delay->setSingleShot(true);
-    m_delay->setInterval(searchDelayMs);
-    connect(m_delay, &QTimer::timeout, this, [this] {
-        // A route that has left is deleted a little later; it searches no more.
-        if (Navigator::stillOpen(this))
-            detach(search(m_pendingQuery));
-    });
+    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(16, 16, 16, 8);

@@ -3,7 +3,9 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
+#include "core/ui/route_timer.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/search_results_panel.h"
@@ -24,17 +26,9 @@ namespace trovel {
 ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_delay(new QTimer(this))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
-    m_delay->setSingleShot(true);
-    m_delay->setInterval(searchDelayMs);
-    connect(m_delay, &QTimer::timeout, this, [this] {
-        if (Navigator::stillOpen(this))
-            detach(search(m_field->text()));
-    });
+    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
 
     m_field = new SearchField(QStringLiteral("product_picker_search_field"),
                               QStringLiteral("Search by feed name, Tamil, or SKU"), this);

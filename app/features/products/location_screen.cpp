@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
@@ -49,10 +50,7 @@ QWidget* locationEmptyHint(QWidget* parent)
 
 LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     m_pages = new QStackedWidget(this);
     m_pages->insertWidget(locationSpinnerPage, new CenteredSpinner(m_pages));

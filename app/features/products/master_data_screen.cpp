@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
 #include "core/ui/message_bar_host.h"
@@ -26,10 +27,7 @@ namespace trovel {
 MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     : QWidget(parent), m_api(services.apiClient())
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("master_data_tabs"));

@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
 #include "core/widgets/error_box.h"
@@ -42,10 +43,7 @@ ProductDetailScreen::ProductDetailScreen(AppServices& services, QString productI
       m_session(services.authSession()),
       m_productId(std::move(productId))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     m_bar = new ScreenTitleBar(QStringLiteral("Product Detail"), this);
     QToolButton* refresh = m_bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),

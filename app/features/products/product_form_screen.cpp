@@ -120,10 +120,7 @@ std::optional<QString> trimmedOrNone(const QLineEdit* field)
 ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<ProductDetail> editing, QWidget* parent)
     : QWidget(parent), m_api(services.apiClient()), m_editing(std::move(editing))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     m_body = new QStackedWidget(this);
     m_body->addWidget(new CenteredSpinner(this));

@@ -3,7 +3,9 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
+#include "core/ui/route_timer.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
@@ -44,17 +46,9 @@ QString countText(int total)
 ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_api(services.apiClient()), m_delay(new QTimer(this))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
-    m_delay->setSingleShot(true);
-    m_delay->setInterval(searchDelayMs);
-    connect(m_delay, &QTimer::timeout, this, [this] {
-        if (Navigator::stillOpen(this))
-            detach(load());
-    });
+    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(load()); });
 
     auto* bar = new ScreenTitleBar(QStringLiteral("Products Master"), this);
     QToolButton* refresh =

@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
@@ -51,10 +52,7 @@ QWidget* emptyText(QWidget* parent)
 TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
     : QWidget(parent), m_api(services.apiClient())
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     auto* errorPlace = new QWidget(this);
     m_errorBox = new RoseBox(QString(), errorPlace);

@@ -60,10 +60,7 @@ BoxDecoration darkCard()
 
 ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     auto* titleBar = new ScreenTitleBar(QStringLiteral("Sales Return & Refund"), this);
 

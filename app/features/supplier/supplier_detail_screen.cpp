@@ -5,6 +5,7 @@
 #include "core/format/number_format.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -45,10 +46,7 @@ constexpr int floatingButtonRoom = 96;
 SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString supplierId, QWidget* parent)
     : QWidget(parent), m_services(services), m_supplierId(std::move(supplierId))
 {
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, AppColors::background);
-    setPalette(page);
+    AppTheme::fillBackground(this);
 
     m_titleBar = new ScreenTitleBar(QStringLiteral("Supplier"), this);
     m_edit = m_titleBar->addAction(QStringLiteral("edit"), QStringLiteral("Edit Supplier"),

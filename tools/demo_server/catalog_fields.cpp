@@ -26,15 +26,6 @@ QString requiredName(const Json& body, const char* key, const QString& what)
     return text;
 }
 
-bool optionalFlag(const Json& body, const char* key, bool fallback)
-{
-    const auto found = body.find(key);
-    if (found == body.end() || found->is_null())
-        return fallback;
-    if (!found->is_boolean())
-        throw validationError(QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
-    return found->get<bool>();
-}
 
 QString optionalFigure(const Json& body, const char* key, int scale)
 {
@@ -46,12 +37,5 @@ QString optionalFigure(const Json& body, const char* key, int scale)
     return text;
 }
 
-bool statusFlag(const Json& body)
-{
-    const auto active = body.find("active");
-    if (active == body.end() || !active->is_boolean())
-        throw validationError(QStringLiteral("\"active\" must be true or false"));
-    return active->get<bool>();
-}
 
 }  // namespace trovel::demo

@@ -14,11 +14,7 @@ Json textArray(const QStringList& texts);
 QString optionalTrimmed(const Json& body, const char* key);
 // A required text of a request, trimmed and not empty.
 QString requiredName(const Json& body, const char* key, const QString& what);
-// A flag of a request; `fallback` when absent or null.
-bool optionalFlag(const Json& body, const char* key, bool fallback);
 // Decimal text with at most `scale` fraction digits, kept as sent; empty when absent or null.
 QString optionalFigure(const Json& body, const char* key, int scale);
-// {"active": true or false}, the body of every status change.
-bool statusFlag(const Json& body);
 
 }  // namespace trovel::demo

@@ -97,7 +97,7 @@ JsonReply setEntryStatus(DemoState& state, const EntryKind& kind, const QString&
     const ShopCaller caller = requireShopCaller(state, request);
     requirePermission(caller, manage);
     DemoCatalogEntry& entry = requireEntry(caller.shop, kind, id);
-    entry.active = statusFlag(requestObject(request));
+    entry.active = requireFlag(requestObject(request), "active");
     return {{{"id", entry.id.toStdString()}, {"active", entry.active}}};
 }
 

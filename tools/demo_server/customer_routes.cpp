@@ -177,10 +177,8 @@ JsonReply setStatus(DemoState& state, const QString& id, const QHttpServerReques
     requirePermission(caller, "credit.configure");
     DemoCustomer& customer = requireCustomer(caller.shop, id);
     const Json body = requestObject(request);
-    const auto active = body.find("active");
-    if (active == body.end() || !active->is_boolean())
-        throw validationError(QStringLiteral("\"active\" must be true or false"));
-    customer.active = active->get<bool>();
+    const bool active = requireFlag(body, "active");
+    customer.active = active;
     return {{{"id", customer.id.toStdString()}, {"active", customer.active}}};
 }
 

@@ -202,10 +202,8 @@ JsonReply setSeriesActive(DemoState& state, const QString& seriesId, const QHttp
     if (!series)
         throw HttpError{404, "NOT_FOUND", QStringLiteral("No document series %1").arg(seriesId)};
     const Json body = requestObject(request);
-    const auto active = body.find("active");
-    if (active == body.end() || !active->is_boolean())
-        throw validationError(QStringLiteral("\"active\" must be true or false"));
-    if (active->get<bool>())
+    const bool active = requireFlag(body, "active");
+    if (active)
         activate(books, *series);
     else
         series->active = false;

@@ -53,16 +53,6 @@ Tenders readTenders(const Json& body)
     return read;
 }
 
-bool overrideRequested(const Json& body)
-{
-    const auto value = body.find("override_credit_limit");
-    if (value == body.end() || value->is_null())
-        return false;
-    if (!value->is_boolean())
-        throw validationError(QStringLiteral("\"override_credit_limit\" must be true or false"));
-    return value->get<bool>();
-}
-
 DemoCustomer* billedCustomer(DemoShop& shop, const Json& body)
 {
     const std::optional<QString> id = optionalText(body, "customer_id");
@@ -81,7 +71,7 @@ void checkCredit(const DemoCustomer& customer, qint64 credit, const Json& body)
     const qint64 available = paiseOf(customer.creditLimit) - paiseOf(customer.balance);
     if (credit <= available)
         return;
-    if (!overrideRequested(body))
+    if (!optionalFlag(body, "override_credit_limit", false))
         throw HttpError{422, "CREDIT_LIMIT_EXCEEDED",
                         QStringLiteral("Credit limit exceeded: %1 has ₹%2 of credit left and this sale needs ₹%3")
                             .arg(customer.name, formatFixed(std::max<qint64>(available, 0), moneyScale),
@@ -179,7 +169,7 @@ JsonReply postInvoice(DemoState& state, const QHttpServerRequest& request)
     invoice.paymentStatus = tenders.credit == 0           ? QStringLiteral("PAID")
                             : tenders.credit == sale.grand ? QStringLiteral("CREDIT")
                                                            : QStringLiteral("PARTIAL");
-    if (tenders.credit > 0 && overrideRequested(body))
+    if (tenders.credit > 0 && optionalFlag(body, "override_credit_limit", false))
         invoice.overrideReason = optionalText(body, "override_reason").value_or(QString());
 
     takeFromStock(shop, sale);

@@ -90,10 +90,8 @@ JsonReply setLocationStatus(DemoState& state, const QString& id, const QHttpServ
     requirePermission(caller, "product.manage");
     DemoLocation& location = requireLocation(caller.shop, id);
     const Json body = requestObject(request);
-    const auto active = body.find("active");
-    if (active == body.end() || !active->is_boolean())
-        throw validationError(QStringLiteral("\"active\" must be true or false"));
-    location.active = active->get<bool>();
+    const bool active = requireFlag(body, "active");
+    location.active = active;
     return {locationDetailJson(location)};
 }
 

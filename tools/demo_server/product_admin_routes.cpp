@@ -206,7 +206,7 @@ JsonReply setProductStatus(DemoState& state, const QString& id, const QHttpServe
     const ShopCaller caller = requireShopCaller(state, request);
     requirePermission(caller, manage);
     DemoProduct& product = requireProduct(caller.shop, id);
-    product.active = statusFlag(requestObject(request));
+    product.active = requireFlag(requestObject(request), "active");
     return {{{"id", product.id.toStdString()}, {"active", product.active}}};
 }
 

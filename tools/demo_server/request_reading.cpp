@@ -31,6 +31,22 @@ std::optional<QString> optionalText(const Json& object, const char* key)
     return requireText(object, key);
 }
 
+bool requireFlag(const Json& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_boolean())
+        throw validationError(QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
+    return found->get<bool>();
+}
+
+bool optionalFlag(const Json& object, const char* key, bool fallback)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return fallback;
+    return requireFlag(object, key);
+}
+
 QString queryText(const QHttpServerRequest& request, const QString& key)
 {
     QString encoded = request.url().query(QUrl::FullyEncoded);

@@ -15,6 +15,9 @@ Json requestObject(const QHttpServerRequest& request);
 // Fields of a request object; a missing key or another JSON type is a VALIDATION_ERROR.
 QString requireText(const Json& object, const char* key);
 std::optional<QString> optionalText(const Json& object, const char* key);
+bool requireFlag(const Json& object, const char* key);
+// A flag left out or null takes fallback.
+bool optionalFlag(const Json& object, const char* key, bool fallback);
 // A query parameter, form-decoded ("+" is a space); empty when absent.
 QString queryText(const QHttpServerRequest& request, const QString& key);
 // The token of "Authorization: Bearer <token>", empty when there is none.

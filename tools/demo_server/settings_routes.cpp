@@ -43,26 +43,16 @@ Json prefsJson(const DemoNotificationPrefs& prefs)
             {"notify_out_of_stock", prefs.outOfStock}, {"notify_payment_overdue", prefs.paymentOverdue}};
 }
 
-// A switch left out or null takes its default, as the whole record is replaced.
-bool switchOf(const Json& body, const char* key, bool fallback)
-{
-    const auto found = body.find(key);
-    if (found == body.end() || found->is_null())
-        return fallback;
-    if (!found->is_boolean())
-        throw validationError(QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
-    return found->get<bool>();
-}
-
 DemoNotificationPrefs prefsFrom(const Json& body)
 {
     const DemoNotificationPrefs defaults;
-    return {switchOf(body, "notify_sale_completed", defaults.saleCompleted),
-            switchOf(body, "notify_credit_sale", defaults.creditSale),
-            switchOf(body, "notify_credit_limit_breach", defaults.creditLimitBreach),
-            switchOf(body, "notify_low_stock", defaults.lowStock),
-            switchOf(body, "notify_out_of_stock", defaults.outOfStock),
-            switchOf(body, "notify_payment_overdue", defaults.paymentOverdue)};
+    // A switch left out or null takes its default, as the whole record is replaced.
+    return {optionalFlag(body, "notify_sale_completed", defaults.saleCompleted),
+            optionalFlag(body, "notify_credit_sale", defaults.creditSale),
+            optionalFlag(body, "notify_credit_limit_breach", defaults.creditLimitBreach),
+            optionalFlag(body, "notify_low_stock", defaults.lowStock),
+            optionalFlag(body, "notify_out_of_stock", defaults.outOfStock),
+            optionalFlag(body, "notify_payment_overdue", defaults.paymentOverdue)};
 }
 
 }  // namespace

@@ -152,10 +152,8 @@ JsonReply setSupplierStatus(DemoState& state, const QString& id, const QHttpServ
     requirePermission(caller, "supplier.manage");
     DemoSupplier& supplier = requireSupplier(caller.shop, id);
     const Json body = requestObject(request);
-    const auto active = body.find("active");
-    if (active == body.end() || !active->is_boolean())
-        throw validationError(QStringLiteral("\"active\" must be true or false"));
-    supplier.active = active->get<bool>();
+    const bool active = requireFlag(body, "active");
+    supplier.active = active;
     return {{{"id", supplier.id.toStdString()}, {"status", supplier.active ? "ACTIVE" : "INACTIVE"}}};
 }
 

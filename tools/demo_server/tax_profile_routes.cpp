@@ -108,7 +108,7 @@ JsonReply setProfileStatus(DemoState& state, const QString& id, const QHttpServe
     const ShopCaller caller = requireShopCaller(state, request);
     requirePermission(caller, manage);
     DemoTaxProfile& profile = requireProfile(caller.shop, id);
-    profile.active = statusFlag(requestObject(request));
+    profile.active = requireFlag(requestObject(request), "active");
     return {{{"id", profile.id.toStdString()}, {"active", profile.active}}};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "built_path.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -91,7 +93,7 @@ public:
     // tree for a reviewer.
     QImage render(int page, const QString& name, int scale = 1) const
     {
-        const QDir folder(QStringLiteral(TROVEL_SCREENSHOT_DIR));
+        const QDir folder(trovel::test::builtPath(TROVEL_SCREENSHOT_DIR));
         folder.mkpath(QStringLiteral("."));
         const QString prefix = folder.filePath(name);
         run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(72 * scale),

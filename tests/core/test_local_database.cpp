@@ -1,3 +1,4 @@
+#include "built_path.h"
 #include "core/local/in_memory_local_database.h"
 #include "core/local/sqlite_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
@@ -420,7 +421,7 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         QProcess writer;
-        writer.start(QStringLiteral(TROVEL_LOCAL_STORE_WRITER),
+        writer.start(trovel::test::builtPath(TROVEL_LOCAL_STORE_WRITER),
                      {fixture.path(), QStringLiteral("tenant-a"), QStringLiteral("25")});
         QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
         QByteArray output;

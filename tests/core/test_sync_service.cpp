@@ -1,3 +1,4 @@
+#include "built_path.h"
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/json/read_error.h"
@@ -491,7 +492,7 @@ private Q_SLOTS:
 
         QProcess runner;
         runner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        runner.start(QStringLiteral(TROVEL_SYNC_RUNNER), {path, QStringLiteral("tenant-a"), shop.server.baseUrl()});
+        runner.start(trovel::test::builtPath(TROVEL_SYNC_RUNNER), {path, QStringLiteral("tenant-a"), shop.server.baseUrl()});
         QVERIFY2(runner.waitForStarted(), qPrintable(runner.errorString()));
         QVERIFY(shop.server.waitForRequests(4, 60000));
         QCOMPARE(shop.server.heldCount(), 1);

@@ -1,6 +1,7 @@
 // The Qt engine through its embedding interface, in process: what it runs, when, and how it
 // hands plug-ins, frames and font changes on.
 
+#include "built_path.h"
 #include "trovel/engine/embedding.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ class TestEngine : public QObject {
 private:
     QTemporaryDir m_folder;
     QString m_log;
-    std::wstring m_library = QString(STUB_APP_PATH).toStdWString();
+    std::wstring m_library = trovel::test::builtPath(STUB_APP_PATH).toStdWString();
 
     Controller create(const char* entrypoint = "", std::wstring library = {},
         std::vector<const char*> argv = {"first", "zweites Argument"})
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("library");
         QTest::addColumn<QByteArray>("entrypoint");
         QTest::newRow("no such library") << m_folder.filePath("absent.so") << QByteArray();
-        QTest::newRow("no such entry") << QString(STUB_APP_PATH) << QByteArray("trovelNoSuchEntry");
+        QTest::newRow("no such entry") << trovel::test::builtPath(STUB_APP_PATH) << QByteArray("trovelNoSuchEntry");
     }
 
     void reportsAMissingEngine()

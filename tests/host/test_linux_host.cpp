@@ -3,6 +3,8 @@
 // exit code tells whether the engine started. The real program, too, on a machine whose secure
 // store cannot be reached.
 
+#include "built_path.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,14 +34,14 @@ void runHost(AppLibrary library, const QStringList& arguments, Run& run)
     QTemporaryDir workingFolder;
     QVERIFY(programFolder.isValid() && workingFolder.isValid());
     const QString program = programFolder.filePath("trovel_app");
-    copyFile(TROVEL_APP_PATH, program);
+    copyFile(trovel::test::builtPath(TROVEL_APP_PATH), program);
     QVERIFY(QDir(programFolder.path()).mkdir("data"));
     QVERIFY(QDir(workingFolder.path()).mkdir("data"));
-    copyFile(STUB_APP_NO_ENTRY_PATH, workingFolder.filePath("data/app.so"));
+    copyFile(trovel::test::builtPath(STUB_APP_NO_ENTRY_PATH), workingFolder.filePath("data/app.so"));
     const QString appSo = programFolder.filePath("data/app.so");
     switch (library) {
     case AppLibrary::stub:
-        copyFile(STUB_APP_PATH, appSo);
+        copyFile(trovel::test::builtPath(STUB_APP_PATH), appSo);
         break;
     case AppLibrary::garbage: {
         QFile file(appSo);
@@ -48,7 +50,7 @@ void runHost(AppLibrary library, const QStringList& arguments, Run& run)
         break;
     }
     case AppLibrary::withoutEntry:
-        copyFile(STUB_APP_NO_ENTRY_PATH, appSo);
+        copyFile(trovel::test::builtPath(STUB_APP_NO_ENTRY_PATH), appSo);
         break;
     case AppLibrary::missing:
         break;
@@ -106,7 +108,7 @@ private Q_SLOTS:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(TROVEL_APP_PATH, {});
+        program.start(trovel::test::builtPath(TROVEL_APP_PATH), {});
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
         QString output;
         const bool signIn = QTest::qWaitFor(

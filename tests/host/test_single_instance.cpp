@@ -1,6 +1,8 @@
 // The real program started twice by one user: the second copy leaves the store to the first,
 // and a first copy that was killed leaves nothing that keeps the next one out.
 
+#include "built_path.h"
+
 #include <QDeadlineTimer>
 #include <QLockFile>
 #include <QProcess>
@@ -43,7 +45,7 @@ class TestSingleInstance : public QObject {
         environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
         environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         process.setProcessEnvironment(environment);
-        process.start(TROVEL_APP_PATH, {});
+        process.start(trovel::test::builtPath(TROVEL_APP_PATH), {});
         QVERIFY(process.waitForStarted());
     }
 

@@ -1,5 +1,6 @@
 #include "test_app.h"
 
+#include "built_path.h"
 #include "core/session/key_value_store_view.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -51,7 +52,7 @@ void TestWindow::resize(QSize size)
 QString TestWindow::saveScreenshot(const QString& name)
 {
     QCoreApplication::processEvents();
-    const QDir folder(QStringLiteral(TROVEL_SCREENSHOT_DIR));
+    const QDir folder(builtPath(TROVEL_SCREENSHOT_DIR));
     folder.mkpath(QStringLiteral("."));
     const QString path = folder.filePath(name + QStringLiteral(".png"));
     m_window.grab().save(path);

@@ -1,3 +1,4 @@
+#include "built_path.h"
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/api/http_exchange.h"
@@ -566,7 +567,7 @@ void DemoServerTest::programPrintsCredentialsAndStopsOnSignal()
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(TROVEL_DEMO_SERVER, {"--port", "0"});
+    program.start(trovel::test::builtPath(TROVEL_DEMO_SERVER), {"--port", "0"});
     QVERIFY(program.waitForStarted());
     QByteArray output;
     QVERIFY(QTest::qWaitFor(

@@ -1,6 +1,5 @@
 #include "features/pos/invoice_history_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -20,11 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -72,11 +68,11 @@ QWidget* archiveBanner(QLabel*& count, QWidget* parent)
 }  // namespace
 
 InvoiceHistoryScreen::InvoiceHistoryScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
+    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(16, 16, 16, 8);
@@ -127,51 +123,25 @@ InvoiceHistoryScreen::InvoiceHistoryScreen(AppServices& services, QWidget* paren
 
 void InvoiceHistoryScreen::onQueryEdited(const QString& text)
 {
-    m_pendingQuery = text;
     m_clear->setVisible(!text.isEmpty());
     m_delay->start();
 }
 
 QCoro::Task<> InvoiceHistoryScreen::search(QString query)
 {
-    QPointer<InvoiceHistoryScreen> self(this);
-    const quint64 serial = ++m_searchSerial;
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<std::vector<InvoiceSummary>> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        found = co_await InvoiceHistoryApi(m_services.apiClient()).list(query);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A reply after the screen closed, or to a search that a later one replaced, is dropped.
-    if (!Navigator::stillOpen(self) || serial != m_searchSerial) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    m_loading = false;
-    if (found) {
-        m_invoices = std::move(*found);
-        rebuildRows();
-    }
-    m_errorText = failedWith;
-    applyState();
-    if (failure)
-        std::rethrow_exception(failure);
+    const quint64 request = m_search.begin();
+    co_await m_search.settle(request, InvoiceHistoryApi(m_services.apiClient()).list(query),
+                             [this](std::vector<InvoiceSummary> found) {
+                                 m_invoices = std::move(found);
+                                 rebuildRows();
+                             });
 }
 
 void InvoiceHistoryScreen::applyState()
 {
     m_count->setText(billsText(m_invoices.size()));
     m_clear->setVisible(!m_field->text().isEmpty());
-    m_results->showState(m_loading, m_errorText, !m_invoices.empty());
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_invoices.empty());
 }
 
 void InvoiceHistoryScreen::rebuildRows()

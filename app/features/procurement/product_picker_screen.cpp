@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show_focus.h"
 #include "core/ui/navigator.h"
 #include "core/ui/route_timer.h"
 #include "core/widgets/screen_title_bar.h"
@@ -19,12 +20,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace trovel {
 
 ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
@@ -61,49 +60,20 @@ ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
 
     applyState();
     setFocusProxy(m_field);
+    focusOnFirstShow(this, m_field);
     detach(loadCategories());
     detach(search(QString()));
 }
 
-void ProductPickerScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        m_field->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 QCoro::Task<> ProductPickerScreen::search(QString query)
 {
-    QPointer<ProductPickerScreen> self(this);
-    const quint64 request = m_latestSearch.begin();
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<ProductSearchResult> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        // The cache's answer, when the server is unreachable, is shown like the server's.
-        found = co_await m_services.productRepository().search(query, m_selectedCategory);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (Navigator::stillOpen(self) && m_latestSearch.isLatest(request)) {
-        m_loading = false;
-        if (found) {
-            m_products = std::move(found->results);
-            rebuildRows();
-        }
-        m_errorText = failedWith;
-        applyState();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    const quint64 request = m_search.begin();
+    // The cache's answer, when the server is unreachable, is shown like the server's.
+    co_await m_search.settle(request, m_services.productRepository().search(query, m_selectedCategory),
+                             [this](ProductSearchResult found) {
+                                 m_products = std::move(found.results);
+                                 rebuildRows();
+                             });
 }
 
 QCoro::Task<> ProductPickerScreen::loadCategories()
@@ -130,7 +100,10 @@ void ProductPickerScreen::onCategorySelected(std::optional<QString> categoryId)
     detach(search(m_field->text()));
 }
 
-void ProductPickerScreen::applyState() { m_results->showState(m_loading, m_errorText, !m_products.empty()); }
+void ProductPickerScreen::applyState()
+{
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_products.empty());
+}
 
 void ProductPickerScreen::rebuildRows()
 {

@@ -28,8 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace trovel {
 
 namespace {
@@ -78,7 +76,7 @@ QCoro::Task<> pushRoute(QWidget* screen)
 }  // namespace
 
 SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
@@ -129,34 +127,12 @@ void SupplierListScreen::showPermissions()
 
 QCoro::Task<> SupplierListScreen::search(QString query)
 {
-    QPointer<SupplierListScreen> self(this);
-    const quint64 request = m_latestSearch.begin();
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<std::vector<SupplierSummary>> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        found = co_await SupplierApi(m_services.apiClient()).search(query);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A reply after the screen closed, or to a search that a later one replaced, is dropped.
-    if (Navigator::stillOpen(self) && m_latestSearch.isLatest(request)) {
-        m_loading = false;
-        if (found) {
-            m_suppliers = std::move(*found);
-            rebuildCards();
-        }
-        m_errorText = failedWith;
-        applyState();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    const quint64 request = m_search.begin();
+    co_await m_search.settle(request, SupplierApi(m_services.apiClient()).search(query),
+                             [this](std::vector<SupplierSummary> found) {
+                                 m_suppliers = std::move(found);
+                                 rebuildCards();
+                             });
 }
 
 QCoro::Task<> SupplierListScreen::addSupplier()
@@ -184,7 +160,7 @@ QCoro::Task<> SupplierListScreen::addSupplier()
 void SupplierListScreen::applyState()
 {
     m_countChip->setText(QString::number(m_suppliers.size()) + QStringLiteral(" active"));
-    m_results->showState(m_loading, m_errorText, !m_suppliers.empty());
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_suppliers.empty());
 }
 
 void SupplierListScreen::rebuildCards()

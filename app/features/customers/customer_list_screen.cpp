@@ -13,6 +13,7 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/customers/customer_api.h"
@@ -174,13 +175,11 @@ void CustomerListScreen::applyState()
 
 void CustomerListScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const CustomerSummary& customer : m_customers) {
-        auto* row = new CustomerDirectoryRow(customer, m_results->rowsHolder());
+    showRowsFor(m_results, m_customers, [this](const CustomerSummary& customer, QWidget* parent) {
+        auto* row = new CustomerDirectoryRow(customer, parent);
         connect(row, &CustomerDirectoryRow::opened, this, &CustomerListScreen::openLedger);
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 void CustomerListScreen::openLedger(const QString& customerId)

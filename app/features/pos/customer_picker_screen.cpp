@@ -10,6 +10,7 @@
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/customers/customer_api.h"
@@ -130,13 +131,11 @@ void CustomerPickerScreen::applyState()
 
 void CustomerPickerScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const CustomerSummary& customer : m_customers) {
-        auto* row = new CustomerResultRow(customer, m_results->rowsHolder());
+    showRowsFor(m_results, m_customers, [this](const CustomerSummary& customer, QWidget* parent) {
+        auto* row = new CustomerResultRow(customer, parent);
         connect(row, &CustomerResultRow::chosen, this, &CustomerPickerScreen::choose);
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 void CustomerPickerScreen::choose(const CustomerSummary& customer)

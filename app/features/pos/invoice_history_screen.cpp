@@ -8,6 +8,7 @@
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/pos/invoice_detail_screen.h"
@@ -146,13 +147,11 @@ void InvoiceHistoryScreen::applyState()
 
 void InvoiceHistoryScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const InvoiceSummary& invoice : m_invoices) {
-        auto* row = new InvoiceHistoryRow(invoice, m_results->rowsHolder());
+    showRowsFor(m_results, m_invoices, [this](const InvoiceSummary& invoice, QWidget* parent) {
+        auto* row = new InvoiceHistoryRow(invoice, parent);
         connect(row, &InvoiceHistoryRow::chosen, this, &InvoiceHistoryScreen::open);
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 void InvoiceHistoryScreen::open(const QString& invoiceId)

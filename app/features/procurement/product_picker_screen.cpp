@@ -9,6 +9,7 @@
 #include "core/ui/route_timer.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "features/pos/category_chips.h"
 #include "features/pos/product_repository.h"
@@ -107,13 +108,11 @@ void ProductPickerScreen::applyState()
 
 void ProductPickerScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const Product& product : m_products) {
-        auto* row = new ProductPickerRow(product, m_results->rowsHolder());
+    showRowsFor(m_results, m_products, [this](const Product& product, QWidget* parent) {
+        auto* row = new ProductPickerRow(product, parent);
         connect(row, &ProductPickerRow::tapped, this, [this, product] { choose(product); });
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 void ProductPickerScreen::choose(const Product& product)

@@ -8,6 +8,7 @@
 #include "core/ui/route_timer.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "features/procurement/supplier_picker_row.h"
 #include "features/supplier/supplier_api.h"
@@ -73,13 +74,11 @@ void SupplierPickerScreen::applyState()
 
 void SupplierPickerScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const SupplierSummary& supplier : m_suppliers) {
-        auto* row = new SupplierPickerRow(supplier, m_results->rowsHolder());
+    showRowsFor(m_results, m_suppliers, [this](const SupplierSummary& supplier, QWidget* parent) {
+        auto* row = new SupplierPickerRow(supplier, parent);
         connect(row, &SupplierPickerRow::tapped, this, [this, supplier] { choose(supplier); });
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 void SupplierPickerScreen::choose(const SupplierSummary& supplier)

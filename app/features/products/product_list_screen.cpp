@@ -8,6 +8,7 @@
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/catalogue_banner.h"
@@ -176,15 +177,12 @@ void ProductListScreen::applyState()
 
 void ProductListScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const ProductListItem& product : m_products) {
+    showRowsFor(m_results, m_products, [this](const ProductListItem& product, QWidget* parent) {
         const auto stock = m_stockLines.constFind(product.id);
-        auto* row = new ProductListRow(product, stock == m_stockLines.constEnd() ? nullptr : &*stock,
-                                       m_results->rowsHolder());
+        auto* row = new ProductListRow(product, stock == m_stockLines.constEnd() ? nullptr : &*stock, parent);
         connect(row, &ProductListRow::tapped, this, [this, id = product.id] { detach(openDetail(id)); });
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 QCoro::Task<> ProductListScreen::openCreate()

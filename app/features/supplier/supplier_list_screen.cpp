@@ -13,6 +13,7 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/pos/catalog_chip.h"
@@ -165,15 +166,13 @@ void SupplierListScreen::applyState()
 
 void SupplierListScreen::rebuildCards()
 {
-    std::vector<QWidget*> cards;
-    for (const SupplierSummary& supplier : m_suppliers) {
-        auto* card = new SupplierCard(supplier, m_results->rowsHolder());
+    showRowsFor(m_results, m_suppliers, [this](const SupplierSummary& supplier, QWidget* parent) {
+        auto* card = new SupplierCard(supplier, parent);
         connect(card, &SupplierCard::tapped, this, [this, id = supplier.id] {
             detach(pushRoute(new SupplierDetailScreen(m_services, id)));
         });
-        cards.push_back(card);
-    }
-    m_results->setRows(cards);
+        return card;
+    });
 }
 
 }  // namespace trovel

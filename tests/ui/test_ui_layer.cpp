@@ -1,3 +1,4 @@
+#include "core/api/api_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
@@ -6,6 +7,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
+#include "core/ui/latest_search.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/alert_banner.h"
@@ -31,8 +33,12 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace trovel;
 using trovel::test::runTask;
@@ -71,6 +77,29 @@ public:
         QPointer<WaitingRoute> self(this);
         co_await wait;
         resumedOpen = Navigator::stillOpen(self);
+    }
+};
+
+// A search screen reduced to its searches: what was applied, and how often the state was shown.
+class SearchRoute : public QWidget {
+public:
+    std::vector<int> applied;
+    int shows = 0;
+    LatestSearch search{this, [this] { ++shows; }};
+
+    QCoro::Task<bool> run(Completion<std::function<int()>> reply)
+    {
+        const quint64 request = search.begin();
+        co_return co_await search.settle(request, heldReply(std::move(reply)),
+                                         [this](int value) { applied.push_back(value); });
+    }
+
+private:
+    // Answers, once the test completes it, with the value or the failure the test handed it.
+    static QCoro::Task<int> heldReply(Completion<std::function<int()>> reply)
+    {
+        const std::function<int()> answer = co_await reply;
+        co_return answer();
     }
 };
 
@@ -246,6 +275,85 @@ private Q_SLOTS:
         runTask(std::move(task));
         QVERIFY(!waiting->resumedOpen);
         QVERIFY(!Navigator::stillOpen(nullptr));
+    }
+
+    void latestSearchShowsOnlyTheLatestReply()
+    {
+        Window w;
+        auto* screen = new SearchRoute;
+        w.navigator->pushAndRemoveAll(screen);
+        Completion<std::function<int()>> slow, fast;
+        auto first = screen->run(slow);
+        auto second = screen->run(fast);
+        QVERIFY(screen->search.isLoading());
+
+        fast.complete([] { return 2; });
+        QVERIFY(runTask(std::move(second)));
+        slow.complete([] { return 1; });
+        QVERIFY(!runTask(std::move(first)));
+        QCOMPARE(screen->applied, std::vector<int>{2});
+        QVERIFY(!screen->search.isLoading());
+        QCOMPARE(screen->shows, 3);  // two begins and the one reply shown
+
+        Completion<std::function<int()>> refused;
+        auto failing = screen->run(refused);
+        refused.complete([]() -> int { throw ApiError(QStringLiteral("E"), QStringLiteral("Server down"), true, 503); });
+        QVERIFY(!runTask(std::move(failing)));
+        QCOMPARE(screen->search.errorText(), std::optional<QString>(QStringLiteral("Server down")));
+        Completion<std::function<int()>> again;
+        auto retry = screen->run(again);
+        QCOMPARE(screen->search.errorText(), std::nullopt);  // a new search clears the failure at once
+        again.complete([] { return 3; });
+        QVERIFY(runTask(std::move(retry)));
+        QCOMPARE(screen->applied, (std::vector<int>{2, 3}));
+    }
+
+    void latestSearchLeavesAClosedOrDeletedScreenAlone()
+    {
+        Window w;
+        w.navigator->pushAndRemoveAll(route("home"));
+        auto* closed = new SearchRoute;
+        (void)w.navigator->push(closed);
+        Completion<std::function<int()>> late;
+        auto search = closed->run(late);
+        w.navigator->pop();
+        late.complete([] { return 1; });  // before the deferred deletion
+        QVERIFY(!runTask(std::move(search)));
+        QVERIFY(closed->applied.empty());
+        QVERIFY(closed->search.isLoading());  // nothing of the closed screen was touched
+        QCOMPARE(closed->shows, 1);
+
+        auto* deleted = new SearchRoute;
+        (void)w.navigator->push(deleted);
+        Completion<std::function<int()>> orphaned;
+        auto lost = deleted->run(orphaned);
+        delete deleted;
+        orphaned.complete([] { return 1; });
+        QVERIFY(!runTask(std::move(lost)));
+    }
+
+    void latestSearchThrowsOnWhatIsNotAnApiError()
+    {
+        Window w;
+        auto* screen = new SearchRoute;
+        w.navigator->pushAndRemoveAll(screen);
+        Completion<std::function<int()>> broken;
+        auto search = screen->run(broken);
+        broken.complete([]() -> int { throw std::runtime_error("bad reply"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(std::move(search)));
+        // The search still ended: no running bar, no failure text, nothing applied.
+        QVERIFY(!screen->search.isLoading());
+        QCOMPARE(screen->search.errorText(), std::nullopt);
+        QVERIFY(screen->applied.empty());
+        QCOMPARE(screen->shows, 2);
+
+        auto* closed = new SearchRoute;
+        (void)w.navigator->push(closed);
+        Completion<std::function<int()>> brokenLate;
+        auto late = closed->run(brokenLate);
+        w.navigator->pop();
+        brokenLate.complete([]() -> int { throw std::runtime_error("bad reply"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(std::move(late)));  // even for a closed screen
     }
 
     void anOpenerMayNavigateAsItResumes()

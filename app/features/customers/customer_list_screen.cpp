@@ -12,6 +12,8 @@
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/customers/customer_api.h"
@@ -20,17 +22,13 @@
 #include "features/customers/customer_ledger_screen.h"
 #include "root/app_services.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -66,11 +64,11 @@ QString countText(std::size_t count)
 }  // namespace
 
 CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
+    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
 
     auto* bar = new ScreenTitleBar(QStringLiteral("Customer Directory"), this);
     QToolButton* refresh = bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
@@ -79,19 +77,10 @@ CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     connect(f5, &QShortcut::activated, this, [this] { detach(search(m_field->text())); });
 
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(QStringLiteral("customer_search_field"));
-    m_field->setPlaceholderText(QStringLiteral("Search customer by name, code, or phone"));
-    m_field->setAccessibleName(m_field->placeholderText());
-    m_field->addAction(IconFont::icon(QStringLiteral("search"), AppColors::primary, 20), QLineEdit::LeadingPosition);
-    m_clear = m_field->addAction(IconFont::icon(QStringLiteral("clear"), AppColors::secondaryText, 20),
-                                 QLineEdit::TrailingPosition);
-    m_clear->setObjectName(QStringLiteral("customer_search_clear"));
-    m_clear->setToolTip(QStringLiteral("Clear"));
-    m_clear->setVisible(false);
-    // Clearing empties the field, whose change handler then searches the whole list.
-    connect(m_clear, &QAction::triggered, m_field, &QLineEdit::clear);
-    connect(m_field, &QLineEdit::textChanged, this, &CustomerListScreen::onQueryChanged);
+    m_field = new SearchField(QStringLiteral("customer_search_field"),
+                              QStringLiteral("Search customer by name, code, or phone"), this);
+    // Clearing empties the field, whose change then searches the whole list.
+    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
 
     m_count = styledLabel(countText(0), 12, QFont::DemiBold, AppColors::onSecondaryContainer, this);
     m_count->setObjectName(QStringLiteral("customer_count_chip"));
@@ -145,46 +134,14 @@ void CustomerListScreen::showPermittedActions()
     m_add->setVisible(m_services.authSession().hasPermission(QStringLiteral("credit.configure")));
 }
 
-void CustomerListScreen::onQueryChanged(const QString& text)
-{
-    m_pendingQuery = text;
-    m_clear->setVisible(!text.isEmpty());
-    m_delay->start();
-}
-
 QCoro::Task<> CustomerListScreen::search(QString query)
 {
-    QPointer<CustomerListScreen> self(this);
-    const quint64 request = m_latestSearch.begin();
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<std::vector<CustomerSummary>> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        found = co_await CustomerApi(m_services.apiClient()).search(query);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A reply after the screen closed, or to a search a later one replaced, is dropped.
-    if (!Navigator::stillOpen(self) || !m_latestSearch.isLatest(request)) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    m_loading = false;
-    if (found) {
-        m_customers = std::move(*found);
-        rebuildRows();
-    }
-    m_errorText = failedWith;
-    applyState();
-    if (failure)
-        std::rethrow_exception(failure);
+    const quint64 request = m_search.begin();
+    co_await m_search.settle(request, CustomerApi(m_services.apiClient()).search(query),
+                             [this](std::vector<CustomerSummary> found) {
+                                 m_customers = std::move(found);
+                                 rebuildRows();
+                             });
 }
 
 QCoro::Task<> CustomerListScreen::addCustomer()
@@ -213,18 +170,16 @@ QCoro::Task<> CustomerListScreen::addCustomer()
 void CustomerListScreen::applyState()
 {
     m_count->setText(countText(m_customers.size()));
-    m_results->showState(m_loading, m_errorText, !m_customers.empty());
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_customers.empty());
 }
 
 void CustomerListScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const CustomerSummary& customer : m_customers) {
-        auto* row = new CustomerDirectoryRow(customer, m_results->rowsHolder());
+    showRowsFor(m_results, m_customers, [this](const CustomerSummary& customer, QWidget* parent) {
+        auto* row = new CustomerDirectoryRow(customer, parent);
         connect(row, &CustomerDirectoryRow::opened, this, &CustomerListScreen::openLedger);
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 void CustomerListScreen::openLedger(const QString& customerId)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/kept_draft.h"
-#include "core/async/latest_request.h"
+#include "core/ui/latest_search.h"
 #include "features/customers/customer_form_dialog.h"
 #include "features/customers/customer_summary.h"
 
@@ -12,15 +12,14 @@
 #include <optional>
 #include <vector>
 
-class QAction;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTimer;
 
 namespace trovel {
 
 class AppServices;
+class SearchField;
 class SearchResultsPanel;
 
 // The shop's directory of credit customers: the Customers tab, also opened from the home
@@ -33,15 +32,14 @@ public:
 
     explicit CustomerListScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_search.isLoading(); }
     const std::vector<CustomerSummary>& customers() const { return m_customers; }
-    const std::optional<QString>& errorText() const { return m_errorText; }
+    const std::optional<QString>& errorText() const { return m_search.errorText(); }
 
     QCoro::Task<> search(QString query);
     QCoro::Task<> addCustomer();
 
 private:
-    void onQueryChanged(const QString& text);
     void applyState();
     void rebuildRows();
     void openLedger(const QString& customerId);
@@ -49,16 +47,12 @@ private:
 
     AppServices& m_services;
     std::vector<CustomerSummary> m_customers;
-    bool m_loading = false;
-    std::optional<QString> m_errorText;
-    QString m_pendingQuery;
-    LatestRequest m_latestSearch;
+    LatestSearch m_search;
     // A new customer whose sending failed, with its key, offered again by the next "Add Customer".
     KeptDraft<CustomerFormResult> m_keptCustomer;
 
     QTimer* m_delay;
-    QLineEdit* m_field;
-    QAction* m_clear;
+    SearchField* m_field;
     QLabel* m_count;
     SearchResultsPanel* m_results;
     QPushButton* m_add;

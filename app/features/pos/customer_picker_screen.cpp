@@ -1,15 +1,16 @@
 #include "features/pos/customer_picker_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show_focus.h"
 #include "core/ui/navigator.h"
 #include "core/ui/route_timer.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/customers/customer_api.h"
@@ -20,11 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -59,11 +57,11 @@ QWidget* directoryBand(QWidget* parent)
 }  // namespace
 
 CustomerPickerScreen::CustomerPickerScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_api(services.apiClient()), m_delay(new QTimer(this))
+    : QWidget(parent), m_api(services.apiClient()), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
+    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
 
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("customer_search_strip"));
@@ -106,76 +104,38 @@ CustomerPickerScreen::CustomerPickerScreen(AppServices& services, QWidget* paren
 
     applyState();
     setFocusProxy(m_field);
+    focusOnFirstShow(this, m_field);
     detach(search(QString()));
-}
-
-void CustomerPickerScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        m_field->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void CustomerPickerScreen::onQueryEdited(const QString& text)
 {
-    m_pendingQuery = text;
     m_clear->setVisible(!text.isEmpty());
     m_delay->start();
 }
 
 QCoro::Task<> CustomerPickerScreen::search(QString query)
 {
-    QPointer<CustomerPickerScreen> self(this);
-    const quint64 serial = ++m_searchSerial;
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<std::vector<CustomerSummary>> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        CustomerApi customers(m_api);
-        found = co_await customers.search(query);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A reply after the screen closed, or to a search that a later one replaced, is dropped.
-    if (!Navigator::stillOpen(self) || serial != m_searchSerial) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    m_loading = false;
-    if (found) {
-        m_customers = std::move(*found);
+    const quint64 request = m_search.begin();
+    co_await m_search.settle(request, CustomerApi(m_api).search(query), [this](std::vector<CustomerSummary> found) {
+        m_customers = std::move(found);
         rebuildRows();
-    }
-    m_errorText = failedWith;
-    applyState();
-    if (failure)
-        std::rethrow_exception(failure);
+    });
 }
 
 void CustomerPickerScreen::applyState()
 {
     m_clear->setVisible(!m_field->text().isEmpty());
-    m_results->showState(m_loading, m_errorText, !m_customers.empty());
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_customers.empty());
 }
 
 void CustomerPickerScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const CustomerSummary& customer : m_customers) {
-        auto* row = new CustomerResultRow(customer, m_results->rowsHolder());
+    showRowsFor(m_results, m_customers, [this](const CustomerSummary& customer, QWidget* parent) {
+        auto* row = new CustomerResultRow(customer, parent);
         connect(row, &CustomerResultRow::chosen, this, &CustomerPickerScreen::choose);
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 void CustomerPickerScreen::choose(const CustomerSummary& customer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/latest_search.h"
 #include "features/customers/customer_summary.h"
 
 #include <QCoro/QCoroTask>
@@ -29,12 +30,9 @@ public:
 
     explicit CustomerPickerScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_search.isLoading(); }
     const std::vector<CustomerSummary>& customers() const { return m_customers; }
-    const std::optional<QString>& errorText() const { return m_errorText; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    const std::optional<QString>& errorText() const { return m_search.errorText(); }
 
 private:
     void onQueryEdited(const QString& text);
@@ -47,12 +45,7 @@ private:
     ApiClient& m_api;
 
     std::vector<CustomerSummary> m_customers;
-    bool m_loading = false;
-    std::optional<QString> m_errorText;
-    QString m_pendingQuery;  // the text as it was at the last change
-    // Numbers each search; only the reply to the latest one is shown.
-    quint64 m_searchSerial = 0;
-    bool m_focusedOnce = false;
+    LatestSearch m_search;
 
     QTimer* m_delay;
     QLineEdit* m_field;

@@ -1,6 +1,5 @@
 #include "features/pos/invoice_history_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -9,6 +8,7 @@
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/pos/invoice_detail_screen.h"
@@ -20,11 +20,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -72,11 +69,11 @@ QWidget* archiveBanner(QLabel*& count, QWidget* parent)
 }  // namespace
 
 InvoiceHistoryScreen::InvoiceHistoryScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
+    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(16, 16, 16, 8);
@@ -127,62 +124,34 @@ InvoiceHistoryScreen::InvoiceHistoryScreen(AppServices& services, QWidget* paren
 
 void InvoiceHistoryScreen::onQueryEdited(const QString& text)
 {
-    m_pendingQuery = text;
     m_clear->setVisible(!text.isEmpty());
     m_delay->start();
 }
 
 QCoro::Task<> InvoiceHistoryScreen::search(QString query)
 {
-    QPointer<InvoiceHistoryScreen> self(this);
-    const quint64 serial = ++m_searchSerial;
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<std::vector<InvoiceSummary>> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        found = co_await InvoiceHistoryApi(m_services.apiClient()).list(query);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A reply after the screen closed, or to a search that a later one replaced, is dropped.
-    if (!Navigator::stillOpen(self) || serial != m_searchSerial) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    m_loading = false;
-    if (found) {
-        m_invoices = std::move(*found);
-        rebuildRows();
-    }
-    m_errorText = failedWith;
-    applyState();
-    if (failure)
-        std::rethrow_exception(failure);
+    const quint64 request = m_search.begin();
+    co_await m_search.settle(request, InvoiceHistoryApi(m_services.apiClient()).list(query),
+                             [this](std::vector<InvoiceSummary> found) {
+                                 m_invoices = std::move(found);
+                                 rebuildRows();
+                             });
 }
 
 void InvoiceHistoryScreen::applyState()
 {
     m_count->setText(billsText(m_invoices.size()));
     m_clear->setVisible(!m_field->text().isEmpty());
-    m_results->showState(m_loading, m_errorText, !m_invoices.empty());
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_invoices.empty());
 }
 
 void InvoiceHistoryScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const InvoiceSummary& invoice : m_invoices) {
-        auto* row = new InvoiceHistoryRow(invoice, m_results->rowsHolder());
+    showRowsFor(m_results, m_invoices, [this](const InvoiceSummary& invoice, QWidget* parent) {
+        auto* row = new InvoiceHistoryRow(invoice, parent);
         connect(row, &InvoiceHistoryRow::chosen, this, &InvoiceHistoryScreen::open);
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 void InvoiceHistoryScreen::open(const QString& invoiceId)

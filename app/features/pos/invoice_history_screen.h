@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/latest_search.h"
 #include "features/pos/invoice_summary.h"
 
 #include <QCoro/QCoroTask>
@@ -29,9 +30,9 @@ public:
 
     explicit InvoiceHistoryScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_search.isLoading(); }
     const std::vector<InvoiceSummary>& invoices() const { return m_invoices; }
-    const std::optional<QString>& errorText() const { return m_errorText; }
+    const std::optional<QString>& errorText() const { return m_search.errorText(); }
 
 private:
     void onQueryEdited(const QString& text);
@@ -43,11 +44,7 @@ private:
     AppServices& m_services;
 
     std::vector<InvoiceSummary> m_invoices;
-    bool m_loading = false;
-    std::optional<QString> m_errorText;
-    QString m_pendingQuery;  // the text as it was at the last change
-    // Numbers each search; only the reply to the latest one is shown.
-    quint64 m_searchSerial = 0;
+    LatestSearch m_search;
 
     QTimer* m_delay;
     QLabel* m_count;

@@ -4,10 +4,12 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show_focus.h"
 #include "core/ui/navigator.h"
 #include "core/ui/route_timer.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "features/pos/category_chips.h"
 #include "features/pos/product_repository.h"
@@ -19,12 +21,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace trovel {
 
 ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
@@ -61,49 +61,20 @@ ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
 
     applyState();
     setFocusProxy(m_field);
+    focusOnFirstShow(this, m_field);
     detach(loadCategories());
     detach(search(QString()));
 }
 
-void ProductPickerScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        m_field->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 QCoro::Task<> ProductPickerScreen::search(QString query)
 {
-    QPointer<ProductPickerScreen> self(this);
-    const quint64 request = m_latestSearch.begin();
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<ProductSearchResult> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        // The cache's answer, when the server is unreachable, is shown like the server's.
-        found = co_await m_services.productRepository().search(query, m_selectedCategory);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (Navigator::stillOpen(self) && m_latestSearch.isLatest(request)) {
-        m_loading = false;
-        if (found) {
-            m_products = std::move(found->results);
-            rebuildRows();
-        }
-        m_errorText = failedWith;
-        applyState();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    const quint64 request = m_search.begin();
+    // The cache's answer, when the server is unreachable, is shown like the server's.
+    co_await m_search.settle(request, m_services.productRepository().search(query, m_selectedCategory),
+                             [this](ProductSearchResult found) {
+                                 m_products = std::move(found.results);
+                                 rebuildRows();
+                             });
 }
 
 QCoro::Task<> ProductPickerScreen::loadCategories()
@@ -130,17 +101,18 @@ void ProductPickerScreen::onCategorySelected(std::optional<QString> categoryId)
     detach(search(m_field->text()));
 }
 
-void ProductPickerScreen::applyState() { m_results->showState(m_loading, m_errorText, !m_products.empty()); }
+void ProductPickerScreen::applyState()
+{
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_products.empty());
+}
 
 void ProductPickerScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const Product& product : m_products) {
-        auto* row = new ProductPickerRow(product, m_results->rowsHolder());
+    showRowsFor(m_results, m_products, [this](const Product& product, QWidget* parent) {
+        auto* row = new ProductPickerRow(product, parent);
         connect(row, &ProductPickerRow::tapped, this, [this, product] { choose(product); });
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 void ProductPickerScreen::choose(const Product& product)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/latest_request.h"
+#include "core/ui/latest_search.h"
 #include "features/pos/product.h"
 #include "features/products/master_data_option.h"
 
@@ -33,10 +33,7 @@ public:
 
     explicit ProductPickerScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    bool isLoading() const { return m_search.isLoading(); }
 
 private:
     QCoro::Task<> search(QString query);
@@ -48,11 +45,8 @@ private:
 
     AppServices& m_services;
     std::vector<Product> m_products;
-    bool m_loading = false;
-    std::optional<QString> m_errorText;
     std::optional<QString> m_selectedCategory;
-    LatestRequest m_latestSearch;
-    bool m_focusedOnce = false;
+    LatestSearch m_search;
 
     QTimer* m_delay;
     SearchField* m_field;

@@ -1,28 +1,26 @@
 #include "features/procurement/supplier_picker_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show_focus.h"
 #include "core/ui/navigator.h"
 #include "core/ui/route_timer.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "features/procurement/supplier_picker_row.h"
 #include "features/supplier/supplier_api.h"
 #include "root/app_services.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
 SupplierPickerScreen::SupplierPickerScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
@@ -55,60 +53,32 @@ SupplierPickerScreen::SupplierPickerScreen(AppServices& services, QWidget* paren
 
     applyState();
     setFocusProxy(m_field);
+    focusOnFirstShow(this, m_field);
     detach(search(QString()));
-}
-
-void SupplierPickerScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        m_field->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 QCoro::Task<> SupplierPickerScreen::search(QString query)
 {
-    QPointer<SupplierPickerScreen> self(this);
-    const quint64 request = m_latestSearch.begin();
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<std::vector<SupplierSummary>> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        found = co_await SupplierApi(m_services.apiClient()).search(query);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (Navigator::stillOpen(self) && m_latestSearch.isLatest(request)) {
-        m_loading = false;
-        if (found) {
-            m_suppliers = std::move(*found);
-            rebuildRows();
-        }
-        m_errorText = failedWith;
-        applyState();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    const quint64 request = m_search.begin();
+    co_await m_search.settle(request, SupplierApi(m_services.apiClient()).search(query),
+                             [this](std::vector<SupplierSummary> found) {
+                                 m_suppliers = std::move(found);
+                                 rebuildRows();
+                             });
 }
 
-void SupplierPickerScreen::applyState() { m_results->showState(m_loading, m_errorText, !m_suppliers.empty()); }
+void SupplierPickerScreen::applyState()
+{
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_suppliers.empty());
+}
 
 void SupplierPickerScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const SupplierSummary& supplier : m_suppliers) {
-        auto* row = new SupplierPickerRow(supplier, m_results->rowsHolder());
+    showRowsFor(m_results, m_suppliers, [this](const SupplierSummary& supplier, QWidget* parent) {
+        auto* row = new SupplierPickerRow(supplier, parent);
         connect(row, &SupplierPickerRow::tapped, this, [this, supplier] { choose(supplier); });
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 void SupplierPickerScreen::choose(const SupplierSummary& supplier)

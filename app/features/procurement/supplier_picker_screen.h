@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/async/latest_request.h"
+#include "core/ui/latest_search.h"
 #include "features/supplier/supplier_summary.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QWidget>
 
-#include <optional>
 #include <vector>
 
 class QTimer;
@@ -28,10 +27,7 @@ public:
 
     explicit SupplierPickerScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    bool isLoading() const { return m_search.isLoading(); }
 
 private:
     QCoro::Task<> search(QString query);
@@ -41,10 +37,7 @@ private:
 
     AppServices& m_services;
     std::vector<SupplierSummary> m_suppliers;
-    bool m_loading = false;
-    std::optional<QString> m_errorText;
-    LatestRequest m_latestSearch;
-    bool m_focusedOnce = false;
+    LatestSearch m_search;
 
     QTimer* m_delay;
     SearchField* m_field;

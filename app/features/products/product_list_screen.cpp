@@ -1,6 +1,5 @@
 #include "features/products/product_list_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -9,6 +8,7 @@
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/catalogue_banner.h"
@@ -30,8 +30,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace trovel {
 
 namespace {
@@ -44,7 +42,11 @@ QString countText(int total)
 }  // namespace
 
 ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_api(services.apiClient()), m_delay(new QTimer(this))
+    : QWidget(parent),
+      m_services(services),
+      m_api(services.apiClient()),
+      m_search(this, [this] { applyState(); }),
+      m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
@@ -141,38 +143,15 @@ void ProductListScreen::setShowInactive(bool showInactive)
 QCoro::Task<> ProductListScreen::load()
 {
     QPointer<ProductListScreen> self(this);
-    const quint64 request = m_latest.begin();
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<ProductPage> page;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        page = co_await ProductAdminApi(m_api).list(!m_showInactive, m_field->text().trimmed());
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A reply after the screen closed, or to a load that a later one replaced, is dropped.
-    if (!Navigator::stillOpen(self) || !m_latest.isLatest(request)) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    m_loading = false;
-    if (page) {
-        m_products = std::move(page->products);
-        m_total = page->total;
-        rebuildRows();
-    }
-    m_errorText = failedWith;
-    applyState();
-    if (failure)
-        std::rethrow_exception(failure);
-    if (!page)
+    const quint64 request = m_search.begin();
+    const bool shown =
+        co_await m_search.settle(request, ProductAdminApi(m_api).list(!m_showInactive, m_field->text().trimmed()),
+                                 [this](ProductPage page) {
+                                     m_products = std::move(page.products);
+                                     m_total = page.total;
+                                     rebuildRows();
+                                 });
+    if (!shown)
         co_return;
 
     std::optional<StockSummary> summary;
@@ -193,20 +172,17 @@ void ProductListScreen::applyState()
 {
     m_clear->setVisible(!m_field->text().isEmpty());
     m_count->setText(countText(m_total));
-    m_results->showState(m_loading, m_errorText, !m_products.empty());
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_products.empty());
 }
 
 void ProductListScreen::rebuildRows()
 {
-    std::vector<QWidget*> rows;
-    for (const ProductListItem& product : m_products) {
+    showRowsFor(m_results, m_products, [this](const ProductListItem& product, QWidget* parent) {
         const auto stock = m_stockLines.constFind(product.id);
-        auto* row = new ProductListRow(product, stock == m_stockLines.constEnd() ? nullptr : &*stock,
-                                       m_results->rowsHolder());
+        auto* row = new ProductListRow(product, stock == m_stockLines.constEnd() ? nullptr : &*stock, parent);
         connect(row, &ProductListRow::tapped, this, [this, id = product.id] { detach(openDetail(id)); });
-        rows.push_back(row);
-    }
-    m_results->setRows(rows);
+        return row;
+    });
 }
 
 QCoro::Task<> ProductListScreen::openCreate()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/latest_request.h"
+#include "core/ui/latest_search.h"
 #include "features/products/product_list_item.h"
 #include "features/reports/stock_summary.h"
 
@@ -35,10 +35,10 @@ public:
 
     explicit ProductListScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_search.isLoading(); }
     const std::vector<ProductListItem>& products() const { return m_products; }
     int total() const { return m_total; }
-    const std::optional<QString>& errorText() const { return m_errorText; }
+    const std::optional<QString>& errorText() const { return m_search.errorText(); }
 
 private:
     QCoro::Task<> load();
@@ -57,11 +57,9 @@ private:
 
     std::vector<ProductListItem> m_products;
     int m_total = 0;
-    bool m_loading = true;
     bool m_showInactive = false;
-    std::optional<QString> m_errorText;
     QHash<QString, StockSummaryLine> m_stockLines;  // by product id
-    LatestRequest m_latest;
+    LatestSearch m_search;
 
     QTimer* m_delay;
     QLineEdit* m_field;

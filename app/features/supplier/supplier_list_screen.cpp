@@ -13,6 +13,7 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/pos/catalog_chip.h"
@@ -27,8 +28,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -78,7 +77,7 @@ QCoro::Task<> pushRoute(QWidget* screen)
 }  // namespace
 
 SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
@@ -129,34 +128,12 @@ void SupplierListScreen::showPermissions()
 
 QCoro::Task<> SupplierListScreen::search(QString query)
 {
-    QPointer<SupplierListScreen> self(this);
-    const quint64 request = m_latestSearch.begin();
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<std::vector<SupplierSummary>> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        found = co_await SupplierApi(m_services.apiClient()).search(query);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A reply after the screen closed, or to a search that a later one replaced, is dropped.
-    if (Navigator::stillOpen(self) && m_latestSearch.isLatest(request)) {
-        m_loading = false;
-        if (found) {
-            m_suppliers = std::move(*found);
-            rebuildCards();
-        }
-        m_errorText = failedWith;
-        applyState();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    const quint64 request = m_search.begin();
+    co_await m_search.settle(request, SupplierApi(m_services.apiClient()).search(query),
+                             [this](std::vector<SupplierSummary> found) {
+                                 m_suppliers = std::move(found);
+                                 rebuildCards();
+                             });
 }
 
 QCoro::Task<> SupplierListScreen::addSupplier()
@@ -184,20 +161,18 @@ QCoro::Task<> SupplierListScreen::addSupplier()
 void SupplierListScreen::applyState()
 {
     m_countChip->setText(QString::number(m_suppliers.size()) + QStringLiteral(" active"));
-    m_results->showState(m_loading, m_errorText, !m_suppliers.empty());
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_suppliers.empty());
 }
 
 void SupplierListScreen::rebuildCards()
 {
-    std::vector<QWidget*> cards;
-    for (const SupplierSummary& supplier : m_suppliers) {
-        auto* card = new SupplierCard(supplier, m_results->rowsHolder());
+    showRowsFor(m_results, m_suppliers, [this](const SupplierSummary& supplier, QWidget* parent) {
+        auto* card = new SupplierCard(supplier, parent);
         connect(card, &SupplierCard::tapped, this, [this, id = supplier.id] {
             detach(pushRoute(new SupplierDetailScreen(m_services, id)));
         });
-        cards.push_back(card);
-    }
-    m_results->setRows(cards);
+        return card;
+    });
 }
 
 }  // namespace trovel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/kept_draft.h"
-#include "core/async/latest_request.h"
+#include "core/ui/latest_search.h"
 #include "features/supplier/supplier_fields.h"
 #include "features/supplier/supplier_summary.h"
 
@@ -9,7 +9,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <optional>
 #include <vector>
 
 class QLabel;
@@ -32,7 +31,7 @@ public:
 
     explicit SupplierListScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_search.isLoading(); }
     const std::vector<SupplierSummary>& suppliers() const { return m_suppliers; }
 
 private:
@@ -44,9 +43,7 @@ private:
 
     AppServices& m_services;
     std::vector<SupplierSummary> m_suppliers;
-    bool m_loading = false;
-    std::optional<QString> m_errorText;
-    LatestRequest m_latestSearch;
+    LatestSearch m_search;
     // A create that failed keeps its key, so the same supplier sent again is a repeat.
     KeptDraft<SupplierFields> m_createDraft;
 

@@ -8,7 +8,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/dialogs.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
@@ -65,6 +65,17 @@ private:
     bool& m_flag;
     std::function<void()> m_shown;
 };
+
+// A change needs the reload done, not whether it read the ledger.
+QCoro::Task<> awaitLoad(QCoro::Task<bool> load)
+{
+    co_await std::move(load);
+}
+
+Reload reloadOf(CustomerLedgerScreen* screen)
+{
+    return [screen] { return awaitLoad(screen->load()); };
+}
 
 QString tabLabel(const char* name, std::size_t count)
 {
@@ -250,18 +261,9 @@ QCoro::Task<> CustomerLedgerScreen::editCustomer()
     const std::optional<CustomerFormResult> result = co_await askCustomerForm(this, m_customer);
     if (!result || !Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await CustomerApi(m_services.apiClient()).putCustomer(m_customerId, result->fields());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await load();
-    if (Navigator::stillOpen(self))
-        showMessageBar({QStringLiteral("Customer updated")});
+    CustomerApi customers(m_services.apiClient());
+    co_await applyChange(this, customers.putCustomer(m_customerId, result->fields()), reloadOf(this),
+                         QStringLiteral("Customer updated"));
 }
 
 QCoro::Task<> CustomerLedgerScreen::editCreditLimit()
@@ -272,50 +274,29 @@ QCoro::Task<> CustomerLedgerScreen::editCreditLimit()
     const std::optional<Decimal> limit = co_await askCreditLimit(this, m_customer->creditLimit);
     if (!limit || !Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await CustomerApi(m_services.apiClient()).setCreditLimit(m_customerId, *limit);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await load();
-    if (Navigator::stillOpen(self))
-        showMessageBar({QStringLiteral("Credit limit updated to ") + money(*limit)});
+    CustomerApi customers(m_services.apiClient());
+    co_await applyChange(this, customers.setCreditLimit(m_customerId, *limit), reloadOf(this),
+                         QStringLiteral("Credit limit updated to ") + money(*limit));
 }
 
 QCoro::Task<> CustomerLedgerScreen::toggleActive()
 {
-    QPointer<CustomerLedgerScreen> self(this);
     if (!m_customer)
         co_return;
     const bool target = !m_customer->active;
     const QString name = m_customer->name;
-    const QString title = target ? QStringLiteral("Reactivate Customer?") : QStringLiteral("Deactivate Customer?");
-    const QString message =
-        target ? name + QStringLiteral(" will be available again for new sales and credit.")
-               : name + QStringLiteral(" will be hidden from customer pickers. Existing invoices and ledger history "
-                                       "are unaffected.");
-    const bool confirmed = co_await confirm(this, title, message,
-                                            target ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate"),
-                                            target ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
-                                            QStringLiteral("customer_toggle_active_confirm"));
-    if (!confirmed || !Navigator::stillOpen(self))
-        co_return;
-    try {
-        co_await CustomerApi(m_services.apiClient()).postStatus(m_customerId, target);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await load();
-    if (Navigator::stillOpen(self))
-        showMessageBar({target ? QStringLiteral("Customer reactivated") : QStringLiteral("Customer deactivated")});
+    const ActiveSwitchTexts texts =
+        target ? ActiveSwitchTexts{QStringLiteral("Reactivate Customer?"),
+                                   name + QStringLiteral(" will be available again for new sales and credit."),
+                                   QStringLiteral("Customer reactivated")}
+               : ActiveSwitchTexts{QStringLiteral("Deactivate Customer?"),
+                                   name + QStringLiteral(" will be hidden from customer pickers. Existing invoices "
+                                                         "and ledger history are unaffected."),
+                                   QStringLiteral("Customer deactivated")};
+    auto postStatus = [this, customers = CustomerApi(m_services.apiClient())](bool active) mutable {
+        return customers.postStatus(m_customerId, active);
+    };
+    co_await switchActive(this, target, texts, QStringLiteral("customer_toggle_active_confirm"), postStatus,
+                          reloadOf(this));
 }
-
 }  // namespace trovel

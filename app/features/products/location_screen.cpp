@@ -4,7 +4,7 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/screen_title_bar.h"
@@ -130,16 +130,8 @@ QCoro::Task<> LocationScreen::openForm(std::optional<LocationDetail> existing)
 
 QCoro::Task<> LocationScreen::toggleActive(LocationDetail location)
 {
-    QPointer<LocationScreen> self(this);
-    try {
-        co_await LocationAdminApi(m_services.apiClient()).setActive(location.id, !location.active);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    if (Navigator::stillOpen(self))
-        co_await load();
+    LocationAdminApi locations(m_services.apiClient());
+    co_await applyChange(this, locations.setActive(location.id, !location.active), [this] { return load(); });
 }
 
 void LocationScreen::applyState()

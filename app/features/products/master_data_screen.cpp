@@ -4,9 +4,9 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
-#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/rose_box.h"
@@ -107,17 +107,7 @@ QCoro::Task<> MasterDataScreen::load()
 
 QCoro::Task<bool> MasterDataScreen::change(QCoro::Task<> request)
 {
-    QPointer<MasterDataScreen> self(this);
-    try {
-        co_await std::move(request);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return false;
-    }
-    if (Navigator::stillOpen(self))
-        co_await load();
-    co_return true;
+    co_return co_await applyChange(this, std::move(request), [this] { return load(); });
 }
 
 QCoro::Task<> MasterDataScreen::add()

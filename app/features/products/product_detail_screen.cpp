@@ -5,8 +5,8 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
-#include "core/ui/message_bar_host.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
@@ -171,17 +171,11 @@ QCoro::Task<> ProductDetailScreen::toggleActive()
             applyState();
         }
     });
-    try {
-        co_await ProductAdminApi(m_api).setActive(m_productId, target);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    m_changed = true;
-    co_await load();
+    ProductAdminApi products(m_api);
+    co_await applyChange(this, products.setActive(m_productId, target), [this] {
+        m_changed = true;
+        return load();
+    });
 }
 
 QCoro::Task<> ProductDetailScreen::edit()

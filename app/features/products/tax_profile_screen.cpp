@@ -4,7 +4,7 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/rose_box.h"
@@ -134,16 +134,8 @@ QCoro::Task<> TaxProfileScreen::openForm(std::optional<TaxProfileDetail> existin
 
 QCoro::Task<> TaxProfileScreen::toggleActive(TaxProfileDetail profile)
 {
-    QPointer<TaxProfileScreen> self(this);
-    try {
-        co_await ProductAdminApi(m_api).setTaxProfileActive(profile.id, !profile.active);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    if (Navigator::stillOpen(self))
-        co_await load();
+    ProductAdminApi products(m_api);
+    co_await applyChange(this, products.setTaxProfileActive(profile.id, !profile.active), [this] { return load(); });
 }
 
 void TaxProfileScreen::applyState()

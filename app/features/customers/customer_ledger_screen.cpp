@@ -9,6 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
@@ -35,36 +36,12 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <functional>
 
 namespace trovel {
 
 namespace {
 
 const QString creditConfigure = QStringLiteral("credit.configure");
-
-// Ends a loading flag whatever way the load leaves, unless the screen went first.
-class LoadingScope {
-public:
-    LoadingScope(CustomerLedgerScreen* screen, bool& flag, std::function<void()> shown)
-        : m_screen(screen), m_flag(flag), m_shown(std::move(shown))
-    {
-    }
-    ~LoadingScope()
-    {
-        if (!Navigator::stillOpen(m_screen))
-            return;
-        m_flag = false;
-        m_shown();
-    }
-    LoadingScope(const LoadingScope&) = delete;
-    LoadingScope& operator=(const LoadingScope&) = delete;
-
-private:
-    QPointer<CustomerLedgerScreen> m_screen;
-    bool& m_flag;
-    std::function<void()> m_shown;
-};
 
 // A change needs the reload done, not whether it read the ledger.
 QCoro::Task<> awaitLoad(QCoro::Task<bool> load)
@@ -145,10 +122,8 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
 QCoro::Task<bool> CustomerLedgerScreen::load()
 {
     QPointer<CustomerLedgerScreen> self(this);
-    m_loading = true;
     m_errorText.reset();
-    applyState();
-    LoadingScope loading(this, m_loading, [this] { applyState(); });
+    BusyFlagScope loading(this, m_loading, [this] { applyState(); });
     try {
         CustomerApi customers(m_services.apiClient());
         CustomerDetail customer = co_await customers.getDetail(m_customerId);

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
 #include "core/ui/navigator.h"
@@ -17,7 +18,6 @@
 #include "root/app_services.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -82,15 +82,8 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
 QCoro::Task<> MasterDataScreen::load()
 {
     QPointer<MasterDataScreen> self(this);
-    m_loading = true;
     m_errorText.reset();
-    applyState();
-    auto loaded = qScopeGuard([&] {
-        if (Navigator::stillOpen(self)) {
-            m_loading = false;
-            applyState();
-        }
-    });
+    BusyFlagScope loading(this, m_loading, [this] { applyState(); });
     try {
         ProductAdminApi api(m_api);
         std::vector<CategoryDetail> categories = co_await api.listAllCategories();

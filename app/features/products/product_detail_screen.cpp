@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
@@ -163,14 +164,7 @@ QCoro::Task<> ProductDetailScreen::toggleActive()
     if (!yes || !Navigator::stillOpen(self))
         co_return;
 
-    m_busy = true;
-    applyState();
-    auto idle = qScopeGuard([&] {
-        if (Navigator::stillOpen(self)) {
-            m_busy = false;
-            applyState();
-        }
-    });
+    BusyFlagScope busy(this, m_busy, [this] { applyState(); });
     ProductAdminApi products(m_api);
     co_await applyChange(this, products.setActive(m_productId, target), [this] {
         m_changed = true;

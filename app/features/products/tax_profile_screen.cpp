@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/rose_box.h"
@@ -19,7 +20,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -105,15 +105,8 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
 QCoro::Task<> TaxProfileScreen::load()
 {
     QPointer<TaxProfileScreen> self(this);
-    m_loading = true;
     m_errorText.reset();
-    applyState();
-    auto loaded = qScopeGuard([&] {
-        if (Navigator::stillOpen(self)) {
-            m_loading = false;
-            applyState();
-        }
-    });
+    BusyFlagScope loading(this, m_loading, [this] { applyState(); });
     try {
         std::vector<TaxProfileDetail> profiles = co_await ProductAdminApi(m_api).listAllTaxProfiles();
         if (Navigator::stillOpen(self))

@@ -79,10 +79,8 @@ LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Locations & Warehouses"), this));
     layout->addWidget(m_pages, 1);
 
-    auto* add = new FloatingActionButton(QStringLiteral("add"), QString(), this);
+    auto* add = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add Location"), this);
     add->setObjectName(QStringLiteral("location_add_fab"));
-    add->setToolTip(QStringLiteral("Add Location"));
-    add->setAccessibleName(QStringLiteral("Add Location"));
     connect(add, &QPushButton::clicked, this, [this] { detach(openForm(std::nullopt)); });
 
     applyState();

@@ -69,10 +69,8 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     layout->addWidget(m_tabs);
     layout->addWidget(m_body, 1);
 
-    auto* addButton = new FloatingActionButton(QStringLiteral("add"), QString(), this);
+    auto* addButton = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add"), this);
     addButton->setObjectName(QStringLiteral("master_data_add_fab"));
-    addButton->setToolTip(QStringLiteral("Add"));
-    addButton->setAccessibleName(QStringLiteral("Add"));
     connect(addButton, &QPushButton::clicked, this, [this] { detach(add()); });
 
     applyState();

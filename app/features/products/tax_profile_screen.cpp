@@ -92,10 +92,9 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
     layout->addLayout(bannerPlace);
     layout->addWidget(m_body, 1);
 
-    auto* addButton = new FloatingActionButton(QStringLiteral("add"), QString(), this);
+    auto* addButton =
+        FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add Tax Profile"), this);
     addButton->setObjectName(QStringLiteral("tax_profile_add_fab"));
-    addButton->setToolTip(QStringLiteral("Add Tax Profile"));
-    addButton->setAccessibleName(QStringLiteral("Add Tax Profile"));
     connect(addButton, &QPushButton::clicked, this, [this] { detach(openForm(std::nullopt)); });
 
     applyState();

@@ -10,7 +10,6 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/busy_flag_scope.h"
-#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/error_box.h"

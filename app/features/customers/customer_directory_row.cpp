@@ -6,6 +6,8 @@
 #include "features/customers/customer_avatar.h"
 #include "features/shell/elided_label.h"
 
+#include <QLabel>
+
 namespace trovel {
 
 namespace {
@@ -27,11 +29,10 @@ CustomerDirectoryRow::CustomerDirectoryRow(CustomerSummary customer, QWidget* pa
     name->setObjectName(QStringLiteral("customer_row_name"));
     name->setAccessibleName(m_customer.name);
 
-    QHBoxLayout* details = codeAndPhoneLine(
-        greyCodeChip(m_customer.customerCode, QStringLiteral("customer_row_code"), this), m_customer.phone,
-        QStringLiteral("customer_row_phone"), this);
-    layOutDirectoryRow(this, new CustomerAvatar(m_customer.name, kAvatarSize, this), name, details,
-                       new BalanceBadge(m_customer.balance, this));
+    QLabel* code = greyCodeChip(m_customer.customerCode, QStringLiteral("customer_row_code"), this);
+    QHBoxLayout* details = codeAndPhoneLine(code, m_customer.phone, QStringLiteral("customer_row_phone"), this);
+    auto* avatar = new CustomerAvatar(m_customer.name, kAvatarSize, this);
+    layOutDirectoryRow(this, avatar, name, details, new BalanceBadge(m_customer.balance, this));
 }
 
 }  // namespace trovel

@@ -43,9 +43,9 @@ CustomerResultRow::CustomerResultRow(CustomerSummary customer, QWidget* parent)
     QLabel* name = styledLabel(m_customer.name, 15, QFont::DemiBold, AppColors::mainText, this);
     name->setObjectName(QStringLiteral("customer_result_name"));
 
-    QHBoxLayout* details = codeAndPhoneLine(
-        greyCodeChip(m_customer.customerCode, QStringLiteral("customer_result_code"), this), m_customer.phone,
-        QStringLiteral("customer_result_phone"), this, QStringLiteral("customer_result_phone_icon"));
+    QLabel* code = greyCodeChip(m_customer.customerCode, QStringLiteral("customer_result_code"), this);
+    QHBoxLayout* details = codeAndPhoneLine(code, m_customer.phone, QStringLiteral("customer_result_phone"), this,
+                                            QStringLiteral("customer_result_phone_icon"));
     layOutDirectoryRow(this, avatar(m_customer.name, this), name, details);
 }
 

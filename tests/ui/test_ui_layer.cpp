@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/app_dialog.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/date_picker.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/dialogs.h"
@@ -175,6 +176,20 @@ MessageBar textBar(const QString& text, std::chrono::milliseconds duration = std
     bar.text = text;
     bar.duration = duration;
     return bar;
+}
+
+// A write that ends when reply completes: refused (true) or taken.
+QCoro::Task<> writeAnswering(Completion<bool> reply)
+{
+    const bool refused = co_await reply;
+    if (refused)
+        throw ApiError(QStringLiteral("CONFLICT"), QStringLiteral("Already inactive"), false, 409);
+}
+
+QCoro::Task<> countReload(int* reloads)
+{
+    ++*reloads;
+    co_return;
 }
 
 QImage render(QWidget& widget)
@@ -434,6 +449,45 @@ private Q_SLOTS:
         QCOMPARE(bar->text, "Unexpected error: boom");
         QCOMPARE(bar->background, QColor::fromRgba(0xFFD32F2F));
         QCOMPARE(bar->duration, std::chrono::milliseconds(8000));
+    }
+
+    void aChangeReloadsAndReportsOnlyWhileItsScreenIsOpen_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("closedFirst");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("reloads");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("taken") << false << false << true << 1 << "Supplier deactivated";
+        QTest::newRow("refused") << true << false << false << 0 << "Already inactive";
+        QTest::newRow("taken after the screen closed") << false << true << true << 0 << "";
+        QTest::newRow("refused after the screen closed") << true << true << false << 0 << "";
+    }
+
+    void aChangeReloadsAndReportsOnlyWhileItsScreenIsOpen()
+    {
+        QFETCH(bool, refused);
+        QFETCH(bool, closedFirst);
+        QFETCH(bool, taken);
+        QFETCH(int, reloads);
+        QFETCH(QString, shown);
+        Window w;
+        w.navigator->pushAndRemoveAll(route("list"));
+        QWidget* screen = route("detail");
+        auto opened = w.navigator->push(screen);
+        Completion<bool> reply;
+        int reloaded = 0;
+        auto change = applyChange(screen, writeAnswering(reply), [&reloaded] { return countReload(&reloaded); },
+                                  QStringLiteral("Supplier deactivated"));
+        if (closedFirst)
+            w.navigator->pop();
+        reply.complete(refused);
+
+        QCOMPARE(runTask(std::move(change)), taken);
+        QCOMPARE(reloaded, reloads);
+        QCOMPARE(w.messages->current() ? w.messages->current()->text : QString(), shown);
+        w.navigator->pop();  // the first route stays
+        runTask(std::move(opened));
     }
 
     void confirmAnswersByTheButtonClicked_data()

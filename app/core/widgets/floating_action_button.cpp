@@ -28,6 +28,14 @@ FloatingActionButton::FloatingActionButton(const QString& icon, const QString& t
     raise();
 }
 
+FloatingActionButton* FloatingActionButton::iconOnly(const QString& icon, const QString& name, QWidget* parent)
+{
+    auto* button = new FloatingActionButton(icon, QString(), parent);
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    return button;
+}
+
 bool FloatingActionButton::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {

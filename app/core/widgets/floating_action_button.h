@@ -11,6 +11,8 @@ class FloatingActionButton : public QPushButton {
 public:
     // icon is a Material icon name; text may be empty for an icon-only button.
     FloatingActionButton(const QString& icon, const QString& text, QWidget* parent);
+    // An icon-only button whose tooltip and accessible name are name.
+    static FloatingActionButton* iconOnly(const QString& icon, const QString& name, QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

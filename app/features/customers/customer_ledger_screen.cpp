@@ -8,8 +8,8 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/dialogs.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/error_box.h"
@@ -35,7 +35,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <functional>
 
 namespace trovel {
 
@@ -43,28 +42,16 @@ namespace {
 
 const QString creditConfigure = QStringLiteral("credit.configure");
 
-// Ends a loading flag whatever way the load leaves, unless the screen went first.
-class LoadingScope {
-public:
-    LoadingScope(CustomerLedgerScreen* screen, bool& flag, std::function<void()> shown)
-        : m_screen(screen), m_flag(flag), m_shown(std::move(shown))
-    {
-    }
-    ~LoadingScope()
-    {
-        if (!Navigator::stillOpen(m_screen))
-            return;
-        m_flag = false;
-        m_shown();
-    }
-    LoadingScope(const LoadingScope&) = delete;
-    LoadingScope& operator=(const LoadingScope&) = delete;
+// A change needs the reload done, not whether it read the ledger.
+QCoro::Task<> awaitLoad(QCoro::Task<bool> load)
+{
+    co_await std::move(load);
+}
 
-private:
-    QPointer<CustomerLedgerScreen> m_screen;
-    bool& m_flag;
-    std::function<void()> m_shown;
-};
+Reload reloadOf(CustomerLedgerScreen* screen)
+{
+    return [screen] { return awaitLoad(screen->load()); };
+}
 
 QString tabLabel(const char* name, std::size_t count)
 {
@@ -134,10 +121,8 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
 QCoro::Task<bool> CustomerLedgerScreen::load()
 {
     QPointer<CustomerLedgerScreen> self(this);
-    m_loading = true;
     m_errorText.reset();
-    applyState();
-    LoadingScope loading(this, m_loading, [this] { applyState(); });
+    BusyFlagScope loading(this, m_loading, [this] { applyState(); });
     try {
         CustomerApi customers(m_services.apiClient());
         CustomerDetail customer = co_await customers.getDetail(m_customerId);
@@ -250,18 +235,9 @@ QCoro::Task<> CustomerLedgerScreen::editCustomer()
     const std::optional<CustomerFormResult> result = co_await askCustomerForm(this, m_customer);
     if (!result || !Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await CustomerApi(m_services.apiClient()).putCustomer(m_customerId, result->fields());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await load();
-    if (Navigator::stillOpen(self))
-        showMessageBar({QStringLiteral("Customer updated")});
+    CustomerApi customers(m_services.apiClient());
+    co_await applyChange(this, customers.putCustomer(m_customerId, result->fields()), reloadOf(this),
+                         QStringLiteral("Customer updated"));
 }
 
 QCoro::Task<> CustomerLedgerScreen::editCreditLimit()
@@ -272,50 +248,29 @@ QCoro::Task<> CustomerLedgerScreen::editCreditLimit()
     const std::optional<Decimal> limit = co_await askCreditLimit(this, m_customer->creditLimit);
     if (!limit || !Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await CustomerApi(m_services.apiClient()).setCreditLimit(m_customerId, *limit);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await load();
-    if (Navigator::stillOpen(self))
-        showMessageBar({QStringLiteral("Credit limit updated to ") + money(*limit)});
+    CustomerApi customers(m_services.apiClient());
+    co_await applyChange(this, customers.setCreditLimit(m_customerId, *limit), reloadOf(this),
+                         QStringLiteral("Credit limit updated to ") + money(*limit));
 }
 
 QCoro::Task<> CustomerLedgerScreen::toggleActive()
 {
-    QPointer<CustomerLedgerScreen> self(this);
     if (!m_customer)
         co_return;
     const bool target = !m_customer->active;
     const QString name = m_customer->name;
-    const QString title = target ? QStringLiteral("Reactivate Customer?") : QStringLiteral("Deactivate Customer?");
-    const QString message =
-        target ? name + QStringLiteral(" will be available again for new sales and credit.")
-               : name + QStringLiteral(" will be hidden from customer pickers. Existing invoices and ledger history "
-                                       "are unaffected.");
-    const bool confirmed = co_await confirm(this, title, message,
-                                            target ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate"),
-                                            target ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
-                                            QStringLiteral("customer_toggle_active_confirm"));
-    if (!confirmed || !Navigator::stillOpen(self))
-        co_return;
-    try {
-        co_await CustomerApi(m_services.apiClient()).postStatus(m_customerId, target);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await load();
-    if (Navigator::stillOpen(self))
-        showMessageBar({target ? QStringLiteral("Customer reactivated") : QStringLiteral("Customer deactivated")});
+    const ActiveSwitchTexts texts =
+        target ? ActiveSwitchTexts{QStringLiteral("Reactivate Customer?"),
+                                   name + QStringLiteral(" will be available again for new sales and credit."),
+                                   QStringLiteral("Customer reactivated")}
+               : ActiveSwitchTexts{QStringLiteral("Deactivate Customer?"),
+                                   name + QStringLiteral(" will be hidden from customer pickers. Existing invoices "
+                                                         "and ledger history are unaffected."),
+                                   QStringLiteral("Customer deactivated")};
+    auto postStatus = [this, customers = CustomerApi(m_services.apiClient())](bool active) mutable {
+        return customers.postStatus(m_customerId, active);
+    };
+    co_await switchActive(this, target, texts, QStringLiteral("customer_toggle_active_confirm"), postStatus,
+                          reloadOf(this));
 }
-
 }  // namespace trovel

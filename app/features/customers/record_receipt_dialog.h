@@ -1,24 +1,17 @@
 #pragma once
 
-#include "core/decimal.h"
 #include "core/ui/form_dialog.h"
+#include "core/widgets/money_entry_fields.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <optional>
 
-class QComboBox;
-class QLineEdit;
-
 namespace trovel {
 
 // What "Record Receipt" closes with.
-struct ReceiptFormResult {
-    Decimal amount;     // above zero
-    QString method;     // CASH, BANK or OTHER
-    QString reference;  // trimmed, possibly empty
-};
+using ReceiptFormResult = MoneyEntry;
 
 // "Record Receipt": an amount above zero, the method and an optional reference. It opens with
 // a draft when one is given: the receipt that failed to record, offered again unchanged.
@@ -35,11 +28,7 @@ protected:
     QString check() override;
 
 private:
-    std::optional<Decimal> parsedAmount() const;
-
-    QLineEdit* m_amount;
-    QComboBox* m_method;
-    QLineEdit* m_reference;
+    MoneyEntryFields m_fields;
 };
 
 QCoro::Task<std::optional<ReceiptFormResult>> askReceipt(QWidget* parent, std::optional<ReceiptFormResult> draft);

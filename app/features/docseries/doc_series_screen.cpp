@@ -7,6 +7,7 @@
 #include "core/ids/uuid.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -237,15 +238,8 @@ QCoro::Task<> DocSeriesScreen::closeSelectedYear()
                                       QStringLiteral("close_financial_year_confirm"));
     if (!yes || !Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await DocSeriesApi(m_services.apiClient()).closeFinancialYear(yearId, newUuidV4());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    if (Navigator::stillOpen(self))
-        co_await loadYears();
+    DocSeriesApi series(m_services.apiClient());
+    co_await applyChange(this, series.closeFinancialYear(yearId, newUuidV4()), [this] { return loadYears(); });
 }
 
 QCoro::Task<> DocSeriesScreen::seedDefaults()

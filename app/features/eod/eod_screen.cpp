@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/centred_scroll_page.h"
@@ -225,15 +226,8 @@ QCoro::Task<> EodScreen::reopenDay()
         new ReasonDialog(this, QStringLiteral("Reopen Day"), QStringLiteral("Reason for reopening")));
     if (!reason || reason->isEmpty() || !Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await EodApi(m_services.apiClient()).reopenSession(*reason, newUuidV4());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    if (Navigator::stillOpen(self))
-        co_await load();
+    EodApi days(m_services.apiClient());
+    co_await applyChange(this, days.reopenSession(*reason, newUuidV4()), [this] { return load(); });
 }
 
 void EodScreen::rebuild()

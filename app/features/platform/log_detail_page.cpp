@@ -6,6 +6,7 @@
 #include "core/widgets/centred_scroll_page.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/shell_look.h"
+#include "features/platform/platform_log_common.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,12 @@ LogDetailPage::LogDetailPage(const QString& key, const QString& title, QLabel* p
     m_column->addStretch(1);
 
     page->addWidget(new CentredScrollPage(content, columnWidth), 1);
+}
+
+void LogDetailPage::addRowIfSet(const QString& label, const std::optional<QString>& value)
+{
+    if (value)
+        m_card->addWidget(PlatformLogCommon::kv(label, *value));
 }
 
 void LogDetailPage::addBlock(QWidget* block)

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QVBoxLayout;
 
@@ -21,6 +23,8 @@ public:
 
     // Where the rows go, in order.
     QVBoxLayout* card() const { return m_card; }
+    // A row of the card (PlatformLogCommon::kv) when the entry has the value.
+    void addRowIfSet(const QString& label, const std::optional<QString>& value);
     void addBlock(QWidget* block);
 
 private:

@@ -42,4 +42,13 @@ QLabel* logPill(const QString& text, const QColor& textColor, const QColor& fill
     return pill;
 }
 
+QLabel* logText(const QString& text, const QString& style)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(style);
+    return label;
+}
+
 }  // namespace trovel

@@ -24,5 +24,7 @@ protected:
 
 // A small rounded label in bold type, as the log rows and detail headers mark an entry.
 QLabel* logPill(const QString& text, const QColor& textColor, const QColor& fill);
+// Plain text, wrapped, in the look the style sheet gives: the lines of log rows and pages.
+QLabel* logText(const QString& text, const QString& style);
 
 }  // namespace trovel

@@ -20,26 +20,6 @@ namespace {
 
 using ShellLook::css;
 
-QLineEdit* filterField(const QString& label, int width, const QString& key)
-{
-    auto* field = new QLineEdit;
-    field->setObjectName(key);
-    field->setPlaceholderText(label);
-    field->setAccessibleName(label);
-    field->setFixedWidth(width);
-    field->setClearButtonEnabled(true);
-    return field;
-}
-
-QLabel* line(const QString& text, const QString& style)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setStyleSheet(style);
-    return label;
-}
-
 QLabel* actionPill(const QString& text, const QString& actionCode)
 {
     const QColor colour = PlatformLogCommon::actionColor(actionCode);
@@ -59,24 +39,24 @@ QWidget* auditEntryCard(const PlatformAuditLogEntry& entry)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto* first = new QHBoxLayout;
-    QLabel* entity = line(entry.entityType, QStringLiteral("color: %1; font-size: 14px; font-weight: 600;")
-                                                .arg(css(AppColors::mainText)));
+    QLabel* entity = logText(entry.entityType, QStringLiteral("color: %1; font-size: 14px; font-weight: 600;")
+                                                   .arg(css(AppColors::mainText)));
     entity->setObjectName(QStringLiteral("audit_entry_entity"));
     first->addWidget(entity, 1);
-    QLabel* time = line(formatDateTime(entry.createdAt),
-                        QStringLiteral("color: %1; font-size: 12px;").arg(css(AppColors::secondaryText)));
+    QLabel* time = logText(formatDateTime(entry.createdAt),
+                           QStringLiteral("color: %1; font-size: 12px;").arg(css(AppColors::secondaryText)));
     time->setObjectName(QStringLiteral("audit_entry_time"));
     time->setWordWrap(false);
     first->addWidget(time);
     texts->addLayout(first);
-    QLabel* who = line(PlatformAuditLogScreen::tenantShown(entry) + QStringLiteral(" · by ")
-                           + PlatformAuditLogScreen::actorShown(entry),
-                       QStringLiteral("color: %1; font-size: 13px;").arg(css(AppColors::secondaryText)));
+    QLabel* who = logText(PlatformAuditLogScreen::tenantShown(entry) + QStringLiteral(" · by ")
+                              + PlatformAuditLogScreen::actorShown(entry),
+                          QStringLiteral("color: %1; font-size: 13px;").arg(css(AppColors::secondaryText)));
     who->setObjectName(QStringLiteral("audit_entry_who"));
     texts->addWidget(who);
     if (entry.reason) {
-        QLabel* reason = line(*entry.reason, QStringLiteral("color: %1; font-size: 13px; font-style: italic;")
-                                                 .arg(css(AppColors::mainText)));
+        QLabel* reason = logText(*entry.reason, QStringLiteral("color: %1; font-size: 13px; font-style: italic;")
+                                                    .arg(css(AppColors::mainText)));
         reason->setObjectName(QStringLiteral("audit_entry_reason"));
         texts->addWidget(reason);
     }
@@ -100,17 +80,13 @@ AuditLogDetailScreen::AuditLogDetailScreen(PlatformAuditLogEntry entry, QWidget*
                                                       QStringLiteral("audit_log_detail_copy_entity_id")));
     rows->addWidget(PlatformLogCommon::kv(QStringLiteral("Tenant"), PlatformAuditLogScreen::tenantShown(m_entry)));
     rows->addWidget(PlatformLogCommon::kv(QStringLiteral("Actor"), PlatformAuditLogScreen::actorShown(m_entry)));
-    const auto optionalRow = [rows](const char* label, const std::optional<QString>& value) {
-        if (value)
-            rows->addWidget(PlatformLogCommon::kv(QString::fromLatin1(label), *value));
-    };
-    optionalRow("Actor device ID", m_entry.actorDeviceId);
-    optionalRow("Reason", m_entry.reason);
+    addRowIfSet(QStringLiteral("Actor device ID"), m_entry.actorDeviceId);
+    addRowIfSet(QStringLiteral("Reason"), m_entry.reason);
     if (m_entry.requestId)
         rows->addWidget(PlatformLogCommon::kvCopyable(QStringLiteral("Request ID"), *m_entry.requestId,
                                                       QStringLiteral("audit_log_detail_copy_request_id")));
-    optionalRow("IP address", m_entry.ipAddress);
-    optionalRow("User agent", m_entry.userAgent);
+    addRowIfSet(QStringLiteral("IP address"), m_entry.ipAddress);
+    addRowIfSet(QStringLiteral("User agent"), m_entry.userAgent);
     if (m_entry.before)
         addBlock(PlatformLogCommon::monoBlock(QStringLiteral("Before"), PlatformLogCommon::prettyJson(*m_entry.before),
                                               QStringLiteral("audit_log_detail_before_json")));
@@ -124,10 +100,14 @@ PlatformAuditLogScreen::PlatformAuditLogScreen(AppServices& services, QWidget* p
                         {QStringLiteral("audit_log_"), QStringLiteral("history"), AppColors::secondaryText,
                          QStringLiteral("No audit entries match these filters")},
                         parent)
-    , m_actionCode(filterField(QStringLiteral("Action code"), 180, QStringLiteral("audit_log_filter_action_code")))
-    , m_entityType(filterField(QStringLiteral("Entity type"), 160, QStringLiteral("audit_log_filter_entity_type")))
-    , m_tenant(filterField(QStringLiteral("Tenant (ID or name)"), 180, QStringLiteral("audit_log_filter_tenant")))
-    , m_search(filterField(QStringLiteral("Search reason/actor"), 200, QStringLiteral("audit_log_filter_search")))
+    , m_actionCode(PlatformLogCommon::filterField(QStringLiteral("Action code"), 180,
+                                                  QStringLiteral("audit_log_filter_action_code")))
+    , m_entityType(PlatformLogCommon::filterField(QStringLiteral("Entity type"), 160,
+                                                  QStringLiteral("audit_log_filter_entity_type")))
+    , m_tenant(PlatformLogCommon::filterField(QStringLiteral("Tenant (ID or name)"), 180,
+                                              QStringLiteral("audit_log_filter_tenant")))
+    , m_search(PlatformLogCommon::filterField(QStringLiteral("Search reason/actor"), 200,
+                                              QStringLiteral("audit_log_filter_search")))
 {
     setObjectName(QStringLiteral("platform_audit_log_screen"));
     for (QLineEdit* field : {m_actionCode, m_entityType, m_tenant, m_search})
@@ -184,10 +164,7 @@ QCoro::Task<LogPage> PlatformAuditLogScreen::fetchPage(int offset, std::optional
     query.to = to;
     PlatformApi api(client());
     const ListWithTotal<PlatformAuditLogEntry> page = co_await api.listAuditLogs(std::move(query));
-    LogPage shown{{}, page.total};
-    for (const PlatformAuditLogEntry& entry : page.items)
-        shown.cards.push_back([entry] { return auditEntryCard(entry); });
-    co_return shown;
+    co_return logPageOf(page, auditEntryCard);
 }
 
 void PlatformAuditLogScreen::resetFilters()

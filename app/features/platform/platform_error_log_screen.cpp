@@ -38,15 +38,6 @@ QLabel* statusPill(std::int64_t statusCode)
     return logPill(QString::number(statusCode), colours.pillText, colours.pillFill);
 }
 
-QLabel* text(const QString& value, const QString& style)
-{
-    auto* label = new QLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setStyleSheet(style);
-    return label;
-}
-
 QWidget* panicBadge(const QString& entryId)
 {
     auto* badge = new QWidget;
@@ -59,8 +50,8 @@ QWidget* panicBadge(const QString& entryId)
     auto* icon = new QLabel;
     icon->setPixmap(IconFont::icon(QStringLiteral("warning"), AppColors::onError, 12).pixmap(12, 12));
     row->addWidget(icon);
-    row->addWidget(text(QStringLiteral("PANIC"), QStringLiteral("color: %1; font-size: 10px; font-weight: 700;")
-                                                     .arg(css(AppColors::onError))));
+    row->addWidget(logText(QStringLiteral("PANIC"), QStringLiteral("color: %1; font-size: 10px; font-weight: 700;")
+                                                        .arg(css(AppColors::onError))));
     return badge;
 }
 
@@ -79,21 +70,22 @@ QWidget* errorEntryCard(const PlatformErrorLogEntry& entry)
     if (entry.stackTrace)
         first->addWidget(panicBadge(entry.id));
     first->addStretch(1);
-    QLabel* time = text(formatDateTime(entry.createdAt),
-                        QStringLiteral("color: %1; font-size: 12px;").arg(css(AppColors::secondaryText)));
+    QLabel* time = logText(formatDateTime(entry.createdAt),
+                           QStringLiteral("color: %1; font-size: 12px;").arg(css(AppColors::secondaryText)));
     time->setWordWrap(false);
     first->addWidget(time);
     column->addLayout(first);
 
     const bool withRequest = entry.method && entry.path;
-    QLabel* headline = text(withRequest ? *entry.method + QLatin1Char(' ') + *entry.path : entry.message,
-                            QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(css(AppColors::mainText)));
+    QLabel* headline =
+        logText(withRequest ? *entry.method + QLatin1Char(' ') + *entry.path : entry.message,
+                QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(css(AppColors::mainText)));
     headline->setObjectName(QStringLiteral("error_entry_headline"));
     column->addWidget(headline);
     if (withRequest) {
         // Two lines at most; the whole message is on the detail page and in the tooltip.
         QLabel* message =
-            text(entry.message, QStringLiteral("color: %1; font-size: 13px;").arg(css(AppColors::secondaryText)));
+            logText(entry.message, QStringLiteral("color: %1; font-size: 13px;").arg(css(AppColors::secondaryText)));
         message->setObjectName(QStringLiteral("error_entry_message"));
         message->setMaximumHeight(2 * message->fontMetrics().lineSpacing() + 2);
         message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -101,7 +93,7 @@ QWidget* errorEntryCard(const PlatformErrorLogEntry& entry)
         column->addWidget(message);
     }
     if (entry.code) {
-        QLabel* code = text(*entry.code, QStringLiteral("color: %1; font-size: 11px;").arg(css(quietText)));
+        QLabel* code = logText(*entry.code, QStringLiteral("color: %1; font-size: 11px;").arg(css(quietText)));
         code->setObjectName(QStringLiteral("error_entry_code"));
         column->addWidget(code);
     }
@@ -118,28 +110,24 @@ ErrorLogDetailScreen::ErrorLogDetailScreen(PlatformErrorLogEntry entry, QWidget*
     , m_entry(std::move(entry))
 {
     QVBoxLayout* rows = card();
-    QLabel* message = text(m_entry.message, QStringLiteral("color: %1; font-size: 16px; font-weight: 600;")
-                                                .arg(css(AppColors::mainText)));
+    QLabel* message = logText(m_entry.message, QStringLiteral("color: %1; font-size: 16px; font-weight: 600;")
+                                                   .arg(css(AppColors::mainText)));
     message->setObjectName(QStringLiteral("error_log_detail_message"));
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     message->setContentsMargins(0, 0, 0, 12);
     rows->addWidget(message);
-    const auto optionalRow = [rows](const char* label, const std::optional<QString>& value) {
-        if (value)
-            rows->addWidget(PlatformLogCommon::kv(QString::fromLatin1(label), *value));
-    };
-    optionalRow("Code", m_entry.code);
-    optionalRow("Method", m_entry.method);
-    optionalRow("Path", m_entry.path);
-    optionalRow("Query", m_entry.queryParams);
+    addRowIfSet(QStringLiteral("Code"), m_entry.code);
+    addRowIfSet(QStringLiteral("Method"), m_entry.method);
+    addRowIfSet(QStringLiteral("Path"), m_entry.path);
+    addRowIfSet(QStringLiteral("Query"), m_entry.queryParams);
     if (m_entry.requestId)
         rows->addWidget(PlatformLogCommon::kvCopyable(QStringLiteral("Request ID"), *m_entry.requestId,
                                                       QStringLiteral("error_log_detail_copy_request_id")));
-    optionalRow("IP address", m_entry.ipAddress);
-    optionalRow("User agent", m_entry.userAgent);
-    optionalRow("Tenant ID", m_entry.tenantId);
-    optionalRow("Actor (user) ID", m_entry.actorUserId);
-    optionalRow("Actor (platform admin) ID", m_entry.actorPlatformAdminId);
+    addRowIfSet(QStringLiteral("IP address"), m_entry.ipAddress);
+    addRowIfSet(QStringLiteral("User agent"), m_entry.userAgent);
+    addRowIfSet(QStringLiteral("Tenant ID"), m_entry.tenantId);
+    addRowIfSet(QStringLiteral("Actor (user) ID"), m_entry.actorUserId);
+    addRowIfSet(QStringLiteral("Actor (platform admin) ID"), m_entry.actorPlatformAdminId);
     if (m_entry.requestBody)
         addBlock(PlatformLogCommon::monoBlock(QStringLiteral("Request body"),
                                               PlatformLogCommon::prettyJson(*m_entry.requestBody),
@@ -160,7 +148,8 @@ PlatformErrorLogScreen::PlatformErrorLogScreen(AppServices& services, QWidget* p
                         parent)
     , m_statusCode(new QLineEdit)
     , m_method(new QComboBox)
-    , m_search(new QLineEdit)
+    , m_search(PlatformLogCommon::filterField(QStringLiteral("Search path/message"), 200,
+                                              QStringLiteral("error_log_filter_search")))
 {
     setObjectName(QStringLiteral("platform_error_log_screen"));
     m_statusCode->setObjectName(QStringLiteral("error_log_filter_status_code"));
@@ -172,11 +161,6 @@ PlatformErrorLogScreen::PlatformErrorLogScreen(AppServices& services, QWidget* p
     m_method->setAccessibleName(QStringLiteral("Method"));
     m_method->addItems(methods);
     m_method->setFixedWidth(140);
-    m_search->setObjectName(QStringLiteral("error_log_filter_search"));
-    m_search->setPlaceholderText(QStringLiteral("Search path/message"));
-    m_search->setAccessibleName(QStringLiteral("Search path/message"));
-    m_search->setFixedWidth(200);
-    m_search->setClearButtonEnabled(true);
     addFilter(m_statusCode);
     addFilter(m_method);
     addFilter(m_search);
@@ -216,10 +200,7 @@ QCoro::Task<LogPage> PlatformErrorLogScreen::fetchPage(int offset, std::optional
     query.to = to;
     PlatformApi api(client());
     const ListWithTotal<PlatformErrorLogEntry> page = co_await api.listErrorLogs(std::move(query));
-    LogPage shown{{}, page.total};
-    for (const PlatformErrorLogEntry& entry : page.items)
-        shown.cards.push_back([entry] { return errorEntryCard(entry); });
-    co_return shown;
+    co_return logPageOf(page, errorEntryCard);
 }
 
 void PlatformErrorLogScreen::resetFilters()

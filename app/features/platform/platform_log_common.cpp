@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QToolButton>
@@ -104,6 +105,17 @@ QColor PlatformLogCommon::actionColor(const QString& code)
 QString PlatformLogCommon::prettyJson(const Json& value)
 {
     return fromStd(value.dump(2, ' ', false, Json::error_handler_t::replace));
+}
+
+QLineEdit* PlatformLogCommon::filterField(const QString& label, int width, const QString& key)
+{
+    auto* field = new QLineEdit;
+    field->setObjectName(key);
+    field->setPlaceholderText(label);
+    field->setAccessibleName(label);
+    field->setFixedWidth(width);
+    field->setClearButtonEnabled(true);
+    return field;
 }
 
 QWidget* PlatformLogCommon::kv(const QString& label, const QString& value)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 namespace trovel {
@@ -21,6 +22,10 @@ public:
     // Indented by two spaces, keys in the order received; text that cannot be encoded is
     // replaced rather than failing.
     static QString prettyJson(const Json& value);
+
+    // A filter text box of width, with label as its placeholder and accessible name and a
+    // button that clears it.
+    static QLineEdit* filterField(const QString& label, int width, const QString& key);
 
     // A label in a 130 px column beside its value as selectable text.
     static QWidget* kv(const QString& label, const QString& value);

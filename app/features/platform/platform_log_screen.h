@@ -33,6 +33,16 @@ struct LogPage {
     std::int64_t total = 0;
 };
 
+// The page of a reply (its items and total): card makes the card of each entry.
+template <class Reply, class CardMaker>
+LogPage logPageOf(const Reply& reply, CardMaker card)
+{
+    LogPage page{{}, reply.total};
+    for (const auto& entry : reply.items)
+        page.cards.push_back([entry, card] { return card(entry); });
+    return page;
+}
+
 // What tells the two logs apart in the shared list.
 struct LogFamily {
     QString keyPrefix;  // "audit_log_" or "error_log_"

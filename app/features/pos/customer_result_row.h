@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/widgets/card_frame.h"
+#include "core/widgets/tappable_card.h"
 #include "features/customers/customer_summary.h"
 
 namespace trovel {
 
 // One customer in the picker's list: the initial on a gradient square, the name, the code chip
 // and the phone when there is one. A click anywhere on the card chooses the customer.
-class CustomerResultRow : public CardFrame {
+class CustomerResultRow : public TappableCard {
     Q_OBJECT
 public:
     explicit CustomerResultRow(CustomerSummary customer, QWidget* parent = nullptr);
@@ -20,13 +20,8 @@ public:
 Q_SIGNALS:
     void chosen(const trovel::CustomerSummary& customer);
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
     CustomerSummary m_customer;
-    bool m_pressed = false;
 };
 
 }  // namespace trovel

@@ -4,7 +4,7 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/screen_title_bar.h"
@@ -79,10 +79,8 @@ LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Locations & Warehouses"), this));
     layout->addWidget(m_pages, 1);
 
-    auto* add = new FloatingActionButton(QStringLiteral("add"), QString(), this);
+    auto* add = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add Location"), this);
     add->setObjectName(QStringLiteral("location_add_fab"));
-    add->setToolTip(QStringLiteral("Add Location"));
-    add->setAccessibleName(QStringLiteral("Add Location"));
     connect(add, &QPushButton::clicked, this, [this] { detach(openForm(std::nullopt)); });
 
     applyState();
@@ -130,16 +128,8 @@ QCoro::Task<> LocationScreen::openForm(std::optional<LocationDetail> existing)
 
 QCoro::Task<> LocationScreen::toggleActive(LocationDetail location)
 {
-    QPointer<LocationScreen> self(this);
-    try {
-        co_await LocationAdminApi(m_services.apiClient()).setActive(location.id, !location.active);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    if (Navigator::stillOpen(self))
-        co_await load();
+    LocationAdminApi locations(m_services.apiClient());
+    co_await applyChange(this, locations.setActive(location.id, !location.active), [this] { return load(); });
 }
 
 void LocationScreen::applyState()

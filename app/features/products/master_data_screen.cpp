@@ -4,9 +4,10 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
-#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/rose_box.h"
@@ -17,7 +18,6 @@
 #include "root/app_services.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -69,10 +69,8 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     layout->addWidget(m_tabs);
     layout->addWidget(m_body, 1);
 
-    auto* addButton = new FloatingActionButton(QStringLiteral("add"), QString(), this);
+    auto* addButton = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add"), this);
     addButton->setObjectName(QStringLiteral("master_data_add_fab"));
-    addButton->setToolTip(QStringLiteral("Add"));
-    addButton->setAccessibleName(QStringLiteral("Add"));
     connect(addButton, &QPushButton::clicked, this, [this] { detach(add()); });
 
     applyState();
@@ -82,15 +80,8 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
 QCoro::Task<> MasterDataScreen::load()
 {
     QPointer<MasterDataScreen> self(this);
-    m_loading = true;
     m_errorText.reset();
-    applyState();
-    auto loaded = qScopeGuard([&] {
-        if (Navigator::stillOpen(self)) {
-            m_loading = false;
-            applyState();
-        }
-    });
+    BusyFlagScope loading(this, m_loading, [this] { applyState(); });
     try {
         ProductAdminApi api(m_api);
         std::vector<CategoryDetail> categories = co_await api.listAllCategories();
@@ -107,17 +98,7 @@ QCoro::Task<> MasterDataScreen::load()
 
 QCoro::Task<bool> MasterDataScreen::change(QCoro::Task<> request)
 {
-    QPointer<MasterDataScreen> self(this);
-    try {
-        co_await std::move(request);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return false;
-    }
-    if (Navigator::stillOpen(self))
-        co_await load();
-    co_return true;
+    co_return co_await applyChange(this, std::move(request), [this] { return load(); });
 }
 
 QCoro::Task<> MasterDataScreen::add()

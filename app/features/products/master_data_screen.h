@@ -46,7 +46,7 @@ private:
     QCoro::Task<> add();
     QCoro::Task<> edit(EntryKind kind, MasterDataDetail entry);
     QCoro::Task<> toggleActive(EntryKind kind, MasterDataDetail entry);
-    // Runs a change; on success reloads, on ApiError shows its message in a message bar.
+    // Applies a change with applyChange, reloading both lists once the server took it.
     QCoro::Task<bool> change(QCoro::Task<> request);
     void applyState();
 

@@ -5,8 +5,9 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
-#include "core/ui/message_bar_host.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
@@ -163,25 +164,12 @@ QCoro::Task<> ProductDetailScreen::toggleActive()
     if (!yes || !Navigator::stillOpen(self))
         co_return;
 
-    m_busy = true;
-    applyState();
-    auto idle = qScopeGuard([&] {
-        if (Navigator::stillOpen(self)) {
-            m_busy = false;
-            applyState();
-        }
+    BusyFlagScope busy(this, m_busy, [this] { applyState(); });
+    ProductAdminApi products(m_api);
+    co_await applyChange(this, products.setActive(m_productId, target), [this] {
+        m_changed = true;
+        return load();
     });
-    try {
-        co_await ProductAdminApi(m_api).setActive(m_productId, target);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    m_changed = true;
-    co_await load();
 }
 
 QCoro::Task<> ProductDetailScreen::edit()

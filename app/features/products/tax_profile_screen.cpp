@@ -4,7 +4,8 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/rose_box.h"
@@ -19,7 +20,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -92,10 +92,9 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
     layout->addLayout(bannerPlace);
     layout->addWidget(m_body, 1);
 
-    auto* addButton = new FloatingActionButton(QStringLiteral("add"), QString(), this);
+    auto* addButton =
+        FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add Tax Profile"), this);
     addButton->setObjectName(QStringLiteral("tax_profile_add_fab"));
-    addButton->setToolTip(QStringLiteral("Add Tax Profile"));
-    addButton->setAccessibleName(QStringLiteral("Add Tax Profile"));
     connect(addButton, &QPushButton::clicked, this, [this] { detach(openForm(std::nullopt)); });
 
     applyState();
@@ -105,15 +104,8 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
 QCoro::Task<> TaxProfileScreen::load()
 {
     QPointer<TaxProfileScreen> self(this);
-    m_loading = true;
     m_errorText.reset();
-    applyState();
-    auto loaded = qScopeGuard([&] {
-        if (Navigator::stillOpen(self)) {
-            m_loading = false;
-            applyState();
-        }
-    });
+    BusyFlagScope loading(this, m_loading, [this] { applyState(); });
     try {
         std::vector<TaxProfileDetail> profiles = co_await ProductAdminApi(m_api).listAllTaxProfiles();
         if (Navigator::stillOpen(self))
@@ -134,16 +126,8 @@ QCoro::Task<> TaxProfileScreen::openForm(std::optional<TaxProfileDetail> existin
 
 QCoro::Task<> TaxProfileScreen::toggleActive(TaxProfileDetail profile)
 {
-    QPointer<TaxProfileScreen> self(this);
-    try {
-        co_await ProductAdminApi(m_api).setTaxProfileActive(profile.id, !profile.active);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    if (Navigator::stillOpen(self))
-        co_await load();
+    ProductAdminApi products(m_api);
+    co_await applyChange(this, products.setTaxProfileActive(profile.id, !profile.active), [this] { return load(); });
 }
 
 void TaxProfileScreen::applyState()

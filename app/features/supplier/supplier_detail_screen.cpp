@@ -6,7 +6,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/dialogs.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
@@ -132,32 +132,21 @@ QCoro::Task<> SupplierDetailScreen::toggleActive()
 {
     if (!m_detail)
         co_return;
-    QPointer<SupplierDetailScreen> self(this);
     const bool activate = !m_detail->active;
     const QString name = m_detail->name;
-    const QString title = activate ? QStringLiteral("Reactivate Supplier?") : QStringLiteral("Deactivate Supplier?");
-    const QString message = activate
-        ? name + QStringLiteral(" will be available again for new purchases.")
-        : name + QStringLiteral(" will be hidden from supplier pickers. Existing GRNs and payments are unaffected.");
-    const bool yes = co_await confirm(this, title, message,
-                                      activate ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate"),
-                                      activate ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
-                                      QStringLiteral("supplier_toggle_active_confirm"));
-    if (!yes || !Navigator::stillOpen(self))
-        co_return;
-    try {
-        co_await SupplierApi(m_services.apiClient()).postStatus(m_supplierId, activate);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    // The change is made: reported even when reading it back fails (the load shows that).
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await load();
-    if (Navigator::stillOpen(self))
-        showMessageBar({activate ? QStringLiteral("Supplier reactivated") : QStringLiteral("Supplier deactivated")});
+    const ActiveSwitchTexts texts =
+        activate ? ActiveSwitchTexts{QStringLiteral("Reactivate Supplier?"),
+                                     name + QStringLiteral(" will be available again for new purchases."),
+                                     QStringLiteral("Supplier reactivated")}
+                 : ActiveSwitchTexts{QStringLiteral("Deactivate Supplier?"),
+                                     name + QStringLiteral(" will be hidden from supplier pickers. Existing GRNs and "
+                                                           "payments are unaffected."),
+                                     QStringLiteral("Supplier deactivated")};
+    auto postStatus = [this, suppliers = SupplierApi(m_services.apiClient())](bool active) mutable {
+        return suppliers.postStatus(m_supplierId, active);
+    };
+    co_await switchActive(this, activate, texts, QStringLiteral("supplier_toggle_active_confirm"), postStatus,
+                          [this] { return load(); });
 }
 
 QCoro::Task<> SupplierDetailScreen::editSupplier()
@@ -168,18 +157,9 @@ QCoro::Task<> SupplierDetailScreen::editSupplier()
     const std::optional<SupplierFormResult> form = co_await askSupplierForm(this, m_detail);
     if (!form || !Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await SupplierApi(m_services.apiClient()).putSupplier(m_supplierId, *form);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await load();
-    if (Navigator::stillOpen(self))
-        showMessageBar({QStringLiteral("Supplier updated")});
+    SupplierApi suppliers(m_services.apiClient());
+    co_await applyChange(this, suppliers.putSupplier(m_supplierId, *form), [this] { return load(); },
+                         QStringLiteral("Supplier updated"));
 }
 
 QCoro::Task<> SupplierDetailScreen::recordPayment()

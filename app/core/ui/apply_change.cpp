@@ -1,0 +1,45 @@
+#include "core/ui/apply_change.h"
+
+#include "core/api/api_error.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace trovel {
+
+QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reload, QString doneText)
+{
+    QPointer<QWidget> self(screen);
+    try {
+        co_await std::move(write);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar(error.message());
+        co_return false;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return true;
+    co_await reload();
+    if (Navigator::stillOpen(self) && !doneText.isEmpty())
+        showMessageBar(doneText);
+    co_return true;
+}
+
+QCoro::Task<> switchActive(QWidget* screen, bool activate, ActiveSwitchTexts texts, QString confirmKey,
+                           std::function<QCoro::Task<>(bool)> postStatus, Reload reload)
+{
+    QPointer<QWidget> self(screen);
+    const bool yes = co_await confirm(screen, texts.title, texts.message,
+                                      activate ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate"),
+                                      activate ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
+                                      std::move(confirmKey));
+    if (!yes || !Navigator::stillOpen(self))
+        co_return;
+    co_await applyChange(screen, postStatus(activate), std::move(reload), std::move(texts.doneText));
+}
+
+}  // namespace trovel

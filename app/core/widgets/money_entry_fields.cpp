@@ -1,0 +1,82 @@
+#include "core/widgets/money_entry_fields.h"
+
+#include "core/widgets/labelled_field.h"
+#include "core/widgets/styled_label.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trovel {
+
+namespace {
+
+struct MoneyMethod {
+    const char* code;
+    const char* label;
+};
+
+constexpr MoneyMethod moneyMethods[] = {{"CASH", "Cash"}, {"BANK", "Bank Transfer"}, {"OTHER", "Other"}};
+
+}  // namespace
+
+MoneyEntryFields::MoneyEntryFields(QVBoxLayout* into, QWidget* parent, const MoneyEntryLook& look)
+{
+    auto* amount = new LabelledField(look.amountLabel, QStringLiteral("currency_rupee"), parent);
+    m_amount = amount->edit();
+    m_amount->setObjectName(look.keyPrefix + QStringLiteral("_amount_field"));
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    into->addWidget(amount);
+
+    into->addWidget(styledLabel(look.methodLabel, 13, QFont::DemiBold, look.methodLabelColor, parent));
+    m_method = new QComboBox(parent);
+    m_method->setObjectName(look.keyPrefix + QStringLiteral("_method_dropdown"));
+    if (look.methodNamedByLabel)
+        m_method->setAccessibleName(look.methodLabel);
+    for (const MoneyMethod& method : moneyMethods)
+        m_method->addItem(QString::fromLatin1(method.label), QString::fromLatin1(method.code));
+    into->addWidget(m_method);
+
+    auto* reference = new LabelledField(QStringLiteral("Reference / note (optional)"), look.referenceIcon, parent);
+    m_reference = reference->edit();
+    m_reference->setObjectName(look.keyPrefix + QStringLiteral("_reference_field"));
+    into->addWidget(reference);
+}
+
+void MoneyEntryFields::fill(const MoneyEntry& draft)
+{
+    m_amount->setText(draft.amount.toPlainString());
+    m_method->setCurrentIndex(std::max(0, m_method->findData(draft.method)));
+    m_reference->setText(draft.reference);
+}
+
+void MoneyEntryFields::focusAmount()
+{
+    m_amount->setFocus();
+}
+
+std::optional<Decimal> MoneyEntryFields::amount() const
+{
+    const std::optional<Decimal> amount = Decimal::parse(m_amount->text().trimmed());
+    if (!amount || *amount <= Decimal())
+        return std::nullopt;
+    return amount;
+}
+
+QString MoneyEntryFields::problem() const
+{
+    return amount() ? QString() : QStringLiteral("Enter a valid amount greater than zero");
+}
+
+MoneyEntry MoneyEntryFields::entry() const
+{
+    // No choice falls back to cash.
+    const QString method = m_method->currentData().toString();
+    return {amount().value_or(Decimal()), method.isEmpty() ? QStringLiteral("CASH") : method,
+            m_reference->text().trimmed()};
+}
+
+}  // namespace trovel

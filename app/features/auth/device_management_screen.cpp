@@ -65,13 +65,6 @@ QWidget* band(QWidget* parent)
     return frame;
 }
 
-void showTextBar(const QString& text)
-{
-    MessageBar bar;
-    bar.text = text;
-    showMessageBar(std::move(bar));
-}
-
 }  // namespace
 
 DeviceManagementScreen::DeviceManagementScreen(AppServices& services, QWidget* parent)
@@ -212,14 +205,14 @@ QCoro::Task<> DeviceManagementScreen::revoke(RegisteredDevice device)
         co_await DeviceApi(m_services.apiClient()).revoke(device.id, reason->trimmed());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
-            showTextBar(error.message());
+            showMessageBar(error.message());
         co_return;
     }
     if (!Navigator::stillOpen(self))
         co_return;
     co_await search(m_search->text());
     if (Navigator::stillOpen(self))
-        showTextBar(device.displayName + QStringLiteral(" has been revoked"));
+        showMessageBar(device.displayName + QStringLiteral(" has been revoked"));
 }
 
 void DeviceManagementScreen::showState()

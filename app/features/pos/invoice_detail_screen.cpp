@@ -5,6 +5,7 @@
 #include "core/errors/error_hooks.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/error_box.h"
@@ -50,38 +51,6 @@ QPushButton* bottomButton(const QString& text, const QString& icon, const char* 
     button->setMinimumHeight(44);
     return button;
 }
-
-// Sets a flag for its lifetime, so it ends whatever the outcome; a screen gone meanwhile is left alone.
-void showBar(const QString& text)
-{
-    MessageBar bar;
-    bar.text = text;
-    showMessageBar(std::move(bar));
-}
-
-class FlagScope {
-public:
-    FlagScope(InvoiceDetailScreen* screen, bool& flag, std::function<void()> changed)
-        : m_screen(screen), m_flag(flag), m_changed(std::move(changed))
-    {
-        m_flag = true;
-        m_changed();
-    }
-    ~FlagScope()
-    {
-        if (!Navigator::stillOpen(m_screen))
-            return;
-        m_flag = false;
-        m_changed();
-    }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    QPointer<InvoiceDetailScreen> m_screen;
-    bool& m_flag;
-    std::function<void()> m_changed;
-};
 
 }  // namespace
 
@@ -150,12 +119,12 @@ QCoro::Task<> InvoiceDetailScreen::share()
     if (!m_detail || m_sharing)
         co_return;
     QPointer<InvoiceDetailScreen> self(this);
-    FlagScope sharing(this, m_sharing, [this] { showBusy(); });
+    BusyFlagScope sharing(this, m_sharing, [this] { showBusy(); });
     try {
         co_await m_actions.share(*m_detail);
     } catch (...) {
         if (Navigator::stillOpen(self))
-            showBar(QStringLiteral("Could not share invoice: ") + trovel::errorText(std::current_exception()));
+            showMessageBar(QStringLiteral("Could not share invoice: ") + trovel::errorText(std::current_exception()));
     }
 }
 
@@ -164,14 +133,14 @@ QCoro::Task<> InvoiceDetailScreen::download()
     if (!m_detail || m_saving)
         co_return;
     QPointer<InvoiceDetailScreen> self(this);
-    FlagScope saving(this, m_saving, [this] { showBusy(); });
+    BusyFlagScope saving(this, m_saving, [this] { showBusy(); });
     try {
         const InvoiceDownloadResult saved = co_await m_actions.download(*m_detail);
         if (Navigator::stillOpen(self))
-            showBar(QStringLiteral("Saved to ") + saved.path);
+            showMessageBar(QStringLiteral("Saved to ") + saved.path);
     } catch (...) {
         if (Navigator::stillOpen(self))
-            showBar(QStringLiteral("Could not download invoice: ") + trovel::errorText(std::current_exception()));
+            showMessageBar(QStringLiteral("Could not download invoice: ") + trovel::errorText(std::current_exception()));
     }
 }
 

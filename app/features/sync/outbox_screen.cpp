@@ -289,9 +289,7 @@ QCoro::Task<> OutboxScreen::syncNow()
     syncing.end();
     if (failure)
         std::rethrow_exception(failure);
-    MessageBar bar;
-    bar.text = outcomeMessage(*result);
-    showMessageBar(std::move(bar));
+    showMessageBar(outcomeMessage(*result));
 }
 
 QCoro::Task<> OutboxScreen::retry(QString clientTransactionId)

@@ -254,7 +254,7 @@ private Q_SLOTS:
         QStringList messages;
         DialogAnswerer::answerNext([&](QDialog& dialog) {
             QCOMPARE(dialog.focusWidget(), child(&dialog, "amount_dialog_field"));
-            for (const QString& bad : {"", "abc", "1,500", "-1"}) {
+            for (const char* bad : {"", "abc", "1,500", "-1"}) {
                 type(child<QLineEdit>(&dialog, "amount_dialog_field"), bad);
                 child<QPushButton>(&dialog, "amount_dialog_submit")->click();
                 messages << child<QLabel>(&dialog, "amount_dialog_message")->text();

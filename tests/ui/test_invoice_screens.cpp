@@ -230,7 +230,8 @@ class InvoiceScreensTest : public QObject {
         auto* screen = held ? new InvoiceDetailScreen(**shop.services, "inv-1", held->actions(shop.share))
                             : new InvoiceDetailScreen(**shop.services, "inv-1");
         shop.window.navigator().push(screen);
-        QTest::qWaitFor([screen] { return !screen->isLoading(); }, 5000);
+        if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, 5000))
+            QTest::qFail("the invoice detail never finished loading", __FILE__, __LINE__);
         return screen;
     }
 

@@ -51,6 +51,14 @@ void Navigator::setRoot(Navigator* navigator)
     s_rootNavigator = navigator;
 }
 
+QCoro::Task<Navigator::Result> Navigator::pushOnRoot(QWidget* route)
+{
+    if (Navigator* navigator = root())
+        co_return co_await navigator->push(route);
+    delete route;
+    co_return std::nullopt;
+}
+
 QCoro::Task<Navigator::Result> Navigator::push(QWidget* route)
 {
     // A QCoro task starts at once, so the route is shown before push returns.

@@ -42,6 +42,8 @@ public:
     // The window's navigator, set by whoever builds the window; none until then.
     static Navigator* root();
     static void setRoot(Navigator* navigator);
+    // push on the window's navigator; with none, route is deleted and the answer is none.
+    static QCoro::Task<Result> pushOnRoot(QWidget* route);
 
     QCoro::Task<Result> push(QWidget* route);
     // As push; a result of another type than T answers none.

@@ -86,8 +86,7 @@ QCoro::Task<> CustomerLedgerScreen::recordReceipt()
     data.newBalance = reloaded && m_customer ? m_customer->outstandingBalance : previousBalance - form->amount;
     data.receivedBy = m_services.authSession().displayName();
     data.store = *profile;
-    if (Navigator* navigator = Navigator::root())
-        co_await navigator->push(new ReceiptPdfPreviewScreen(m_services.platform(), std::move(data)));
+    co_await Navigator::pushOnRoot(new ReceiptPdfPreviewScreen(m_services.platform(), std::move(data)));
 }
 
 QCoro::Task<> CustomerLedgerScreen::viewReceipt(LedgerEntry entry)
@@ -129,8 +128,7 @@ QCoro::Task<> CustomerLedgerScreen::viewReceipt(LedgerEntry entry)
     data.newBalance = balances.after;
     data.receivedBy = payment.createdByName.value_or(QStringLiteral("Staff"));
     data.store = *profile;
-    if (Navigator* navigator = Navigator::root())
-        co_await navigator->push(new ReceiptPdfPreviewScreen(m_services.platform(), std::move(data)));
+    co_await Navigator::pushOnRoot(new ReceiptPdfPreviewScreen(m_services.platform(), std::move(data)));
 }
 
 }  // namespace trovel

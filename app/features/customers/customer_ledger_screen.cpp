@@ -215,8 +215,7 @@ QWidget* CustomerLedgerScreen::entryList(const std::vector<LedgerEntry>& shown, 
         auto* tile = new LedgerTile(kind, entry, holder);
         connect(tile, &LedgerTile::invoiceOpened, this, [this](const QString& invoiceId) {
             // Returning from the invoice leaves the ledger as it was.
-            if (Navigator* navigator = Navigator::root())
-                detach(navigator->push(new InvoiceDetailScreen(m_services, invoiceId)));
+            detach(Navigator::pushOnRoot(new InvoiceDetailScreen(m_services, invoiceId)));
         });
         connect(tile, &LedgerTile::receiptRequested, this,
                 [this](const LedgerEntry& entry) { detach(viewReceipt(entry)); });

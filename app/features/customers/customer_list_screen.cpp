@@ -185,8 +185,7 @@ void CustomerListScreen::rebuildRows()
 void CustomerListScreen::openLedger(const QString& customerId)
 {
     // Returning from the ledger leaves the list as it was.
-    if (Navigator* navigator = Navigator::root())
-        detach(navigator->push(new CustomerLedgerScreen(m_services, customerId)));
+    detach(Navigator::pushOnRoot(new CustomerLedgerScreen(m_services, customerId)));
 }
 
 }  // namespace trovel

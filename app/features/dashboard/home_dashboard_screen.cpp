@@ -23,18 +23,6 @@
 
 namespace trovel {
 
-namespace {
-
-QCoro::Task<> pushRoute(QWidget* screen)
-{
-    if (Navigator* navigator = Navigator::root())
-        co_await navigator->push(screen);
-    else
-        delete screen;
-}
-
-}  // namespace
-
 HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCounter, Action onOpenReports,
                                          QWidget* parent)
     : InterimScreen(QStringLiteral("Home"), parent)
@@ -47,7 +35,7 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     };
     // Opens a screen made on the tap, so each visit starts afresh.
     const auto opens = [&services](auto make) {
-        return [&services, make] { detach(pushRoute(make(services))); };
+        return [&services, make] { detach(Navigator::pushOnRoot(make(services))); };
     };
     const AuthSession& session = services.authSession();
 

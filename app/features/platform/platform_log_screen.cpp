@@ -293,10 +293,7 @@ void PlatformLogScreen::clearFilters()
 
 void PlatformLogScreen::openDetail(QWidget* page)
 {
-    if (Navigator* navigator = Navigator::root())
-        navigator->push(page);
-    else
-        delete page;
+    detach(Navigator::pushOnRoot(page));
 }
 
 QCoro::Task<> PlatformLogScreen::pickFilterDate(bool from)

@@ -215,8 +215,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         done.text = QStringLiteral("Sale complete — Invoice ") + posted->invoiceNumber + QStringLiteral(" for ") +
                     money(posted->grandTotal);
         showMessageBar(std::move(done));
-        if (Navigator* navigator = Navigator::root())
-            co_await navigator->push(new InvoiceDetailScreen(services, posted->invoiceId));
+        co_await Navigator::pushOnRoot(new InvoiceDetailScreen(services, posted->invoiceId));
         co_return;
     }
 

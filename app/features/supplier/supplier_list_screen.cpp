@@ -66,14 +66,6 @@ QWidget* directoryBand(QLabel*& countChip, QWidget* parent)
     return band;
 }
 
-QCoro::Task<> pushRoute(QWidget* screen)
-{
-    if (Navigator* navigator = Navigator::root())
-        co_await navigator->push(screen);
-    else
-        delete screen;
-}
-
 }  // namespace
 
 SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
@@ -169,7 +161,7 @@ void SupplierListScreen::rebuildCards()
     showRowsFor(m_results, m_suppliers, [this](const SupplierSummary& supplier, QWidget* parent) {
         auto* card = new SupplierCard(supplier, parent);
         connect(card, &SupplierCard::tapped, this, [this, id = supplier.id] {
-            detach(pushRoute(new SupplierDetailScreen(m_services, id)));
+            detach(Navigator::pushOnRoot(new SupplierDetailScreen(m_services, id)));
         });
         return card;
     });

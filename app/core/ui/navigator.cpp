@@ -59,6 +59,13 @@ QCoro::Task<Navigator::Result> Navigator::pushOnRoot(QWidget* route)
     co_return std::nullopt;
 }
 
+void Navigator::popFrom(const QWidget* route, Result result)
+{
+    Navigator* navigator = root();
+    if (navigator && navigator->current() == route)
+        navigator->pop(std::move(result));
+}
+
 QCoro::Task<Navigator::Result> Navigator::push(QWidget* route)
 {
     // A QCoro task starts at once, so the route is shown before push returns.

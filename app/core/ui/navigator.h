@@ -44,6 +44,9 @@ public:
     static void setRoot(Navigator* navigator);
     // push on the window's navigator; with none, route is deleted and the answer is none.
     static QCoro::Task<Result> pushOnRoot(QWidget* route);
+    // Closes route with result when it is the top route of the window's navigator; a route
+    // covered by another or already gone is left alone, so a double tap pops only once.
+    static void popFrom(const QWidget* route, Result result);
 
     QCoro::Task<Result> push(QWidget* route);
     // As push; a result of another type than T answers none.

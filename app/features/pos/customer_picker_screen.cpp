@@ -140,9 +140,7 @@ void CustomerPickerScreen::rebuildRows()
 
 void CustomerPickerScreen::choose(const CustomerSummary& customer)
 {
-    Navigator* navigator = Navigator::root();
-    if (navigator && navigator->current() == this)
-        navigator->pop(QVariant::fromValue(customer));
+    Navigator::popFrom(this, QVariant::fromValue(customer));
 }
 
 }  // namespace trovel

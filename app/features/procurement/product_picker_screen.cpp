@@ -117,9 +117,7 @@ void ProductPickerScreen::rebuildRows()
 
 void ProductPickerScreen::choose(const Product& product)
 {
-    Navigator* navigator = Navigator::root();
-    if (navigator && navigator->current() == this)
-        navigator->pop(QVariant::fromValue(product));
+    Navigator::popFrom(this, QVariant::fromValue(product));
 }
 
 }  // namespace trovel

@@ -83,9 +83,7 @@ void SupplierPickerScreen::rebuildRows()
 
 void SupplierPickerScreen::choose(const SupplierSummary& supplier)
 {
-    Navigator* navigator = Navigator::root();
-    if (navigator && navigator->current() == this)
-        navigator->pop(QVariant::fromValue(supplier));
+    Navigator::popFrom(this, QVariant::fromValue(supplier));
 }
 
 }  // namespace trovel

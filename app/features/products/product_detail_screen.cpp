@@ -99,9 +99,7 @@ ProductDetailScreen::ProductDetailScreen(AppServices& services, QString productI
 
 void ProductDetailScreen::handleBack()
 {
-    Navigator* navigator = Navigator::root();
-    if (navigator && navigator->current() == this)
-        navigator->pop(QVariant::fromValue(m_changed));
+    Navigator::popFrom(this, QVariant::fromValue(m_changed));
 }
 
 QCoro::Task<> ProductDetailScreen::load()

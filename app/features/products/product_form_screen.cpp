@@ -494,11 +494,8 @@ QCoro::Task<> ProductFormScreen::save()
     } catch (...) {
         readFailure = std::current_exception();
     }
-    if (Navigator::stillOpen(self)) {
-        Navigator* navigator = Navigator::root();
-        if (navigator && navigator->current() == this)
-            navigator->pop(QVariant::fromValue(true));
-    }
+    if (Navigator::stillOpen(self))
+        Navigator::popFrom(this, QVariant::fromValue(true));
     if (readFailure)
         std::rethrow_exception(readFailure);
 }

@@ -4,6 +4,7 @@
 #include "core/widgets/card_frame.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/scrolling_column.h"
 #include "core/widgets/styled_label.h"
 
 #include <QHBoxLayout>
@@ -54,21 +55,14 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsLook& look, QWidget* p
     errorPlace->setContentsMargins(16, look.errorTopMargin, 16, 0);
     errorPlace->addWidget(errorCard);
 
-    auto* scroll = new QScrollArea(this);
-    named(scroll, "_results_list");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rowsHolder = named(new QWidget(scroll), "_results_rows");
-    m_rows = new QVBoxLayout(m_rowsHolder);
-    m_rows->setContentsMargins(look.rowMargins);
-    m_rows->setSpacing(10);
+    const ScrollingColumn list = makeScrollingColumn(this, look.rowMargins, 10);
+    named(list.area, "_results_list");
+    m_rowsHolder = named(list.holder, "_results_rows");
+    m_rows = list.rows;
     m_rows->addStretch(1);
-    scroll->setWidget(m_rowsHolder);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_rowsHolder->setAutoFillBackground(false);
 
     m_results = new QStackedWidget(this);
-    m_results->addWidget(scroll);
+    m_results->addWidget(list.area);
     m_results->addWidget(named(new EmptyState(look.emptyIcon, look.emptyText, this), "_results_empty"));
 
     auto* layout = new QVBoxLayout(this);

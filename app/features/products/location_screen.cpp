@@ -8,6 +8,7 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/location_admin_api.h"
@@ -59,19 +60,12 @@ LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget
     m_error->setAlignment(Qt::AlignCenter);
     m_pages->insertWidget(locationErrorPage, m_error);
     m_pages->insertWidget(locationEmptyPage, locationEmptyHint(m_pages));
-    auto* scroll = new QScrollArea(m_pages);
-    scroll->setObjectName(QStringLiteral("location_list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rowsHolder = new QWidget(scroll);
-    m_rows = new QVBoxLayout(m_rowsHolder);
-    m_rows->setContentsMargins(16, 16, 16, 96);
-    m_rows->setSpacing(10);
+    const ScrollingColumn list = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 96), 10);
+    list.area->setObjectName(QStringLiteral("location_list"));
+    m_rowsHolder = list.holder;
+    m_rows = list.rows;
     m_rows->addStretch(1);
-    scroll->setWidget(m_rowsHolder);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_rowsHolder->setAutoFillBackground(false);
-    m_pages->insertWidget(locationListPage, scroll);
+    m_pages->insertWidget(locationListPage, list.area);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

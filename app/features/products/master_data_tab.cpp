@@ -1,6 +1,7 @@
 #include "features/products/master_data_tab.h"
 
 #include "core/widgets/empty_state.h"
+#include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
 #include "features/products/master_data_row.h"
 
@@ -13,21 +14,14 @@ namespace trovel {
 MasterDataTab::MasterDataTab(const QString& emptyText, const QString& key, QWidget* parent) : QWidget(parent)
 {
     setObjectName(key);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    m_rows = new QVBoxLayout(holder);
-    m_rows->setContentsMargins(16, 12, 16, 96);
-    m_rows->setSpacing(8);
+    const ScrollingColumn list = makeScrollingColumn(this, QMargins(16, 12, 16, 96), 8);
+    m_rows = list.rows;
     m_rows->addStretch(1);
-    scroll->setWidget(holder);
-    scroll->viewport()->setAutoFillBackground(false);
 
     m_pages = new QStackedWidget(this);
     m_pages->insertWidget(loadingPage, new CenteredSpinner(this));
     m_pages->insertWidget(emptyPage, new EmptyState(QStringLiteral("category"), emptyText, this));
-    m_pages->insertWidget(rowsPage, scroll);
+    m_pages->insertWidget(rowsPage, list.area);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);

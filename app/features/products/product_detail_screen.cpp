@@ -11,6 +11,7 @@
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
 #include "features/products/product_admin_api.h"
 #include "features/products/product_detail_cards.h"
@@ -65,17 +66,10 @@ ProductDetailScreen::ProductDetailScreen(AppServices& services, QString productI
     errorLayout->addWidget(m_error, 0, Qt::AlignCenter);
     errorLayout->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("product_detail_cards"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    holder->setAutoFillBackground(false);
-    m_cards = new QVBoxLayout(holder);
-    m_cards->setContentsMargins(16, 16, 16, 24);
-    m_cards->setSpacing(12);
-    scroll->setWidget(holder);
-    scroll->viewport()->setAutoFillBackground(false);
+    const ScrollingColumn cards = makeScrollingColumn(this, QMargins(16, 16, 16, 24), 12);
+    cards.area->setObjectName(QStringLiteral("product_detail_cards"));
+    QWidget* holder = cards.holder;
+    m_cards = cards.rows;
 
     m_toggle = new QPushButton(holder);
     m_toggle->setObjectName(QStringLiteral("product_detail_toggle_status_button"));
@@ -85,7 +79,7 @@ ProductDetailScreen::ProductDetailScreen(AppServices& services, QString productI
     m_body->insertWidget(loadingPage, new CenteredSpinner(this));
     m_body->insertWidget(errorPage, errorPlace);
     m_body->insertWidget(emptyPage, new QWidget(this));
-    m_body->insertWidget(cardsPage, scroll);
+    m_body->insertWidget(cardsPage, cards.area);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

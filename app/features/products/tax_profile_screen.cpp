@@ -10,6 +10,7 @@
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/rose_box.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/catalogue_banner.h"
@@ -62,23 +63,16 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
     errorLayout->addWidget(m_errorBox);
     errorLayout->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("tax_profile_list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    m_rows = new QVBoxLayout(holder);
-    m_rows->setContentsMargins(16, 8, 16, 96);
-    m_rows->setSpacing(8);
+    const ScrollingColumn list = makeScrollingColumn(this, QMargins(16, 8, 16, 96), 8);
+    list.area->setObjectName(QStringLiteral("tax_profile_list"));
+    m_rows = list.rows;
     m_rows->addStretch(1);
-    scroll->setWidget(holder);
-    scroll->viewport()->setAutoFillBackground(false);
 
     m_body = new QStackedWidget(this);
     m_body->insertWidget(loadingPage, new CenteredSpinner(this));
     m_body->insertWidget(errorPage, errorPlace);
     m_body->insertWidget(emptyPage, emptyText(this));
-    m_body->insertWidget(rowsPage, scroll);
+    m_body->insertWidget(rowsPage, list.area);
 
     auto* bannerPlace = new QVBoxLayout;
     bannerPlace->setContentsMargins(16, 12, 16, 4);

@@ -12,6 +12,7 @@
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/pos/catalog_chip.h"
@@ -64,18 +65,12 @@ SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString suppli
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(new CenteredSpinner(m_pages));
-    auto* scroll = new QScrollArea(m_pages);
-    scroll->setObjectName(QStringLiteral("supplier_detail_list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listHolder = new QWidget(scroll);
-    m_list = new QVBoxLayout(m_listHolder);
-    m_list->setContentsMargins(16, 16, 16, floatingButtonRoom);
+    const ScrollingColumn list = makeScrollingColumn(m_pages, QMargins(16, 16, 16, floatingButtonRoom));
+    list.area->setObjectName(QStringLiteral("supplier_detail_list"));
+    m_listHolder = list.holder;
+    m_list = list.rows;
     m_list->addStretch(1);
-    scroll->setWidget(m_listHolder);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_listHolder->setAutoFillBackground(false);
-    m_pages->addWidget(scroll);
+    m_pages->addWidget(list.area);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,9 +1,8 @@
 #include "features/customers/receipt_pdf.h"
 
 #include "core/format/date_format.h"
-#include "core/images/logo_data_uri.h"
 #include "core/pdf/pdf_document.h"
-#include "core/pdf/pdf_image.h"
+#include "core/pdf/pdf_logo_tile.h"
 #include "core/pdf/pdf_text.h"
 #include "core/pdf/printed_money.h"
 #include "features/customers/payment_receipt_data.h"
@@ -53,17 +52,6 @@ PdfColor methodColour(const QString& method)
     return kAmber;
 }
 
-PdfBlockPtr logoTile(const StoreProfile& store)
-{
-    const std::optional<QByteArray> bytes = logoBytes(store.logoDataUri);
-    if (!bytes)
-        return nullptr;
-    auto picture = std::make_unique<PdfImage>(*bytes, 38, 38);
-    if (picture->isNull())
-        return nullptr;
-    return box(PdfBoxStyle().fill(kWhite).rounded(8).pad(PdfInsets::all(3)).sized(44, 44), std::move(picture));
-}
-
 PdfBlockPtr headerBand(const StoreProfile& store)
 {
     const QString address = receiptAddress(store);
@@ -75,7 +63,7 @@ PdfBlockPtr headerBand(const StoreProfile& store)
                             text(QStringLiteral("PAYMENT RECEIPT"), style(9, kDarkTeal, PdfFace::Bold, 0.4f)));
 
     std::vector<PdfRowItem> parts;
-    if (PdfBlockPtr logo = logoTile(store))
+    if (PdfBlockPtr logo = pdfLogoTile(store.logoDataUri, 44, 3))
         parts.push_back(fixed(44, std::move(logo)));
     parts.push_back(flex(1, std::move(identity)));
     parts.push_back(natural(std::move(title)));

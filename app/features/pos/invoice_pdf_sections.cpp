@@ -1,8 +1,7 @@
 #include "features/pos/invoice_pdf_sections.h"
 
 #include "core/format/date_format.h"
-#include "core/images/logo_data_uri.h"
-#include "core/pdf/pdf_image.h"
+#include "core/pdf/pdf_logo_tile.h"
 #include "core/pdf/pdf_table.h"
 #include "core/pdf/pdf_text.h"
 #include "features/pos/invoice_detail.h"
@@ -46,18 +45,6 @@ PdfColor statusColour(const QString& status)
     if (status == QLatin1String("REFUNDED"))
         return PdfColor::hex(0x64748B);
     return kRed;
-}
-
-PdfBlockPtr logoTile(const InvoiceDetail& invoice)
-{
-    const std::optional<QByteArray> bytes = trovel::logoBytes(invoice.store.logoDataUri);
-    if (!bytes)
-        return nullptr;
-    auto picture = std::make_unique<PdfImage>(*bytes, kLogoTile - 8, kLogoTile - 8);
-    if (picture->isNull())
-        return nullptr;
-    return box(PdfBoxStyle().fill(kWhite).rounded(8).pad(PdfInsets::all(4)).sized(kLogoTile, kLogoTile),
-               std::move(picture));
 }
 
 PdfBlockPtr detailLine(const QString& label, const QString& value)
@@ -122,7 +109,7 @@ PdfBlockPtr headerBand(const InvoiceDetail& invoice)
         text(QStringLiteral("# ") + invoice.invoiceNumber, style(13, kWhite, PdfFace::Bold), PdfAlign::End)));
 
     std::vector<PdfRowItem> parts;
-    if (PdfBlockPtr logo = logoTile(invoice)) {
+    if (PdfBlockPtr logo = pdfLogoTile(invoice.store.logoDataUri, kLogoTile, 4)) {
         parts.push_back(fixed(kLogoTile, std::move(logo)));
         parts.push_back(fixed(14, empty()));
     }

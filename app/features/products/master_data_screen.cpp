@@ -121,7 +121,9 @@ QCoro::Task<> MasterDataScreen::add()
         else
             co_await api.createBrand(draft.name, draft.localName, key);
     };
-    if (co_await change(create(api, draft, key)) && self)
+    // The answer is awaited into a named local: GCC 12 can fail on an await inside a condition.
+    const bool created = co_await change(create(api, draft, key));
+    if (created && self)
         m_createDraft.drop();
 }
 

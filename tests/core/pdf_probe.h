@@ -2,7 +2,6 @@
 
 #include "built_path.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -93,9 +92,7 @@ public:
     // tree for a reviewer.
     QImage render(int page, const QString& name, int scale = 1) const
     {
-        const QDir folder(trovel::test::builtPath(TROVEL_SCREENSHOT_DIR));
-        folder.mkpath(QStringLiteral("."));
-        const QString prefix = folder.filePath(name);
+        const QString prefix = trovel::test::screenshotFolder().filePath(name);
         run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(72 * scale),
                                          QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                          QString::number(page), QStringLiteral("-singlefile"), m_path, prefix});

@@ -13,4 +13,8 @@ inline QString builtPath(const char* relative)
     return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QString::fromUtf8(relative)));
 }
 
+// The build tree's screenshots folder, where a reviewer finds the pictures a test run leaves;
+// made when missing.
+QDir screenshotFolder();
+
 }  // namespace trovel::test

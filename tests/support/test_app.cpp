@@ -6,7 +6,6 @@
 #include "core/ui/navigator.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -52,9 +51,7 @@ void TestWindow::resize(QSize size)
 QString TestWindow::saveScreenshot(const QString& name)
 {
     QCoreApplication::processEvents();
-    const QDir folder(builtPath(TROVEL_SCREENSHOT_DIR));
-    folder.mkpath(QStringLiteral("."));
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    const QString path = screenshotFolder().filePath(name + QStringLiteral(".png"));
     m_window.grab().save(path);
     return path;
 }

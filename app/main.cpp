@@ -12,6 +12,7 @@
 #include "core/ui/message_bar_host.h"
 #include "root/default_api_base_url.h"
 #include "root/single_instance.h"
+#include "root/startup_warmup.h"
 #include "root/trovel_app.h"
 #include "trovel/engine/app_entry.h"
 
@@ -65,6 +66,7 @@ void openLocalStore(Process& process)
 extern "C" Q_DECL_EXPORT void trovelAppMain(const AppEntryContext& context)
 {
     installToolkitErrorHook();
+    warmStartupCaches();
     InstanceLock lock = claimSingleInstance(defaultLocalDatabasePath() + QStringLiteral(".lock"));
     if (lock.heldByAnother) {
         endAsSecondInstance(context.view);

@@ -658,6 +658,35 @@ private Q_SLOTS:
                      variant.name);
     }
 
+    // A large card's shadow is blurred small and stretched along its straight edges: its
+    // corners must match those of a card too small to stretch, and its edges must not seam.
+    void stretchedShadowsMatchBlurredOnes()
+    {
+        const BoxDecoration card = AppDecorations::card();
+        const auto paint = [&card](QSize box, qreal scale) {
+            QImage image((box + QSize(80, 80)) * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            paintBoxDecoration(painter, QRectF(QPointF(40, 40), box), card);
+            return image;
+        };
+        for (const qreal scale : {1.0, 2.0}) {
+            const QImage small = paint({80, 80}, scale);
+            const QImage large = paint({640, 360}, scale);
+            // The corners: the shadow's reach, the round corner and the blur beside it.
+            const QSize corner = QSize(60, 60) * scale;
+            const QPoint farCorner = QPoint(100, 100) * scale;
+            const QPoint shift = QPoint(560, 280) * scale;
+            QCOMPARE(large.copy(QRect(QPoint(), corner)), small.copy(QRect(QPoint(), corner)));
+            QCOMPARE(large.copy(QRect(farCorner + shift, corner)), small.copy(QRect(farCorner, corner)));
+            // Below the bottom edge, every column between the corners is the same.
+            const int below = int(405 * scale);
+            for (int x = int(140 * scale); x < int(540 * scale); x += 7)
+                QCOMPARE(large.pixel(x, below), large.pixel(int(140 * scale), below));
+        }
+    }
+
     void cardDefaults()
     {
         const BoxDecoration card = AppDecorations::card();

@@ -41,9 +41,14 @@ void blurLine(uchar* first, int count, int step, int radius, std::vector<uchar>&
 
 // Three box blurs come close to a Gaussian; the image is premultiplied, so every channel
 // blurs alike.
+int boxBlurRadius(qreal sigma)
+{
+    return qMax(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+}
+
 void gaussianBlur(QImage& image, qreal sigma)
 {
-    const int radius = qMax(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    const int radius = boxBlurRadius(sigma);
     std::vector<uchar> copy;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < image.height(); ++y)
@@ -55,7 +60,7 @@ void gaussianBlur(QImage& image, qreal sigma)
 
 // What a blurred shadow image depends on: the same key gives the same pixels.
 struct ShadowKey {
-    QSize pixels;  // the box in device pixels
+    QSize box;  // the blurred box, in logical pixels
     qreal radius;
     quint64 color;  // QRgba64
     qreal blurRadius;
@@ -66,7 +71,7 @@ struct ShadowKey {
 
 size_t qHash(const ShadowKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.pixels.width(), key.pixels.height(), key.radius, key.color, key.blurRadius, key.scale);
+    return qHashMulti(seed, key.box.width(), key.box.height(), key.radius, key.color, key.blurRadius, key.scale);
 }
 
 // The blurred shadow of a box of the key's size, drawn at the box's top left less the reach.
@@ -87,12 +92,43 @@ QImage blurredShadow(const ShadowKey& key, const QSizeF& box, qreal sigma, int r
     return image;
 }
 
-// Blurring is the costly part of a card's paint, and a list holds many cards of one size: each
-// shadow is blurred once and kept, up to about 32 MB of images per painting thread.
+// Blurring is the costly part of a card's paint: each shadow is blurred once and kept, up to
+// about 32 MB of images per painting thread.
 QCache<ShadowKey, QImage>& shadowCache()
 {
     thread_local QCache<ShadowKey, QImage> cache(32 * 1024);
     return cache;
+}
+
+// Where a length is cut into its two ends of the given size and the middle between them.
+struct EndCuts {
+    qreal at[4];
+};
+
+EndCuts endCuts(qreal length, qreal end)
+{
+    return {{0, end, length - end, length}};
+}
+
+// Draws image over target with its middle row and column stretched: the ends (end logical
+// pixels on each side) as they are, the middle across the rest.
+void drawStretched(QPainter& painter, const QRectF& target, const QImage& image, QSizeF end)
+{
+    const qreal scale = image.devicePixelRatio();
+    const QSizeF source = QSizeF(image.size()) / scale;
+    const EndCuts fromX = endCuts(source.width(), end.width());
+    const EndCuts fromY = endCuts(source.height(), end.height());
+    const EndCuts toX = endCuts(target.width(), end.width());
+    const EndCuts toY = endCuts(target.height(), end.height());
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRectF to(QPointF(toX.at[column], toY.at[row]), QPointF(toX.at[column + 1], toY.at[row + 1]));
+            const QRectF from(QPointF(fromX.at[column], fromY.at[row]) * scale,
+                              QPointF(fromX.at[column + 1], fromY.at[row + 1]) * scale);
+            if (!to.isEmpty() && !from.isEmpty())
+                painter.drawImage(to.translated(target.topLeft()), image, from);
+        }
+    }
 }
 
 void paintShadow(QPainter& painter, const QRectF& box, qreal radius, const BoxShadow& shadow)
@@ -101,19 +137,39 @@ void paintShadow(QPainter& painter, const QRectF& box, qreal radius, const BoxSh
     const qreal sigma = shadow.blurRadius > 0 ? shadow.blurRadius * 0.57735 + 0.5 : 0;
     const int reach = int(std::ceil(3 * sigma));
     const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const ShadowKey key{box.size().toSize(), radius, shadow.color.rgba64(), shadow.blurRadius, scale};
+    // Along a straight edge the shadow is the same at every point: a box just long enough for
+    // its round corners, the blur's spread beside them and one middle pixel is blurred, and
+    // that middle is stretched over the rest. So every card, whatever its size, blurs a small
+    // image, and boxes of any size share it.
+    const int spread = sigma > 0 ? int(std::ceil(3.0 * boxBlurRadius(sigma * scale) / scale)) : 0;
+    const int corner = int(std::ceil(radius)) + spread + 1;
+    const int shortest = 2 * corner + 1;
+    const QSize whole = box.size().toSize();
+    const bool stretchX = whole.width() > shortest;
+    const bool stretchY = whole.height() > shortest;
+    const QSizeF blurredBox(stretchX ? shortest : box.width(), stretchY ? shortest : box.height());
+    const ShadowKey key{blurredBox.toSize(), radius, shadow.color.rgba64(), shadow.blurRadius, scale};
     const QPointF origin = box.topLeft() + shadow.offset - QPointF(reach, reach);
+    const QRectF target(origin, box.size() + QSizeF(2 * reach, 2 * reach));
+    const QSizeF end(stretchX ? reach + corner : 0, stretchY ? reach + corner : 0);
+
     QCache<ShadowKey, QImage>& cache = shadowCache();
-    if (const QImage* kept = cache.object(key)) {
-        painter.drawImage(origin, *kept);
-        return;
+    const QImage* image = cache.object(key);
+    std::unique_ptr<QImage> made;
+    if (!image) {
+        made = std::make_unique<QImage>(blurredShadow(key, blurredBox, sigma, reach));
+        image = made.get();
     }
-    auto image = std::make_unique<QImage>(blurredShadow(key, box.size(), sigma, reach));
-    painter.drawImage(origin, *image);
+    if (stretchX || stretchY)
+        drawStretched(painter, target, *image, end);
+    else
+        painter.drawImage(origin, *image);
+    if (!made)
+        return;
     // An image larger than the whole cache is not kept (insert would delete it).
-    const qsizetype kilobytes = qMax<qsizetype>(1, image->sizeInBytes() / 1024);
+    const qsizetype kilobytes = qMax<qsizetype>(1, made->sizeInBytes() / 1024);
     if (kilobytes <= cache.maxCost())
-        cache.insert(key, image.release(), kilobytes);
+        cache.insert(key, made.release(), kilobytes);
 }
 
 }  // namespace

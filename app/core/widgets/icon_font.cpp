@@ -14,6 +14,10 @@ constexpr char fontFile[] = "/usr/share/fonts/truetype/material-design-icons-ico
 
 QString loadFamily()
 {
+    // Fonts of one family registered later win. Where the system has the family too (on Debian
+    // also as WOFF2, which FreeType unpacks at every start), the system's fonts must be listed
+    // first, or they would be registered after this file and replace it.
+    QFontDatabase::families();
     const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(fontFile));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace trovel {
 
@@ -40,13 +41,12 @@ void scrollIntoView(QWidget* item)
     }
 }
 
-}  // namespace
-
 bool isChooseKey(const QKeyEvent& event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space;
 }
 
+// Answers whether the key was an arrow.
 bool moveFocusWithinList(QWidget* item, const QKeyEvent& event)
 {
     int step = 0;
@@ -69,6 +69,46 @@ bool moveFocusWithinList(QWidget* item, const QKeyEvent& event)
     items.at(next)->setFocus(Qt::TabFocusReason);
     scrollIntoView(items.at(next));
     return true;
+}
+
+class ChooseKeys : public QObject {
+public:
+    ChooseKeys(QWidget* item, std::function<void()> choose) : QObject(item), m_choose(std::move(choose))
+    {
+        item->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* item = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (isChooseKey(key)) {
+                if (!key.isAutoRepeat())
+                    m_choose();
+                return true;
+            }
+            return moveFocusWithinList(item, key);
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            item->update();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void()> m_choose;
+};
+
+}  // namespace
+
+void chooseWithKeys(QWidget* item, std::function<void()> choose)
+{
+    new ChooseKeys(item, std::move(choose));
 }
 
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius)

@@ -1,6 +1,7 @@
 #pragma once
 
-class QKeyEvent;
+#include <functional>
+
 class QPainter;
 class QRectF;
 class QWidget;
@@ -9,13 +10,10 @@ namespace trovel {
 
 // Keyboard use of what a click chooses: rows, cards, tiles and picker results.
 
-// Enter, Return or Space: the keys that choose the focused item.
-bool isChooseKey(const QKeyEvent& event);
-
-// An arrow key moves the focus to the neighbouring item of the same kind in the same list
-// (up and left to the one before it, down and right to the one after), scrolled into view.
-// Answers whether the key was used.
-bool moveFocusWithinList(QWidget* item, const QKeyEvent& event);
+// Enter, Return or Space on item runs choose; an arrow key moves the focus to the neighbouring
+// item of the same kind in the same list (up and left to the one before it, down and right to the
+// one after), scrolled into view; item repaints as it gains and loses the focus.
+void chooseWithKeys(QWidget* item, std::function<void()> choose);
 
 // The ring a focused item shows around its box.
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius);

@@ -11,6 +11,7 @@ TappableCard::TappableCard(QWidget* parent, BoxDecoration decoration) : CardFram
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    chooseWithKeys(this, [this] { Q_EMIT tapped(); });
 }
 
 void TappableCard::mousePressEvent(QMouseEvent* event)
@@ -28,16 +29,6 @@ void TappableCard::mouseReleaseEvent(QMouseEvent* event)
         Q_EMIT tapped();
 }
 
-void TappableCard::keyPressEvent(QKeyEvent* event)
-{
-    if (isChooseKey(*event) && !event->isAutoRepeat()) {
-        Q_EMIT tapped();
-        return;
-    }
-    if (!moveFocusWithinList(this, *event))
-        CardFrame::keyPressEvent(event);
-}
-
 void TappableCard::paintEvent(QPaintEvent* event)
 {
     CardFrame::paintEvent(event);
@@ -45,18 +36,6 @@ void TappableCard::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         paintFocusRing(painter, boxRect(), decoration().radius);
     }
-}
-
-void TappableCard::focusInEvent(QFocusEvent* event)
-{
-    CardFrame::focusInEvent(event);
-    update();
-}
-
-void TappableCard::focusOutEvent(QFocusEvent* event)
-{
-    CardFrame::focusOutEvent(event);
-    update();
 }
 
 }  // namespace trovel

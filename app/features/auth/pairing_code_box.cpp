@@ -4,7 +4,6 @@
 #include "core/widgets/choose_keys.h"
 #include "core/widgets/styled_label.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -32,6 +31,7 @@ PairingCodeBox::PairingCodeBox(QWidget* parent)
     setObjectName(QStringLiteral("pairing_code_box"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    chooseWithKeys(this, [this] { Q_EMIT tapped(); });
     m_code->setObjectName(QStringLiteral("pairing_code_display"));
     m_code->setAlignment(Qt::AlignCenter);
     m_code->setWordWrap(false);
@@ -71,14 +71,6 @@ void PairingCodeBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT tapped();
-}
-
-void PairingCodeBox::keyPressEvent(QKeyEvent* event)
-{
-    if (isChooseKey(*event) && !event->isAutoRepeat())
-        Q_EMIT tapped();
-    else
-        QFrame::keyPressEvent(event);
 }
 
 }  // namespace trovel

@@ -6,7 +6,6 @@
 #include "core/widgets/styled_label.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -18,6 +17,7 @@ CustomerTile::CustomerTile(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("customer_picker_tile"));
     setFocusPolicy(Qt::StrongFocus);
+    chooseWithKeys(this, [this] { Q_EMIT tapped(); });
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("#customer_picker_tile { background: %1; border: 1px solid %2; border-radius: 10px; }"
                                  "#customer_picker_tile:focus { border: 2px solid %3; }")
@@ -86,15 +86,6 @@ void CustomerTile::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT tapped();
     QFrame::mouseReleaseEvent(event);
-}
-
-void CustomerTile::keyPressEvent(QKeyEvent* event)
-{
-    if (isChooseKey(*event) && !event->isAutoRepeat()) {
-        Q_EMIT tapped();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 }  // namespace trovel

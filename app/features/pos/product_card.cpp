@@ -10,7 +10,6 @@
 #include "features/reports/stock_summary.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -145,6 +144,7 @@ ProductCard::ProductCard(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     // Tab reaches the cards, but a click leaves the focus in the search field for the scanner.
     setFocusPolicy(Qt::TabFocus);
+    chooseWithKeys(this, [this] { Q_EMIT tapped(); });
 
     m_name->setObjectName(QStringLiteral("product_card_name"));
     m_name->setTextFormat(Qt::PlainText);
@@ -283,28 +283,6 @@ void ProductCard::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (tap)
         Q_EMIT tapped();
-}
-
-void ProductCard::keyPressEvent(QKeyEvent* event)
-{
-    if (isChooseKey(*event) && !event->isAutoRepeat()) {
-        Q_EMIT tapped();
-        return;
-    }
-    if (!moveFocusWithinList(this, *event))
-        QWidget::keyPressEvent(event);
-}
-
-void ProductCard::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void ProductCard::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 }  // namespace trovel

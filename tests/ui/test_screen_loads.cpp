@@ -92,9 +92,9 @@ Json years(const std::string& label)
     return {{"financial_years",
              {{{"id", "fy-1"},
                {"label", label},
+               {"status", "OPEN"},
                {"start_date", "2025-04-01T00:00:00"},
-               {"end_date", "2026-03-31T00:00:00"},
-               {"status", "OPEN"}}}}};
+               {"end_date", "2026-03-31T00:00:00"}}}}};
 }
 
 Json noRows(const char* key) { return {{key, Json::array()}}; }
@@ -111,6 +111,15 @@ QString titleOf(QWidget* screen) { return screen->findChild<QLabel*>(QStringLite
 
 void click(QWidget* screen, const char* key) { screen->findChild<QToolButton*>(QLatin1String(key))->click(); }
 
+// How a screen with a reload of its own is reloaded, and what it shows: the request that names
+// what is shown, its reply naming it, and the name on view.
+struct ReloadCase {
+    QString namedPath;
+    std::function<Json(const std::string&)> named;
+    std::function<void(QWidget*)> reload;
+    std::function<QString(QWidget*)> shownName;
+};
+
 // One screen as these rules see it.
 struct ScreenCase {
     std::function<QWidget*(AppServices&)> make;
@@ -119,12 +128,7 @@ struct ScreenCase {
     QString errorKey;
     QString falseStateKey;  // what an unreadable reply must not leave on view
     QString brokenPath;     // the request whose reply cannot be read
-    // For the screens with a reload of their own: the request that names what is shown, its
-    // reply naming it, how to reload, and the name on view.
-    QString namedPath;
-    std::function<Json(const std::string&)> named;
-    std::function<void(QWidget*)> reload;
-    std::function<QString(QWidget*)> shownName;
+    std::optional<ReloadCase> reloads;
 };
 
 const std::map<QString, ScreenCase>& screenCases()
@@ -134,25 +138,26 @@ const std::map<QString, ScreenCase>& screenCases()
          {[](AppServices& s) { return new ProductDetailScreen(s, QStringLiteral("p-1")); },
           loadingOf<ProductDetailScreen>,
           [](FakeApiServer& server) { server.on("GET", productPath, FakeReply::ok(product("Cattle Feed"))); },
-          "product_detail_error", "product_detail_cards", productPath, productPath, product,
-          [](QWidget* screen) { click(screen, "product_detail_refresh_button"); }, titleOf}},
+          "product_detail_error", "product_detail_cards", productPath,
+          ReloadCase{productPath, product, [](QWidget* screen) { click(screen, "product_detail_refresh_button"); },
+                     titleOf}}},
         {"categories and brands",
          {[](AppServices& s) { return new MasterDataScreen(s); }, loadingOf<MasterDataScreen>,
           [](FakeApiServer& server) {
               server.on("GET", "/api/v1/categories/all", FakeReply::ok(noRows("categories")));
               server.on("GET", "/api/v1/brands/all", FakeReply::ok(noRows("brands")));
           },
-          "master_data_error", "master_data_categories", "/api/v1/brands/all"}},
+          "master_data_error", "master_data_categories", "/api/v1/brands/all", std::nullopt}},
         {"tax profiles",
          {[](AppServices& s) { return new TaxProfileScreen(s); }, loadingOf<TaxProfileScreen>,
           [](FakeApiServer& server) {
               server.on("GET", "/api/v1/tax-profiles/all", FakeReply::ok(noRows("tax_profiles")));
           },
-          "tax_profile_error", "tax_profile_empty", "/api/v1/tax-profiles/all"}},
+          "tax_profile_error", "tax_profile_empty", "/api/v1/tax-profiles/all", std::nullopt}},
         {"locations",
          {[](AppServices& s) { return new LocationScreen(s); }, loadingOf<LocationScreen>,
           [](FakeApiServer& server) { server.on("GET", "/api/v1/locations/all", FakeReply::ok(noRows("locations"))); },
-          "location_error", "location_empty", "/api/v1/locations/all"}},
+          "location_error", "location_empty", "/api/v1/locations/all", std::nullopt}},
         {"supplier detail",
          {[](AppServices& s) { return new SupplierDetailScreen(s, QStringLiteral("s1")); },
           loadingOf<SupplierDetailScreen>,
@@ -160,8 +165,9 @@ const std::map<QString, ScreenCase>& screenCases()
               server.on("GET", supplierPath, FakeReply::ok(supplier("Erode Feed Mills")));
               server.on("GET", supplierPath + "/ledger", FakeReply::ok(noRows("entries")));
           },
-          "supplier_detail_error", "supplier_ledger_count", supplierPath + "/ledger", supplierPath, supplier,
-          [](QWidget* screen) { click(screen, "supplier_refresh_button"); }, titleOf}},
+          "supplier_detail_error", "supplier_ledger_count", supplierPath + "/ledger",
+          ReloadCase{supplierPath, supplier, [](QWidget* screen) { click(screen, "supplier_refresh_button"); },
+                     titleOf}}},
         {"customer ledger",
          {[](AppServices& s) { return new CustomerLedgerScreen(s, QStringLiteral("c1")); },
           loadingOf<CustomerLedgerScreen>,
@@ -169,8 +175,9 @@ const std::map<QString, ScreenCase>& screenCases()
               server.on("GET", customerPath, FakeReply::ok(customer("Murugesan Dairy Farm")));
               server.on("GET", customerPath + "/ledger", FakeReply::ok(noRows("entries")));
           },
-          "customer_ledger_error", "customer_ledger_tabs", customerPath + "/ledger", customerPath, customer,
-          [](QWidget* screen) { click(screen, "customer_ledger_refresh_button"); }, titleOf}},
+          "customer_ledger_error", "customer_ledger_tabs", customerPath + "/ledger",
+          ReloadCase{customerPath, customer, [](QWidget* screen) { click(screen, "customer_ledger_refresh_button"); },
+                     titleOf}}},
         {"financial years",
          {[](AppServices& s) { return new DocSeriesScreen(s); },
           [](QWidget* screen) {
@@ -181,11 +188,15 @@ const std::map<QString, ScreenCase>& screenCases()
               server.on("GET", yearsPath, FakeReply::ok(years("FY2526")));
               server.on("GET", yearsPath + "/fy-1/document-series", FakeReply::ok(noRows("document_series")));
           },
-          "financial_years_error", "financial_year_dropdown", yearsPath, yearsPath, years,
-          [](QWidget* screen) { detach(static_cast<DocSeriesScreen*>(screen)->loadYears()); },
+          "financial_years_error", "financial_year_dropdown", yearsPath,
+          ReloadCase{yearsPath, years, [](QWidget* screen) { detach(static_cast<DocSeriesScreen*>(screen)->loadYears()); },
           [](QWidget* screen) {
-              return screen->findChild<QComboBox*>(QStringLiteral("financial_year_dropdown"))->itemText(0);
-          }}},
+              for (auto* years : screen->findChildren<QComboBox*>(QStringLiteral("financial_year_dropdown"))) {
+                  if (years->isVisibleTo(screen))
+                      return years->itemText(0).section(QStringLiteral(" ("), 0, 0);
+              }
+              return QString();
+          }}}},
     };
     return cases;
 }
@@ -223,7 +234,7 @@ class ScreenLoadsTest : public QObject {
     {
         QTest::addColumn<QString>("screen");
         for (const auto& [name, screenCase] : screenCases()) {
-            if (!withReloadOnly || screenCase.reload)
+            if (!withReloadOnly || screenCase.reloads)
                 QTest::newRow(qPrintable(name)) << name;
         }
     }
@@ -272,41 +283,45 @@ private Q_SLOTS:
     {
         QFETCH(QString, screen);
         const ScreenCase& screenCase = screenCases().at(screen);
+        const ReloadCase& reloads = *screenCase.reloads;
         screenCase.serve(*m_server);
         QWidget* shown = open(screenCase);
         QTRY_VERIFY(!screenCase.loading(shown));
 
         // The newer load is answered first: the older reply, arriving later, is dropped.
-        FakeReply older = FakeReply::ok(screenCase.named("Older"));
+        FakeReply older = FakeReply::ok(reloads.named("Older"));
         older.hold = true;
-        m_server->once("GET", screenCase.namedPath, older);
-        m_server->once("GET", screenCase.namedPath, FakeReply::ok(screenCase.named("Newer")));
-        screenCase.reload(shown);
+        m_server->once("GET", reloads.namedPath, older);
+        m_server->once("GET", reloads.namedPath, FakeReply::ok(reloads.named("Newer")));
+        reloads.reload(shown);
         QTRY_COMPARE(m_server->heldCount(), 1);
-        screenCase.reload(shown);
+        reloads.reload(shown);
         QTRY_VERIFY(!screenCase.loading(shown));
-        QCOMPARE(screenCase.shownName(shown), "Newer");
+        QCOMPARE(reloads.shownName(shown), "Newer");
         m_server->releaseHeld();
         QTRY_COMPARE(m_server->heldCount(), 0);
         QTest::qWait(100);
-        QCOMPARE(screenCase.shownName(shown), "Newer");
+        QCOMPARE(reloads.shownName(shown), "Newer");
         QVERIFY(!screenCase.loading(shown));
 
         // The older load is answered first: the spinner stays until the newer reply is shown.
-        m_server->once("GET", screenCase.namedPath, FakeReply::ok(screenCase.named("Stale")));
-        FakeReply latest = FakeReply::ok(screenCase.named("Latest"));
+        FakeReply stale = FakeReply::ok(reloads.named("Stale"));
+        stale.delayMs = 300;
+        m_server->once("GET", reloads.namedPath, stale);
+        FakeReply latest = FakeReply::ok(reloads.named("Latest"));
         latest.hold = true;
-        m_server->once("GET", screenCase.namedPath, latest);
-        const int before = m_server->countOf("GET", screenCase.namedPath);
-        screenCase.reload(shown);
-        QTRY_COMPARE(m_server->countOf("GET", screenCase.namedPath), before + 1);
-        screenCase.reload(shown);
+        m_server->once("GET", reloads.namedPath, latest);
+        const int before = m_server->countOf("GET", reloads.namedPath);
+        reloads.reload(shown);
+        QTRY_COMPARE(m_server->countOf("GET", reloads.namedPath), before + 1);
+        reloads.reload(shown);
         QTRY_COMPARE(m_server->heldCount(), 1);
-        QTest::qWait(100);
+        QTest::qWait(500);  // the stale reply has come and gone
         QVERIFY(screenCase.loading(shown));
+        QVERIFY(reloads.shownName(shown) != "Stale");
         m_server->releaseHeld();
         QTRY_VERIFY(!screenCase.loading(shown));
-        QCOMPARE(screenCase.shownName(shown), "Latest");
+        QCOMPARE(reloads.shownName(shown), "Latest");
     }
 };
 

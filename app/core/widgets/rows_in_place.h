@@ -37,9 +37,13 @@ public:
                     break;
                 }
             }
-            if (!row)
+            const bool made = !row;
+            if (made)
                 row = make(record);
             m_layout->insertWidget(static_cast<int>(m_shown.size()), row);
+            // At once, not on the layout's next turn, so the list is never seen without it.
+            if (made)
+                row->show();
             m_shown.push_back({record, row});
         }
         // A row that goes may hold the control whose signal led here.

@@ -121,13 +121,15 @@ QCoro::Task<> DocSeriesScreen::loadYears()
 
 QCoro::Task<> DocSeriesScreen::loadSeries(QString yearId)
 {
-    // Only the latest load counts, and only for the year still chosen.
-    co_await m_seriesLoad.load(DocSeriesApi(m_services.apiClient()).listDocumentSeries(yearId),
-                               [this, yearId](std::vector<DocumentSeries> series) {
-                                   m_series = std::move(series);
-                                   m_seriesYearId = yearId;
-                                   forgetSeriesOfOtherYears();
-                               });
+    // Only the latest load counts, and only for the year still chosen. A named task: GCC 12
+    // destroys a lambda's captured text twice when the lambda is a temporary of the await.
+    QCoro::Task<bool> loading = m_seriesLoad.load(DocSeriesApi(m_services.apiClient()).listDocumentSeries(yearId),
+                                                  [this, yearId](std::vector<DocumentSeries> series) {
+                                                      m_series = std::move(series);
+                                                      m_seriesYearId = yearId;
+                                                      forgetSeriesOfOtherYears();
+                                                  });
+    co_await std::move(loading);
 }
 
 void DocSeriesScreen::selectYear(const QString& yearId)

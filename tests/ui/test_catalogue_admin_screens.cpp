@@ -298,7 +298,7 @@ private Q_SLOTS:
         auto* list = admin.find<QScrollArea>("tax_profile_list");
         QTRY_VERIFY(list->verticalScrollBar()->maximum() > 300);
         list->verticalScrollBar()->setValue(300);
-        QWidget* unchanged = admin.find("tax_profile_item_t-1");
+        const QPointer<QWidget> unchanged = admin.find("tax_profile_item_t-1");
 
         many[4]["active"] = false;
         admin.server.on("GET", allProfiles, FakeReply::ok({{"tax_profiles", many}}));
@@ -306,9 +306,9 @@ private Q_SLOTS:
         admin.find<SwitchButton>("tax_profile_active_switch_t-5")->click();
         QTRY_COMPARE(admin.server.countOf("GET", allProfiles), 1);
         QTRY_VERIFY(!screen->isLoading());
-        QCoreApplication::processEvents();
         QTRY_VERIFY(!admin.find<SwitchButton>("tax_profile_active_switch_t-5")->isChecked());
-        QCOMPARE(admin.find("tax_profile_item_t-1"), unchanged);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(unchanged);  // an unchanged profile keeps its row
         QCOMPARE(list->verticalScrollBar()->value(), 300);
     }
 

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -508,7 +509,7 @@ private Q_SLOTS:
         auto* list = shop.find("customer_ledger_transactions_list")->findChild<QScrollArea*>();
         QTRY_VERIFY(list->verticalScrollBar()->maximum() > 400);
         list->verticalScrollBar()->setValue(400);
-        QWidget* firstTile = shop.find("customer_ledger_entry_e40");
+        const QPointer<QWidget> firstTile = shop.find("customer_ledger_entry_e40");
 
         // F5 reads the same entries again; a receipt adds one at the top.
         QTest::keyClick(screen, Qt::Key_F5);
@@ -520,13 +521,13 @@ private Q_SLOTS:
         answerReceipt(QStringLiteral("500"));
         runTask(screen->recordReceipt());
         QCOMPARE(shop.bar(), "Receipt of ₹500.00 recorded");
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         QCOMPARE(shop.find<QTabWidget>("customer_ledger_tabs"), tabs);
         QCOMPARE(tabs->currentIndex(), 2);
         QCOMPARE(tabs->tabText(2), "Transactions (41)");
         QCOMPARE(list->verticalScrollBar()->value(), 400);
-        QCOMPARE(shop.find("customer_ledger_entry_e40"), firstTile);  // an unchanged entry keeps its tile
+        QVERIFY(firstTile);  // an unchanged entry keeps its tile
     }
 
     void accountActions()

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -427,7 +428,7 @@ private Q_SLOTS:
         auto* page = shown<QScrollArea>(screen, QString());
         QTRY_VERIFY(page->verticalScrollBar()->maximum() > 300);
         page->verticalScrollBar()->setValue(300);
-        QWidget* unchanged = shown(screen, "series_item_s-1");
+        const QPointer<QWidget> unchanged = shown(screen, "series_item_s-1");
 
         many[9]["active"] = false;
         m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList(many)));
@@ -435,9 +436,9 @@ private Q_SLOTS:
         shown<SwitchButton>(screen, "series_active_switch_s-10")->click();
         QTRY_VERIFY(shown<SwitchButton>(screen, "series_active_switch_s-10") &&
                     !shown<SwitchButton>(screen, "series_active_switch_s-10")->isChecked());
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(shown<QScrollArea>(screen, QString()), page);
-        QCOMPARE(shown(screen, "series_item_s-1"), unchanged);
+        QVERIFY(unchanged);  // an unchanged series keeps its card
         QCOMPARE(page->verticalScrollBar()->value(), 300);
     }
 

@@ -31,7 +31,8 @@ struct StoreProfile;
 
 // One customer's credit account: the credit figures, the latest 100 ledger entries in three
 // tabs, receipts recorded and rebuilt, and, with credit.configure, the customer's details,
-// limit and status. Every change reloads the whole screen.
+// limit and status. Every change reloads the account; the chosen tab, the scroll position and
+// the tiles of unchanged entries stay.
 class CustomerLedgerScreen : public QWidget {
     Q_OBJECT
 public:

@@ -19,8 +19,8 @@ class AppServices;
 class ErrorBox;
 
 // "Locations & Warehouses": every stock location, active or not, with add, edit and an active
-// switch that acts at once without asking. A failed load shows its message; the list is read
-// again after the next save, or when the screen is opened anew.
+// switch that acts at once without asking. A failed load, an unreadable reply included, shows
+// its message with "Retry"; the list is read again after the next save as well.
 class LocationScreen : public QWidget {
     Q_OBJECT
 public:

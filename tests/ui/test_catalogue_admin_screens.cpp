@@ -2,6 +2,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/switch_button.h"
 #include "fake_api_server.h"
 #include "features/products/master_data_row.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -229,7 +232,7 @@ private Q_SLOTS:
         admin.server.on("GET", allCategories, FakeReply::error(500, "INTERNAL_ERROR", "Lookups down"));
         admin.open<MasterDataScreen>();
         QTRY_VERIFY(admin.find("master_data_error")->isVisible());
-        QCOMPARE(admin.find("master_data_error")->findChild<QLabel*>("rose_box_text")->text(), "Lookups down");
+        QCOMPARE(admin.find<ErrorBox>("master_data_error")->message(), "Lookups down");
         QCOMPARE(admin.server.countOf("GET", allBrands), 0);
         QVERIFY(admin.find<QPushButton>("master_data_add_fab")->isVisible());
     }
@@ -281,6 +284,31 @@ private Q_SLOTS:
         QTRY_COMPARE(admin.server.countOf("GET", allProfiles), 1);
         QCOMPARE(admin.server.requestsTo("POST", "/api/v1/tax-profiles/t-2/status").first().body, R"({"active":true})");
         QTRY_VERIFY(!screen->isLoading());
+    }
+
+    void taxListKeepsItsPlaceAcrossASwitch()
+    {
+        Admin admin;
+        Json many = Json::array();
+        for (int i = 1; i <= 20; ++i)
+            many.push_back(profile("t-" + std::to_string(i), "9.00"));
+        admin.server.on("GET", allProfiles, FakeReply::ok({{"tax_profiles", many}}));
+        auto* screen = admin.open<TaxProfileScreen>();
+        auto* list = admin.find<QScrollArea>("tax_profile_list");
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 300);
+        list->verticalScrollBar()->setValue(300);
+        const QPointer<QWidget> unchanged = admin.find("tax_profile_item_t-1");
+
+        many[4]["active"] = false;
+        admin.server.on("GET", allProfiles, FakeReply::ok({{"tax_profiles", many}}));
+        admin.server.on("POST", "/api/v1/tax-profiles/t-5/status", FakeReply::ok({{"id", "t-5"}}));
+        admin.find<SwitchButton>("tax_profile_active_switch_t-5")->click();
+        QTRY_COMPARE(admin.server.countOf("GET", allProfiles), 1);
+        QTRY_VERIFY(!screen->isLoading());
+        QTRY_VERIFY(!admin.find<SwitchButton>("tax_profile_active_switch_t-5")->isChecked());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(unchanged);  // an unchanged profile keeps its row
+        QCOMPARE(list->verticalScrollBar()->value(), 300);
     }
 
     void taxFormRefusesWhatDoesNotReadAndSendsPlainRates()

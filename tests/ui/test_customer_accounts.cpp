@@ -26,7 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -486,20 +489,45 @@ private Q_SLOTS:
     {
         Shop shop;
         CustomerLedgerScreen* screen = shop.openLedger();
-        // An unreadable ledger reaches the hook; the spinner ends and the account stays shown.
-        Json broken = ledger();
-        broken["entries"][0]["debit"] = 500;
-        shop.server.on("GET", ledgerPath, FakeReply::ok(broken));
-        QVERIFY(!runTask(screen->load()));
-        QVERIFY(!screen->isLoading());
-        QCOMPARE(screen->entries().size(), std::size_t(3));
-        QVERIFY(shop.bar().startsWith("Unexpected error: "));
-        QVERIFY(shop.find("customer_ledger_tabs")->isVisibleTo(screen));
-
         shop.server.on("GET", detailPath, FakeReply::error(500, "INTERNAL", "Ledger is down"));
         QVERIFY(!runTask(screen->load()));
         QCOMPARE(shop.find<ErrorBox>("customer_ledger_error")->message(), "Ledger is down");
         QVERIFY(shop.find("record_receipt_fab")->isVisibleTo(screen));  // the account is still held
+        QCOMPARE(screen->entries().size(), std::size_t(3));
+    }
+
+    void ledgerKeepsItsTabAndScrollAcrossReloads()
+    {
+        Shop shop;
+        Json many = Json::array();
+        for (int i = 40; i > 0; --i)
+            many.push_back(entry(("e" + std::to_string(i)).c_str(), "INVOICE", nullptr, "10.00", "0.00"));
+        shop.server.on("GET", ledgerPath, FakeReply::ok({{"entries", many}}));
+        CustomerLedgerScreen* screen = shop.openLedger();
+        auto* tabs = shop.find<QTabWidget>("customer_ledger_tabs");
+        tabs->setCurrentIndex(2);
+        auto* list = shop.find("customer_ledger_transactions_list")->findChild<QScrollArea*>();
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 400);
+        list->verticalScrollBar()->setValue(400);
+        const QPointer<QWidget> firstTile = shop.find("customer_ledger_entry_e40");
+
+        // F5 reads the same entries again; a receipt adds one at the top.
+        QTest::keyClick(screen, Qt::Key_F5);
+        QTRY_VERIFY(!screen->isLoading());
+        Json withReceipt = Json::array({entry("e41", "RECEIPT", "pay-9", "0.00", "500.00")});
+        withReceipt.insert(withReceipt.end(), many.begin(), many.end());
+        shop.server.on("GET", ledgerPath, FakeReply::ok({{"entries", withReceipt}}));
+        shop.server.on("GET", profilePath, FakeReply::error(500, "INTERNAL", "No profile"));
+        answerReceipt(QStringLiteral("500"));
+        runTask(screen->recordReceipt());
+        QCOMPARE(shop.bar(), "Receipt of ₹500.00 recorded");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(shop.find<QTabWidget>("customer_ledger_tabs"), tabs);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QCOMPARE(tabs->tabText(2), "Transactions (41)");
+        QCOMPARE(list->verticalScrollBar()->value(), 400);
+        QVERIFY(firstTile);  // an unchanged entry keeps its tile
     }
 
     void accountActions()

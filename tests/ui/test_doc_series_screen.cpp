@@ -21,7 +21,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -386,6 +389,57 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedYearId().value_or(""), "fy-2627");
         QCOMPARE(shownSeriesIds(screen), QStringList{"s-new"});
         QVERIFY(!screen->isLoadingSeries());
+    }
+
+    void anUnreadableSeriesReplyUnderANewYearIsAnError()
+    {
+        m_server->on("GET", yearsPath, FakeReply::ok(twoYears()));
+        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList({series("s-1", "fy-2526", 42, 5)})));
+        DocSeriesScreen* screen = open();
+        FakeReply unreadable = FakeReply::raw(200, "<html>Bad gateway</html>", "text/html");
+        unreadable.hold = true;
+        m_server->once("GET", seriesPath("fy-2627"), unreadable);
+
+        shown<QComboBox>(screen, "financial_year_dropdown")->setCurrentIndex(1);
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        // The old year's series, and their switches, are gone at once.
+        QCOMPARE(shownSeriesIds(screen), QStringList{});
+        QVERIFY(!shown(screen, "series_active_switch_s-1"));
+        QVERIFY(shown(screen, "series_loading"));
+
+        m_server->releaseHeld();
+        QTRY_VERIFY(!screen->isLoadingSeries());
+        auto* error = shown<ErrorBox>(screen, "financial_years_error");
+        QVERIFY(error && error->retryButton());
+        QVERIFY(!error->message().isEmpty());
+        QVERIFY(!shown(screen, "series_empty"));
+        QVERIFY(screen->series().empty());
+        QCOMPARE(screen->selectedYearId().value_or(""), "fy-2627");
+    }
+
+    void aSwitchKeepsThePlaceOfThePage()
+    {
+        Json many = Json::array();
+        for (int i = 1; i <= 12; ++i)
+            many.push_back(series(("s-" + std::to_string(i)).c_str(), "fy-2526", i, 5));
+        m_server->on("GET", yearsPath, FakeReply::ok(twoYears()));
+        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList(many)));
+        DocSeriesScreen* screen = open();
+        auto* page = shown<QScrollArea>(screen, QString());
+        QTRY_VERIFY(page->verticalScrollBar()->maximum() > 300);
+        page->verticalScrollBar()->setValue(300);
+        const QPointer<QWidget> unchanged = shown(screen, "series_item_s-1");
+
+        many[9]["active"] = false;
+        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList(many)));
+        m_server->on("POST", "/api/v1/document-series/s-10/status", FakeReply::ok(Json::object()));
+        shown<SwitchButton>(screen, "series_active_switch_s-10")->click();
+        QTRY_VERIFY(shown<SwitchButton>(screen, "series_active_switch_s-10") &&
+                    !shown<SwitchButton>(screen, "series_active_switch_s-10")->isChecked());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(shown<QScrollArea>(screen, QString()), page);
+        QVERIFY(unchanged);  // an unchanged series keeps its card
+        QCOMPARE(page->verticalScrollBar()->value(), 300);
     }
 
     void switchShowsTheStoredStateUntilTheReload()

@@ -3,6 +3,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/switch_button.h"
 #include "fake_api_server.h"
 #include "features/products/location_form.h"
@@ -200,9 +201,9 @@ private Q_SLOTS:
         auto* again = new LocationScreen(**s.services);
         (void)s.window.navigator().push(again);
         QTRY_VERIFY(!again->isLoading());
-        auto* error = again->findChild<QLabel*>("location_error");
+        auto* error = again->findChild<ErrorBox*>("location_error");
         QVERIFY(error->isVisible());
-        QCOMPARE(error->text(), "Not allowed");
+        QCOMPARE(error->message(), "Not allowed");
     }
 };
 

@@ -366,10 +366,11 @@ private Q_SLOTS:
         QVERIFY(shop.find("product_list_error_icon"));
         QVERIFY(shop.find("product_row_p-1"));
 
-        // An unreadable reply reaches the hook; the flag ends and the rows stay.
+        // An unreadable reply is a failure too, never an empty list; the flag ends and the rows stay.
         shop.server.on("GET", productsPath, FakeReply::ok({{"products", Json::array()}, {"total", 3.0}}));
         shop.find<QToolButton>("product_list_refresh_button")->click();
         QTRY_VERIFY(!screen->isLoading());
+        QVERIFY(shop.labelText("product_list_error_text").contains("total"));
         QVERIFY(shop.find("product_row_p-1"));
     }
 

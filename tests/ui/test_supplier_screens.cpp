@@ -3,6 +3,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/error_box.h"
 #include "fake_api_server.h"
 #include "features/supplier/record_payment_dialog.h"
 #include "features/supplier/supplier_detail_screen.h"
@@ -212,14 +213,14 @@ private Q_SLOTS:
         QVERIFY(!list->isLoading());
         QCOMPARE(list->suppliers().size(), std::size_t(3));
 
-        // A payable sent as a number is a reading failure: it reaches the hook, the bar ends.
+        // A payable sent as a number is a reading failure: it shows as the search's failure.
         Json unreadable = directory(Json::array({summary("s9", "S9", "Z", "1")}));
         unreadable["suppliers"][0]["payable"] = 1;
         shop.server.on("GET", suppliersPath, FakeReply::ok(unreadable));
         field->setText("xy");
-        QTRY_VERIFY(shop.bar().startsWith("Unexpected error: "));
+        QTRY_VERIFY(labelIn(list, "supplier_error_text").contains("payable"));
         QVERIFY(!list->isLoading());
-        QCOMPARE(cardKeys(list).size(), 3);
+        QCOMPARE(list->suppliers().size(), std::size_t(3));
     }
 
     void withoutThePermissionThereIsNoAddButton()
@@ -395,18 +396,18 @@ private Q_SLOTS:
         QTRY_COMPARE(shop.bar(), "Supplier deactivated");
         QCOMPARE(asked, "Deactivate Supplier?");
         QCOMPARE(QString::fromUtf8(shop.server.requestsTo("POST", suppliersPath + "/s1/status")[0].body), R"({"active":false})");
-        QCOMPARE(labelIn(screen, "supplier_detail_error"), "Read failed");
+        QCOMPARE(screen->findChild<ErrorBox*>("supplier_detail_error")->message(), "Read failed");
         QVERIFY(!screen->isLoading());
         QVERIFY(screen->findChild<QWidget*>("record_payment_fab")->isVisible());  // the old detail stays
     }
 
-    void unreadableDetailRepliesEndAtTheHook_data()
+    void unreadableDetailRepliesShowTheError_data()
     {
         QTest::addColumn<bool>("badStatus");  // else a ledger date that does not read
         QTest::newRow("status not text") << true;
         QTest::newRow("entry date unreadable") << false;
     }
-    void unreadableDetailRepliesEndAtTheHook()
+    void unreadableDetailRepliesShowTheError()
     {
         QFETCH(bool, badStatus);
         Shop shop;
@@ -425,10 +426,11 @@ private Q_SLOTS:
             shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array({unreadable})}}));
         }
         screen->findChild<QToolButton*>("supplier_refresh_button")->click();
-        QTRY_VERIFY(shop.bar().startsWith("Unexpected error: "));
-        QVERIFY(!screen->isLoading());
-        QVERIFY(screen->findChild<QWidget*>("supplier_ledger_entry_e1"));
-        QCOMPARE(labelIn(screen, "title_bar_title"), "Erode Feed Mills");
+        QTRY_VERIFY(!screen->isLoading());
+        auto* error = screen->findChild<ErrorBox*>("supplier_detail_error");
+        QVERIFY(error && error->retryButton());
+        QVERIFY(!screen->findChild<QWidget*>("supplier_ledger_count"));
+        QCOMPARE(labelIn(screen, "title_bar_title"), "Erode Feed Mills");  // the detail held stays
     }
 
     void aFailedPaymentIsRetriedUnderItsKey()

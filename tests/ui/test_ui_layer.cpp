@@ -1,4 +1,5 @@
 #include "core/api/api_error.h"
+#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
@@ -8,7 +9,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
-#include "core/ui/latest_search.h"
+#include "core/ui/latest_load.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/alert_banner.h"
@@ -81,17 +82,17 @@ public:
     }
 };
 
-// A search screen reduced to its searches: what was applied, and how often the state was shown.
-class SearchRoute : public QWidget {
+// A screen reduced to its loads: what was applied, and how often the state was shown.
+class LoadRoute : public QWidget {
 public:
     std::vector<int> applied;
     int shows = 0;
-    LatestSearch search{this, [this] { ++shows; }};
+    LatestLoad loads{this, [this] { ++shows; }};
 
     QCoro::Task<bool> run(Completion<std::function<int()>> reply)
     {
-        const quint64 request = search.begin();
-        co_return co_await search.settle(request, heldReply(std::move(reply)),
+        const quint64 request = loads.begin();
+        co_return co_await loads.settle(request, heldReply(std::move(reply)),
                                          [this](int value) { applied.push_back(value); });
     }
 
@@ -292,42 +293,42 @@ private Q_SLOTS:
         QVERIFY(!Navigator::stillOpen(nullptr));
     }
 
-    void latestSearchShowsOnlyTheLatestReply()
+    void latestLoadShowsOnlyTheLatestReply()
     {
         Window w;
-        auto* screen = new SearchRoute;
+        auto* screen = new LoadRoute;
         w.navigator->pushAndRemoveAll(screen);
         Completion<std::function<int()>> slow, fast;
         auto first = screen->run(slow);
         auto second = screen->run(fast);
-        QVERIFY(screen->search.isLoading());
+        QVERIFY(screen->loads.isLoading());
 
         fast.complete([] { return 2; });
         QVERIFY(runTask(std::move(second)));
         slow.complete([] { return 1; });
         QVERIFY(!runTask(std::move(first)));
         QCOMPARE(screen->applied, std::vector<int>{2});
-        QVERIFY(!screen->search.isLoading());
+        QVERIFY(!screen->loads.isLoading());
         QCOMPARE(screen->shows, 3);  // two begins and the one reply shown
 
         Completion<std::function<int()>> refused;
         auto failing = screen->run(refused);
         refused.complete([]() -> int { throw ApiError(QStringLiteral("E"), QStringLiteral("Server down"), true, 503); });
         QVERIFY(!runTask(std::move(failing)));
-        QCOMPARE(screen->search.errorText(), std::optional<QString>(QStringLiteral("Server down")));
+        QCOMPARE(screen->loads.errorText(), std::optional<QString>(QStringLiteral("Server down")));
         Completion<std::function<int()>> again;
         auto retry = screen->run(again);
-        QCOMPARE(screen->search.errorText(), std::nullopt);  // a new search clears the failure at once
+        QCOMPARE(screen->loads.errorText(), std::nullopt);  // a new search clears the failure at once
         again.complete([] { return 3; });
         QVERIFY(runTask(std::move(retry)));
         QCOMPARE(screen->applied, (std::vector<int>{2, 3}));
     }
 
-    void latestSearchLeavesAClosedOrDeletedScreenAlone()
+    void latestLoadLeavesAClosedOrDeletedScreenAlone()
     {
         Window w;
         w.navigator->pushAndRemoveAll(route("home"));
-        auto* closed = new SearchRoute;
+        auto* closed = new LoadRoute;
         (void)w.navigator->push(closed);
         Completion<std::function<int()>> late;
         auto search = closed->run(late);
@@ -335,10 +336,10 @@ private Q_SLOTS:
         late.complete([] { return 1; });  // before the deferred deletion
         QVERIFY(!runTask(std::move(search)));
         QVERIFY(closed->applied.empty());
-        QVERIFY(closed->search.isLoading());  // nothing of the closed screen was touched
+        QVERIFY(closed->loads.isLoading());  // nothing of the closed screen was touched
         QCOMPARE(closed->shows, 1);
 
-        auto* deleted = new SearchRoute;
+        auto* deleted = new LoadRoute;
         (void)w.navigator->push(deleted);
         Completion<std::function<int()>> orphaned;
         auto lost = deleted->run(orphaned);
@@ -347,27 +348,35 @@ private Q_SLOTS:
         QVERIFY(!runTask(std::move(lost)));
     }
 
-    void latestSearchThrowsOnWhatIsNotAnApiError()
+    void latestLoadShowsEveryFailureAndThrowsOnlyTheUnexpected()
     {
         Window w;
-        auto* screen = new SearchRoute;
+        auto* screen = new LoadRoute;
         w.navigator->pushAndRemoveAll(screen);
-        Completion<std::function<int()>> broken;
-        auto search = screen->run(broken);
-        broken.complete([]() -> int { throw std::runtime_error("bad reply"); });
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(std::move(search)));
-        // The search still ended: no running bar, no failure text, nothing applied.
-        QVERIFY(!screen->search.isLoading());
-        QCOMPARE(screen->search.errorText(), std::nullopt);
-        QVERIFY(screen->applied.empty());
-        QCOMPARE(screen->shows, 2);
+        // A reply that cannot be read is the screen's failure, like a refusal.
+        Completion<std::function<int()>> unreadable;
+        auto read = screen->run(unreadable);
+        unreadable.complete([]() -> int { throw ReadError("Reply key \"items\" is missing"); });
+        QVERIFY(!runTask(std::move(read)));
+        QCOMPARE(screen->loads.errorText(), std::optional<QString>(QStringLiteral("Reply key \"items\" is missing")));
+        QVERIFY(!screen->loads.isLoading());
 
-        auto* closed = new SearchRoute;
+        // Any other failure ends the load as a failure too, and is thrown on.
+        Completion<std::function<int()>> broken;
+        auto load = screen->run(broken);
+        broken.complete([]() -> int { throw std::runtime_error("bad state"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(std::move(load)));
+        QVERIFY(!screen->loads.isLoading());
+        QCOMPARE(screen->loads.errorText(), std::optional<QString>(QStringLiteral("bad state")));
+        QVERIFY(screen->applied.empty());
+        QCOMPARE(screen->shows, 4);
+
+        auto* closed = new LoadRoute;
         (void)w.navigator->push(closed);
         Completion<std::function<int()>> brokenLate;
         auto late = closed->run(brokenLate);
         w.navigator->pop();
-        brokenLate.complete([]() -> int { throw std::runtime_error("bad reply"); });
+        brokenLate.complete([]() -> int { throw std::runtime_error("bad state"); });
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(std::move(late)));  // even for a closed screen
     }
 

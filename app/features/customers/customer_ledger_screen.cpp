@@ -9,9 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/empty_state.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
@@ -20,6 +18,7 @@
 #include "features/customers/customer_api.h"
 #include "features/customers/customer_form_dialog.h"
 #include "features/customers/edit_credit_limit_dialog.h"
+#include "features/customers/ledger_entry_list.h"
 #include "features/customers/ledger_rules.h"
 #include "features/customers/ledger_summary_card.h"
 #include "features/customers/ledger_tiles.h"
@@ -27,7 +26,6 @@
 #include "root/app_services.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -58,6 +56,19 @@ QString tabLabel(const char* name, std::size_t count)
     return QString::fromLatin1(name) + QStringLiteral(" (") + QString::number(count) + u')';
 }
 
+struct CustomerAccount {
+    CustomerDetail customer;
+    std::vector<LedgerEntry> entries;
+};
+
+QCoro::Task<CustomerAccount> fetchAccount(CustomerApi customers, QString customerId)
+{
+    CustomerAccount account;
+    account.customer = co_await customers.getDetail(customerId);
+    account.entries = co_await customers.getLedger(customerId);
+    co_return account;
+}
+
 }  // namespace
 
 CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString customerId, QWidget* parent)
@@ -66,7 +77,7 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
       m_customerId(std::move(customerId)),
       m_bar(new ScreenTitleBar(QStringLiteral("Customer Ledger"), this)),
       m_body(new QStackedWidget(this)),
-      m_error(new ErrorBox(QString(), ErrorBox::Retry::none, this)),
+      m_error(new ErrorBox(QString(), ErrorBox::Retry::offered, this)),
       m_content(new QWidget(this)),
       m_contentLayout(new QVBoxLayout(m_content))
 {
@@ -88,6 +99,7 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
     connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
 
     m_error->setObjectName(QStringLiteral("customer_ledger_error"));
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
     auto* errorPage = new QWidget(m_body);
     auto* errorLayout = new QVBoxLayout(errorPage);
     errorLayout->setContentsMargins(16, 16, 16, 16);
@@ -96,6 +108,18 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
 
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->setSpacing(8);
+    m_tabs = new QTabWidget(m_content);
+    m_tabs->setObjectName(QStringLiteral("customer_ledger_tabs"));
+    m_invoices = entryList(LedgerTile::Kind::Invoice, QStringLiteral("customer_ledger_invoices_list"),
+                           QStringLiteral("receipt_long"), QStringLiteral("No invoices for this customer yet"));
+    m_payments = entryList(LedgerTile::Kind::Payment, QStringLiteral("customer_ledger_payments_list"),
+                           QStringLiteral("payments"), QStringLiteral("No payments received from this customer yet"));
+    m_transactions = entryList(LedgerTile::Kind::Transaction, QStringLiteral("customer_ledger_transactions_list"),
+                               QStringLiteral("list_alt"), QStringLiteral("No ledger entries yet"));
+    m_tabs->addTab(m_invoices, tabLabel("Invoices", 0));
+    m_tabs->addTab(m_payments, tabLabel("Payments", 0));
+    m_tabs->addTab(m_transactions, tabLabel("Transactions", 0));
+    m_contentLayout->addWidget(new ResponsiveContainer(m_tabs, m_content), 1);
     auto* spinner = new CenteredSpinner(m_body);
     spinner->setObjectName(QStringLiteral("customer_ledger_spinner"));
     m_body->addWidget(spinner);
@@ -120,22 +144,13 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
 
 QCoro::Task<bool> CustomerLedgerScreen::load()
 {
-    QPointer<CustomerLedgerScreen> self(this);
-    m_errorText.reset();
-    BusyFlagScope loading(this, m_loading, [this] { applyState(); });
     try {
-        CustomerApi customers(m_services.apiClient());
-        CustomerDetail customer = co_await customers.getDetail(m_customerId);
-        std::vector<LedgerEntry> entries = co_await customers.getLedger(m_customerId);
-        if (!Navigator::stillOpen(self))
-            co_return false;
-        m_customer = std::move(customer);
-        m_entries = std::move(entries);
-        rebuildBody();
-        co_return true;
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            m_errorText = error.message();
+        co_return co_await m_load.load(fetchAccount(CustomerApi(m_services.apiClient()), m_customerId),
+                                       [this](CustomerAccount account) {
+                                           m_customer = std::move(account.customer);
+                                           m_entries = std::move(account.entries);
+                                           showAccount();
+                                       });
     } catch (...) {
         reportUncaughtError(std::current_exception());
     }
@@ -157,73 +172,50 @@ void CustomerLedgerScreen::applyState()
         m_toggle->setAccessibleName(m_toggle->toolTip());
     }
     m_record->setVisible(m_customer.has_value());
-    if (m_loading) {
+    if (m_load.isLoading()) {
         m_body->setCurrentIndex(0);
-    } else if (m_errorText) {
-        m_error->setMessage(*m_errorText);
+    } else if (m_load.errorText()) {
+        m_error->setMessage(*m_load.errorText());
         m_body->setCurrentIndex(1);
     } else {
         m_body->setCurrentIndex(2);
     }
 }
 
-void CustomerLedgerScreen::rebuildBody()
+void CustomerLedgerScreen::showAccount()
 {
-    while (QLayoutItem* item = m_contentLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
     if (m_customer) {
         auto* card = new ResponsiveContainer(new LedgerSummaryCard(*m_customer), m_content);
-        m_contentLayout->addWidget(card);
+        if (m_summary) {
+            m_contentLayout->replaceWidget(m_summary, card);
+            delete m_summary;
+        } else {
+            m_contentLayout->insertWidget(0, card);
+        }
+        m_summary = card;
     }
+    // The tabs, their lists and their scroll positions stay; only the tiles that changed are made anew.
     const std::vector<LedgerEntry> invoices = invoiceEntries(m_entries);
     const std::vector<LedgerEntry> payments = paymentEntries(m_entries);
-    auto* tabs = new QTabWidget(m_content);
-    tabs->setObjectName(QStringLiteral("customer_ledger_tabs"));
-    tabs->addTab(entryList(invoices, LedgerTile::Kind::Invoice, QStringLiteral("customer_ledger_invoices_list"),
-                             QStringLiteral("receipt_long"), QStringLiteral("No invoices for this customer yet")),
-                   tabLabel("Invoices", invoices.size()));
-    tabs->addTab(entryList(payments, LedgerTile::Kind::Payment, QStringLiteral("customer_ledger_payments_list"),
-                             QStringLiteral("payments"), QStringLiteral("No payments received from this customer yet")),
-                   tabLabel("Payments", payments.size()));
-    tabs->addTab(entryList(m_entries, LedgerTile::Kind::Transaction,
-                             QStringLiteral("customer_ledger_transactions_list"), QStringLiteral("list_alt"),
-                             QStringLiteral("No ledger entries yet")),
-                   tabLabel("Transactions", m_entries.size()));
-    m_contentLayout->addWidget(new ResponsiveContainer(tabs, m_content), 1);
+    m_tabs->setTabText(0, tabLabel("Invoices", invoices.size()));
+    m_tabs->setTabText(1, tabLabel("Payments", payments.size()));
+    m_tabs->setTabText(2, tabLabel("Transactions", m_entries.size()));
+    m_invoices->showEntries(invoices);
+    m_payments->showEntries(payments);
+    m_transactions->showEntries(m_entries);
 }
 
-QWidget* CustomerLedgerScreen::entryList(const std::vector<LedgerEntry>& shown, LedgerTile::Kind kind, const QString& key,
-                                         const QString& emptyIcon, const QString& emptyText)
+LedgerEntryList* CustomerLedgerScreen::entryList(LedgerTile::Kind kind, const QString& key, const QString& emptyIcon,
+                                                 const QString& emptyText)
 {
-    if (shown.empty()) {
-        auto* empty = new EmptyState(emptyIcon, emptyText);
-        empty->setObjectName(key);
-        return empty;
-    }
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(key);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    auto* rows = new QVBoxLayout(holder);
-    rows->setContentsMargins(0, 8, 0, 88);  // room under the last tile for the floating button
-    rows->setSpacing(8);
-    for (const LedgerEntry& entry : shown) {
-        auto* tile = new LedgerTile(kind, entry, holder);
-        connect(tile, &LedgerTile::invoiceOpened, this, [this](const QString& invoiceId) {
-            // Returning from the invoice leaves the ledger as it was.
-            detach(Navigator::pushOnRoot(new InvoiceDetailScreen(m_services, invoiceId)));
-        });
-        connect(tile, &LedgerTile::receiptRequested, this,
-                [this](const LedgerEntry& entry) { detach(viewReceipt(entry)); });
-        rows->addWidget(tile);
-    }
-    rows->addStretch(1);
-    scroll->setWidget(holder);
-    return scroll;
+    auto* list = new LedgerEntryList(kind, key, emptyIcon, emptyText);
+    connect(list, &LedgerEntryList::invoiceOpened, this, [this](const QString& invoiceId) {
+        // Returning from the invoice leaves the ledger as it was.
+        detach(Navigator::pushOnRoot(new InvoiceDetailScreen(m_services, invoiceId)));
+    });
+    connect(list, &LedgerEntryList::receiptRequested, this,
+            [this](const LedgerEntry& entry) { detach(viewReceipt(entry)); });
+    return list;
 }
 
 QCoro::Task<> CustomerLedgerScreen::editCustomer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/kept_draft.h"
+#include "core/ui/latest_load.h"
 #include "features/customers/customer_detail.h"
 #include "features/customers/ledger_entry.h"
 #include "features/customers/ledger_tiles.h"
@@ -16,6 +17,7 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -23,12 +25,14 @@ namespace trovel {
 
 class AppServices;
 class ErrorBox;
+class LedgerEntryList;
 class ScreenTitleBar;
 struct StoreProfile;
 
 // One customer's credit account: the credit figures, the latest 100 ledger entries in three
 // tabs, receipts recorded and rebuilt, and, with credit.configure, the customer's details,
-// limit and status. Every change reloads the whole screen.
+// limit and status. Every change reloads the account; the chosen tab, the scroll position and
+// the tiles of unchanged entries stay.
 class CustomerLedgerScreen : public QWidget {
     Q_OBJECT
 public:
@@ -36,11 +40,12 @@ public:
 
     const std::optional<CustomerDetail>& customer() const { return m_customer; }
     const std::vector<LedgerEntry>& entries() const { return m_entries; }
-    bool isLoading() const { return m_loading; }
-    const std::optional<QString>& errorText() const { return m_errorText; }
+    bool isLoading() const { return m_load.isLoading(); }
+    const std::optional<QString>& errorText() const { return m_load.errorText(); }
 
-    // Fetches the customer, then the ledger. True when both arrived; a failure is shown (an
-    // ApiError) or reported to the error hook (any other), and what was held stays.
+    // Fetches the customer, then the ledger. True when both arrived; a failure shows as the error
+    // state (and one that is neither an ApiError nor a ReadError reaches the error hook too), and
+    // what was held stays.
     QCoro::Task<bool> load();
     QCoro::Task<> editCustomer();
     QCoro::Task<> editCreditLimit();
@@ -50,9 +55,10 @@ public:
 
 private:
     void applyState();
-    void rebuildBody();
-    QWidget* entryList(const std::vector<LedgerEntry>& shown, LedgerTile::Kind kind, const QString& key,
-                       const QString& emptyIcon, const QString& emptyText);
+    // Puts the loaded account on view in place of the one shown.
+    void showAccount();
+    LedgerEntryList* entryList(LedgerTile::Kind kind, const QString& key, const QString& emptyIcon,
+                               const QString& emptyText);
     // The profile, or none when it cannot be had: a failure of the request or of its reading.
     QCoro::Task<std::optional<StoreProfile>> storeProfileOrNone();
 
@@ -60,8 +66,7 @@ private:
     QString m_customerId;
     std::optional<CustomerDetail> m_customer;
     std::vector<LedgerEntry> m_entries;
-    bool m_loading = true;
-    std::optional<QString> m_errorText;
+    LatestLoad m_load{this, [this] { applyState(); }};
     // A receipt whose recording failed, with its key, offered again by the next "Record Receipt".
     KeptDraft<ReceiptDraft> m_keptReceipt;
 
@@ -73,6 +78,11 @@ private:
     ErrorBox* m_error;
     QWidget* m_content;
     QVBoxLayout* m_contentLayout;
+    QWidget* m_summary = nullptr;
+    QTabWidget* m_tabs;
+    LedgerEntryList* m_invoices;
+    LedgerEntryList* m_payments;
+    LedgerEntryList* m_transactions;
     QPushButton* m_record;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/kept_draft.h"
-#include "core/ui/latest_search.h"
+#include "core/ui/latest_load.h"
 #include "features/customers/customer_form_dialog.h"
 #include "features/customers/customer_summary.h"
 
@@ -47,7 +47,7 @@ private:
 
     AppServices& m_services;
     std::vector<CustomerSummary> m_customers;
-    LatestSearch m_search;
+    LatestLoad m_search;
     // A new customer whose sending failed, with its key, offered again by the next "Add Customer".
     KeptDraft<CustomerFormResult> m_keptCustomer;
 

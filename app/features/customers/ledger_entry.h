@@ -21,6 +21,8 @@ struct LedgerEntry {
     std::optional<QString> description;
 
     static LedgerEntry fromJson(const Json& object);
+
+    bool operator==(const LedgerEntry&) const = default;
 };
 
 }  // namespace trovel

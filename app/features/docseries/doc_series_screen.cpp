@@ -19,16 +19,14 @@
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
-#include "core/widgets/switch_button.h"
 #include "features/docseries/doc_series_api.h"
-#include "features/docseries/series_card.h"
+#include "features/docseries/series_section.h"
 #include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -93,7 +91,6 @@ DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent) : QWidg
     m_fab->setCursor(Qt::PointingHandCursor);
     connect(m_fab, &QPushButton::clicked, this, [this] { detach(openNewYear()); });
 
-    rebuild();
     detach(loadYears());
 }
 
@@ -111,75 +108,28 @@ const FinancialYear* DocSeriesScreen::selectedYear() const
 QCoro::Task<> DocSeriesScreen::loadYears()
 {
     QPointer<DocSeriesScreen> self(this);
-    const quint64 ticket = m_yearLoads.begin();
-    m_loadingYears = true;
-    m_error.reset();
-    rebuild();
-
-    std::vector<FinancialYear> years;
-    std::exception_ptr unreadable;
-    try {
-        years = co_await DocSeriesApi(m_services.apiClient()).listFinancialYears();
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self) && m_yearLoads.isLatest(ticket)) {
-            m_error = error.message();
-            m_loadingYears = false;
-            rebuild();
-        }
-        co_return;
-    } catch (...) {
-        unreadable = std::current_exception();
-    }
-    if (!Navigator::stillOpen(self) || !m_yearLoads.isLatest(ticket)) {
-        if (unreadable)
-            std::rethrow_exception(unreadable);
-        co_return;
-    }
-    m_loadingYears = false;
-    if (unreadable) {
-        rebuild();
-        std::rethrow_exception(unreadable);
-    }
-    m_years = std::move(years);
-    if (!m_selectedId && !m_years.empty())
-        m_selectedId = m_years.front().id;
-    rebuild();
-    if (selectedYear())
+    const bool loaded = co_await m_yearLoad.load(DocSeriesApi(m_services.apiClient()).listFinancialYears(),
+                                                 [this](std::vector<FinancialYear> years) {
+                                                     m_years = std::move(years);
+                                                     if (!m_selectedId && !m_years.empty())
+                                                         m_selectedId = m_years.front().id;
+                                                     forgetSeriesOfOtherYears();
+                                                 });
+    if (loaded && Navigator::stillOpen(self) && selectedYear())
         co_await loadSeries(*m_selectedId);
 }
 
 QCoro::Task<> DocSeriesScreen::loadSeries(QString yearId)
 {
-    QPointer<DocSeriesScreen> self(this);
-    const quint64 ticket = m_seriesLoads.begin();
-    m_loadingSeries = true;
-    rebuild();
-
-    std::vector<DocumentSeries> series;
-    std::exception_ptr unreadable;
-    try {
-        series = co_await DocSeriesApi(m_services.apiClient()).listDocumentSeries(yearId);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self) && m_seriesLoads.isLatest(ticket)) {
-            m_error = error.message();
-            m_loadingSeries = false;
-            rebuild();
-        }
-        co_return;
-    } catch (...) {
-        unreadable = std::current_exception();
-    }
-    // Only the latest load counts, and only for the year still chosen.
-    if (Navigator::stillOpen(self) && m_seriesLoads.isLatest(ticket)) {
-        m_loadingSeries = false;
-        if (!unreadable) {
-            m_series = yearId == m_selectedId ? std::move(series) : std::vector<DocumentSeries>{};
-            m_error.reset();
-        }
-        rebuild();
-    }
-    if (unreadable)
-        std::rethrow_exception(unreadable);
+    // Only the latest load counts, and only for the year still chosen. A named task: GCC 12
+    // destroys a lambda's captured text twice when the lambda is a temporary of the await.
+    QCoro::Task<bool> loading = m_seriesLoad.load(DocSeriesApi(m_services.apiClient()).listDocumentSeries(yearId),
+                                                  [this, yearId](std::vector<DocumentSeries> series) {
+                                                      m_series = std::move(series);
+                                                      m_seriesYearId = yearId;
+                                                      forgetSeriesOfOtherYears();
+                                                  });
+    co_await std::move(loading);
 }
 
 void DocSeriesScreen::selectYear(const QString& yearId)
@@ -187,8 +137,21 @@ void DocSeriesScreen::selectYear(const QString& yearId)
     if (yearId == m_selectedId)
         return;
     m_selectedId = yearId;
+    forgetSeriesOfOtherYears();
     rebuild();
     detach(loadSeries(yearId));
+}
+
+void DocSeriesScreen::forgetSeriesOfOtherYears()
+{
+    // The series of a year left are never shown, nor switched, under another.
+    if (m_seriesYearId != m_selectedId)
+        m_series.clear();
+}
+
+const std::optional<QString>& DocSeriesScreen::error() const
+{
+    return m_yearLoad.errorText() ? m_yearLoad.errorText() : m_seriesLoad.errorText();
 }
 
 QCoro::Task<> DocSeriesScreen::openNewYear()
@@ -335,10 +298,11 @@ void DocSeriesScreen::rebuild()
         m_content->hide();
         m_content->deleteLater();
     }
-    if (m_loadingYears) {
+    m_section = nullptr;
+    if (m_yearLoad.isLoading()) {
         m_content = new CenteredSpinner(this);
-    } else if (m_error) {
-        auto* box = new ErrorBox(*m_error, ErrorBox::Retry::offered);
+    } else if (error()) {
+        auto* box = new ErrorBox(*error(), ErrorBox::Retry::offered);
         box->setObjectName(QStringLiteral("financial_years_error"));
         connect(box, &ErrorBox::retryClicked, this, [this] { detach(loadYears()); });
         auto* holder = new QWidget(this);
@@ -432,55 +396,22 @@ QWidget* DocSeriesScreen::buildYearCard(QWidget* parent)
 
 QWidget* DocSeriesScreen::buildSeriesSection(QWidget* parent)
 {
-    auto* section = new QWidget(parent);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    m_section = new SeriesSection(parent);
+    connect(m_section, &SeriesSection::seedRequested, this, [this] { detach(seedDefaults()); });
+    connect(m_section, &SeriesSection::addRequested, this, [this] { detach(addSeries()); });
+    connect(m_section, &SeriesSection::toggleRequested, this,
+            [this](const DocumentSeries& series) { detach(toggleSeries(series)); });
+    m_section->showSeries(m_seriesLoad.isLoading(), m_series);
+    return m_section;
+}
 
-    auto* heading = new QHBoxLayout;
-    heading->setSpacing(10);
-    QLabel* title = styledLabel(QStringLiteral("Document Series"), 16, QFont::Bold, AppColors::mainText, section);
-    title->setWordWrap(false);
-    heading->addWidget(title);
-    heading->addWidget(pill(QString::number(m_series.size()), "series_count", AppColors::onPrimaryContainer,
-                            AppColors::primaryContainer, section));
-    heading->addStretch(1);
-    auto* seed = new QPushButton(QStringLiteral("Seed Defaults"), section);
-    seed->setObjectName(QStringLiteral("seed_defaults_button"));
-    AppTheme::setKind(seed, Kind::text);
-    seed->setCursor(Qt::PointingHandCursor);
-    connect(seed, &QPushButton::clicked, this, [this] { detach(seedDefaults()); });
-    heading->addWidget(seed);
-    auto* add = new QToolButton(section);
-    add->setObjectName(QStringLiteral("add_series_button"));
-    add->setIcon(IconFont::icon(QStringLiteral("add_circle"), AppColors::primary, 24));
-    add->setToolTip(QStringLiteral("Add custom series"));
-    add->setAccessibleName(QStringLiteral("Add custom series"));
-    add->setCursor(Qt::PointingHandCursor);
-    connect(add, &QToolButton::clicked, this, [this] { detach(addSeries()); });
-    heading->addWidget(add);
-    column->addLayout(heading);
-
-    if (m_loadingSeries) {
-        auto* spinner = new Spinner(32, AppColors::primary, section);
-        spinner->setObjectName(QStringLiteral("series_loading"));
-        column->addWidget(spinner, 0, Qt::AlignHCenter);
-    } else if (m_series.empty()) {
-        auto* empty = new CardFrame(section);
-        empty->setObjectName(QStringLiteral("series_empty"));
-        auto* line = new QVBoxLayout(empty);
-        line->setContentsMargins(18, 18, 18, 18);
-        line->addWidget(styledLabel(QStringLiteral("No document series configured for this year"), 14, QFont::Normal,
-                                    AppColors::secondaryText, empty));
-    } else {
-        for (const DocumentSeries& series : m_series) {
-            auto* card = new SeriesCard(series, section);
-            connect(card->activeSwitch(), &SwitchButton::clicked, this,
-                    [this, series] { detach(toggleSeries(series)); });
-            column->addWidget(card);
-        }
-    }
-    return section;
+void DocSeriesScreen::showSeriesState()
+{
+    // A failure replaces the whole body; otherwise only the series section changes, in place.
+    if (error() || !m_section)
+        rebuild();
+    else
+        m_section->showSeries(m_seriesLoad.isLoading(), m_series);
 }
 
 }  // namespace trovel

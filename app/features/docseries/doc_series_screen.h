@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/kept_draft.h"
-#include "core/async/latest_request.h"
+#include "core/ui/latest_load.h"
 #include "features/docseries/document_series.h"
 #include "features/docseries/financial_year.h"
 #include "features/docseries/new_financial_year_dialog.h"
@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace trovel {
 
 class AppServices;
+class SeriesSection;
 
 // "Financial Years & Document Series": the administrator opens and closes financial years and
 // keeps the numbering series of the chosen one (adding, seeding and switching them). The first
@@ -34,9 +35,10 @@ public:
     const std::vector<FinancialYear>& years() const { return m_years; }
     const std::optional<QString>& selectedYearId() const { return m_selectedId; }
     const std::vector<DocumentSeries>& series() const { return m_series; }
-    bool isLoadingYears() const { return m_loadingYears; }
-    bool isLoadingSeries() const { return m_loadingSeries; }
-    const std::optional<QString>& error() const { return m_error; }
+    bool isLoadingYears() const { return m_yearLoad.isLoading(); }
+    bool isLoadingSeries() const { return m_seriesLoad.isLoading(); }
+    // The failure of either load, which replaces the whole body.
+    const std::optional<QString>& error() const;
 
     QCoro::Task<> loadYears();
     QCoro::Task<> loadSeries(QString yearId);
@@ -52,27 +54,28 @@ protected:
 
 private:
     const FinancialYear* selectedYear() const;
+    void forgetSeriesOfOtherYears();
     void rebuild();
     QWidget* buildContent();
     QWidget* buildYearCard(QWidget* parent);
     QWidget* buildSeriesSection(QWidget* parent);
+    void showSeriesState();
     void placeFab();
 
     AppServices& m_services;
     std::vector<FinancialYear> m_years;
     std::optional<QString> m_selectedId;
     std::vector<DocumentSeries> m_series;
-    bool m_loadingYears = true;
-    bool m_loadingSeries = false;
-    std::optional<QString> m_error;
-    LatestRequest m_yearLoads;
-    LatestRequest m_seriesLoads;
+    std::optional<QString> m_seriesYearId;  // the year m_series belong to
+    LatestLoad m_yearLoad{this, [this] { rebuild(); }};
+    LatestLoad m_seriesLoad{this, [this] { showSeriesState(); }};
 
     KeptDraft<NewYearResult> m_yearDraft;
     KeptDraft<std::pair<QString, NewSeriesResult>> m_seriesDraft;  // with the year it is for
 
     QVBoxLayout* m_body;
     QWidget* m_content = nullptr;
+    SeriesSection* m_section = nullptr;  // in m_content while a year is chosen
     QPushButton* m_fab;
 };
 

@@ -26,6 +26,8 @@ struct DocumentSeries {
     QString paddedNextNumber() const;
 
     static DocumentSeries fromJson(const Json& object);
+
+    bool operator==(const DocumentSeries&) const = default;
 };
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_search.h"
+#include "core/ui/latest_load.h"
 #include "features/customers/customer_summary.h"
 
 #include <QCoro/QCoroTask>
@@ -45,7 +45,7 @@ private:
     ApiClient& m_api;
 
     std::vector<CustomerSummary> m_customers;
-    LatestSearch m_search;
+    LatestLoad m_search;
 
     QTimer* m_delay;
     QLineEdit* m_field;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_search.h"
+#include "core/ui/latest_load.h"
 #include "features/pos/invoice_summary.h"
 
 #include <QCoro/QCoroTask>
@@ -44,7 +44,7 @@ private:
     AppServices& m_services;
 
     std::vector<InvoiceSummary> m_invoices;
-    LatestSearch m_search;
+    LatestLoad m_search;
 
     QTimer* m_delay;
     QLabel* m_count;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_search.h"
+#include "core/ui/latest_load.h"
 #include "features/pos/product.h"
 #include "features/products/master_data_option.h"
 
@@ -46,7 +46,7 @@ private:
     AppServices& m_services;
     std::vector<Product> m_products;
     std::optional<QString> m_selectedCategory;
-    LatestSearch m_search;
+    LatestLoad m_search;
 
     QTimer* m_delay;
     SearchField* m_field;

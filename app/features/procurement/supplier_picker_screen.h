@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_search.h"
+#include "core/ui/latest_load.h"
 #include "features/supplier/supplier_summary.h"
 
 #include <QCoro/QCoroTask>
@@ -37,7 +37,7 @@ private:
 
     AppServices& m_services;
     std::vector<SupplierSummary> m_suppliers;
-    LatestSearch m_search;
+    LatestLoad m_search;
 
     QTimer* m_delay;
     SearchField* m_field;

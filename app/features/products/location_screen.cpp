@@ -1,11 +1,11 @@
 #include "features/products/location_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
@@ -21,8 +21,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -55,10 +53,15 @@ LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget
 
     m_pages = new QStackedWidget(this);
     m_pages->insertWidget(locationSpinnerPage, new CenteredSpinner(m_pages));
-    m_error = styledLabel(QString(), 14, QFont::Normal, AppColors::error, m_pages);
+    auto* errorPlace = new QWidget(m_pages);
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
     m_error->setObjectName(QStringLiteral("location_error"));
-    m_error->setAlignment(Qt::AlignCenter);
-    m_pages->insertWidget(locationErrorPage, m_error);
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    auto* errorLayout = new QVBoxLayout(errorPlace);
+    errorLayout->addStretch(1);
+    errorLayout->addWidget(m_error, 0, Qt::AlignCenter);
+    errorLayout->addStretch(1);
+    m_pages->insertWidget(locationErrorPage, errorPlace);
     m_pages->insertWidget(locationEmptyPage, locationEmptyHint(m_pages));
     const ScrollingColumn list = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 96), 10);
     list.area->setObjectName(QStringLiteral("location_list"));
@@ -83,33 +86,10 @@ LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget
 
 QCoro::Task<> LocationScreen::load()
 {
-    QPointer<LocationScreen> self(this);
-    const quint64 request = m_latestLoad.begin();
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<std::vector<LocationDetail>> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        found = co_await LocationAdminApi(m_services.apiClient()).listAll();
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (Navigator::stillOpen(self) && m_latestLoad.isLatest(request)) {
-        m_loading = false;
-        if (found) {
-            m_locations = std::move(*found);
-            rebuildRows();
-        }
-        m_errorText = failedWith;
-        applyState();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await m_load.load(LocationAdminApi(m_services.apiClient()).listAll(), [this](std::vector<LocationDetail> found) {
+        m_locations = std::move(found);
+        rebuildRows();
+    });
 }
 
 QCoro::Task<> LocationScreen::openForm(std::optional<LocationDetail> existing)
@@ -128,10 +108,10 @@ QCoro::Task<> LocationScreen::toggleActive(LocationDetail location)
 
 void LocationScreen::applyState()
 {
-    if (m_loading)
+    if (m_load.isLoading())
         m_pages->setCurrentIndex(locationSpinnerPage);
-    else if (m_errorText) {
-        m_error->setText(*m_errorText);
+    else if (m_load.errorText()) {
+        m_error->setMessage(*m_load.errorText());
         m_pages->setCurrentIndex(locationErrorPage);
     } else
         m_pages->setCurrentIndex(m_locations.empty() ? locationEmptyPage : locationListPage);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/latest_request.h"
+#include "core/ui/latest_load.h"
 #include "features/products/location_detail.h"
 
 #include <QCoro/QCoroTask>
@@ -10,23 +10,23 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
+class ErrorBox;
 
 // "Locations & Warehouses": every stock location, active or not, with add, edit and an active
-// switch that acts at once without asking. A failed load shows its message; the list is read
-// again after the next save, or when the screen is opened anew.
+// switch that acts at once without asking. A failed load, an unreadable reply included, shows
+// its message with "Retry"; the list is read again after the next save as well.
 class LocationScreen : public QWidget {
     Q_OBJECT
 public:
     explicit LocationScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
     const std::vector<LocationDetail>& locations() const { return m_locations; }
 
 private:
@@ -38,12 +38,10 @@ private:
 
     AppServices& m_services;
     std::vector<LocationDetail> m_locations;
-    bool m_loading = true;
-    std::optional<QString> m_errorText;
-    LatestRequest m_latestLoad;
+    LatestLoad m_load{this, [this] { applyState(); }};
 
     QStackedWidget* m_pages;
-    QLabel* m_error;
+    ErrorBox* m_error;
     QWidget* m_rowsHolder;
     QVBoxLayout* m_rows;
 };

@@ -1,16 +1,14 @@
 #include "features/products/master_data_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
-#include "core/widgets/rose_box.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "features/products/master_data_name_dialog.h"
 #include "features/products/master_data_tab.h"
@@ -51,8 +49,9 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
     auto* errorPlace = new QWidget(this);
-    m_errorBox = new RoseBox(QString(), errorPlace);
+    m_errorBox = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
     m_errorBox->setObjectName(QStringLiteral("master_data_error"));
+    connect(m_errorBox, &ErrorBox::retryClicked, this, [this] { detach(load()); });
     auto* errorLayout = new QVBoxLayout(errorPlace);
     errorLayout->setContentsMargins(16, 16, 16, 16);
     errorLayout->addWidget(m_errorBox);
@@ -77,23 +76,30 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     detach(load());
 }
 
+namespace {
+
+struct MasterDataLists {
+    std::vector<CategoryDetail> categories;
+    std::vector<BrandDetail> brands;
+};
+
+// The brands are asked for only once the categories arrived.
+QCoro::Task<MasterDataLists> fetchLists(ProductAdminApi api)
+{
+    MasterDataLists lists;
+    lists.categories = co_await api.listAllCategories();
+    lists.brands = co_await api.listAllBrands();
+    co_return lists;
+}
+
+}  // namespace
+
 QCoro::Task<> MasterDataScreen::load()
 {
-    QPointer<MasterDataScreen> self(this);
-    m_errorText.reset();
-    BusyFlagScope loading(this, m_loading, [this] { applyState(); });
-    try {
-        ProductAdminApi api(m_api);
-        std::vector<CategoryDetail> categories = co_await api.listAllCategories();
-        std::vector<BrandDetail> brands = co_await api.listAllBrands();
-        if (!Navigator::stillOpen(self))
-            co_return;
-        m_categories = std::move(categories);
-        m_brands = std::move(brands);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            m_errorText = error.message();
-    }
+    co_await m_load.load(fetchLists(ProductAdminApi(m_api)), [this](MasterDataLists lists) {
+        m_categories = std::move(lists.categories);
+        m_brands = std::move(lists.brands);
+    });
 }
 
 QCoro::Task<bool> MasterDataScreen::change(QCoro::Task<> request)
@@ -165,10 +171,11 @@ QCoro::Task<> MasterDataScreen::toggleActive(EntryKind kind, MasterDataDetail en
 
 void MasterDataScreen::applyState()
 {
-    m_body->setCurrentIndex(m_errorText ? 1 : 0);
-    m_errorBox->setText(m_errorText.value_or(QString()));
-    m_categoryTab->showEntries(m_loading, m_categories);
-    m_brandTab->showEntries(m_loading, m_brands);
+    const std::optional<QString>& error = m_load.errorText();
+    m_body->setCurrentIndex(error ? 1 : 0);
+    m_errorBox->setMessage(error.value_or(QString()));
+    m_categoryTab->showEntries(m_load.isLoading(), m_categories);
+    m_brandTab->showEntries(m_load.isLoading(), m_brands);
 }
 
 }  // namespace trovel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/kept_draft.h"
+#include "core/ui/latest_load.h"
 #include "features/products/master_data_detail.h"
 
 #include <QCoro/QCoroTask>
@@ -18,7 +19,7 @@ namespace trovel {
 class ApiClient;
 class AppServices;
 class MasterDataTab;
-class RoseBox;
+class ErrorBox;
 
 // The categories and brands the product form offers, active and inactive, in two tabs. Entries
 // are added and renamed through one name dialog, deactivated after a confirmation and
@@ -29,8 +30,8 @@ class MasterDataScreen : public QWidget {
 public:
     explicit MasterDataScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
-    const std::optional<QString>& errorText() const { return m_errorText; }
+    bool isLoading() const { return m_load.isLoading(); }
+    const std::optional<QString>& errorText() const { return m_load.errorText(); }
 
 private:
     enum class EntryKind { category, brand };
@@ -53,8 +54,7 @@ private:
     ApiClient& m_api;
     std::vector<CategoryDetail> m_categories;
     std::vector<BrandDetail> m_brands;
-    bool m_loading = true;
-    std::optional<QString> m_errorText;
+    LatestLoad m_load{this, [this] { applyState(); }};
     KeptDraft<CreateDraft> m_createDraft;
 
     QTabBar* m_tabs;
@@ -62,7 +62,7 @@ private:
     QStackedWidget* m_body;
     MasterDataTab* m_categoryTab;
     MasterDataTab* m_brandTab;
-    RoseBox* m_errorBox;
+    ErrorBox* m_errorBox;
 };
 
 }  // namespace trovel

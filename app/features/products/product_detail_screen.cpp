@@ -1,6 +1,5 @@
 #include "features/products/product_detail_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
@@ -21,7 +20,6 @@
 
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -99,36 +97,18 @@ void ProductDetailScreen::handleBack()
 QCoro::Task<> ProductDetailScreen::load()
 {
     QPointer<ProductDetailScreen> self(this);
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-    // Whatever the failure, the spinner ends on a screen that is still shown.
-    auto loaded = qScopeGuard([&] {
-        if (self && m_loading) {
-            m_loading = false;
-            applyState();
-        }
-    });
-
-    try {
-        ProductDetail product = co_await ProductAdminApi(m_api).getDetail(m_productId);
-        if (!Navigator::stillOpen(self))
-            co_return;
-        m_product = std::move(product);
-        m_loading = false;
-        rebuildCards();
-    } catch (const ApiError& error) {
-        if (!Navigator::stillOpen(self))
-            co_return;
-        m_errorText = error.message();
-        m_loading = false;
-        applyState();
+    const quint64 request = m_load.begin();
+    const bool loaded = co_await m_load.settle(request, ProductAdminApi(m_api).getDetail(m_productId),
+                                               [this](ProductDetail product) {
+                                                   m_product = std::move(product);
+                                                   rebuildCards();
+                                               });
+    if (!loaded)
         co_return;
-    }
 
     try {
         const StockSummary summary = co_await ReportsApi(m_api).stockSummary();
-        if (!Navigator::stillOpen(self))
+        if (!Navigator::stillOpen(self) || !m_load.isLatest(request))
             co_return;
         const auto line = std::find_if(summary.products.begin(), summary.products.end(),
                                        [this](const StockSummaryLine& l) { return l.productId == m_productId; });
@@ -191,10 +171,10 @@ void ProductDetailScreen::applyState()
         m_toggle->setIcon(IconFont::icon(active ? QStringLiteral("block") : QStringLiteral("check"), color, 20));
         m_toggle->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; }").arg(color.name()));
     }
-    if (m_loading)
+    if (m_load.isLoading())
         m_body->setCurrentIndex(loadingPage);
-    else if (m_errorText) {
-        m_error->setMessage(*m_errorText);
+    else if (m_load.errorText()) {
+        m_error->setMessage(*m_load.errorText());
         m_body->setCurrentIndex(errorPage);
     } else
         m_body->setCurrentIndex(m_product ? cardsPage : emptyPage);

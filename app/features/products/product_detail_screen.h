@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/latest_load.h"
 #include "core/ui/navigator.h"
 #include "features/products/product_detail.h"
 #include "features/reports/stock_summary.h"
@@ -31,7 +32,7 @@ class ProductDetailScreen : public QWidget, public BackHandler {
 public:
     ProductDetailScreen(AppServices& services, QString productId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
     bool changed() const { return m_changed; }
     const std::optional<ProductDetail>& product() const { return m_product; }
 
@@ -54,10 +55,9 @@ private:
 
     std::optional<ProductDetail> m_product;
     std::optional<StockSummaryLine> m_stockLine;
-    bool m_loading = true;
     bool m_busy = false;
     bool m_changed = false;
-    std::optional<QString> m_errorText;
+    LatestLoad m_load{this, [this] { applyState(); }};
 
     ScreenTitleBar* m_bar;
     QToolButton* m_editButton;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_search.h"
+#include "core/ui/latest_load.h"
 #include "features/products/product_list_item.h"
 #include "features/reports/stock_summary.h"
 
@@ -58,7 +58,7 @@ private:
     int m_total = 0;
     bool m_showInactive = false;
     QHash<QString, StockSummaryLine> m_stockLines;  // by product id
-    LatestSearch m_search;
+    LatestLoad m_search;
 
     QTimer* m_delay;
     QLineEdit* m_field;

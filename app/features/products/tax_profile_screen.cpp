@@ -1,14 +1,12 @@
 #include "features/products/tax_profile_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
-#include "core/widgets/rose_box.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
@@ -56,8 +54,9 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
     AppTheme::fillBackground(this);
 
     auto* errorPlace = new QWidget(this);
-    m_errorBox = new RoseBox(QString(), errorPlace);
+    m_errorBox = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
     m_errorBox->setObjectName(QStringLiteral("tax_profile_error"));
+    connect(m_errorBox, &ErrorBox::retryClicked, this, [this] { detach(load()); });
     auto* errorLayout = new QVBoxLayout(errorPlace);
     errorLayout->setContentsMargins(16, 12, 16, 12);
     errorLayout->addWidget(m_errorBox);
@@ -65,8 +64,9 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
 
     const ScrollingColumn list = makeScrollingColumn(this, QMargins(16, 8, 16, 96), 8);
     list.area->setObjectName(QStringLiteral("tax_profile_list"));
-    m_rows = list.rows;
-    m_rows->addStretch(1);
+    m_rowHolder = list.holder;
+    list.rows->addStretch(1);
+    m_rows = RowsInPlace<TaxProfileDetail>(list.rows);
 
     m_body = new QStackedWidget(this);
     m_body->insertWidget(loadingPage, new CenteredSpinner(this));
@@ -97,17 +97,15 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
 
 QCoro::Task<> TaxProfileScreen::load()
 {
-    QPointer<TaxProfileScreen> self(this);
-    m_errorText.reset();
-    BusyFlagScope loading(this, m_loading, [this] { applyState(); });
-    try {
-        std::vector<TaxProfileDetail> profiles = co_await ProductAdminApi(m_api).listAllTaxProfiles();
-        if (Navigator::stillOpen(self))
-            m_profiles = std::move(profiles);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            m_errorText = error.message();
-    }
+    co_await m_load.load(ProductAdminApi(m_api).listAllTaxProfiles(), [this](std::vector<TaxProfileDetail> profiles) {
+        m_profiles = std::move(profiles);
+        m_rows.show(m_profiles, [this](const TaxProfileDetail& profile) {
+            auto* row = new TaxProfileRow(profile, m_rowHolder);
+            connect(row, &TaxProfileRow::tapped, this, [this, profile] { detach(openForm(profile)); });
+            connect(row, &TaxProfileRow::toggleRequested, this, [this, profile] { detach(toggleActive(profile)); });
+            return row;
+        });
+    });
 }
 
 QCoro::Task<> TaxProfileScreen::openForm(std::optional<TaxProfileDetail> existing)
@@ -126,22 +124,11 @@ QCoro::Task<> TaxProfileScreen::toggleActive(TaxProfileDetail profile)
 
 void TaxProfileScreen::applyState()
 {
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
-    for (const TaxProfileDetail& profile : m_profiles) {
-        auto* row = new TaxProfileRow(profile, m_rows->parentWidget());
-        connect(row, &TaxProfileRow::tapped, this, [this, profile] { detach(openForm(profile)); });
-        connect(row, &TaxProfileRow::toggleRequested, this, [this, profile] { detach(toggleActive(profile)); });
-        m_rows->insertWidget(at++, row);
-    }
-    m_errorBox->setText(m_errorText.value_or(QString()));
-    if (m_loading)
+    const std::optional<QString>& error = m_load.errorText();
+    m_errorBox->setMessage(error.value_or(QString()));
+    if (m_load.isLoading())
         m_body->setCurrentIndex(loadingPage);
-    else if (m_errorText)
+    else if (error)
         m_body->setCurrentIndex(errorPage);
     else
         m_body->setCurrentIndex(m_profiles.empty() ? emptyPage : rowsPage);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/latest_load.h"
+#include "core/widgets/rows_in_place.h"
 #include "features/products/tax_profile_detail.h"
 
 #include <QCoro/QCoroTask>
@@ -10,13 +12,12 @@
 #include <vector>
 
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace trovel {
 
 class ApiClient;
 class AppServices;
-class RoseBox;
+class ErrorBox;
 
 // The shop's GST tax profiles, active and inactive, in the server's order. A row's switch
 // changes the profile's active flag at once; a tap or the add button opens the profile form,
@@ -26,7 +27,7 @@ class TaxProfileScreen : public QWidget {
 public:
     explicit TaxProfileScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
     const std::vector<TaxProfileDetail>& profiles() const { return m_profiles; }
 
 private:
@@ -40,12 +41,12 @@ private:
 
     ApiClient& m_api;
     std::vector<TaxProfileDetail> m_profiles;
-    bool m_loading = true;
-    std::optional<QString> m_errorText;
+    LatestLoad m_load{this, [this] { applyState(); }};
 
     QStackedWidget* m_body;
-    RoseBox* m_errorBox;
-    QVBoxLayout* m_rows;
+    ErrorBox* m_errorBox;
+    QWidget* m_rowHolder;
+    RowsInPlace<TaxProfileDetail> m_rows;
 };
 
 }  // namespace trovel

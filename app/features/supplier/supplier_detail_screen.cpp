@@ -9,6 +9,7 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
@@ -87,40 +88,31 @@ SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString suppli
     detach(load());
 }
 
+namespace {
+
+struct SupplierAccount {
+    SupplierDetail detail;
+    std::vector<SupplierLedgerEntry> ledger;
+};
+
+QCoro::Task<SupplierAccount> fetchAccount(SupplierApi suppliers, QString supplierId)
+{
+    SupplierAccount account;
+    account.detail = co_await suppliers.getDetail(supplierId);
+    account.ledger = co_await suppliers.getLedger(supplierId);
+    co_return account;
+}
+
+}  // namespace
+
 QCoro::Task<> SupplierDetailScreen::load()
 {
-    QPointer<SupplierDetailScreen> self(this);
-    const quint64 request = m_latestLoad.begin();
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-
-    std::optional<SupplierDetail> detail;
-    std::optional<std::vector<SupplierLedgerEntry>> ledger;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        SupplierApi suppliers(m_services.apiClient());
-        detail = co_await suppliers.getDetail(m_supplierId);
-        ledger = co_await suppliers.getLedger(m_supplierId);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (Navigator::stillOpen(self) && m_latestLoad.isLatest(request)) {
-        m_loading = false;
-        // A failed load keeps what was shown before, so the title and actions stay.
-        if (detail && ledger) {
-            m_detail = std::move(detail);
-            m_ledger = std::move(*ledger);
-        }
-        m_errorText = failedWith;
-        rebuildBody();
-        applyState();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    // A failed load keeps the detail shown before, so the title and actions stay.
+    co_await m_load.load(fetchAccount(SupplierApi(m_services.apiClient()), m_supplierId),
+                         [this](SupplierAccount account) {
+                             m_detail = std::move(account.detail);
+                             m_ledger = std::move(account.ledger);
+                         });
 }
 
 QCoro::Task<> SupplierDetailScreen::toggleActive()
@@ -191,7 +183,9 @@ QCoro::Task<> SupplierDetailScreen::recordPayment()
 void SupplierDetailScreen::applyState()
 {
     m_titleBar->setTitle(m_detail ? m_detail->name : QStringLiteral("Supplier"));
-    m_pages->setCurrentIndex(m_loading ? 0 : 1);
+    if (!m_load.isLoading())
+        rebuildBody();
+    m_pages->setCurrentIndex(m_load.isLoading() ? 0 : 1);
     m_recordPayment->setVisible(m_detail.has_value());
     showActions();
 }
@@ -218,9 +212,10 @@ void SupplierDetailScreen::rebuildBody()
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(10);
     m_list->insertWidget(0, m_body);
-    if (m_errorText) {
-        QLabel* error = styledLabel(*m_errorText, 14, QFont::Normal, AppColors::error, m_body);
+    if (const std::optional<QString>& failure = m_load.errorText()) {
+        auto* error = new ErrorBox(*failure, ErrorBox::Retry::offered, m_body);
         error->setObjectName(QStringLiteral("supplier_detail_error"));
+        connect(error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
         list->addWidget(error);
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/kept_draft.h"
-#include "core/async/latest_request.h"
+#include "core/ui/latest_load.h"
 #include "features/supplier/record_payment_dialog.h"
 #include "features/supplier/supplier_detail.h"
 #include "features/supplier/supplier_ledger_entry.h"
@@ -37,7 +37,7 @@ class SupplierDetailScreen : public QWidget {
 public:
     SupplierDetailScreen(AppServices& services, QString supplierId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
     const std::optional<SupplierDetail>& detail() const { return m_detail; }
     const std::optional<PaymentFormResult>& keptPayment() const { return m_paymentDraft.kept(); }
 
@@ -55,9 +55,7 @@ private:
     QString m_supplierId;
     std::optional<SupplierDetail> m_detail;
     std::vector<SupplierLedgerEntry> m_ledger;
-    bool m_loading = true;
-    std::optional<QString> m_errorText;
-    LatestRequest m_latestLoad;
+    LatestLoad m_load{this, [this] { applyState(); }};
     KeptDraft<PaymentFormResult> m_paymentDraft;
 
     ScreenTitleBar* m_titleBar;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/kept_draft.h"
-#include "core/ui/latest_search.h"
+#include "core/ui/latest_load.h"
 #include "features/supplier/supplier_fields.h"
 #include "features/supplier/supplier_summary.h"
 
@@ -43,7 +43,7 @@ private:
 
     AppServices& m_services;
     std::vector<SupplierSummary> m_suppliers;
-    LatestSearch m_search;
+    LatestLoad m_search;
     // A create that failed keeps its key, so the same supplier sent again is a repeat.
     KeptDraft<SupplierFields> m_createDraft;
 

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/api/api_error.h"
+#include "core/async/latest_request.h"
+#include "core/errors/error_hooks.h"
+#include "core/json/read_error.h"
+#include "core/ui/navigator.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace trovel {
+
+// The loads or searches of one screen: whether one is under way and the text of the last
+// failure. Only the reply to the latest load is shown, and only while the screen is still open,
+// so the loading flag ends with the latest load. Every failure ends the load as the screen's
+// error state, a reply that cannot be read included; a failure that is neither an ApiError nor
+// a ReadError is also thrown on to the caller.
+class LatestLoad {
+public:
+    // show puts the screen's state on view; it runs as a load begins and as its reply is shown.
+    LatestLoad(QWidget* screen, std::function<void()> show) : m_screen(screen), m_show(std::move(show)) {}
+
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString>& errorText() const { return m_errorText; }
+
+    // Marks a load under way with no failure and shows it; hold the number for settle.
+    quint64 begin()
+    {
+        const quint64 request = m_latest.begin();
+        m_loading = true;
+        m_errorText.reset();
+        m_show();
+        return request;
+    }
+
+    // Whether request is still the latest load: a later step of a load checks this before it shows anything.
+    bool isLatest(quint64 request) const { return m_latest.isLatest(request); }
+
+    // Awaits the reply to the load begun as request. When it is the latest and the screen is
+    // still open, the load ends: a value goes to apply, a failure's text becomes the error, and
+    // the state is shown. Answers whether a value was applied.
+    template <class T, class Apply>
+    QCoro::Task<bool> settle(quint64 request, QCoro::Task<T> reply, Apply apply)
+    {
+        // This object goes with its screen, so nothing of it is touched before the screen is known open.
+        const QPointer<QWidget> screen(m_screen);
+        std::optional<T> found;
+        std::optional<QString> failedWith;
+        std::exception_ptr unexpected;
+        try {
+            found = co_await std::move(reply);
+        } catch (const ApiError& error) {
+            failedWith = error.message();
+        } catch (const ReadError& error) {
+            failedWith = QString::fromUtf8(error.what());
+        } catch (...) {
+            unexpected = std::current_exception();
+            failedWith = trovel::errorText(unexpected);
+        }
+        bool applied = false;
+        if (Navigator::stillOpen(screen) && m_latest.isLatest(request)) {
+            m_loading = false;
+            if (found) {
+                apply(std::move(*found));
+                applied = true;
+            }
+            m_errorText = failedWith;
+            m_show();
+        }
+        if (unexpected)
+            std::rethrow_exception(unexpected);
+        co_return applied;
+    }
+
+    // begin and settle in one, for a load with one reply.
+    template <class T, class Apply>
+    QCoro::Task<bool> load(QCoro::Task<T> reply, Apply apply)
+    {
+        const quint64 request = begin();
+        co_return co_await settle(request, std::move(reply), std::move(apply));
+    }
+
+private:
+    QWidget* m_screen;
+    std::function<void()> m_show;
+    LatestRequest m_latest;
+    bool m_loading = false;
+    std::optional<QString> m_errorText;
+};
+
+}  // namespace trovel

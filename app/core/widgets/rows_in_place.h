@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QBoxLayout>
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+namespace trovel {
+
+// The rows of one list, one widget per record, at the head of a box layout (what follows them,
+// such as a closing stretch, stays). A record shown again unchanged keeps its row, so a reload
+// leaves focus and scroll where the user had them; a new or changed record gets a new row in
+// its place.
+template <class Record>
+class RowsInPlace {
+public:
+    RowsInPlace() = default;
+    explicit RowsInPlace(QBoxLayout* layout) : m_layout(layout) {}
+
+    // make builds the row of one record, a child of the layout's widget.
+    template <class Make>
+    void show(const std::vector<Record>& records, Make make)
+    {
+        std::vector<Shown> before = std::exchange(m_shown, {});
+        for (const Shown& old : before) {
+            if (old.row)
+                m_layout->removeWidget(old.row);
+        }
+        for (const Record& record : records) {
+            QWidget* row = nullptr;
+            for (Shown& old : before) {
+                if (old.row && old.record == record) {
+                    row = old.row;
+                    old.row = nullptr;
+                    break;
+                }
+            }
+            const bool made = !row;
+            if (made)
+                row = make(record);
+            m_layout->insertWidget(static_cast<int>(m_shown.size()), row);
+            // At once, not on the layout's next turn, so the list is never seen without it.
+            if (made)
+                row->show();
+            m_shown.push_back({record, row});
+        }
+        // A row that goes may hold the control whose signal led here.
+        for (const Shown& old : before) {
+            if (old.row) {
+                old.row->hide();
+                old.row->deleteLater();
+            }
+        }
+    }
+
+private:
+    struct Shown {
+        Record record;
+        QPointer<QWidget> row;
+    };
+
+    QBoxLayout* m_layout = nullptr;
+    std::vector<Shown> m_shown;
+};
+
+}  // namespace trovel

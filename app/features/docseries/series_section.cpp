@@ -1,0 +1,85 @@
+#include "features/docseries/series_section.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "core/widgets/switch_button.h"
+#include "features/docseries/series_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+SeriesSection::SeriesSection(QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    QLabel* title = styledLabel(QStringLiteral("Document Series"), 16, QFont::Bold, AppColors::mainText, this);
+    title->setWordWrap(false);
+    heading->addWidget(title);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("series_count"));
+    m_count->setStyleSheet(QStringLiteral("#series_count { background: %1; color: %2; border-radius: 10px; "
+                                          "padding: 3px 10px; font-weight: 700; font-size: 12px; }")
+                               .arg(AppColors::primaryContainer.name(), AppColors::onPrimaryContainer.name()));
+    heading->addWidget(m_count);
+    heading->addStretch(1);
+    auto* seed = new QPushButton(QStringLiteral("Seed Defaults"), this);
+    seed->setObjectName(QStringLiteral("seed_defaults_button"));
+    AppTheme::setKind(seed, Kind::text);
+    seed->setCursor(Qt::PointingHandCursor);
+    connect(seed, &QPushButton::clicked, this, &SeriesSection::seedRequested);
+    heading->addWidget(seed);
+    auto* add = new QToolButton(this);
+    add->setObjectName(QStringLiteral("add_series_button"));
+    add->setIcon(IconFont::icon(QStringLiteral("add_circle"), AppColors::primary, 24));
+    add->setToolTip(QStringLiteral("Add custom series"));
+    add->setAccessibleName(QStringLiteral("Add custom series"));
+    add->setCursor(Qt::PointingHandCursor);
+    connect(add, &QToolButton::clicked, this, &SeriesSection::addRequested);
+    heading->addWidget(add);
+    column->addLayout(heading);
+
+    m_spinner = new Spinner(32, AppColors::primary, this);
+    m_spinner->setObjectName(QStringLiteral("series_loading"));
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+
+    m_empty = new CardFrame(this);
+    m_empty->setObjectName(QStringLiteral("series_empty"));
+    auto* line = new QVBoxLayout(m_empty);
+    line->setContentsMargins(18, 18, 18, 18);
+    line->addWidget(styledLabel(QStringLiteral("No document series configured for this year"), 14, QFont::Normal,
+                                AppColors::secondaryText, m_empty));
+    column->addWidget(m_empty);
+
+    auto* cards = new QVBoxLayout;
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(10);
+    column->addLayout(cards);
+    m_cards = RowsInPlace<DocumentSeries>(cards);
+}
+
+void SeriesSection::showSeries(bool loading, const std::vector<DocumentSeries>& series)
+{
+    m_count->setText(QString::number(series.size()));
+    m_spinner->setVisible(loading && series.empty());
+    m_empty->setVisible(!loading && series.empty());
+    m_cards.show(series, [this](const DocumentSeries& one) {
+        auto* card = new SeriesCard(one, this);
+        connect(card->activeSwitch(), &SwitchButton::clicked, this, [this, one] { Q_EMIT toggleRequested(one); });
+        return card;
+    });
+}
+
+}  // namespace trovel

@@ -605,17 +605,32 @@ private Q_SLOTS:
         QCOMPARE(screen->offset(), 0);
         QVERIFY(!child(screen, "audit_log_page_prev")->isEnabled());
 
+        // A refused page change leaves the pager on the page shown: Next asks for page 2 again.
+        f.server.once("GET", auditPath, FakeReply::error(500, "INTERNAL", "Audit store unavailable"));
+        click(screen, "audit_log_page_next");
+        QTRY_COMPARE(f.sent(auditPath).size(), 3);
+        QVERIFY(settled(screen));
+        QCOMPARE(screen->offset(), 0);
+        QVERIFY(!child(screen, "audit_log_page_prev")->isEnabled());
+        f.server.once("GET", auditPath, page(auditEntry, 20, 20, 45));
+        click(screen, "audit_log_page_next");
+        QTRY_COMPARE(f.sent(auditPath).size(), 4);
+        QVERIFY(settled(screen));
+        QCOMPARE(queryOf(f.last(auditPath)).value("offset"), "20");
+        QCOMPARE(summary(screen, "audit_log_"), "21-40 of 45");
+
         // A refusal shows its message with "Retry"; the pager stays usable.
         f.server.once("GET", auditPath, FakeReply::error(500, "INTERNAL", "Audit store unavailable"));
         click(screen, "audit_log_apply_filters");
-        QTRY_COMPARE(f.sent(auditPath).size(), 3);
+        QTRY_COMPARE(f.sent(auditPath).size(), 5);
         QVERIFY(settled(screen));
         QCOMPARE(child<QLabel>(screen, "audit_log_error")->text(), "Audit store unavailable");
         QVERIFY(child(screen, "audit_log_retry")->isVisible());
         QVERIFY(child(screen, "audit_log_page_next")->isEnabled());
-        f.server.once("GET", auditPath, page(auditEntry, 0, 20, 45));
+        f.server.once("GET", auditPath, page(auditEntry, 20, 20, 45));
         click(screen, "audit_log_retry");
-        QTRY_COMPARE(f.sent(auditPath).size(), 4);
+        QTRY_COMPARE(f.sent(auditPath).size(), 6);
+        QCOMPARE(queryOf(f.last(auditPath)).value("offset"), "20");
         QVERIFY(settled(screen));
         QVERIFY(!screen->errorText());
         QVERIFY(child(screen, "audit_log_list")->isVisible());

@@ -3,8 +3,8 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/chip_label.h"
 #include "fake_api_server.h"
-#include "features/products/catalogue_pill.h"
 #include "features/products/product_avatar.h"
 #include "features/products/product_detail_screen.h"
 #include "features/products/product_form_screen.h"
@@ -153,7 +153,7 @@ std::optional<T> resultOf(QCoro::Task<std::optional<T>>& task)
 
 QString pillText(QWidget* holder, const QString& key)
 {
-    auto* pill = holder ? holder->findChild<CataloguePill*>(key) : nullptr;
+    auto* pill = holder ? holder->findChild<ChipLabel*>(key) : nullptr;
     return pill ? pill->text() : QStringLiteral("<none>");
 }
 

@@ -111,7 +111,7 @@ class CatalogueAdminScreensTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
-    void cleanup() { DialogAnswerer::clear(); }
+    void cleanup() { clearDialogAnswers(); }
 
     void rowLines_data()
     {

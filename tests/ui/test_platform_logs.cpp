@@ -162,7 +162,7 @@ private Q_SLOTS:
     void cleanup()
     {
         Clock::reset();
-        DialogAnswerer::clear();
+        clearDialogAnswers();
     }
 
     void formatActionCode_data()

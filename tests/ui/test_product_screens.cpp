@@ -209,7 +209,7 @@ class ProductScreensTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
-    void cleanup() { DialogAnswerer::clear(); }
+    void cleanup() { clearDialogAnswers(); }
 
     void avatarRules_data()
     {

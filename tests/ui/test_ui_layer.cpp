@@ -20,6 +20,7 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/spinner.h"
 #include "run_task.h"
+#include "test_app.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -213,7 +214,7 @@ class TestUiLayer : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        DialogAnswerer::clear();
+        trovel::test::clearDialogAnswers();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

@@ -28,14 +28,11 @@ public:
     // The output of a poppler tool run on the file; empty with a warning when it fails.
     QString run(const QString& tool, QStringList arguments) const
     {
-        QProcess process;
-        process.start(tool, arguments);
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0) {
-            qWarning().noquote() << tool << "failed:" << process.readAllStandardError();
-            return {};
-        }
-        return QString::fromUtf8(process.readAllStandardOutput());
+        QString output;
+        QString failure;
+        if (!execute(tool, std::move(arguments), output, failure))
+            qWarning().noquote() << failure;
+        return output;
     }
 
     QString info() const { return run(QStringLiteral("pdfinfo"), {m_path}); }
@@ -88,18 +85,51 @@ public:
         return found;
     }
 
-    // A page rendered at `scale` pixels per point (one by default), kept as a PNG in the build
-    // tree for a reviewer.
+    // A page rendered at `scale` pixels per point (one by default). It is drawn in the probe's
+    // own folder, so no picture of an earlier run or table row can stand in for it, and then
+    // kept as a PNG in the build tree for a reviewer. A failure fails the running test.
     QImage render(int page, const QString& name, int scale = 1) const
     {
-        const QString prefix = trovel::test::screenshotFolder().filePath(name);
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(72 * scale),
-                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                         QString::number(page), QStringLiteral("-singlefile"), m_path, prefix});
-        return QImage(prefix + QStringLiteral(".png"));
+        const QString prefix = m_dir.filePath(name);
+        const QString drawn = prefix + QStringLiteral(".png");
+        QFile::remove(drawn);
+        QString output;
+        QString failure;
+        if (!execute(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(72 * scale), QStringLiteral("-f"),
+                      QString::number(page), QStringLiteral("-l"), QString::number(page),
+                      QStringLiteral("-singlefile"), m_path, prefix},
+                     output, failure)) {
+            QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+            return {};
+        }
+        const QImage image(drawn);
+        const QString kept = trovel::test::screenshotFolder().filePath(name + QStringLiteral(".png"));
+        QFile::remove(kept);
+        if (image.isNull() || !QFile::copy(drawn, kept)) {
+            QTest::qFail(qPrintable(QStringLiteral("Page %1 was not rendered to %2").arg(page).arg(kept)), __FILE__,
+                         __LINE__);
+            return {};
+        }
+        return image;
     }
 
 private:
+    // Runs a tool on the file: true with its output, or false with why it failed.
+    static bool execute(const QString& tool, QStringList arguments, QString& output, QString& failure)
+    {
+        QProcess process;
+        process.start(tool, arguments);
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
+            failure = tool + QStringLiteral(" failed: ") + QString::fromUtf8(process.readAllStandardError())
+                      + process.errorString();
+            return false;
+        }
+        output = QString::fromUtf8(process.readAllStandardOutput());
+        return true;
+    }
+
     QTemporaryDir m_dir;
     QString m_path;
 };

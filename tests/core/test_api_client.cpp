@@ -78,6 +78,7 @@ private Q_SLOTS:
     void cutOffRepliesEndAsNetworkError_data();
     void cutOffRepliesEndAsNetworkError();
     void bodyLongerThanItsLengthEndsAtTheLength();
+    void wholeChunkedRepliesAreRead();
     void pathAndQueryAreSentAsGiven();
     void errorText();
 };
@@ -488,6 +489,15 @@ void ApiClientTest::cutOffRepliesEndAsNetworkError_data()
         << FakeReply::replyBytes(422, R"({"error":{"code":"VALID)", 100) << true;
     QTest::newRow("error status, in the body, silent")
         << FakeReply::replyBytes(503, R"({"error":{"code":"VALID)", 100) << false;
+    // A chunked body without its last, empty chunk: the 40 bytes announced never all come.
+    const auto chunked = [](const QByteArray& status) {
+        return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+               "28\r\n{\"error\":{\"code\":\"VALID";
+    };
+    QTest::newRow("chunked, in the body, closed") << chunked("200 OK") << true;
+    QTest::newRow("chunked, in the body, silent") << chunked("200 OK") << false;
+    QTest::newRow("error status, chunked, in the body, closed") << chunked("422 Unprocessable Entity") << true;
+    QTest::newRow("error status, chunked, in the body, silent") << chunked("503 Service Unavailable") << false;
 }
 
 // Whatever arrived before the cut is never taken for the whole reply, in every kind of request.
@@ -525,6 +535,25 @@ void ApiClientTest::bodyLongerThanItsLengthEndsAtTheLength()
 
     QCOMPARE(runTask(shop.api->getAuthed(profilePath)), Json({{"n", 1}}));
     QCOMPARE(runTask(shop.api->getAuthed(profilePath)), Json({{"n", 2}}));
+}
+
+// A chunked reply that arrives whole, up to its last empty chunk, is read as any other.
+void ApiClientTest::wholeChunkedRepliesAreRead()
+{
+    const auto chunked = [](const QByteArray& status, const QByteArray& body) {
+        return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+               + QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n";
+    };
+    Shop shop;
+    shop.server.once("GET", profilePath, FakeReply::cutOff(chunked("200 OK", R"({"n":1})"), /*thenClose=*/false));
+    shop.server.once("GET", profilePath,
+                     FakeReply::cutOff(chunked("409 Conflict", R"({"error":{"code":"CONFLICT","message":"Taken"}})"),
+                                       /*thenClose=*/false));
+
+    QCOMPARE(runTask(shop.api->getAuthed(profilePath)), Json({{"n", 1}}));
+    const ApiError error = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
+    QCOMPARE(error.code(), "CONFLICT");
+    QCOMPARE(error.statusCode(), 409);
 }
 
 void ApiClientTest::pathAndQueryAreSentAsGiven()

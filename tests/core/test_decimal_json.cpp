@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <ctime>
 #include <functional>
 
 using namespace trovel;
@@ -54,6 +55,7 @@ class TestDecimalJson : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void parse_data();
     void parse();
     void fixed_data();
@@ -64,9 +66,16 @@ private Q_SLOTS:
     void jsonBytes();
     void reader_data();
     void reader();
-    void dateTimeIsLocal();
+    void dateTimeIsHeldAsParsed();
     void readErrorNamesKeyNotValue();
 };
+
+void TestDecimalJson::initTestCase()
+{
+    // West of UTC, where midnight UTC is still the day before: a date must not move.
+    qputenv("TZ", "America/Los_Angeles");
+    tzset();
+}
 
 void TestDecimalJson::parse_data()
 {
@@ -292,6 +301,11 @@ void TestDecimalJson::reader_data()
         "2025-03-01T04:45:00.123Z");
     row("date-time nanoseconds", dateTime, R"({"k":"2025-03-01T10:15:00.123456789Z"})",
         "2025-03-01T10:15:00.123Z");
+    row("date-time lower-case separator and zone", dateTime, R"({"k":"2025-03-01t10:15:00z"})",
+        "2025-03-01T10:15:00.000Z");
+    row("date-time local", dateTime, R"({"k":"2025-03-01T10:15:00"})", "2025-03-01T18:15:00.000Z");
+    row("date-time local with fraction", dateTime, R"({"k":"2025-03-01T10:15:00.5"})", "2025-03-01T18:15:00.500Z");
+    row("date-time without seconds", dateTime, R"({"k":"2025-03-01T10:15Z"})", notDateTime);
     row("date-time invalid day", dateTime, R"({"k":"2025-02-30T10:15:00Z"})", notDateTime);
     row("date-time date only", dateTime, R"({"k":"2025-03-01"})", notDateTime);
     row("date-time blank separator", dateTime, R"({"k":"2025-03-01 10:15:00Z"})", notDateTime);
@@ -304,7 +318,13 @@ void TestDecimalJson::reader_data()
     row("date", date, R"({"k":"2024-02-29"})", "2024-02-29");
     row("date not leap", date, R"({"k":"2025-02-29"})", notDate);
     row("date short fields", date, R"({"k":"2025-3-1"})", notDate);
-    row("date with time", date, R"({"k":"2025-03-01T00:00:00Z"})", notDate);
+    row("date of midnight UTC", date, R"({"k":"2026-12-14T00:00:00Z"})", "2026-12-14");
+    row("date of a late evening west", date, R"({"k":"2026-12-14T23:30:00-08:00"})", "2026-12-14");
+    row("date of an early morning east", date, R"({"k":"2026-12-14T00:10:00.250+05:30"})", "2026-12-14");
+    row("date of a local date-time", date, R"({"k":"2026-12-14T10:00:00"})", "2026-12-14");
+    row("date with a bad time", date, R"({"k":"2026-12-14T25:00:00Z"})", notDate);
+    row("date with a blank for T", date, R"({"k":"2026-12-14 10:00:00"})", notDate);
+    row("date with a trailing text", date, R"({"k":"2026-12-14x"})", notDate);
     row("date number", date, R"({"k":20250301})", notDate);
     row("optional date null", optDate, R"({"k":null})", "none");
     row("optional date", optDate, R"({"k":"2025-12-31"})", "2025-12-31");
@@ -356,13 +376,20 @@ void TestDecimalJson::reader()
     QCOMPARE(got, expected);
 }
 
-void TestDecimalJson::dateTimeIsLocal()
+void TestDecimalJson::dateTimeIsHeldAsParsed()
 {
-    const Json reply = Json::parse(R"({"utc":"2025-03-01T10:15:00Z","local":"2025-03-01T10:15:00"})");
-    const QDateTime utc = requireDateTime(reply, "utc");
-    QCOMPARE(utc.timeSpec(), Qt::LocalTime);
-    QCOMPARE(utc, QDateTime(QDate(2025, 3, 1), QTime(10, 15), Qt::UTC));
-    QCOMPARE(requireDateTime(reply, "local"), QDateTime(QDate(2025, 3, 1), QTime(10, 15)));
+    const Json reply = Json::parse(
+        R"({"utc":"2025-03-01T10:15:00Z","offset":"2025-03-01T15:45:00+05:30","local":"2025-03-01T10:15:00"})");
+    const QDateTime instant(QDate(2025, 3, 1), QTime(10, 15), Qt::UTC);
+    for (const char* key : {"utc", "offset"}) {
+        const QDateTime read = requireDateTime(reply, key);
+        QCOMPARE(read.timeSpec(), Qt::UTC);
+        QCOMPARE(read, instant);
+        QCOMPARE(read.date(), QDate(2025, 3, 1));
+    }
+    const QDateTime local = requireDateTime(reply, "local");
+    QCOMPARE(local.timeSpec(), Qt::LocalTime);
+    QCOMPARE(local, QDateTime(QDate(2025, 3, 1), QTime(10, 15)));
 }
 
 void TestDecimalJson::readErrorNamesKeyNotValue()

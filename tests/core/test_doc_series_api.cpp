@@ -121,7 +121,8 @@ private Q_SLOTS:
         QTest::newRow("closed_at absent") << "absent" << true;
         QTest::newRow("closed_at a date-time") << "closed" << true;
         QTest::newRow("closed_at not a date-time") << "bad closed" << false;
-        QTest::newRow("start date not a date-time") << "bad start" << false;
+        QTest::newRow("dates as plain dates") << "plain dates" << true;
+        QTest::newRow("start date not a date") << "bad start" << false;
         QTest::newRow("no label") << "label" << false;
     }
 
@@ -136,7 +137,10 @@ private Q_SLOTS:
             year["closed_at"] = "2027-04-01T09:00:00Z";
         else if (edit == "bad closed")
             year["closed_at"] = "soon";
-        else if (edit == "bad start")
+        else if (edit == "plain dates") {
+            year["start_date"] = "2026-04-01";
+            year["end_date"] = "2027-03-31";
+        } else if (edit == "bad start")
             year["start_date"] = "April";
         else if (edit == "label")
             year.erase("label");

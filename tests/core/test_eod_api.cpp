@@ -133,7 +133,8 @@ private Q_SLOTS:
         QTest::newRow("figures absent") << "absent" << true << false;
         QTest::newRow("figures null") << "null" << true << false;
         QTest::newRow("opening cash a JSON number") << "number" << false << false;
-        QTest::newRow("business date not a date-time") << "date" << false << false;
+        QTest::newRow("business date a plain date") << "plain date" << true << true;
+        QTest::newRow("business date not a date") << "date" << false << false;
         QTest::newRow("no session id") << "id" << false << false;
     }
 
@@ -151,6 +152,8 @@ private Q_SLOTS:
             reply["variance"] = nullptr;
         } else if (edit == "number") {
             reply["opening_cash"] = 1500;
+        } else if (edit == "plain date") {
+            reply["business_date"] = "2026-12-14";
         } else if (edit == "date") {
             reply["business_date"] = "yesterday";
         } else if (edit == "id") {

@@ -174,6 +174,21 @@ private Q_SLOTS:
         QCOMPARE(authed.body, QByteArray(R"({"z":1,"a":2})"));
     }
 
+    void everyRequestCarriesTheLoginsToken()
+    {
+        logIn();
+        m_server->on("GET", tenantsPath, FakeReply::ok(Json::object()));
+
+        runTask(m_client->getAuthed(tenantsPath));
+        runTask(m_client->getAuthed(tenantsPath));
+
+        const QList<RecordedRequest> sent = m_server->requestsTo("GET", tenantsPath);
+        QCOMPARE(sent.size(), 2);
+        for (const RecordedRequest& request : sent)
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer a1"));
+        QCOMPARE(m_server->countOf("POST", refreshPath), 0);
+    }
+
     void loginWithNullDisplayNameHoldsNone()
     {
         m_server->once("POST", loginPath, FakeReply::ok(sessionReply("a1", "r1", nullptr)));

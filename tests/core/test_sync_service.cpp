@@ -13,6 +13,8 @@
 #include <QCoro/QCoroSignal>
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -507,6 +509,47 @@ private Q_SLOTS:
         shop.server.clearRequests();
         QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 0, 0}));
         QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-2", "quote", "invoice sale-3"}));
+    }
+
+    // A row whose saved text is damaged in the file is read as a sale that cannot be read: the
+    // outbox still lists it, the run sets it aside with its reason and sends the others.
+    void damagedStoredRowIsSetAsideAndTheRunGoesOn_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("not JSON") << QStringLiteral("{\"client_transaction_id\": \"sale-2\", \"pay");
+        QTest::newRow("not an object") << QStringLiteral("[1,2]");
+        QTest::newRow("without its keys") << QStringLiteral("{\"status\":\"PENDING\"}");
+    }
+    void damagedStoredRowIsSetAsideAndTheRunGoesOn()
+    {
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
+        Shop shop;
+        shop.secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-a"));
+        auto store = SqliteLocalDatabase::open(path, shop.storage);
+        shop.useStore(*store);
+        shop.queue(3);
+        {
+            QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("side_door"));
+            side.setDatabaseName(path);
+            QVERIFY(side.open());
+            QSqlQuery damage(side);
+            damage.prepare(QStringLiteral("UPDATE outbox SET row_json = ? WHERE client_transaction_id = ?"));
+            damage.addBindValue(saved);
+            damage.addBindValue(saleId(2));
+            QVERIFY(damage.exec());
+            side.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("side_door"));
+
+        QCOMPARE(shop.statuses(), QStringList({"PENDING", "PENDING", "PENDING"}));
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 1, 0}));
+        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "FAILED", "SYNCED"}));
+        QCOMPARE(shop.errors(), QStringList({"", "Saved sale data cannot be read", ""}));
+        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-3"}));
+        // Kept as it was found, for review.
+        QCOMPARE(shop.rowsInQueueOrder().at(1)["payload_json"], Json(toStd(saved)));
     }
 };
 

@@ -119,7 +119,8 @@ class TestRoot : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void baseUrlIsFixedAtBuildTime() { QCOMPARE(defaultApiBaseUrl(), QStringLiteral(TROVEL_API_BASE_URL)); }
+    // The build that scripts/test makes is a default one: it must speak to production over TLS.
+    void baseUrlIsFixedAtBuildTime() { QCOMPARE(defaultApiBaseUrl(), QStringLiteral("https://api.trovel.in")); }
 
     void withoutStoredSessionsTheLoginShowsAndOnlyBrandingIsAsked()
     {

@@ -2,6 +2,7 @@
 
 #include "built_path.h"
 #include "core/session/key_value_store_view.h"
+#include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 
@@ -52,8 +53,17 @@ QString TestWindow::saveScreenshot(const QString& name)
 {
     QCoreApplication::processEvents();
     const QString path = screenshotFolder().filePath(name + QStringLiteral(".png"));
-    m_window.grab().save(path);
+    if (!m_window.grab().save(path))
+        QTest::qFail(qPrintable(QStringLiteral("The screenshot could not be saved as ") + path), __FILE__, __LINE__);
     return path;
+}
+
+void clearDialogAnswers()
+{
+    const int unused = DialogAnswerer::pendingAnswers();
+    DialogAnswerer::clear();
+    if (!QTest::currentTestFailed())
+        QVERIFY2(unused == 0, qPrintable(QStringLiteral("%1 dialog answer(s) left unused").arg(unused)));
 }
 
 }  // namespace trovel::test

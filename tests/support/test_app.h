@@ -46,7 +46,8 @@ public:
     // The route on top.
     QWidget* current() const;
     void resize(QSize size);
-    // Renders the window as it stands into a PNG under the build tree's screenshots folder.
+    // Renders the window as it stands into a PNG under the build tree's screenshots folder; a
+    // picture that cannot be saved fails the running test.
     QString saveScreenshot(const QString& name);
 
 private:
@@ -55,5 +56,9 @@ private:
     Navigator* m_navigator;
     MessageBarHost* m_messages;
 };
+
+// Drops every queued dialog answer, and fails the running test (unless it failed already) when
+// one was left unused: a test whose dialog never opened must not pass on what it asserted after.
+void clearDialogAnswers();
 
 }  // namespace trovel::test

@@ -720,6 +720,14 @@ void DemoServerTest::quotePricesGstExactlyAndSaleRepeatsOnce()
     const FinalizeResult next = runTask(pos.finalizeSale(cashSale(cartOf({{"prod-maize", "2.25"}}), "67.50")));
     QVERIFY(next.invoiceNumber.endsWith("/00005"));
     QVERIFY(next.invoiceId != posted.invoiceId);
+    // The numbers come from this year's invoice series, whose next number moves on with them.
+    const demo::DemoBooks& books = started.server.data().shops.at(0).books;
+    const auto series = std::find_if(books.documentSeries.begin(), books.documentSeries.end(),
+                                     [](const demo::DemoDocumentSeries& s) { return s.id == "ser-4"; });
+    QVERIFY(series != books.documentSeries.end());
+    QCOMPARE(series->documentType, "INVOICE");
+    QVERIFY(next.invoiceNumber.startsWith(series->prefix));
+    QCOMPARE(series->nextNumber, 6);
 }
 
 void DemoServerTest::saleRulesRefuseWhatCannotBeSold_data()

@@ -113,7 +113,7 @@ class CatalogueAdminScreensTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
-    void cleanup() { DialogAnswerer::clear(); }
+    void cleanup() { clearDialogAnswers(); }
 
     void rowLines_data()
     {

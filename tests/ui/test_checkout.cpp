@@ -116,7 +116,7 @@ struct Counter {
         services = std::make_unique<TestServices>(server.baseUrl());
         services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
     }
-    ~Counter() { DialogAnswerer::clear(); }
+    ~Counter() { clearDialogAnswers(); }
 
     CartModel& cart() { return (*services)->cartModel(); }
     AppServices& app() { return **services; }
@@ -296,6 +296,9 @@ private Q_SLOTS:
         });
         runTask(f.flow->confirmAndCheckout());
         QVERIFY(!sheetOpened);
+        // The answer stood ready for a sheet that must not open; it is dropped unused.
+        QCOMPARE(DialogAnswerer::pendingAnswers(), 1);
+        DialogAnswerer::clear();
         QCOMPARE(f.panel->errorText().value_or(QString()), error);
         QCOMPARE(labelText(f.panel, "cart_error_text"), error);
         // The checkout itself runs the same checks.
@@ -368,7 +371,7 @@ private Q_SLOTS:
             QPainter painter(&shot);
             painter.drawPixmap(sheet->geometry().topLeft() - window.topLeft(), sheet->grab());
             painter.end();
-            shot.save(path);
+            QVERIFY(shot.save(path));
 
             QVERIFY(clickButton(dialog, QStringLiteral("Cancel")));
         });

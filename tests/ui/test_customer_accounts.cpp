@@ -199,7 +199,7 @@ class CustomerAccountsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
-    void cleanup() { DialogAnswerer::clear(); }
+    void cleanup() { clearDialogAnswers(); }
 
     void initialsAndGradients_data()
     {

@@ -145,7 +145,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        DialogAnswerer::clear();
+        trovel::test::clearDialogAnswers();
         m_window.reset();
         m_services.reset();
         m_server.reset();

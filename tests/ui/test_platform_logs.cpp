@@ -3,6 +3,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/elided_label.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/platform_audit_log_screen.h"
 #include "features/platform/platform_error_log_screen.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
 
@@ -160,7 +162,7 @@ private Q_SLOTS:
     void cleanup()
     {
         Clock::reset();
-        DialogAnswerer::clear();
+        clearDialogAnswers();
     }
 
     void formatActionCode_data()
@@ -506,19 +508,36 @@ private Q_SLOTS:
         crash["stack_trace"] = frames.join('\n').toStdString();
         Json methodOnly = errorWithStatus(2, 404);
         methodOnly["method"] = "GET";
-        f.server.on("GET", errorPath, FakeReply::ok({{"entries", {crash, methodOnly}}, {"total", 2}}));
+        Json wordy = errorWithStatus(3, 502);
+        wordy["method"] = "GET";
+        wordy["path"] = "/api/v1/reports/sales";
+        QString longMessage = QStringLiteral("Upstream <b>reporting</b> service refused the query:");
+        for (int i = 0; i < 40; ++i)
+            longMessage += QStringLiteral(" shard %1 timed out;").arg(i);
+        wordy["message"] = longMessage.toStdString();
+        f.server.on("GET", errorPath, FakeReply::ok({{"entries", {crash, methodOnly, wordy}}, {"total", 3}}));
         auto* screen = f.open<PlatformErrorLogScreen>();
         QVERIFY(settled(screen));
 
         QWidget* first = child(screen, "platform_error_entry_e-1");
         QVERIFY(first->findChild<QWidget*>("platform_error_panic_badge_e-1"));
         QCOMPARE(child<QLabel>(first, "error_entry_headline")->text(), "POST /api/v1/pos/quote");
-        QCOMPARE(child<QLabel>(first, "error_entry_message")->text(), "Upstream unavailable");
+        QCOMPARE(child<ElidedLabel>(first, "error_entry_message")->shownText(), "Upstream unavailable");
         QCOMPARE(child<QLabel>(first, "error_entry_code")->text(), "INTERNAL");
         QWidget* second = child(screen, "platform_error_entry_e-2");
         QVERIFY(!second->findChild<QWidget*>("platform_error_panic_badge_e-2"));
         QCOMPARE(child<QLabel>(second, "error_entry_headline")->text(), "Upstream unavailable");
-        QVERIFY(!second->findChild<QLabel*>("error_entry_message"));
+        QVERIFY(!second->findChild<QWidget*>("error_entry_message"));
+
+        // A long message: two whole lines, the second cut with an ellipsis, measured in the
+        // font it is painted in; the tooltip shows all of it as written.
+        auto* message = child<ElidedLabel>(child(screen, "platform_error_entry_e-3"), "error_entry_message");
+        QTRY_COMPARE(message->shownText().count('\n'), 1);
+        QVERIFY2(message->shownText().endsWith(QChar(0x2026)), qPrintable(message->shownText()));
+        QVERIFY(message->height() >= 2 * message->fontMetrics().lineSpacing());
+        QTextDocument tip;
+        tip.setHtml(message->toolTip());
+        QCOMPARE(tip.toPlainText(), longMessage);
 
         QTest::mouseClick(first, Qt::LeftButton);
         QTRY_COMPARE(f.window.current()->objectName(), "error_log_detail_screen");
@@ -605,17 +624,32 @@ private Q_SLOTS:
         QCOMPARE(screen->offset(), 0);
         QVERIFY(!child(screen, "audit_log_page_prev")->isEnabled());
 
+        // A refused page change leaves the pager on the page shown: Next asks for page 2 again.
+        f.server.once("GET", auditPath, FakeReply::error(500, "INTERNAL", "Audit store unavailable"));
+        click(screen, "audit_log_page_next");
+        QTRY_COMPARE(f.sent(auditPath).size(), 3);
+        QVERIFY(settled(screen));
+        QCOMPARE(screen->offset(), 0);
+        QVERIFY(!child(screen, "audit_log_page_prev")->isEnabled());
+        f.server.once("GET", auditPath, page(auditEntry, 20, 20, 45));
+        click(screen, "audit_log_page_next");
+        QTRY_COMPARE(f.sent(auditPath).size(), 4);
+        QVERIFY(settled(screen));
+        QCOMPARE(queryOf(f.last(auditPath)).value("offset"), "20");
+        QCOMPARE(summary(screen, "audit_log_"), "21-40 of 45");
+
         // A refusal shows its message with "Retry"; the pager stays usable.
         f.server.once("GET", auditPath, FakeReply::error(500, "INTERNAL", "Audit store unavailable"));
         click(screen, "audit_log_apply_filters");
-        QTRY_COMPARE(f.sent(auditPath).size(), 3);
+        QTRY_COMPARE(f.sent(auditPath).size(), 5);
         QVERIFY(settled(screen));
         QCOMPARE(child<QLabel>(screen, "audit_log_error")->text(), "Audit store unavailable");
         QVERIFY(child(screen, "audit_log_retry")->isVisible());
         QVERIFY(child(screen, "audit_log_page_next")->isEnabled());
-        f.server.once("GET", auditPath, page(auditEntry, 0, 20, 45));
+        f.server.once("GET", auditPath, page(auditEntry, 20, 20, 45));
         click(screen, "audit_log_retry");
-        QTRY_COMPARE(f.sent(auditPath).size(), 4);
+        QTRY_COMPARE(f.sent(auditPath).size(), 6);
+        QCOMPARE(queryOf(f.last(auditPath)).value("offset"), "20");
         QVERIFY(settled(screen));
         QVERIFY(!screen->errorText());
         QVERIFY(child(screen, "audit_log_list")->isVisible());

@@ -3,9 +3,9 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/switch_button.h"
 #include "fake_api_server.h"
-#include "features/products/catalogue_pill.h"
 #include "features/products/product_avatar.h"
 #include "features/products/product_detail_screen.h"
 #include "features/products/product_form_screen.h"
@@ -154,7 +154,7 @@ std::optional<T> resultOf(QCoro::Task<std::optional<T>>& task)
 
 QString pillText(QWidget* holder, const QString& key)
 {
-    auto* pill = holder ? holder->findChild<CataloguePill*>(key) : nullptr;
+    auto* pill = holder ? holder->findChild<ChipLabel*>(key) : nullptr;
     return pill ? pill->text() : QStringLiteral("<none>");
 }
 
@@ -210,7 +210,7 @@ class ProductScreensTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
-    void cleanup() { DialogAnswerer::clear(); }
+    void cleanup() { clearDialogAnswers(); }
 
     void avatarRules_data()
     {

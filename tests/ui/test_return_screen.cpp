@@ -157,7 +157,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        DialogAnswerer::clear();
+        trovel::test::clearDialogAnswers();
         m_window.reset();
         m_services.reset();
         m_server.reset();

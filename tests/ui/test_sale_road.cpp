@@ -158,7 +158,7 @@ struct Shop {
             relay = std::make_unique<Relay>(port);
         services = std::make_unique<TestServices>(relayed ? relay->baseUrl() : server.baseUrl());
     }
-    ~Shop() { DialogAnswerer::clear(); }
+    ~Shop() { clearDialogAnswers(); }
 
     AppServices& app() { return **services; }
     CartModel& cart() { return app().cartModel(); }

@@ -21,6 +21,7 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/spinner.h"
 #include "run_task.h"
+#include "test_app.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -214,7 +215,7 @@ class TestUiLayer : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        DialogAnswerer::clear();
+        trovel::test::clearDialogAnswers();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

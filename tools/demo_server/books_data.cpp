@@ -1,5 +1,7 @@
 #include "books_data.h"
 
+#include "http_error.h"
+
 #include <algorithm>
 
 namespace trovel::demo {
@@ -48,6 +50,19 @@ DemoCashDay* DemoBooks::cashDayOf(const QDate& businessDate)
     const auto found = std::find_if(cashDays.begin(), cashDays.end(),
                                     [&](const DemoCashDay& day) { return day.businessDate == businessDate; });
     return found == cashDays.end() ? nullptr : &*found;
+}
+
+QString DemoBooks::takeNumber(const QString& documentType)
+{
+    const auto open = std::find_if(financialYears.begin(), financialYears.end(),
+                                   [](const DemoFinancialYear& year) { return year.status == QLatin1String("OPEN"); });
+    const auto series = std::find_if(documentSeries.begin(), documentSeries.end(), [&](const DemoDocumentSeries& s) {
+        return open != financialYears.end() && s.financialYearId == open->id && s.documentType == documentType
+               && s.active;
+    });
+    if (series == documentSeries.end())
+        throw validationError(QStringLiteral("The open financial year has no active %1 series").arg(documentType));
+    return series->prefix + QStringLiteral("%1").arg(series->nextNumber++, series->padding, 10, QLatin1Char('0'));
 }
 
 DemoFinancialYear* DemoBooks::findYear(const QString& id) { return findById(financialYears, id); }

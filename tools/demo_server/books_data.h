@@ -72,6 +72,9 @@ struct DemoBooks {
     int nextSeriesNumber = 1;
 
     DemoCashDay* cashDayOf(const QDate& businessDate);
+    // The next number of the open year's active series of the type ("SMF/2025-26/00004"), which
+    // the series then moves past; refused when the open year has no such series.
+    QString takeNumber(const QString& documentType);
     DemoFinancialYear* findYear(const QString& id);
     DemoDocumentSeries* findSeries(const QString& id);
 };

@@ -288,7 +288,6 @@ struct DemoShop {
     std::vector<DemoUom> uoms;
     int nextCatalogNumber = 1;  // numbers the ids of products, categories, brands and profiles made here
     std::vector<DemoInvoice> invoices;
-    QString invoicePrefix;  // the invoice numbers' first part
     int nextInvoiceNumber = 1;
     std::vector<DemoRefund> refunds;
     DemoBooks books;

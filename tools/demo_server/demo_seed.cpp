@@ -102,7 +102,6 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
     };
     shop.suppliers = seededSuppliers(now);
     shop.nextSupplierNumber = int(shop.suppliers.size()) + 1;
-    shop.invoicePrefix = "SMF";
     // The seeded ledgers mention three earlier invoices, kept only as ledger lines.
     shop.nextInvoiceNumber = 4;
     shop.books = seededBooks(now, shop.nextInvoiceNumber);

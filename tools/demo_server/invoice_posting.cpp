@@ -151,11 +151,8 @@ JsonReply postInvoice(DemoState& state, const QHttpServerRequest& request)
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     DemoInvoice invoice;
-    invoice.id = QStringLiteral("inv-%1").arg(shop.nextInvoiceNumber);
-    invoice.invoiceNumber = QStringLiteral("%1/%2/%3")
-                                .arg(shop.invoicePrefix, financialYearSpan(now.toLocalTime().date()))
-                                .arg(shop.nextInvoiceNumber, 5, 10, QLatin1Char('0'));
-    ++shop.nextInvoiceNumber;
+    invoice.invoiceNumber = shop.books.takeNumber(QStringLiteral("INVOICE"));
+    invoice.id = QStringLiteral("inv-%1").arg(shop.nextInvoiceNumber++);
     invoice.clientTransactionId = transactionId;
     invoice.locationId = locationId;
     invoice.customerId = customer ? customer->id : QString();

@@ -1,5 +1,7 @@
 #include "core/api/http_exchange.h"
 
+#include "core/api/reply_decoding.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
@@ -53,6 +55,15 @@ bool shorterThanAnnounced(const QNetworkReply& reply, const QByteArray& body)
     return readable && body.size() < announced;
 }
 
+// A chunked body has no length to hold it to, and Qt may finish one whose connection closed
+// mid-chunk as if it were whole, under its status. Every body of this API is JSON: a chunked one
+// that is not one whole JSON text is what such a cut leaves.
+bool cutInAChunk(const QNetworkReply& reply, const QByteArray& body)
+{
+    const bool chunked = reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
+    return chunked && !body.isEmpty() && !isWholeJson(body, reply.rawHeader("Content-Type"));
+}
+
 QString transportFailureText(const QNetworkReply& reply)
 {
     const bool timedOut =
@@ -92,7 +103,7 @@ QCoro::Task<HttpReply> exchange(QNetworkAccessManager& http, HttpRequest outgoin
     if (!status.isValid() || failedInTransit(reply->error()))
         throw TransportError(transportFailureText(*reply));
     QByteArray body = reply->readAll();
-    if (shorterThanAnnounced(*reply, body))
+    if (shorterThanAnnounced(*reply, body) || cutInAChunk(*reply, body))
         throw TransportError(QStringLiteral("The connection was closed before the whole reply arrived"));
     co_return HttpReply{status.toInt(), std::move(body), reply->rawHeader("Content-Type")};
 }

@@ -50,6 +50,13 @@ Json decodeReplyBody(const QByteArray& body, const QByteArray& contentType)
     return parsed.is_object() ? parsed : Json::object();
 }
 
+bool isWholeJson(const QByteArray& body, const QByteArray& contentType)
+{
+    QStringDecoder decoder = decoderFor(contentType);
+    const QString text = decoder.decode(body);
+    return !decoder.hasError() && Json::accept(text.toUtf8().toStdString());
+}
+
 Json decodeOrThrow(const HttpReply& reply)
 {
     Json decoded = decodeReplyBody(reply.body, reply.contentType);

@@ -10,6 +10,9 @@ namespace trovel {
 // body, one that cannot be decoded or parsed, or JSON that is not an object gives {}.
 Json decodeReplyBody(const QByteArray& body, const QByteArray& contentType);
 
+// Whether the body is one whole JSON text, read in the charset as above.
+bool isWholeJson(const QByteArray& body, const QByteArray& contentType);
+
 // The decoded object of a 2xx reply; any other status throws the ApiError of its envelope.
 Json decodeOrThrow(const HttpReply& reply);
 

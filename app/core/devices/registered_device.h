@@ -15,7 +15,7 @@ struct RegisteredDevice {
     QString displayName;
     QString platform;
     QString status;  // ACTIVE, PENDING, REVOKED or DEACTIVATED; any other text is kept as sent
-    std::optional<QDateTime> lastSeenAt;  // local time; none while the device was never seen
+    std::optional<QDateTime> lastSeenAt;  // as parsed; none while the device was never seen
 
     static RegisteredDevice fromJson(const Json& object);
 };

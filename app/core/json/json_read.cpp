@@ -76,34 +76,42 @@ Decimal asDecimal(const Json& value, std::string_view key)
     return *decimal;
 }
 
-// RFC 3339 form of ISO-8601, or the same without a zone for local time. Qt alone would also take
-// a bare date, a blank for "T" or minutes without seconds.
+// RFC 3339 (a "T" or "t" between date and time, seconds, optional fraction) with its zone, or the
+// same without a zone for local time. Qt alone would also take a bare date, a blank for "T" or
+// minutes without seconds.
+std::optional<QDateTime> parseDateTime(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}"
+                                                         "(\\.[0-9]{1,9})?(Z|[+-][0-9]{2}:[0-9]{2})?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!dateTime.isValid())
+        return std::nullopt;
+    // Held as parsed: an instant in UTC when the text names its zone; the screens show it in local time.
+    return dateTime.timeSpec() == Qt::LocalTime ? dateTime : dateTime.toUTC();
+}
+
 QDateTime asDateTime(const Json& value, std::string_view key)
 {
-    static const QRegularExpression shape(QStringLiteral(
-        "^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\\.[0-9]{1,9})?"
-        "(Z|[+-][0-9]{2}:[0-9]{2})?$"));
-    if (value.is_string()) {
-        const QString text = fromStd(value.get_ref<const std::string&>());
-        if (shape.match(text).hasMatch()) {
-            const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODateWithMs);
-            if (dateTime.isValid())
-                return dateTime.toLocalTime();
-        }
-    }
+    if (value.is_string())
+        if (const std::optional<QDateTime> dateTime = parseDateTime(fromStd(value.get_ref<const std::string&>())))
+            return *dateTime;
     fail(key, "is not a date-time");
 }
 
+// A calendar date as written: the text's own year, month and day, whether it comes alone or
+// leads a date-time, never moved by a zone.
 QDate asDate(const Json& value, std::string_view key)
 {
     static const QRegularExpression shape(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
     if (value.is_string()) {
         const QString text = fromStd(value.get_ref<const std::string&>());
-        if (shape.match(text).hasMatch()) {
-            const QDate date = QDate::fromString(text, u"yyyy-MM-dd");
-            if (date.isValid())
-                return date;
-        }
+        const bool wellFormed = text.size() == 10 ? shape.match(text).hasMatch() : parseDateTime(text).has_value();
+        const QDate date = wellFormed ? QDate::fromString(text.left(10), u"yyyy-MM-dd") : QDate();
+        if (date.isValid())
+            return date;
     }
     fail(key, "is not a date");
 }

@@ -48,12 +48,12 @@ std::optional<Decimal> optionalDecimal(const Json& object, std::string_view key)
 // As optionalDecimal, and the empty text gives nothing as well.
 std::optional<Decimal> optionalNonEmptyDecimal(const Json& object, std::string_view key);
 
-// ISO-8601 date-time text ("2025-03-01T10:15:00Z", offsets and fractions allowed), converted to
-// local time for display.
+// RFC 3339 date-time text ("2025-03-01T10:15:00Z", offsets and fractions allowed), held as parsed:
+// UTC when the text names a zone, local time when it has none. formatDateTime shows it locally.
 QDateTime requireDateTime(const Json& object, std::string_view key);
 std::optional<QDateTime> optionalDateTime(const Json& object, std::string_view key);
 
-// "yyyy-MM-dd" date text.
+// A calendar date: "yyyy-MM-dd" text, or a date-time as above whose own date is taken, unshifted.
 QDate requireDate(const Json& object, std::string_view key);
 std::optional<QDate> optionalDate(const Json& object, std::string_view key);
 

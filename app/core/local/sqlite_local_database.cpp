@@ -40,6 +40,28 @@ QVariant bytes(const std::string& utf8)
     return QByteArray::fromStdString(utf8);
 }
 
+// What an outbox query selects, in this order, for storedOutboxRow.
+const QString outboxColumns = QStringLiteral("client_transaction_id, status, created_at, row_json");
+
+// The row as saved; when its saved text is not a sound row, one rebuilt from the row's columns
+// that carries that text as its sale, so the sync sets it aside as unreadable and goes on.
+Json storedOutboxRow(const QVariant& clientTransactionId, const QVariant& status, const QVariant& createdAt,
+                     const QVariant& rowJson)
+{
+    const QString saved = rowJson.toString();
+    const Json row = Json::parse(saved.toStdString(), nullptr, /*allow_exceptions=*/false);
+    const auto holdsText = [&row](const char* key) {
+        const auto found = row.find(key);
+        return found != row.end() && found->is_string();
+    };
+    if (row.is_object() && holdsText("client_transaction_id") && holdsText("payload_json") && holdsText("status")
+        && holdsText("created_at"))
+        return row;
+    Json rebuilt = makeOutboxRow(clientTransactionId.toString(), saved, createdAt.toString());
+    rebuilt["status"] = toStd(status.toString());
+    return rebuilt;
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath, SecureStorage& storage)
@@ -85,12 +107,14 @@ QCoro::Task<QString> SqliteLocalDatabase::currentTenant()
     co_return (co_await m_storage.getTenantId()).value_or(QString());
 }
 
-std::vector<Json> SqliteLocalDatabase::readRows(const QString& sql, const QVariantList& values)
+std::vector<Json> SqliteLocalDatabase::readOutboxRows(const QString& condition, const QVariantList& values)
 {
-    QSqlQuery query = m_connection->run(sql, values);
+    QSqlQuery query = m_connection->run(QStringLiteral("SELECT ") + outboxColumns + QStringLiteral(" FROM outbox ")
+                                            + condition,
+                                        values);
     std::vector<Json> rows;
     while (query.next())
-        rows.push_back(Json::parse(query.value(0).toString().toStdString()));
+        rows.push_back(storedOutboxRow(query.value(0), query.value(1), query.value(2), query.value(3)));
     return rows;
 }
 
@@ -99,12 +123,13 @@ void SqliteLocalDatabase::changeOutboxRow(const QString& tenant, const QString& 
 {
     m_connection->transaction([&] {
         const QVariantList found = m_connection->firstRow(
-            QStringLiteral("SELECT seq, row_json FROM outbox WHERE tenant = ? AND client_transaction_id = ?"),
+            QStringLiteral("SELECT seq, ") + outboxColumns
+                + QStringLiteral(" FROM outbox WHERE tenant = ? AND client_transaction_id = ?"),
             {tenant, clientTransactionId});
         if (found.isEmpty())
             return;
         const qint64 seq = found[0].toLongLong();
-        Json row = Json::parse(found[1].toString().toStdString());
+        Json row = storedOutboxRow(found[1], found[2], found[3], found[4]);
         if (!change(row))
             return;
         m_connection->execute(QStringLiteral("UPDATE outbox SET status = ?, row_json = ? WHERE seq = ?"),
@@ -130,8 +155,8 @@ QCoro::Task<std::vector<Json>> SqliteLocalDatabase::pendingInvoices()
 {
     const QString tenant = co_await currentTenant();
     const auto work = [this, tenant] {
-        return readRows(QStringLiteral("SELECT row_json FROM outbox WHERE tenant = ? AND status = ? ORDER BY seq"),
-                        {tenant, QString::fromLatin1(statusPending)});
+        return readOutboxRows(QStringLiteral("WHERE tenant = ? AND status = ? ORDER BY seq"),
+                              {tenant, QString::fromLatin1(statusPending)});
     };
     co_return co_await m_thread.run(work);
 }
@@ -182,8 +207,7 @@ QCoro::Task<std::vector<Json>> SqliteLocalDatabase::allOutboxEntries()
 {
     const QString tenant = co_await currentTenant();
     const auto work = [this, tenant] {
-        return readRows(QStringLiteral("SELECT row_json FROM outbox WHERE tenant = ? ORDER BY created_at DESC, seq"),
-                        {tenant});
+        return readOutboxRows(QStringLiteral("WHERE tenant = ? ORDER BY created_at DESC, seq"), {tenant});
     };
     co_return co_await m_thread.run(work);
 }

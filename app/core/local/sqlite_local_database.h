@@ -56,7 +56,9 @@ private:
 
     QCoro::Task<QString> currentTenant();
     QCoro::Task<> loadProductKeys();
-    std::vector<Json> readRows(const QString& sql, const QVariantList& values);
+    // The outbox rows the condition (WHERE and ORDER BY) selects; a row whose saved text cannot
+    // be read comes as a sound row carrying that text as its sale.
+    std::vector<Json> readOutboxRows(const QString& condition, const QVariantList& values);
     // Applies `change` to the tenant's row with the id, if any; writes it when `change` says
     // it changed the row.
     void changeOutboxRow(const QString& tenant, const QString& clientTransactionId,

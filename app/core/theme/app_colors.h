@@ -30,6 +30,8 @@ inline const QColor pending = QColor::fromRgba(0xFFD97706);  // amber, also warn
 inline const QColor pendingLight = QColor::fromRgba(0xFFFEF3C7);
 inline const QColor gradientBlue = QColor::fromRgba(0xFF2563EB);  // the far end of avatar and badge gradients
 inline const QColor pendingText = QColor::fromRgba(0xFF92400E);
+inline const QColor successText = QColor::fromRgba(0xFF065F46);  // on successLight
+inline const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);     // the ground of neutral chips
 inline const QColor errorLight = errorContainer;
 
 // Message bars: the bars of the process-wide hooks, and the default of all others (the

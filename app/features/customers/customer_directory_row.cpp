@@ -2,9 +2,9 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/directory_row.h"
+#include "core/widgets/elided_label.h"
 #include "features/customers/balance_badge.h"
 #include "features/customers/customer_avatar.h"
-#include "features/shell/elided_label.h"
 
 #include <QLabel>
 

@@ -39,7 +39,7 @@ struct ManualPaymentDetail {
     Decimal amount;
     QString method;
     std::optional<QString> reference;  // as sent, none when blank
-    QDateTime receivedAt;              // local time
+    QDateTime receivedAt;              // as parsed: UTC when the text names a zone
     std::optional<QString> createdByName;
 
     static ManualPaymentDetail fromJson(const Json& object);

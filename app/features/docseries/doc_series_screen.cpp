@@ -42,6 +42,7 @@ const QColor bandTo = QColor::fromRgba(0xFF6D28D9);
 QLabel* pill(const QString& text, const char* key, const QColor& colour, const QColor& fill, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QLatin1String(key));
     label->setStyleSheet(QStringLiteral("#%1 { background: %2; color: %3; border-radius: 10px; padding: 3px 10px; "
                                         "font-weight: 700; font-size: 12px; }")

@@ -9,8 +9,8 @@ FinancialYear FinancialYear::fromJson(const Json& object)
     FinancialYear year;
     year.id = requireString(object, "id");
     year.label = requireString(object, "label");
-    year.startDate = requireDateTime(object, "start_date").date();
-    year.endDate = requireDateTime(object, "end_date").date();
+    year.startDate = requireDate(object, "start_date");
+    year.endDate = requireDate(object, "end_date");
     year.status = requireString(object, "status");
     optionalDateTime(object, "closed_at");
     return year;

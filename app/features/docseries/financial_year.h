@@ -19,7 +19,7 @@ struct FinancialYear {
 
     bool isOpen() const { return status == QLatin1String(statusOpen); }
 
-    // The dates travel as date-times (one without a zone is local time); "closed_at", when
+    // The dates are calendar dates, sent alone or leading a date-time; "closed_at", when
     // present, must be a date-time and is not kept.
     static FinancialYear fromJson(const Json& object);
 };

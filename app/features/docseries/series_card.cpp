@@ -1,10 +1,10 @@
 #include "features/docseries/series_card.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_button.h"
-#include "features/shell/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "core/format/date_format.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
 #include "features/eod/eod_amounts.h"
-#include "features/shell/elided_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

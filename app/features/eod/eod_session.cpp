@@ -8,7 +8,7 @@ EodSession EodSession::fromJson(const Json& object)
 {
     EodSession session;
     requireString(object, "session_id");
-    requireDateTime(object, "business_date");
+    requireDate(object, "business_date");
     session.openingCash = requireDecimal(object, "opening_cash");
     session.cashSales = requireDecimal(object, "cash_sales");
     session.cashRefunds = requireDecimal(object, "cash_refunds");

@@ -67,7 +67,9 @@ QCoro::Task<> PlatformApiClient::logout()
 
 QCoro::Task<std::optional<QString>> PlatformApiClient::currentAccessToken()
 {
-    co_return m_accessToken;
+    // A copy: co_return moves from any lvalue it is handed, which would empty the held token.
+    std::optional<QString> token = m_accessToken;
+    co_return token;
 }
 
 QCoro::Task<std::optional<QString>> PlatformApiClient::tryRefresh()

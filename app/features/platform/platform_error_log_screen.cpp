@@ -3,6 +3,7 @@
 #include "core/format/date_format.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/drop_down.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/shell_look.h"
 #include "features/platform/log_entry_card.h"
@@ -84,12 +85,9 @@ QWidget* errorEntryCard(const PlatformErrorLogEntry& entry)
     column->addWidget(headline);
     if (withRequest) {
         // Two lines at most; the whole message is on the detail page and in the tooltip.
-        QLabel* message =
-            logText(entry.message, QStringLiteral("color: %1; font-size: 13px;").arg(css(AppColors::secondaryText)));
+        auto* message = new ElidedLabel(entry.message, AppColors::secondaryText, ShellLook::font(13));
         message->setObjectName(QStringLiteral("error_entry_message"));
-        message->setMaximumHeight(2 * message->fontMetrics().lineSpacing() + 2);
-        message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        message->setToolTip(entry.message);
+        message->setMaximumLines(2);
         column->addWidget(message);
     }
     if (entry.code) {

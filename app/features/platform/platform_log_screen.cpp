@@ -242,23 +242,18 @@ QCoro::Task<> PlatformLogScreen::load()
     } catch (const ApiError& error) {
         failure = error.message();
     } catch (...) {
-        // Not caught here: it reaches the error hook, but the progress bar ends with it, and the
-        // pager goes on from the page that stays shown.
-        if (self && m_latest.isLatest(request)) {
-            m_loading = false;
-            m_offset = m_shownOffset;
-            showState();
-        }
+        // Not caught here: it reaches the error hook, but the load ends with it all the same.
+        if (self && m_latest.isLatest(request))
+            showFailure(std::nullopt);
         throw;
     }
     if (!self || !Navigator::stillOpen(self) || !m_latest.isLatest(request))
         co_return;
-    m_loading = false;
     if (failure) {
-        m_errorText = failure;
-        showState();
+        showFailure(failure);
         co_return;
     }
+    m_loading = false;
     // Past the end once the filters narrowed the list: go to the last page that has entries.
     const int lastOffset = page->total > 0 ? int((page->total - 1) / pageSize) * pageSize : 0;
     if (page->cards.empty() && page->total > 0 && lastOffset < m_offset) {
@@ -330,6 +325,15 @@ void PlatformLogScreen::showPage(LogPage page)
     }
     for (std::size_t i = 0; i < page.cards.size(); ++i)
         m_cards->insertWidget(int(i), page.cards[i]());
+    showState();
+}
+
+void PlatformLogScreen::showFailure(std::optional<QString> message)
+{
+    // The pager goes on from the page that stays shown, not from the one that failed to come.
+    m_loading = false;
+    m_offset = m_shownOffset;
+    m_errorText = std::move(message);
     showState();
 }
 

@@ -103,6 +103,7 @@ private:
     QCoro::Task<> pickFilterDate(bool from);
     void showDates();
     void showPage(LogPage page);
+    void showFailure(std::optional<QString> message);
     void showState();
 
     PlatformApiClient& m_client;

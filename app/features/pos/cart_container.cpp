@@ -1,9 +1,9 @@
 #include "features/pos/cart_container.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/icon_font.h"
 #include "features/pos/cart_model.h"
-#include "features/pos/catalog_chip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

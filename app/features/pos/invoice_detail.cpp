@@ -18,27 +18,7 @@ QString textOrEmpty(const Json& object, std::string_view key)
     return optionalString(object, key).value_or(QString());
 }
 
-bool hasZone(const QString& text)
-{
-    // The shared reader has already checked the shape; only the tail tells whether a zone is given.
-    if (text.endsWith(u'Z'))
-        return true;
-    const qsizetype timeStart = text.indexOf(u'T');
-    return timeStart >= 0 && (text.indexOf(u'+', timeStart) >= 0 || text.indexOf(u'-', timeStart) >= 0);
-}
-
 }  // namespace
-
-std::optional<QDateTime> readInvoiceDateTime(const Json& object, std::string_view key)
-{
-    std::optional<QDateTime> dateTime = optionalDateTime(object, key);
-    if (!dateTime)
-        return std::nullopt;
-    const Json& value = object.at(std::string(key));
-    if (hasZone(fromStd(value.get_ref<const std::string&>())))
-        return dateTime->toUTC();
-    return dateTime->toLocalTime();
-}
 
 QString InvoiceStoreDetail::fullAddress() const
 {
@@ -124,7 +104,7 @@ InvoiceDetail InvoiceDetail::fromJson(const Json& object)
     invoice.roundingAmount = decimalOrZero(object, "rounding_amount");
     invoice.grandTotal = requireDecimal(object, "grand_total");
     invoice.paymentStatus = requireString(object, "payment_status");
-    invoice.finalizedAt = readInvoiceDateTime(object, "finalized_at");
+    invoice.finalizedAt = optionalDateTime(object, "finalized_at");
     invoice.lines = requireRecordList<InvoiceLineDetail>(object, "lines");
     invoice.tenders = requireRecordList<InvoiceTenderDetail>(object, "tenders");
     const auto store = object.find("store");

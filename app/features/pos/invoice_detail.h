@@ -89,8 +89,4 @@ struct InvoiceDetail {
     static InvoiceDetail fromJson(const Json& object);
 };
 
-// An optional ISO-8601 date-time of an invoice reply: a text with "Z" or an offset gives a UTC
-// date-time, one without gives local time; absent or null gives none.
-std::optional<QDateTime> readInvoiceDateTime(const Json& object, std::string_view key);
-
 }  // namespace trovel

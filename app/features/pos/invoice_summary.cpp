@@ -1,7 +1,6 @@
 #include "features/pos/invoice_summary.h"
 
 #include "core/json/json_read.h"
-#include "features/pos/invoice_detail.h"
 
 namespace trovel {
 
@@ -13,7 +12,7 @@ InvoiceSummary InvoiceSummary::fromJson(const Json& object)
     summary.customerName = optionalString(object, "customer_name");
     summary.grandTotal = requireDecimal(object, "grand_total");
     requireString(object, "payment_status");
-    summary.finalizedAt = readInvoiceDateTime(object, "finalized_at");
+    summary.finalizedAt = optionalDateTime(object, "finalized_at");
     return summary;
 }
 

@@ -3,9 +3,9 @@
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/box_decoration.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/choose_keys.h"
 #include "core/widgets/icon_font.h"
-#include "features/pos/catalog_chip.h"
 #include "features/pos/stock_badge.h"
 #include "features/reports/stock_summary.h"
 
@@ -24,7 +24,6 @@ namespace {
 constexpr int letterBadgeSize = 48;
 constexpr int pillHeight = 28;
 constexpr int pillIconSize = 16;
-const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 const QColor unavailableGrey = QColor::fromRgba(0xFF94A3B8);
 
 struct GradientStops {
@@ -40,7 +39,7 @@ constexpr std::array<GradientStops, 4> badgeGradients{{{0xFF0D9488, 0xFF14B8A6},
 
 ChipLabel* chip(const QString& key, QWidget* parent)
 {
-    auto* label = new ChipLabel(chipGrey, AppColors::secondaryText, parent);
+    auto* label = new ChipLabel(AppColors::chipGrey, AppColors::secondaryText, parent);
     label->setObjectName(key);
     return label;
 }
@@ -119,7 +118,7 @@ void ProductActionPill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_available ? AppColors::primaryContainer : chipGrey);
+    painter.setBrush(m_available ? AppColors::primaryContainer : AppColors::chipGrey);
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     const QRect iconBox(12, (height() - pillIconSize) / 2, pillIconSize, pillIconSize);
     painter.setFont(IconFont::font(pillIconSize));

@@ -1,8 +1,8 @@
 #include "features/procurement/product_picker_row.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/styled_label.h"
-#include "features/pos/catalog_chip.h"
 #include "features/pos/product_card.h"
 
 #include <QHBoxLayout>
@@ -13,7 +13,6 @@ namespace trovel {
 
 namespace {
 
-const QColor chipGrey = QColor::fromRgba(0xFFF1F5F9);
 constexpr int avatarSize = 40;
 
 QWidget* avatar(const QString& name, QWidget* parent)
@@ -53,7 +52,8 @@ ProductPickerRow::ProductPickerRow(const Product& product, QWidget* parent) : Ta
     name->setObjectName(QStringLiteral("product_picker_name"));
     auto* badges = new QHBoxLayout;
     badges->setSpacing(6);
-    badges->addWidget(badge(product.sku, QStringLiteral("product_picker_sku"), chipGrey, AppColors::secondaryText, this));
+    badges->addWidget(
+        badge(product.sku, QStringLiteral("product_picker_sku"), AppColors::chipGrey, AppColors::secondaryText, this));
     if (product.localNameTa)
         badges->addWidget(badge(*product.localNameTa, QStringLiteral("product_picker_tamil"),
                                 AppColors::secondaryContainer, AppColors::onSecondaryContainer, this));

@@ -2,10 +2,10 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
-#include "features/products/catalogue_pill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +22,8 @@ namespace {
 QWidget* removableChip(const QString& icon, const QString& text, QWidget* parent, QToolButton** remove)
 {
     auto* chip = new QFrame(parent);
-    chip->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 8px; }").arg(chipGrey.name()));
+    chip->setStyleSheet(
+        QStringLiteral("QFrame { background: %1; border-radius: 8px; }").arg(AppColors::chipGrey.name()));
     chip->setAccessibleName(text);
     auto* layout = new QHBoxLayout(chip);
     layout->setContentsMargins(8, 2, 4, 2);

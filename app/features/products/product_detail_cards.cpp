@@ -3,10 +3,10 @@
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
-#include "features/products/catalogue_pill.h"
 #include "features/products/product_avatar.h"
 #include "features/products/product_detail.h"
 #include "features/products/section_card.h"
@@ -35,9 +35,10 @@ QString plainOrNone(const std::optional<Decimal>& figure)
 QWidget* yesNoChip(bool yes, QWidget* parent)
 {
     if (yes)
-        return new CataloguePill(QStringLiteral("check"), QStringLiteral("Yes"), pillGreen, AppColors::successLight,
-                                 parent);
-    return new CataloguePill(QStringLiteral("block"), QStringLiteral("No"), AppColors::secondaryText, chipGrey, parent);
+        return new ChipLabel(QStringLiteral("Yes"), AppColors::successLight, AppColors::successText,
+                             QStringLiteral("check"), parent);
+    return new ChipLabel(QStringLiteral("No"), AppColors::chipGrey, AppColors::secondaryText, QStringLiteral("block"),
+                         parent);
 }
 
 // A card of chips, one per entry in order; null when there are none.
@@ -50,7 +51,7 @@ QWidget* chipsCard(const QString& icon, const QString& title, const QString& sub
     auto* chips = new QWidget(card);
     auto* flow = new FlowLayout(chips, 6);
     for (const QString& entry : entries)
-        flow->addWidget(new CataloguePill(chipIcon, entry, AppColors::mainText, chipGrey, chips));
+        flow->addWidget(new ChipLabel(entry, AppColors::chipGrey, AppColors::mainText, chipIcon, chips));
     card->body()->addWidget(chips);
     return card;
 }
@@ -74,10 +75,10 @@ QWidget* productHeaderCard(const ProductDetail& product, QWidget* parent)
     }
 
     auto* status = product.active
-                       ? new CataloguePill(QStringLiteral("circle"), QStringLiteral("ACTIVE"), pillGreen,
-                                           AppColors::successLight, card)
-                       : new CataloguePill(QStringLiteral("circle"), QStringLiteral("INACTIVE"),
-                                           AppColors::onErrorContainer, AppColors::errorLight, card);
+                       ? new ChipLabel(QStringLiteral("ACTIVE"), AppColors::successLight, AppColors::successText,
+                                       QStringLiteral("circle"), card)
+                       : new ChipLabel(QStringLiteral("INACTIVE"), AppColors::errorLight, AppColors::onErrorContainer,
+                                       QStringLiteral("circle"), card);
     status->setObjectName(QStringLiteral("product_detail_status_badge"));
 
     auto* top = new QHBoxLayout;
@@ -86,8 +87,8 @@ QWidget* productHeaderCard(const ProductDetail& product, QWidget* parent)
     top->addLayout(names, 1);
     top->addWidget(status, 0, Qt::AlignTop);
 
-    auto* sku = new CataloguePill(QStringLiteral("code"), QStringLiteral("SKU: ") + product.sku,
-                                  AppColors::secondaryText, chipGrey, card);
+    auto* sku = new ChipLabel(QStringLiteral("SKU: ") + product.sku, AppColors::chipGrey, AppColors::secondaryText,
+                              QStringLiteral("code"), card);
     sku->setObjectName(QStringLiteral("product_detail_sku"));
 
     auto* layout = new QVBoxLayout(card);
@@ -112,8 +113,8 @@ QWidget* productStockCard(const StockSummaryLine& line, QWidget* parent)
     texts->addWidget(quantity);
 
     const bool ok = line.status == QLatin1String("OK");
-    auto* status = new CataloguePill(QString(), line.status, ok ? pillGreen : AppColors::pendingText,
-                                     ok ? AppColors::successLight : AppColors::pendingLight, card);
+    auto* status = new ChipLabel(line.status, ok ? AppColors::successLight : AppColors::pendingLight,
+                                 ok ? AppColors::successText : AppColors::pendingText, {}, card);
     status->setObjectName(QStringLiteral("product_detail_stock_status"));
 
     auto* layout = new QHBoxLayout(card);

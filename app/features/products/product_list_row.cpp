@@ -2,12 +2,12 @@
 
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/chip_label.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
-#include "features/products/catalogue_pill.h"
 #include "features/products/product_avatar.h"
 #include "features/products/product_stock_badge.h"
-#include "features/shell/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +34,7 @@ ProductListRow::ProductListRow(const ProductListItem& product, const StockSummar
 
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
-    auto* sku = new CataloguePill(QString(), product.sku, AppColors::secondaryText, chipGrey, this);
+    auto* sku = new ChipLabel(product.sku, AppColors::chipGrey, AppColors::secondaryText, {}, this);
     sku->setObjectName(QStringLiteral("product_row_sku"));
     chips->addWidget(sku);
     if (stock) {
@@ -58,7 +58,7 @@ ProductListRow::ProductListRow(const ProductListItem& product, const StockSummar
     right->addWidget(price, 0, Qt::AlignRight);
     if (!product.active) {
         auto* inactive =
-            new CataloguePill(QString(), QStringLiteral("INACTIVE"), AppColors::onErrorContainer, AppColors::errorLight, this);
+            new ChipLabel(QStringLiteral("INACTIVE"), AppColors::errorLight, AppColors::onErrorContainer, {}, this);
         inactive->setObjectName(QStringLiteral("product_row_inactive"));
         right->addWidget(inactive, 0, Qt::AlignRight);
     }

@@ -1,7 +1,7 @@
 #include "features/products/product_stock_badge.h"
 
 #include "core/theme/app_colors.h"
-#include "features/products/catalogue_pill.h"
+#include "core/widgets/chip_label.h"
 #include "features/reports/stock_summary.h"
 
 namespace trovel {
@@ -10,12 +10,11 @@ QWidget* productStockBadge(const StockSummaryLine& line, QWidget* parent)
 {
     const QString text = line.onHandQty.toPlainString() + QLatin1Char(' ') + line.uomCode;
     if (line.isOutOfStock())
-        return new CataloguePill(QStringLiteral("cancel"), text, AppColors::onErrorContainer, AppColors::errorLight,
-                                 parent);
+        return new ChipLabel(text, AppColors::errorLight, AppColors::onErrorContainer, QStringLiteral("cancel"),
+                             parent);
     if (line.isLowStock())
-        return new CataloguePill(QStringLiteral("warning"), text, AppColors::pendingText, AppColors::pendingLight,
-                                 parent);
-    return new CataloguePill(QStringLiteral("check_circle"), text, pillGreen, AppColors::successLight, parent);
+        return new ChipLabel(text, AppColors::pendingLight, AppColors::pendingText, QStringLiteral("warning"), parent);
+    return new ChipLabel(text, AppColors::successLight, AppColors::successText, QStringLiteral("check_circle"), parent);
 }
 
 }  // namespace trovel

@@ -1,9 +1,9 @@
 #include "features/products/tax_profile_row.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_button.h"
-#include "features/products/catalogue_pill.h"
 #include "features/products/supply_types.h"
 
 #include <QGraphicsOpacityEffect>
@@ -39,12 +39,13 @@ TaxProfileRow::TaxProfileRow(const TaxProfileDetail& profile, QWidget* parent) :
     QLabel* title = styledLabel(profile.code + QStringLiteral(" — ") + profile.description, 15, QFont::DemiBold,
                                 AppColors::mainText, this);
     title->setObjectName(QStringLiteral("tax_profile_row_title"));
-    CataloguePill* badge = nullptr;
+    ChipLabel* badge = nullptr;
     if (profile.priceInclusive) {
-        badge = new CataloguePill(QString(), QStringLiteral("Price incl. GST"), blueText, blueLight, this);
+        badge = new ChipLabel(QStringLiteral("Price incl. GST"), blueLight, blueText, {}, this);
         badge->setObjectName(QStringLiteral("tax_profile_inclusive_badge_") + profile.id);
     } else {
-        badge = new CataloguePill(QString(), QStringLiteral("Price excl. GST"), AppColors::secondaryText, chipGrey, this);
+        badge = new ChipLabel(QStringLiteral("Price excl. GST"), AppColors::chipGrey, AppColors::secondaryText, {},
+                              this);
     }
     auto* top = new QHBoxLayout;
     top->setSpacing(8);

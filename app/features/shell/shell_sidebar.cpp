@@ -3,11 +3,11 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_tile.h"
 #include "core/widgets/shell_look.h"
 #include "core/widgets/sidebar_item.h"
 #include "core/widgets/sidebar_tab_list.h"
-#include "features/shell/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

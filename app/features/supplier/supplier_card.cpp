@@ -1,9 +1,9 @@
 #include "features/supplier/supplier_card.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/directory_row.h"
 #include "core/widgets/styled_label.h"
-#include "features/pos/catalog_chip.h"
 #include "features/supplier/supplier_look.h"
 
 #include <QLabel>

@@ -13,7 +13,7 @@ namespace trovel {
 // One line of a supplier's account: a credit raises what the shop owes, a debit lowers it.
 struct SupplierLedgerEntry {
     QString id;
-    QDateTime entryDate;  // local time
+    QDateTime entryDate;  // as parsed: UTC when the text names a zone
     QString documentType;
     Decimal debit;
     Decimal credit;

@@ -3,9 +3,9 @@
 #include "core/format/date_format.h"
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
-#include "features/pos/catalog_chip.h"
 #include "features/supplier/supplier_look.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "features/supplier/supplier_summary_card.h"
 
 #include "core/format/number_format.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
-#include "features/pos/catalog_chip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

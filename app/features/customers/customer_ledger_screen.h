@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/session/pending_writes.h"
+#include "core/widgets/money_entry_fields.h"
 #include "features/customers/customer_detail.h"
 #include "features/customers/ledger_entry.h"
 #include "features/customers/ledger_tiles.h"
@@ -63,7 +64,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_errorText;
     // A receipt whose recording failed, with its key, offered again by the next "Record Receipt".
-    KeptDraft<ReceiptDraft> m_keptReceipt;
+    PendingWrite<MoneyEntry> m_receipt;
 
     ScreenTitleBar* m_bar;
     QToolButton* m_edit;

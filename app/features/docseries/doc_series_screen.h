@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
 #include "core/async/latest_request.h"
+#include "core/session/pending_writes.h"
 #include "features/docseries/document_series.h"
 #include "features/docseries/financial_year.h"
 #include "features/docseries/new_financial_year_dialog.h"
@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <optional>
-#include <utility>
 #include <vector>
 
 class QPushButton;
@@ -52,6 +51,7 @@ protected:
 
 private:
     const FinancialYear* selectedYear() const;
+    PendingWrite<NewSeriesResult> newSeriesFor(const QString& yearId);
     void rebuild();
     QWidget* buildContent();
     QWidget* buildYearCard(QWidget* parent);
@@ -68,8 +68,7 @@ private:
     LatestRequest m_yearLoads;
     LatestRequest m_seriesLoads;
 
-    KeptDraft<NewYearResult> m_yearDraft;
-    KeptDraft<std::pair<QString, NewSeriesResult>> m_seriesDraft;  // with the year it is for
+    PendingWrite<NewYearResult> m_newYear;
 
     QVBoxLayout* m_body;
     QWidget* m_content = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/session/pending_writes.h"
 #include "features/products/master_data_detail.h"
 
 #include <QCoro/QCoroTask>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QPushButton;
 class QStackedWidget;
 class QTabBar;
 
@@ -49,15 +50,18 @@ private:
     // Applies a change with applyChange, reloading both lists once the server took it.
     QCoro::Task<bool> change(QCoro::Task<> request);
     void applyState();
+    EntryKind currentKind() const;
+    PendingWrite<CreateDraft> createOf(EntryKind kind) const;
 
     ApiClient& m_api;
+    PendingWrites& m_pendingWrites;
     std::vector<CategoryDetail> m_categories;
     std::vector<BrandDetail> m_brands;
     bool m_loading = true;
     std::optional<QString> m_errorText;
-    KeptDraft<CreateDraft> m_createDraft;
 
     QTabBar* m_tabs;
+    QPushButton* m_add;
     QStackedWidget* m_pages;
     QStackedWidget* m_body;
     MasterDataTab* m_categoryTab;

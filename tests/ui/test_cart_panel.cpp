@@ -10,7 +10,6 @@
 #include "run_task.h"
 #include "test_app.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>

@@ -13,7 +13,6 @@
 #include "test_app.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -352,7 +351,7 @@ private Q_SLOTS:
         QCOMPARE(dialogTitle(form), "Edit Tax Profile");
         QVERIFY(!form->findChild<QLineEdit*>("tax_profile_code_field")->isEnabled());
         QCOMPARE(form->findChild<QLineEdit*>("tax_profile_cgst_field")->text(), "9");
-        QVERIFY(form->findChild<QCheckBox*>("tax_profile_price_inclusive_switch")->isChecked());
+        QVERIFY(form->findChild<SwitchButton*>("tax_profile_price_inclusive_switch")->isChecked());
         form->findChild<QPushButton*>("tax_profile_save_button")->click();
         QTRY_VERIFY(!*slot);
         QTRY_COMPARE(admin.server.countOf("GET", allProfiles), 1);

@@ -220,6 +220,26 @@ private Q_SLOTS:
         QVERIFY(chosen);
         QCOMPARE(chosen->name, "Kongu");
     }
+
+    void supplierPickerIsChosenFromTheKeyboard()
+    {
+        FakeApiServer server;
+        server.listen();
+        server.on("GET", suppliersPath,
+                  FakeReply::ok({{"suppliers", Json::array({{{"id", "s1"}, {"supplier_code", "SUP-1"}, {"name", "Erode Mills"}},
+                                                            {{"id", "s2"}, {"supplier_code", "SUP-2"}, {"name", "Kongu"}}})}}));
+        SupplierPicker picker(server.baseUrl());
+        QTRY_VERIFY(!picker.screen->isLoading());
+        QWidget* first = picker.find("supplier_picker_result_s1");
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key_Down);
+        QWidget* second = picker.screen->window()->focusWidget();
+        QCOMPARE(second, picker.find("supplier_picker_result_s2"));
+        QTest::keyClick(second, Qt::Key_Return);
+        const std::optional<SupplierSummary> chosen = picker.result();
+        QVERIFY(chosen);
+        QCOMPARE(chosen->name, "Kongu");
+    }
 };
 
 QTEST_MAIN(ProcurementPickersTest)

@@ -3,6 +3,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/switch_button.h"
 #include "fake_api_server.h"
 #include "features/products/catalogue_pill.h"
 #include "features/products/product_avatar.h"
@@ -11,10 +12,10 @@
 #include "features/products/product_list_screen.h"
 #include "run_task.h"
 #include "test_app.h"
+#include "wheel_over.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -323,7 +324,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->isLoading());
         shop.server.on("GET", productsPath, FakeReply::ok(page(Json::array({row("p-9", "Old Bran", "5", false)}), 1)));
         shop.server.clearRequests();
-        shop.find<QCheckBox>("product_show_inactive_switch")->click();
+        shop.find<SwitchButton>("product_show_inactive_switch")->click();
         QTRY_VERIFY(shop.find("product_row_p-9"));
         QCOMPARE(shop.targets("GET", productsPath), QStringList{productsPath + "?active=false&limit=50&offset=0"});
         QCOMPARE(pillText(shop.find("product_row_p-9"), "product_row_inactive"), "INACTIVE");
@@ -514,11 +515,11 @@ private Q_SLOTS:
         shop.server.on("GET", productsPath + "/p-new", FakeReply::ok(product("p-new")));
         Form form(shop, std::nullopt);
         QCOMPARE(shop.find<QComboBox>("product_form_product_type_dropdown")->currentText(), "FEED");
-        QVERIFY(shop.find<QCheckBox>("product_form_batch_required_switch")->isChecked());
-        QVERIFY(!shop.find<QCheckBox>("product_form_expiry_required_switch")->isChecked());
-        QVERIFY(!shop.find<QCheckBox>("product_form_loose_sale_switch")->isChecked());
-        QVERIFY(!shop.find<QCheckBox>("product_form_scale_required_switch")->isChecked());
-        QVERIFY(shop.find<QCheckBox>("product_form_stock_alert_switch")->isChecked());
+        QVERIFY(shop.find<SwitchButton>("product_form_batch_required_switch")->isChecked());
+        QVERIFY(!shop.find<SwitchButton>("product_form_expiry_required_switch")->isChecked());
+        QVERIFY(!shop.find<SwitchButton>("product_form_loose_sale_switch")->isChecked());
+        QVERIFY(!shop.find<SwitchButton>("product_form_scale_required_switch")->isChecked());
+        QVERIFY(shop.find<SwitchButton>("product_form_stock_alert_switch")->isChecked());
 
         form.type("product_form_sku_field", " N-1 ");
         form.type("product_form_name_field", "New Feed");
@@ -536,6 +537,7 @@ private Q_SLOTS:
         shop.find<QPushButton>("product_form_add_barcode_button")->click();
         QCOMPARE(form.field("product_form_barcode_input")->text(), "8901");
         QVERIFY(shop.find("product_form_barcode_chip_0") && !shop.find("product_form_barcode_chip_1"));
+        shop.find<SwitchButton>("product_form_loose_sale_switch")->click();
         form.save();
 
         QCOMPARE(resultOf(form.closed), std::optional<bool>(true));
@@ -545,7 +547,7 @@ private Q_SLOTS:
                  R"("base_inventory_uom_id":"uom-kg","pack_size":"-5","mrp":"10.01",)"
                  R"("selling_price":"1234567890123456789012345678901234567890.00","reorder_level":"0.5",)"
                  R"("min_price_floor":"1000.00","batch_required":true,"expiry_required":false,)"
-                 R"("loose_sale_allowed":false,"scale_required":false,"product_type":"FEED",)"
+                 R"("loose_sale_allowed":true,"scale_required":false,"product_type":"FEED",)"
                  R"("stock_alert_enabled":true,"barcodes":["8901"],"aliases":[]})");
         QVERIFY(!post.header("Idempotency-Key").isEmpty());
         QCOMPARE(shop.server.countOf("GET", productsPath + "/p-new"), 1);
@@ -594,6 +596,7 @@ private Q_SLOTS:
         QCOMPARE(shop.find<QComboBox>("product_form_category_dropdown")->currentIndex(), -1);
         QCOMPARE(shop.find<QComboBox>("product_form_brand_dropdown")->currentText(), "Kaveri");
         QCOMPARE(shop.find<QComboBox>("product_form_base_uom_dropdown")->currentText(), "Kilogram (KG)");
+        wheelOver(shop.find("product_form_category_dropdown"));  // scrolling the form past it is no pick
         form.save();
 
         QCOMPARE(resultOf(form.closed), std::optional<bool>(true));

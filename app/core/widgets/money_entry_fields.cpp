@@ -1,9 +1,9 @@
 #include "core/widgets/money_entry_fields.h"
 
+#include "core/widgets/drop_down.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/styled_label.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -32,7 +32,7 @@ MoneyEntryFields::MoneyEntryFields(QVBoxLayout* into, QWidget* parent, const Mon
     into->addWidget(amount);
 
     into->addWidget(styledLabel(look.methodLabel, 13, QFont::DemiBold, look.methodLabelColor, parent));
-    m_method = new QComboBox(parent);
+    m_method = new DropDown(parent);
     m_method->setObjectName(look.keyPrefix + QStringLiteral("_method_dropdown"));
     if (look.methodNamedByLabel)
         m_method->setAccessibleName(look.methodLabel);

@@ -11,6 +11,8 @@ ScrollingColumn makeScrollingColumn(QWidget* parent, const QMargins& margins, in
     auto* area = new QScrollArea(parent);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // Tab goes straight to the rows; the area scrolls to the focused one.
+    area->setFocusPolicy(Qt::NoFocus);
     auto* holder = new QWidget(area);
     auto* rows = new QVBoxLayout(holder);
     rows->setContentsMargins(margins);

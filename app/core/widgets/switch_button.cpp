@@ -1,16 +1,24 @@
 #include "core/widgets/switch_button.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/choose_keys.h"
 
 #include <QPainter>
 
 namespace trovel {
 
-SwitchButton::SwitchButton(QWidget* parent) : QAbstractButton(parent)
+SwitchButton::SwitchButton(QWidget* parent, OnClick onClick) : QAbstractButton(parent), m_onClick(onClick)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
+}
+
+void SwitchButton::nextCheckState()
+{
+    if (m_onClick == OnClick::toggles)
+        QAbstractButton::nextCheckState();
 }
 
 void SwitchButton::paintEvent(QPaintEvent*)
@@ -26,6 +34,8 @@ void SwitchButton::paintEvent(QPaintEvent*)
     painter.setBrush(AppColors::surface);
     painter.setPen(QPen(AppColors::border, 1));
     painter.drawEllipse(QRectF(x, 2, knob, knob));
+    if (hasFocus())
+        paintFocusRing(painter, QRectF(rect()), height() / 2.0);
 }
 
 }  // namespace trovel

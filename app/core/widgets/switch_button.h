@@ -4,19 +4,25 @@
 
 namespace trovel {
 
-// An on/off switch that shows the state it is given. A click asks for the other state through
-// clicked() and changes nothing by itself, so the switch keeps showing what is stored until its
-// owner sets the new state.
+// An on/off switch. By default it shows the state it is given: a click asks for the other state
+// through clicked() and changes nothing by itself, so the switch keeps showing what is stored
+// until its owner sets the new state. A form's own field toggles itself and reports toggled().
+// Tab reaches it and Space works it; a ring shows the focus.
 class SwitchButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit SwitchButton(QWidget* parent = nullptr);
+    enum class OnClick { asksOwner, toggles };
+
+    explicit SwitchButton(QWidget* parent = nullptr, OnClick onClick = OnClick::asksOwner);
 
     QSize sizeHint() const override { return {44, 24}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void nextCheckState() override {}
+    void nextCheckState() override;
+
+private:
+    OnClick m_onClick;
 };
 
 }  // namespace trovel

@@ -1,8 +1,10 @@
 #include "features/auth/pairing_code_box.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/choose_keys.h"
 #include "core/widgets/styled_label.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -29,6 +31,7 @@ PairingCodeBox::PairingCodeBox(QWidget* parent)
 {
     setObjectName(QStringLiteral("pairing_code_box"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     m_code->setObjectName(QStringLiteral("pairing_code_display"));
     m_code->setAlignment(Qt::AlignCenter);
     m_code->setWordWrap(false);
@@ -50,8 +53,9 @@ void PairingCodeBox::setCode(const QString& code, bool expired)
     const QColor border = expired ? expiredBorder : AppColors::success;
     const QColor text = expired ? AppColors::error : AppColors::success;
     // The style sheet first: setting it polishes the labels anew, which would undo their colours.
-    setStyleSheet(QStringLiteral("QFrame#pairing_code_box { background: %1; border: 2px solid %2; border-radius: 14px; }")
-                      .arg(background.name(), border.name()));
+    setStyleSheet(QStringLiteral("QFrame#pairing_code_box { background: %1; border: 2px solid %2; border-radius: 14px; }"
+                                 "QFrame#pairing_code_box:focus { border-color: %3; }")
+                      .arg(background.name(), border.name(), AppColors::primary.name()));
     m_code->setText(code);
     setTextColor(m_code, text);
     setTextColor(m_hint, text);
@@ -67,6 +71,14 @@ void PairingCodeBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT tapped();
+}
+
+void PairingCodeBox::keyPressEvent(QKeyEvent* event)
+{
+    if (isChooseKey(*event) && !event->isAutoRepeat())
+        Q_EMIT tapped();
+    else
+        QFrame::keyPressEvent(event);
 }
 
 }  // namespace trovel

@@ -1,10 +1,10 @@
 #include "features/customers/customer_form_dialog.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/styled_label.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,7 +90,7 @@ CustomerFormDialog::CustomerFormDialog(QWidget* parent, std::optional<CustomerDe
 
     content()->addWidget(styledLabel(QStringLiteral("Customer Classification"), 13, QFont::DemiBold,
                                      AppColors::mainText, this));
-    m_type = new QComboBox(this);
+    m_type = new DropDown(this);
     m_type->setObjectName(QStringLiteral("customer_type_field"));
     m_type->setAccessibleName(QStringLiteral("Customer Classification"));
     for (const CustomerType& type : kCustomerTypes)

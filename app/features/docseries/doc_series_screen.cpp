@@ -17,6 +17,7 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/centred_scroll_page.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
@@ -27,7 +28,6 @@
 #include "features/docseries/series_card.h"
 #include "root/app_services.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -394,7 +394,7 @@ QWidget* DocSeriesScreen::buildYearCard(QWidget* parent)
 
     auto* caption = new QLabel(QStringLiteral("Financial Year"), card);
     AppTheme::setKind(caption, Kind::fieldLabel);
-    auto* dropdown = new QComboBox(card);
+    auto* dropdown = new DropDown(card);
     dropdown->setObjectName(QStringLiteral("financial_year_dropdown"));
     dropdown->setAccessibleName(QStringLiteral("Financial Year"));
     caption->setBuddy(dropdown);

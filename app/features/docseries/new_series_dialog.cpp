@@ -1,10 +1,10 @@
 #include "features/docseries/new_series_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/labelled_field.h"
 #include "features/docseries/document_series.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +47,7 @@ NewSeriesDialog::NewSeriesDialog(QWidget* parent, const std::optional<NewSeriesR
     setMinimumWidth(420);
     submitButton()->setObjectName(QStringLiteral("new_series_submit_button"));
 
-    m_type = new QComboBox(this);
+    m_type = new DropDown(this);
     m_type->setObjectName(QStringLiteral("new_series_document_type_dropdown"));
     m_type->setAccessibleName(QStringLiteral("Document Type"));
     m_type->addItems(DocumentSeries::documentTypes);

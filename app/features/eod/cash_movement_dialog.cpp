@@ -1,12 +1,12 @@
 #include "features/eod/cash_movement_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/labelled_field.h"
 #include "features/eod/cash_movement.h"
 #include "features/eod/eod_amounts.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +60,7 @@ CashMovementDialog::CashMovementDialog(QWidget* parent, const std::optional<Cash
     connect(m_out, &QPushButton::clicked, this, [this] { setDirection(QLatin1String(CashMovement::directionOut)); });
     connect(m_in, &QPushButton::clicked, this, [this] { setDirection(QLatin1String(CashMovement::directionIn)); });
 
-    m_type = new QComboBox(this);
+    m_type = new DropDown(this);
     m_type->setObjectName(QStringLiteral("cash_movement_type_dropdown"));
     m_type->setAccessibleName(QStringLiteral("Type"));
     auto* typeLabel = new QLabel(QStringLiteral("Type"), this);

@@ -2,34 +2,14 @@
 
 #include "core/widgets/shell_look.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace trovel {
 
 LogEntryCard::LogEntryCard(const QString& key, BoxDecoration decoration, QWidget* parent)
-    : CardFrame(parent, std::move(decoration))
+    : TappableCard(parent, std::move(decoration))
 {
     setObjectName(key);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void LogEntryCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    CardFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-}
-
-void LogEntryCard::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        Q_EMIT clicked();
-        return;
-    }
-    CardFrame::keyPressEvent(event);
 }
 
 QLabel* logPill(const QString& text, const QColor& textColor, const QColor& fill)

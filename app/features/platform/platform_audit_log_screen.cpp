@@ -61,7 +61,7 @@ QWidget* auditEntryCard(const PlatformAuditLogEntry& entry)
         texts->addWidget(reason);
     }
     row->addLayout(texts, 1);
-    QObject::connect(card, &LogEntryCard::clicked, card,
+    QObject::connect(card, &LogEntryCard::tapped, card,
                      [entry] { PlatformLogScreen::openDetail(new AuditLogDetailScreen(entry)); });
     return card;
 }

@@ -2,6 +2,7 @@
 
 #include "core/format/date_format.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/shell_look.h"
 #include "features/platform/log_entry_card.h"
@@ -9,7 +10,6 @@
 #include "features/platform/platform_log_common.h"
 #include "root/app_services.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,7 +97,7 @@ QWidget* errorEntryCard(const PlatformErrorLogEntry& entry)
         code->setObjectName(QStringLiteral("error_entry_code"));
         column->addWidget(code);
     }
-    QObject::connect(card, &LogEntryCard::clicked, card, [entry] { PlatformLogScreen::openDetail(new ErrorLogDetailScreen(entry)); });
+    QObject::connect(card, &LogEntryCard::tapped, card, [entry] { PlatformLogScreen::openDetail(new ErrorLogDetailScreen(entry)); });
     return card;
 }
 
@@ -147,7 +147,7 @@ PlatformErrorLogScreen::PlatformErrorLogScreen(AppServices& services, QWidget* p
                          QStringLiteral("No errors match these filters")},
                         parent)
     , m_statusCode(new QLineEdit)
-    , m_method(new QComboBox)
+    , m_method(new DropDown)
     , m_search(PlatformLogCommon::filterField(QStringLiteral("Search path/message"), 200,
                                               QStringLiteral("error_log_filter_search")))
 {

@@ -9,9 +9,11 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
+#include "core/widgets/switch_row.h"
 #include "features/pos/cart_line_list.h"
 #include "features/pos/cart_model.h"
 #include "features/pos/cart_total_bar.h"
@@ -23,8 +25,6 @@
 #include "root/app_services.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -99,7 +99,7 @@ CartPanel::CartPanel(AppServices& services, QWidget* parent)
     locationColumn->setSpacing(4);
     QLabel* locationLabel = styledLabel(QStringLiteral("Fulfillment Location"), 12, QFont::DemiBold,
                                         AppColors::secondaryText, m_locationRow);
-    m_locationChooser = new QComboBox(m_locationRow);
+    m_locationChooser = new DropDown(m_locationRow);
     m_locationChooser->setObjectName(QStringLiteral("fulfillment_location_dropdown"));
     m_locationChooser->setPlaceholderText(QStringLiteral("Fulfillment Location"));
     locationColumn->addWidget(locationLabel);
@@ -143,16 +143,10 @@ CartPanel::CartPanel(AppServices& services, QWidget* parent)
     area->addWidget(m_tenderToggle);
 
     // Split payment.
-    m_splitSwitchRow = new QWidget(m_checkoutArea);
-    auto* switchLine = new QHBoxLayout(m_splitSwitchRow);
-    switchLine->setContentsMargins(0, 0, 0, 0);
-    switchLine->addWidget(
-        styledLabel(QStringLiteral("Split payment"), 14, QFont::Normal, AppColors::mainText, m_splitSwitchRow), 1);
-    m_splitSwitch = new QCheckBox(m_splitSwitchRow);
-    m_splitSwitch->setObjectName(QStringLiteral("split_payment_switch"));
-    m_splitSwitch->setCursor(Qt::PointingHandCursor);
-    switchLine->addWidget(m_splitSwitch);
-    connect(m_splitSwitch, &QCheckBox::toggled, this, &CartPanel::toggleSplitPayment);
+    m_splitSwitchRow = new SwitchRow(QStringLiteral("Split payment"), QStringLiteral("split_payment_switch"), false,
+                                     m_checkoutArea);
+    m_splitSwitch = m_splitSwitchRow->toggle();
+    connect(m_splitSwitch, &SwitchButton::toggled, this, &CartPanel::toggleSplitPayment);
     area->addWidget(m_splitSwitchRow);
 
     m_splitEditor = new SplitTenderEditor(m_checkoutArea);

@@ -15,7 +15,6 @@
 #include <vector>
 
 class QButtonGroup;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -29,6 +28,8 @@ class CartLineList;
 class CartTotalBar;
 class CustomerTile;
 class SplitTenderEditor;
+class SwitchButton;
+class SwitchRow;
 
 // A split tender as the checkout reads it: the method code and the amount as typed.
 struct TenderRowValue {
@@ -143,8 +144,8 @@ private:
     QButtonGroup* m_tenderButtons;
     QPushButton* m_cashButton;
     QPushButton* m_creditButton;
-    QWidget* m_splitSwitchRow;
-    QCheckBox* m_splitSwitch;
+    SwitchRow* m_splitSwitchRow;
+    SwitchButton* m_splitSwitch;
     SplitTenderEditor* m_splitEditor;
     CustomerTile* m_customerTile;
     QLabel* m_errorLabel;

@@ -1,6 +1,7 @@
 #include "features/pos/customer_tile.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/choose_keys.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
 
@@ -18,8 +19,9 @@ CustomerTile::CustomerTile(QWidget* parent) : QFrame(parent)
     setObjectName(QStringLiteral("customer_picker_tile"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("#customer_picker_tile { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                      .arg(AppColors::surface.name(), AppColors::border.name()));
+    setStyleSheet(QStringLiteral("#customer_picker_tile { background: %1; border: 1px solid %2; border-radius: 10px; }"
+                                 "#customer_picker_tile:focus { border: 2px solid %3; }")
+                      .arg(AppColors::surface.name(), AppColors::border.name(), AppColors::primary.name()));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(IconFont::icon(QStringLiteral("person_outline"), AppColors::secondary, 22).pixmap(22, 22));
@@ -88,7 +90,7 @@ void CustomerTile::mouseReleaseEvent(QMouseEvent* event)
 
 void CustomerTile::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (isChooseKey(*event) && !event->isAutoRepeat()) {
         Q_EMIT tapped();
         return;
     }

@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -43,10 +42,10 @@ QString InvoiceHistoryRow::subtitleOf(const InvoiceSummary& invoice)
 }
 
 InvoiceHistoryRow::InvoiceHistoryRow(InvoiceSummary invoice, QWidget* parent)
-    : CardFrame(parent), m_invoice(std::move(invoice))
+    : TappableCard(parent), m_invoice(std::move(invoice))
 {
     setObjectName(QStringLiteral("invoice_history_item_") + m_invoice.id);
-    setCursor(Qt::PointingHandCursor);
+    connect(this, &TappableCard::tapped, this, [this] { Q_EMIT chosen(m_invoice.id); });
 
     QLabel* number = styledLabel(m_invoice.invoiceNumber, 15, QFont::Bold, AppColors::mainText, this);
     number->setObjectName(QStringLiteral("invoice_history_item_number"));
@@ -67,21 +66,6 @@ InvoiceHistoryRow::InvoiceHistoryRow(InvoiceSummary invoice, QWidget* parent)
     layout->addWidget(receiptBadge(this), 0, Qt::AlignVCenter);
     layout->addLayout(texts, 1);
     layout->addWidget(total, 0, Qt::AlignVCenter);
-}
-
-void InvoiceHistoryRow::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void InvoiceHistoryRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (tapped)
-        Q_EMIT chosen(m_invoice.id);
 }
 
 }  // namespace trovel

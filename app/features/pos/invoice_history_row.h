@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/widgets/card_frame.h"
+#include "core/widgets/tappable_card.h"
 #include "features/pos/invoice_summary.h"
 
 namespace trovel {
 
 // One invoice of the archive: a receipt badge, the number, who bought and when, and the total.
-// A click anywhere on the card opens the invoice.
-class InvoiceHistoryRow : public CardFrame {
+// Choosing the card opens the invoice.
+class InvoiceHistoryRow : public TappableCard {
     Q_OBJECT
 public:
     explicit InvoiceHistoryRow(InvoiceSummary invoice, QWidget* parent = nullptr);
@@ -20,13 +20,8 @@ public:
 Q_SIGNALS:
     void chosen(const QString& invoiceId);
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
     InvoiceSummary m_invoice;
-    bool m_pressed = false;
 };
 
 }  // namespace trovel

@@ -3,6 +3,7 @@
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/box_decoration.h"
+#include "core/widgets/choose_keys.h"
 #include "core/widgets/icon_font.h"
 #include "features/pos/catalog_chip.h"
 #include "features/pos/stock_badge.h"
@@ -265,6 +266,8 @@ void ProductCard::paintEvent(QPaintEvent*)
     painter.setBrush(AppColors::surface);
     const qreal inset = borderWidth / 2;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 12, 12);
+    if (hasFocus())
+        paintFocusRing(painter, QRectF(rect()), 12);
 }
 
 void ProductCard::mousePressEvent(QMouseEvent* event)
@@ -284,15 +287,24 @@ void ProductCard::mouseReleaseEvent(QMouseEvent* event)
 
 void ProductCard::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (isChooseKey(*event) && !event->isAutoRepeat()) {
         Q_EMIT tapped();
         return;
-    default:
-        QWidget::keyPressEvent(event);
     }
+    if (!moveFocusWithinList(this, *event))
+        QWidget::keyPressEvent(event);
+}
+
+void ProductCard::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ProductCard::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 }  // namespace trovel

@@ -2,10 +2,10 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/icon_font.h"
 #include "features/pos/tender_input.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +49,7 @@ void retire(TenderRow* row)
 
 TenderRow::TenderRow(const QString& method, const QString& amountText, QWidget* parent) : QWidget(parent)
 {
-    m_method = new QComboBox(this);
+    m_method = new DropDown(this);
     m_method->setAccessibleName(QStringLiteral("Method"));
     for (const MethodItem& item : methodItems)
         m_method->addItem(QString::fromLatin1(item.label), QString::fromLatin1(item.code));

@@ -5,11 +5,11 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/dialogs.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/location_admin_api.h"
 #include "features/products/location_type.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -50,7 +50,7 @@ LocationForm::LocationForm(QWidget* parent, ApiClient& api, std::optional<Locati
     m_name = addField(QStringLiteral("Name"), QStringLiteral("location_name_field"), m_nameMessage);
 
     content()->addWidget(styledLabel(QStringLiteral("Type"), 13, QFont::DemiBold, AppColors::secondaryText, this));
-    m_type = new QComboBox(this);
+    m_type = new DropDown(this);
     m_type->setObjectName(QStringLiteral("location_type_field"));
     for (const QString& code : locationTypeCodes())
         m_type->addItem(locationTypeLabel(code), code);

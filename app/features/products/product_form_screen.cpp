@@ -7,18 +7,18 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/rose_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
+#include "core/widgets/switch_row.h"
 #include "features/products/entry_list_editor.h"
 #include "features/products/product_admin_api.h"
 #include "features/products/section_card.h"
 #include "root/app_services.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,12 +82,11 @@ QLineEdit* decimalField(const QString& key, QWidget* parent)
     return field;
 }
 
-QCheckBox* switchRow(const QString& label, const QString& key, bool on, QWidget* parent)
+SwitchButton* addSwitch(SectionCard* card, const QString& label, const QString& key, bool on)
 {
-    auto* toggle = new QCheckBox(label, parent);
-    toggle->setObjectName(key);
-    toggle->setChecked(on);
-    return toggle;
+    auto* row = new SwitchRow(label, key, on, card);
+    card->body()->addWidget(row);
+    return row->toggle();
 }
 
 void addPair(SectionCard* card, const QString& leftLabel, QWidget* left, const QString& rightLabel, QWidget* right)
@@ -180,7 +179,7 @@ QWidget* ProductFormScreen::buildForm()
               m_categories, m_categoryId);
     addChoice(identity, QStringLiteral("Brand (optional)"), QStringLiteral("product_form_brand_dropdown"), m_brands,
               m_brandId);
-    m_productTypeBox = new QComboBox(identity);
+    m_productTypeBox = new DropDown(identity);
     m_productTypeBox->setObjectName(QStringLiteral("product_form_product_type_dropdown"));
     m_productTypeBox->addItems(productTypes);
     connect(m_productTypeBox, &QComboBox::activated, this,
@@ -222,9 +221,8 @@ QWidget* ProductFormScreen::buildForm()
     m_reorderTarget = decimalField(QStringLiteral("product_form_reorder_target_field"), reorder);
     addPair(reorder, QStringLiteral("Reorder level (optional)"), m_reorderLevel, QStringLiteral("Reorder target (optional)"),
             m_reorderTarget);
-    m_stockAlerts = switchRow(QStringLiteral("Low/out-of-stock alerts"), QStringLiteral("product_form_stock_alert_switch"),
-                              true, reorder);
-    reorder->body()->addWidget(m_stockAlerts);
+    m_stockAlerts = addSwitch(reorder, QStringLiteral("Low/out-of-stock alerts"),
+                              QStringLiteral("product_form_stock_alert_switch"), true);
     reorder->body()->addWidget(styledLabel(
         QStringLiteral("When off, this product is excluded from the dashboard's stock alert banner and the Stock "
                        "Management screen's counts — its real stock level still shows everywhere."),
@@ -234,16 +232,14 @@ QWidget* ProductFormScreen::buildForm()
     auto* handling = new SectionCard(QStringLiteral("rule"), QStringLiteral("Handling & POS Compliance"),
                                      QStringLiteral("Mandatory checkout checks: batch number, expiry date and scale weights"),
                                      form);
-    m_batchRequired = switchRow(QStringLiteral("Batch tracking required"),
-                                QStringLiteral("product_form_batch_required_switch"), true, handling);
-    m_expiryRequired = switchRow(QStringLiteral("Expiry date required"),
-                                 QStringLiteral("product_form_expiry_required_switch"), false, handling);
-    m_looseSale = switchRow(QStringLiteral("Loose sale allowed"), QStringLiteral("product_form_loose_sale_switch"), false,
-                            handling);
-    m_scaleRequired = switchRow(QStringLiteral("Weighing scale required"),
-                                QStringLiteral("product_form_scale_required_switch"), false, handling);
-    for (QCheckBox* toggle : {m_batchRequired, m_expiryRequired, m_looseSale, m_scaleRequired})
-        handling->body()->addWidget(toggle);
+    m_batchRequired = addSwitch(handling, QStringLiteral("Batch tracking required"),
+                                QStringLiteral("product_form_batch_required_switch"), true);
+    m_expiryRequired = addSwitch(handling, QStringLiteral("Expiry date required"),
+                                 QStringLiteral("product_form_expiry_required_switch"), false);
+    m_looseSale = addSwitch(handling, QStringLiteral("Loose sale allowed"),
+                            QStringLiteral("product_form_loose_sale_switch"), false);
+    m_scaleRequired = addSwitch(handling, QStringLiteral("Weighing scale required"),
+                                QStringLiteral("product_form_scale_required_switch"), false);
     column->addWidget(handling);
 
     auto* scanning = new SectionCard(QStringLiteral("qr_code_scanner"), QStringLiteral("Barcodes & Search Aliases"),
@@ -279,7 +275,7 @@ QWidget* ProductFormScreen::buildForm()
 QComboBox* ProductFormScreen::addChoice(SectionCard* card, const QString& label, const QString& key,
                                         const std::vector<MasterDataOption>& options, std::optional<QString>& selected)
 {
-    auto* box = new QComboBox(card);
+    auto* box = new DropDown(card);
     box->setObjectName(key);
     // Only a person's pick changes the selection; an id the options lack stays as it was.
     connect(box, &QComboBox::activated, this, [box, &selected](int index) {

@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QScrollArea;
@@ -25,6 +24,7 @@ class BusyButton;
 class EntryListEditor;
 class RoseBox;
 class SectionCard;
+class SwitchButton;
 
 // Creates a product, or edits the one it is given: identity, units, tax and prices, pack and
 // reorder figures, handling flags, barcodes and aliases. It loads the four option lists
@@ -96,11 +96,11 @@ private:
     QLineEdit* m_reorderLevel;
     QLineEdit* m_reorderTarget;
     QComboBox* m_productTypeBox;
-    QCheckBox* m_stockAlerts;
-    QCheckBox* m_batchRequired;
-    QCheckBox* m_expiryRequired;
-    QCheckBox* m_looseSale;
-    QCheckBox* m_scaleRequired;
+    SwitchButton* m_stockAlerts;
+    SwitchButton* m_batchRequired;
+    SwitchButton* m_expiryRequired;
+    SwitchButton* m_looseSale;
+    SwitchButton* m_scaleRequired;
     EntryListEditor* m_barcodes;
     EntryListEditor* m_aliases;
     BusyButton* m_saveButton;

@@ -11,6 +11,7 @@
 #include "core/widgets/search_result_rows.h"
 #include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
+#include "core/widgets/switch_row.h"
 #include "features/products/catalogue_banner.h"
 #include "features/products/product_admin_api.h"
 #include "features/products/product_detail_screen.h"
@@ -20,7 +21,6 @@
 #include "root/app_services.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,14 +75,13 @@ ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
     m_count->setWordWrap(false);
     m_count->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 4px 10px;")
                                .arg(AppColors::primaryContainer.name()));
-    m_showInactiveSwitch = new QCheckBox(QStringLiteral("Show inactive"), this);
-    m_showInactiveSwitch->setObjectName(QStringLiteral("product_show_inactive_switch"));
-    m_showInactiveSwitch->setLayoutDirection(Qt::RightToLeft);
-    connect(m_showInactiveSwitch, &QCheckBox::toggled, this, &ProductListScreen::setShowInactive);
+    auto* showInactive = new SwitchRow(QStringLiteral("Show inactive"), QStringLiteral("product_show_inactive_switch"),
+                                       false, this);
+    connect(showInactive->toggle(), &SwitchButton::toggled, this, &ProductListScreen::setShowInactive);
     auto* filters = new QHBoxLayout;
     filters->addWidget(m_count);
     filters->addStretch(1);
-    filters->addWidget(m_showInactiveSwitch);
+    filters->addWidget(showInactive);
 
     auto* controls = new QVBoxLayout;
     controls->setContentsMargins(16, 12, 16, 8);

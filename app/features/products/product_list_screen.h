@@ -13,7 +13,6 @@
 #include <vector>
 
 class QAction;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -65,7 +64,6 @@ private:
     QLineEdit* m_field;
     QAction* m_clear;
     QLabel* m_count;
-    QCheckBox* m_showInactiveSwitch;
     SearchResultsPanel* m_results;
 };
 

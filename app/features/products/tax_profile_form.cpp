@@ -4,12 +4,12 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/styled_label.h"
+#include "core/widgets/switch_row.h"
 #include "features/products/product_admin_api.h"
 #include "features/products/supply_types.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,7 +72,7 @@ TaxProfileForm::TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> p
     fields->addWidget(m_description);
     fields->addWidget(m_descriptionMessage);
 
-    m_supplyType = new QComboBox(this);
+    m_supplyType = new DropDown(this);
     m_supplyType->setObjectName(QStringLiteral("tax_profile_supply_type_field"));
     for (const SupplyType& type : supplyTypes())
         m_supplyType->addItem(type.label, type.code);
@@ -106,8 +106,9 @@ TaxProfileForm::TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> p
     ratePair(QStringLiteral("IGST %"), QStringLiteral("tax_profile_igst_field"), m_igst, QStringLiteral("CESS %"),
              QStringLiteral("tax_profile_cess_field"), m_cess);
 
-    m_priceInclusive = new QCheckBox(QStringLiteral("Price Includes GST"), this);
-    m_priceInclusive->setObjectName(QStringLiteral("tax_profile_price_inclusive_switch"));
+    auto* priceInclusive = new SwitchRow(QStringLiteral("Price Includes GST"),
+                                         QStringLiteral("tax_profile_price_inclusive_switch"), false, this);
+    m_priceInclusive = priceInclusive->toggle();
     m_inclusiveLine = styledLabel(QString(), 12, QFont::Normal, AppColors::secondaryText, this);
     m_inclusiveLine->setObjectName(QStringLiteral("tax_profile_price_inclusive_line"));
     const auto explain = [this](bool inclusive) {
@@ -115,8 +116,8 @@ TaxProfileForm::TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> p
             inclusive ? QStringLiteral("Selling price already has GST baked in — tax is backed out of it, never added on top.")
                       : QStringLiteral("Selling price is before GST — tax is added on top at billing (default)."));
     };
-    connect(m_priceInclusive, &QCheckBox::toggled, this, explain);
-    fields->addWidget(m_priceInclusive);
+    connect(m_priceInclusive, &SwitchButton::toggled, this, explain);
+    fields->addWidget(priceInclusive);
     fields->addWidget(m_inclusiveLine);
 
     m_saveError = styledLabel(QString(), 13, QFont::Normal, AppColors::error, this);

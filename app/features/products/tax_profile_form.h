@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
 namespace trovel {
 
 class ApiClient;
+class SwitchButton;
 
 // Creates a tax profile, or edits the one it is given (its code then stays). The save runs in
 // the form: it closes as accepted once the server stored the profile, and stays open with the
@@ -54,7 +54,7 @@ private:
     QLineEdit* m_sgst;
     QLineEdit* m_igst;
     QLineEdit* m_cess;
-    QCheckBox* m_priceInclusive;
+    SwitchButton* m_priceInclusive;
     QLabel* m_inclusiveLine;
     QLabel* m_codeMessage;
     QLabel* m_descriptionMessage;

@@ -3,8 +3,6 @@
 #include "core/widgets/tappable_card.h"
 #include "features/products/tax_profile_detail.h"
 
-class QCheckBox;
-
 namespace trovel {
 
 // One tax profile: code and description with the inclusive or exclusive badge, the supply type

@@ -2,11 +2,11 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
 #include "features/returns/return_codes.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,12 +92,12 @@ ReturnLineCard::ReturnLineCard(InvoiceLineForReturn line, const std::vector<Loca
     quantityColumn->addWidget(labelled(QStringLiteral("Quantity to return"), m_quantity, quantityBox));
     quantityColumn->addWidget(m_quantityProblem);
 
-    m_condition = new QComboBox(this);
+    m_condition = new DropDown(this);
     m_condition->setObjectName(QStringLiteral("return_condition_dropdown_") + m_line.id);
     m_condition->addItems(returnConditions);
     m_condition->setCurrentIndex(0);
 
-    m_location = new QComboBox(this);
+    m_location = new DropDown(this);
     m_location->setObjectName(QStringLiteral("return_restock_location_dropdown_") + m_line.id);
     for (const LocationInfo& location : locations)
         m_location->addItem(location.name, location.id);

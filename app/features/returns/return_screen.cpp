@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/drop_down.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/labelled_field.h"
@@ -21,7 +22,6 @@
 #include "features/returns/returns_api.h"
 #include "root/app_services.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,7 +158,7 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
     m_reason = reasonField->edit();
     m_reason->setObjectName(QStringLiteral("return_reason_field"));
     m_reason->setPlaceholderText(QStringLiteral("e.g. Damaged bag, wrong feed purchased"));
-    m_refundMethod = new QComboBox(refundCard);
+    m_refundMethod = new DropDown(refundCard);
     m_refundMethod->setObjectName(QStringLiteral("return_refund_method_dropdown"));
     m_refundMethod->setAccessibleName(QStringLiteral("Refund method"));
     const QStringList methodIcons{QStringLiteral("payments"), QStringLiteral("qr_code"), QStringLiteral("receipt")};

@@ -2,6 +2,7 @@
 
 #include "core/async/latest_request.h"
 #include "features/products/location_detail.h"
+#include "features/products/location_form.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -37,6 +38,7 @@ private:
     void rebuildRows();
 
     AppServices& m_services;
+    PendingWrite<LocationForm::CreateDraft> m_create;
     std::vector<LocationDetail> m_locations;
     bool m_loading = true;
     std::optional<QString> m_errorText;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/pending_writes.h"
 #include "features/products/tax_profile_detail.h"
 
 #include <QCoro/QCoroTask>
@@ -39,6 +40,7 @@ private:
     void applyState();
 
     ApiClient& m_api;
+    PendingWrite<TaxProfileDetail> m_create;
     std::vector<TaxProfileDetail> m_profiles;
     bool m_loading = true;
     std::optional<QString> m_errorText;

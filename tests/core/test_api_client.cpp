@@ -1,6 +1,5 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
-#include "core/api/kept_draft.h"
 #include "core/api/reply_decoding.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
@@ -57,7 +56,6 @@ private Q_SLOTS:
     void withoutAccessTokenNothingIsSent();
     void refreshAfter401RepeatsWithTheNewToken();
     void idempotencyKeyGoesOutOnEveryAttempt();
-    void keptDraftRepeatsItsKeyOnlyForTheSameDraft();
     void refreshIsSkippedWithoutTenantOrRefreshToken_data();
     void refreshIsSkippedWithoutTenantOrRefreshToken();
     void refusedRefreshClearsTokensButKeepsTheDevice();
@@ -150,21 +148,6 @@ void ApiClientTest::idempotencyKeyGoesOutOnEveryAttempt()
     shop.server.once("POST", path, FakeReply::ok({{"id", "r2"}}));
     runTask(shop.api->postAuthed(path, Json{{"a", 1}}));
     QVERIFY(!shop.server.requestsTo("POST", path).last().hasHeader("Idempotency-Key"));
-}
-
-void ApiClientTest::keptDraftRepeatsItsKeyOnlyForTheSameDraft()
-{
-    KeptDraft<QString> draft;
-    QVERIFY(!draft.kept());
-    const QString first = draft.keyFor(QStringLiteral("1500.50 CASH"));
-    QCOMPARE(draft.keyFor(QStringLiteral("1500.50 CASH")), first);
-    QCOMPARE(draft.kept(), std::optional<QString>(QStringLiteral("1500.50 CASH")));
-    const QString changed = draft.keyFor(QStringLiteral("1500.50 UPI"));
-    QVERIFY(changed != first);
-    QCOMPARE(QUuid::fromString(changed).version(), QUuid::Random);
-    draft.drop();
-    QVERIFY(!draft.kept());
-    QVERIFY(draft.keyFor(QStringLiteral("1500.50 UPI")) != changed);
 }
 
 void ApiClientTest::refreshIsSkippedWithoutTenantOrRefreshToken_data()

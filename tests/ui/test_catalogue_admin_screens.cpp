@@ -366,6 +366,69 @@ private Q_SLOTS:
         QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
     }
 
+    void aLostTaxProfileCreateIsRefilledUnderItsKeyAfterTheFormCloses()
+    {
+        Admin admin;
+        admin.open<TaxProfileScreen>();
+        std::optional<QPointer<QDialog>> slot;
+        const auto openForm = [&]() -> QDialog* {
+            nextDialog(slot);
+            admin.find<QPushButton>("tax_profile_add_fab")->click();
+            return QTest::qWaitFor([&] { return slot && *slot; }) ? slot->data() : nullptr;
+        };
+        const auto code = [](QDialog* form) { return form->findChild<QLineEdit*>("tax_profile_code_field"); };
+        const auto save = [](QDialog* form) { form->findChild<QPushButton*>("tax_profile_save_button")->click(); };
+        const QString path = "/api/v1/tax-profiles";
+
+        admin.server.on("POST", path, FakeReply::closeConnection());
+        QDialog* form = openForm();
+        code(form)->setText("GST5");
+        form->findChild<QLineEdit*>("tax_profile_description_field")->setText("5% slab");
+        form->findChild<QLineEdit*>("tax_profile_cgst_field")->setText("2.5");
+        save(form);
+        QTRY_VERIFY(!form->findChild<QLabel*>("tax_profile_save_error")->text().isEmpty());
+        const QByteArray key = admin.server.requestsTo("POST", path).first().header("Idempotency-Key");
+        form->reject();
+        QTRY_VERIFY(!*slot);
+
+        // Opened again, the form holds the draft; unchanged, it goes out under the same key.
+        form = openForm();
+        QCOMPARE(code(form)->text(), "GST5");
+        QCOMPARE(form->findChild<QLineEdit*>("tax_profile_cgst_field")->text(), "2.5");
+        admin.server.clearRequests();
+        admin.server.on("POST", path, FakeReply::json(201, profile("t-5", "2.5")));
+        save(form);
+        QTRY_VERIFY(!*slot);
+        QCOMPARE(admin.server.requestsTo("POST", path).first().header("Idempotency-Key"), key);
+        QCOMPARE(openForm()->findChild<QLineEdit*>("tax_profile_code_field")->text(), "");  // dropped on success
+        slot->data()->reject();
+    }
+
+    void cancellingARefilledTaxProfileFormGivesTheDraftUp()
+    {
+        Admin admin;
+        admin.open<TaxProfileScreen>();
+        std::optional<QPointer<QDialog>> slot;
+        const auto openForm = [&]() -> QDialog* {
+            nextDialog(slot);
+            admin.find<QPushButton>("tax_profile_add_fab")->click();
+            return QTest::qWaitFor([&] { return slot && *slot; }) ? slot->data() : nullptr;
+        };
+        admin.server.on("POST", "/api/v1/tax-profiles", FakeReply::error(503, "UNAVAILABLE", "Busy", true));
+        QDialog* form = openForm();
+        form->findChild<QLineEdit*>("tax_profile_code_field")->setText("GST5");
+        form->findChild<QLineEdit*>("tax_profile_description_field")->setText("5% slab");
+        form->findChild<QPushButton*>("tax_profile_save_button")->click();
+        QTRY_COMPARE(form->findChild<QLabel*>("tax_profile_save_error")->text(), "Busy");
+        form->reject();
+        QTRY_VERIFY(!*slot);
+
+        openForm()->reject();  // refilled, and cancelled
+        QTRY_VERIFY(!*slot);
+        QCOMPARE(openForm()->findChild<QLineEdit*>("tax_profile_code_field")->text(), "");
+        slot->data()->reject();
+    }
+
     void taxFormEditsWithTheCodeFixed()
     {
         Admin admin;

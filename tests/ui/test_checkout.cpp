@@ -726,6 +726,7 @@ private Q_SLOTS:
         QTest::newRow("a customer chosen") << "customer" << false;
         QTest::newRow("charged on credit") << "tender" << false;
         QTest::newRow("another location") << "location" << false;
+        QTest::newRow("unchanged, on a reopened counter") << "reopened" << true;
     }
     void onlyAnUnchangedChargeRepeatsItsId()
     {
@@ -745,8 +746,19 @@ private Q_SLOTS:
         confirmNextSheet();
         runTask(f.flow->confirmAndCheckout());
         QCOMPARE(f.panel->errorText(), std::optional(QStringLiteral("Try again")));
+        const QString firstId = transactionIdOf(f.invoicePosts().at(0));
 
-        if (change == QLatin1String("line") || change == QLatin1String("quantity")) {
+        if (change == QLatin1String("reopened")) {
+            // The cart outlives its panel, and so does its unsettled post.
+            QPointer<CartPanel> old(f.panel);
+            f.window.navigator().pushAndRemoveAll(new QWidget);
+            QTRY_VERIFY(!old);
+            f.server.clearRequests();
+            f.open();
+            QTRY_VERIFY(f.find<QComboBox>(QStringLiteral("fulfillment_location_dropdown"))->count() == 2);
+            chooseLocation(0);
+            QTRY_VERIFY(f.panel->quotePricesCart());
+        } else if (change == QLatin1String("line") || change == QLatin1String("quantity")) {
             f.cart().addProduct(product(change == QLatin1String("line") ? "p2" : "p1"));
             QTRY_VERIFY(f.panel->quotePricesCart());
         } else if (change == QLatin1String("customer")) {
@@ -762,8 +774,8 @@ private Q_SLOTS:
         f.checkoutButton()->click();
         QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
         const QList<RecordedRequest> posts = f.invoicePosts();
-        QCOMPARE(posts.size(), 2);
-        QCOMPARE(transactionIdOf(posts.at(1)) == transactionIdOf(posts.at(0)), repeated);
+        QCOMPARE(posts.size(), change == QLatin1String("reopened") ? 1 : 2);
+        QCOMPARE(transactionIdOf(posts.last()) == firstId, repeated);
     }
 
     void staleQuoteIsNeverPosted()

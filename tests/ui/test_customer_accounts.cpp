@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -572,8 +573,9 @@ private Q_SLOTS:
         runTask(screen->toggleActive());
         QVERIFY2(question.contains("Deactivate Customer?"), qPrintable(question));
         QVERIFY(question.contains("Murugesan Dairy Farm will be hidden from customer pickers."));
-        QCOMPARE(shop.server.requestsTo("POST", QStringLiteral("/api/v1/customers/c1/status")).value(0).json(),
-                 Json({{"active", false}}));
+        const RecordedRequest status = shop.server.requestsTo("POST", QStringLiteral("/api/v1/customers/c1/status")).value(0);
+        QCOMPARE(status.json(), Json({{"active", false}}));
+        QCOMPARE(QUuid::fromString(QString::fromLatin1(status.header("Idempotency-Key"))).version(), QUuid::Random);
         QCOMPARE(shop.bar(), "Customer deactivated");
     }
 

@@ -415,10 +415,9 @@ private Q_SLOTS:
         QCOMPARE(lastBar(), "Count must be whole rupees");
     }
 
-    void reopenNeedsAReason()
+    void reopenNeedsAReasonAndRetriesUnderItsKey()
     {
         EodScreen* screen = open(session("CLOSED", true));
-        m_server->on("POST", eodPath + "/reopen", FakeReply::ok(Json::object()));
         DialogAnswerer::answerNext([](QDialog& dialog) {
             type(child<QLineEdit>(&dialog, "reason_dialog_field"), "   ");
             child<QPushButton>(&dialog, "reason_dialog_submit")->click();
@@ -428,15 +427,28 @@ private Q_SLOTS:
         QCOMPARE(m_server->countOf("POST", eodPath + "/reopen"), 0);
         QCOMPARE(lastBar(), QString());
 
+        m_server->once("POST", eodPath + "/reopen", FakeReply::error(503, "UNAVAILABLE", "Try again", true));
         DialogAnswerer::answerNext([](QDialog& dialog) {
             type(child<QLineEdit>(&dialog, "reason_dialog_field"), " Recount ");
             child<QPushButton>(&dialog, "reason_dialog_submit")->click();
         });
         runTask(screen->reopenDay());
+        QCOMPARE(lastBar(), "Try again");
+
+        // The dialog comes back filled, and the unchanged retry repeats the key.
+        m_server->on("POST", eodPath + "/reopen", FakeReply::ok(Json::object()));
+        QString shownReason;
+        DialogAnswerer::answerNext([&shownReason](QDialog& dialog) {
+            shownReason = child<QLineEdit>(&dialog, "reason_dialog_field")->text();
+            child<QPushButton>(&dialog, "reason_dialog_submit")->click();
+        });
+        runTask(screen->reopenDay());
+        QCOMPARE(shownReason, "Recount");
         const QList<RecordedRequest> reopens = m_server->requestsTo("POST", eodPath + "/reopen");
-        QCOMPARE(reopens.size(), 1);
-        QCOMPARE(reopens.first().body, QByteArray(R"({"reason":"Recount"})"));
+        QCOMPARE(reopens.size(), 2);
+        QCOMPARE(reopens.last().body, QByteArray(R"({"reason":"Recount"})"));
         QVERIFY(!reopens.first().header("Idempotency-Key").isEmpty());
+        QCOMPARE(reopens.last().header("Idempotency-Key"), reopens.first().header("Idempotency-Key"));
         QCOMPARE(m_server->countOf("GET", eodPath), loads + 1);
     }
 };

@@ -134,6 +134,39 @@ private Q_SLOTS:
         QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
     }
 
+    void aLostCreateIsRefilledUnderItsKeyAfterTheSheetCloses()
+    {
+        Screen s(listOf(Json::array()));
+        QTRY_VERIFY(s.find("location_empty")->isVisible());
+        s.server.on("POST", locationsPath, FakeReply::closeConnection());
+        bool sent = false;
+        onNextForm([&](LocationForm& form) {
+            type(form, "location_code_field", "MAIN");
+            type(form, "location_name_field", "Main Shop");
+            form.findChild<QComboBox*>("location_type_field")->setCurrentIndex(1);
+            saveOf(form)->click();
+            QTRY_VERIFY(!form.errorText().isEmpty());
+            form.reject();
+            sent = true;
+        });
+        s.find<QPushButton>("location_add_fab")->click();
+        QTRY_VERIFY(sent);
+        const QByteArray key = s.server.requestsTo("POST", locationsPath).first().header("Idempotency-Key");
+
+        s.server.clearRequests();
+        s.server.on("POST", locationsPath, FakeReply::json(201, location("loc-1", "MAIN", "Main Shop", "GODOWN")));
+        QString refilled;
+        onNextForm([&](LocationForm& form) {
+            refilled = form.findChild<QLineEdit*>("location_code_field")->text() + " " +
+                       form.findChild<QComboBox*>("location_type_field")->currentData().toString();
+            saveOf(form)->click();
+        });
+        s.find<QPushButton>("location_add_fab")->click();
+        QTRY_COMPARE(s.server.countOf("POST", locationsPath), 1);
+        QCOMPARE(refilled, "MAIN GODOWN");
+        QCOMPARE(s.server.requestsTo("POST", locationsPath).first().header("Idempotency-Key"), key);
+    }
+
     void editingKeepsTheCodeAndAnUnknownType()
     {
         Screen s(listOf(Json::array({location("loc-cold", "COLD", "Cold Room", "COLD_STORE"),

@@ -583,6 +583,57 @@ private Q_SLOTS:
         QVERIFY(posts[2].header("Idempotency-Key") != posts[0].header("Idempotency-Key"));
     }
 
+    void aLostCreateIsRefilledUnderItsKeyAfterTheFormIsLeft()
+    {
+        Shop shop;
+        const auto leave = [&shop](Form& form) {
+            QPointer<ProductFormScreen> old(form.screen);
+            shop.window.navigator().pop();
+            QTRY_VERIFY(!old);
+        };
+        shop.server.on("POST", productsPath, FakeReply::closeConnection());
+        QByteArray key;
+        {
+            Form form(shop, std::nullopt);
+            form.type("product_form_sku_field", "N-1");
+            form.type("product_form_name_field", "New Feed");
+            form.pickUnits();
+            form.save();
+            QTRY_VERIFY(!form.error().isEmpty());
+            key = shop.server.requestsTo("POST", productsPath).first().header("Idempotency-Key");
+            leave(form);
+        }
+        {
+            // Refilled; left again without saving, it gives the draft up.
+            Form form(shop, std::nullopt);
+            QCOMPARE(form.field("product_form_sku_field")->text(), "N-1");
+            QCOMPARE(form.field("product_form_name_field")->text(), "New Feed");
+            leave(form);
+        }
+        QVERIFY(!ProductFormScreen::pendingCreate(shop.app()).kept());
+
+        shop.server.on("GET", productsPath + "/p-new", FakeReply::ok(Json::object()));
+        {
+            Form form(shop, std::nullopt);
+            QCOMPARE(form.field("product_form_sku_field")->text(), "");
+            form.type("product_form_sku_field", "N-1");
+            form.type("product_form_name_field", "New Feed");
+            form.pickUnits();
+            form.save();
+            QTRY_VERIFY(!form.error().isEmpty());
+            const QByteArray second = shop.server.requestsTo("POST", productsPath).first().header("Idempotency-Key");
+            QVERIFY(second != key);
+            leave(form);
+            key = second;
+        }
+        Form form(shop, std::nullopt);
+        shop.server.on("POST", productsPath, FakeReply::json(201, {{"id", "p-new"}}));
+        form.save();
+        QCOMPARE(resultOf(form.closed), std::optional<bool>(true));
+        QCOMPARE(shop.server.requestsTo("POST", productsPath).first().header("Idempotency-Key"), key);
+        QVERIFY(!ProductFormScreen::pendingCreate(shop.app()).kept());
+    }
+
     void editFillsTheFormAndKeepsAnUnknownOption()
     {
         Shop shop;

@@ -583,6 +583,50 @@ private Q_SLOTS:
         QVERIFY(next != changed && next != first.at(0));
     }
 
+    // Leaving the screen after a lost reply and looking the invoice up again finds the return:
+    // refilled, it goes out under the same key; left unposted once refilled, it is given up.
+    void aLostReturnIsRefilledUnderItsKeyAfterTheScreenIsLeft()
+    {
+        m_server->on("POST", returnsPath, FakeReply::closeConnection());
+        ReturnScreen* screen = openWithInvoice();
+        type(qtyField(screen, "l-cattle"), "2");
+        type(child<QLineEdit>(screen, "return_reason_field"), "Torn");
+        runTask(screen->post());
+        const QByteArray key = m_server->requestsTo("POST", returnsPath).first().header("Idempotency-Key");
+        const auto leave = [this](ReturnScreen* left) {
+            QPointer<ReturnScreen> old(left);
+            m_window->navigator().pop();
+            QTRY_VERIFY(!old);
+        };
+        // Opened again in the same session.
+        const auto reopen = [this] {
+            auto* again = new ReturnScreen(**m_services);
+            (void)m_window->navigator().push(again);
+            numberField(again)->setText("SMF/2025-26/00007");
+            runTask(again->lookUp());
+            m_server->clearRequests();
+            return again;
+        };
+        leave(screen);
+
+        screen = reopen();
+        QCOMPARE(qtyField(screen, "l-cattle")->text(), "2");
+        QCOMPARE(child<QLineEdit>(screen, "return_reason_field")->text(), "Torn");
+        m_server->on("POST", returnsPath, FakeReply::json(201, resultReply()));
+        DialogAnswerer::answerNext([](QDialog& dialog) { dialog.accept(); });
+        runTask(screen->post());
+        QCOMPARE(m_server->requestsTo("POST", returnsPath).first().header("Idempotency-Key"), key);
+
+        m_server->on("POST", returnsPath, FakeReply::closeConnection());
+        screen->findChild<QLineEdit*>("return_invoice_number_field")->setText("SMF/2025-26/00007");
+        runTask(screen->lookUp());
+        type(qtyField(screen, "l-cattle"), "1");
+        runTask(screen->post());
+        leave(screen);
+        leave(reopen());  // refilled, and left unposted
+        QCOMPARE(qtyField(reopen(), "l-cattle")->text(), "");
+    }
+
     void unreadableReplyAfterPostingLeavesNothingToPostTwice()
     {
         Json broken = resultReply();

@@ -396,7 +396,10 @@ private Q_SLOTS:
         QTRY_COMPARE(shop.bar(), "Supplier deactivated");
         QCOMPARE(asked, "Deactivate Supplier?");
         QCOMPARE(QString::fromUtf8(shop.server.requestsTo("POST", suppliersPath + "/s1/status")[0].body), R"({"active":false})");
-        QCOMPARE(screen->findChild<ErrorBox*>("supplier_detail_error")->message(), "Read failed");
+        // The reload follows the report.
+        QTRY_VERIFY(screen->findChild<ErrorBox*>("supplier_detail_error"));
+        QTRY_COMPARE(screen->findChild<ErrorBox*>("supplier_detail_error")->message(), "Read failed");
+        QCOMPARE(shop.bar(), "Supplier deactivated");
         QVERIFY(!screen->isLoading());
         QVERIFY(screen->findChild<QWidget*>("record_payment_fab")->isVisible());  // the old detail stays
     }
@@ -433,19 +436,18 @@ private Q_SLOTS:
         QCOMPARE(labelIn(screen, "title_bar_title"), "Erode Feed Mills");  // the detail held stays
     }
 
-    void aFailedPaymentIsRetriedUnderItsKey()
+    void aFailedPaymentIsRetriedUnderItsKeyAfterTheScreenIsLeft()
     {
         Shop shop;
         shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
         shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array()}}));
         auto* screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
         QTRY_VERIFY(!screen->isLoading());
-        auto* record = screen->findChild<QPushButton*>("record_payment_fab");
 
         // The reply is lost: the client may resend by itself, under the same key.
         shop.server.on("POST", paymentsPath, FakeReply::closeConnection());
         answerNextPayment(" 1500.50 ", 1, "  UTR 4411 ");
-        record->click();
+        screen->findChild<QPushButton*>("record_payment_fab")->click();
         QTRY_VERIFY(!shop.bar().isEmpty());
         const QList<RecordedRequest> lost = shop.server.requestsTo("POST", paymentsPath);
         QVERIFY(!lost.isEmpty());
@@ -455,27 +457,32 @@ private Q_SLOTS:
                      .arg(key));
         for (const RecordedRequest& repeat : lost)
             QCOMPARE(sentText(repeat, "idempotency_key"), key);
-        QVERIFY(screen->keptPayment());
 
-        // The next "Record Payment" opens filled; unchanged, it goes out under the same key.
+        // Leaving the supplier and coming back finds the draft: filled, unchanged, the same key.
+        shop.window.navigator().pop();
+        screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
+        QTRY_VERIFY(!screen->isLoading());
+        QVERIFY(screen->keptPayment());
+        QVERIFY(!shop.push<SupplierDetailScreen>(QStringLiteral("s2"))->keptPayment());  // another supplier's is apart
+        shop.window.navigator().pop();
         shop.server.clearRequests();
         shop.server.on("POST", paymentsPath, FakeReply::ok({{"payment_id", "p-1"}, {"duplicate", true}}));
         QString filledAmount;
         answerNextPayment("1500.5", 1, "UTR 4411", [&filledAmount](QDialog& dialog) {
             filledAmount = dialog.findChild<QLineEdit*>("payment_amount_field")->text();
         });
-        record->click();
+        screen->findChild<QPushButton*>("record_payment_fab")->click();
         QTRY_COMPARE(shop.bar(), "This payment was already recorded");
         QCOMPARE(filledAmount, "1500.5");
         QCOMPARE(sentText(shop.server.requestsTo("POST", paymentsPath)[0], "idempotency_key"), key);
-        QVERIFY(shop.server.countOf("GET", suppliersPath + "/s1") >= 1);  // reloaded
+        QTRY_VERIFY(shop.server.countOf("GET", suppliersPath + "/s1") >= 1);  // reloaded
         QVERIFY(!screen->keptPayment());
 
         // A new payment has a key of its own and reports its amount.
         shop.server.clearRequests();
         shop.server.on("POST", paymentsPath, FakeReply::json(201, {{"payment_id", "p-2"}, {"duplicate", false}}));
         answerNextPayment("250", 0, "   ");
-        record->click();
+        screen->findChild<QPushButton*>("record_payment_fab")->click();
         QTRY_COMPARE(shop.bar(), "Payment of ₹250.00 recorded");
         const RecordedRequest second = shop.server.requestsTo("POST", paymentsPath)[0];
         QVERIFY(sentText(second, "idempotency_key") != key);
@@ -500,13 +507,94 @@ private Q_SLOTS:
         answerNextPayment("101", 0, "");
         record->click();
         QTRY_COMPARE(shop.server.countOf("POST", paymentsPath), 2);
-        const QList<RecordedRequest> posts = shop.server.requestsTo("POST", paymentsPath);
-        QVERIFY(sentText(posts[0], "idempotency_key") != sentText(posts[1], "idempotency_key"));
-
         QTRY_VERIFY(screen->keptPayment());
+
+        // Cancelling the refilled dialog gives the draft up: the next dialog is empty, the key new.
         DialogAnswerer::clickNext("Cancel");
         record->click();
         QTRY_VERIFY(!screen->keptPayment());
+        QString filledAmount = "<not asked>";
+        answerNextPayment("101", 0, "", [&filledAmount](QDialog& dialog) {
+            filledAmount = dialog.findChild<QLineEdit*>("payment_amount_field")->text();
+        });
+        record->click();
+        QTRY_COMPARE(shop.server.countOf("POST", paymentsPath), 3);
+        QCOMPARE(filledAmount, "");
+        const QList<RecordedRequest> posts = shop.server.requestsTo("POST", paymentsPath);
+        QStringList keys;
+        for (const RecordedRequest& post : posts)
+            keys.append(sentText(post, "idempotency_key"));
+        keys.removeDuplicates();
+        QCOMPARE(keys.size(), 3);
+    }
+
+    void aSecondPaymentIsRefusedWhileOneIsUnderWay()
+    {
+        Shop shop;
+        shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
+        shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array()}}));
+        FakeReply held = FakeReply::ok({{"payment_id", "p-1"}, {"duplicate", false}});
+        held.hold = true;
+        shop.server.on("POST", paymentsPath, held);
+        auto* screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
+        QTRY_VERIFY(!screen->isLoading());
+        auto* record = screen->findChild<QPushButton*>("record_payment_fab");
+        answerNextPayment("100", 0, "");
+        record->click();
+        QTRY_COMPARE(shop.server.countOf("POST", paymentsPath), 1);
+        QVERIFY(!record->isEnabled());
+
+        // Left and opened again, the screen still knows the payment is under way.
+        shop.window.navigator().pop();
+        screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
+        QTRY_VERIFY(!screen->isLoading());
+        record = screen->findChild<QPushButton*>("record_payment_fab");
+        QVERIFY(!record->isEnabled());
+        record->click();  // a disabled button does nothing, and no dialog opens
+        QCOMPARE(DialogAnswerer::pendingAnswers(), 0);
+
+        shop.server.releaseHeld();
+        QTRY_VERIFY(record->isEnabled());
+        QCOMPARE(shop.server.countOf("POST", paymentsPath), 1);
+        QVERIFY(!screen->keptPayment());
+    }
+
+    void signingOutClearsThePendingWrites()
+    {
+        Shop shop;
+        shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
+        shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array()}}));
+        shop.server.on("POST", paymentsPath, FakeReply::error(503, "UNAVAILABLE", "Busy", true));
+        auto* screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
+        QTRY_VERIFY(!screen->isLoading());
+        answerNextPayment("100", 0, "");
+        screen->findChild<QPushButton*>("record_payment_fab")->click();
+        QTRY_VERIFY(screen->keptPayment());
+        QVERIFY(!(*shop.services)->authSession().pendingWrites().isEmpty());
+
+        shop.server.on("PUT", "/api/v1/devices/fcm-token", FakeReply::ok(Json::object()));
+        runTask((*shop.services)->authSession().logout());
+        QVERIFY((*shop.services)->authSession().pendingWrites().isEmpty());
+        QVERIFY(!screen->keptPayment());
+    }
+
+    void aPaymentIsReportedWhenTheReloadCannotBeRead()
+    {
+        Shop shop;
+        shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
+        shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array()}}));
+        auto* screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
+        QTRY_VERIFY(!screen->isLoading());
+        shop.server.on("POST", paymentsPath, FakeReply::json(201, {{"payment_id", "p-2"}, {"duplicate", false}}));
+        shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", "none"}}));
+        shop.server.clearRequests();
+        answerNextPayment("250", 0, "");
+        screen->findChild<QPushButton*>("record_payment_fab")->click();
+        QTRY_VERIFY(!screen->isLoading() && shop.server.countOf("GET", suppliersPath + "/s1/ledger") >= 1);
+        QTRY_COMPARE(shop.bar(), "Payment of ₹250.00 recorded");
+        QTest::qWait(50);
+        QCOMPARE(shop.bar(), "Payment of ₹250.00 recorded");
+        QVERIFY(!screen->keptPayment());
     }
 
     void paymentAmountsAreChecked_data()

@@ -188,9 +188,14 @@ QCoro::Task<> writeAnswering(Completion<bool> reply)
         throw ApiError(QStringLiteral("CONFLICT"), QStringLiteral("Already inactive"), false, 409);
 }
 
-QCoro::Task<> countReload(int* reloads)
+// A reload that fails as the kind says: "none", "api" (an ApiError) or "unreadable".
+QCoro::Task<> countReload(int* reloads, QString failure)
 {
     ++*reloads;
+    if (failure == QLatin1String("api"))
+        throw ApiError(QStringLiteral("NETWORK_ERROR"), QStringLiteral("Offline"), true, 0);
+    if (failure == QLatin1String("unreadable"))
+        throw ReadError("missing key \"id\"");
     co_return;
 }
 
@@ -465,19 +470,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("refused");
         QTest::addColumn<bool>("closedFirst");
+        QTest::addColumn<QString>("reloadFailure");
         QTest::addColumn<bool>("taken");
         QTest::addColumn<int>("reloads");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("taken") << false << false << true << 1 << "Supplier deactivated";
-        QTest::newRow("refused") << true << false << false << 0 << "Already inactive";
-        QTest::newRow("taken after the screen closed") << false << true << true << 0 << "";
-        QTest::newRow("refused after the screen closed") << true << true << false << 0 << "";
+        QTest::newRow("taken") << false << false << "none" << true << 1 << "Supplier deactivated";
+        QTest::newRow("taken, the reload refused") << false << false << "api" << true << 1 << "Supplier deactivated";
+        QTest::newRow("taken, the reload unreadable") << false << false << "unreadable" << true << 1 << "Supplier deactivated";
+        QTest::newRow("refused") << true << false << "none" << false << 0 << "Already inactive";
+        QTest::newRow("taken after the screen closed") << false << true << "none" << true << 0 << "";
+        QTest::newRow("refused after the screen closed") << true << true << "none" << false << 0 << "";
     }
 
     void aChangeReloadsAndReportsOnlyWhileItsScreenIsOpen()
     {
         QFETCH(bool, refused);
         QFETCH(bool, closedFirst);
+        QFETCH(QString, reloadFailure);
         QFETCH(bool, taken);
         QFETCH(int, reloads);
         QFETCH(QString, shown);
@@ -487,7 +496,8 @@ private Q_SLOTS:
         auto opened = w.navigator->push(screen);
         Completion<bool> reply;
         int reloaded = 0;
-        auto change = applyChange(screen, writeAnswering(reply), [&reloaded] { return countReload(&reloaded); },
+        auto change = applyChange(screen, writeAnswering(reply),
+                                  [&reloaded, reloadFailure] { return countReload(&reloaded, reloadFailure); },
                                   QStringLiteral("Supplier deactivated"));
         if (closedFirst)
             w.navigator->pop();

@@ -57,11 +57,15 @@ QString errorText(const std::exception_ptr& error)
     }
 }
 
+void printUncaughtError(const std::exception_ptr& error)
+{
+    qWarning().noquote() << QStringLiteral("Uncaught error: ") + errorText(error) + QLatin1Char('\n') + kindOf(error);
+}
+
 void reportUncaughtError(const std::exception_ptr& error)
 {
-    const QString text = errorText(error);
-    qWarning().noquote() << QStringLiteral("Uncaught error: ") + text + QLatin1Char('\n') + kindOf(error);
-    showGlobalError(text);
+    printUncaughtError(error);
+    showGlobalError(errorText(error));
 }
 
 void installToolkitErrorHook()

@@ -10,6 +10,9 @@ namespace trovel {
 // ReadError or a transport failure, the what() of any other exception.
 QString errorText(const std::exception_ptr& error);
 
+// Prints "Uncaught error: " with the text and, on the next line, the kind of failure.
+void printUncaughtError(const std::exception_ptr& error);
+
 // The uncaught-error hook: prints "Uncaught error: " with the text and, on the next line, the
 // kind of failure, then shows the process-wide error bar. The program goes on.
 void reportUncaughtError(const std::exception_ptr& error);

@@ -31,6 +31,12 @@ AuthSession::AuthSession(ApiClient& api, SecureStorage& storage, QObject* parent
 {
 }
 
+void AuthSession::notifyChanged()
+{
+    m_pendingWrites.clear();
+    Q_EMIT changed();
+}
+
 QCoro::Task<bool> AuthSession::login(QString username, QString password)
 {
     m_lastError.reset();
@@ -46,7 +52,7 @@ QCoro::Task<bool> AuthSession::login(QString username, QString password)
     if (refusal) {
         m_lastError = refusal;
         m_status = AuthStatus::loggedOut;
-        Q_EMIT changed();
+        notifyChanged();
         co_return false;
     }
 
@@ -56,7 +62,7 @@ QCoro::Task<bool> AuthSession::login(QString username, QString password)
     m_displayName = grant.displayName;
     m_permissions = grant.permissions;
     m_status = AuthStatus::loggedIn;
-    Q_EMIT changed();
+    notifyChanged();
     co_return true;
 }
 
@@ -66,7 +72,7 @@ QCoro::Task<> AuthSession::restoreSession()
     const std::optional<QString> refreshToken = co_await m_storage.getRefreshToken();
     if (!tenantId || !refreshToken) {
         m_status = AuthStatus::loggedOut;
-        Q_EMIT changed();
+        notifyChanged();
         co_return;
     }
 
@@ -87,7 +93,7 @@ QCoro::Task<> AuthSession::restoreSession()
         m_permissions = grant.permissions;
         m_status = AuthStatus::loggedIn;
     }
-    Q_EMIT changed();
+    notifyChanged();
 }
 
 QCoro::Task<> AuthSession::logout()
@@ -103,7 +109,7 @@ QCoro::Task<> AuthSession::logout()
     m_displayName.reset();
     m_permissions.clear();
     m_status = AuthStatus::loggedOut;
-    Q_EMIT changed();
+    notifyChanged();
 }
 
 }  // namespace trovel

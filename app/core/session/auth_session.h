@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/auth_status.h"
+#include "core/session/pending_writes.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -15,7 +16,8 @@ class ApiClient;
 class SecureStorage;
 
 // The shop user's login session. Notifies listeners (changed) at the end of every login,
-// restore and logout.
+// restore and logout. It holds the signed-in account's pending writes, which every one of these
+// ends: a sign-in starts with none, and none outlives a sign-out.
 class AuthSession : public QObject {
     Q_OBJECT
 public:
@@ -35,17 +37,21 @@ public:
     QCoro::Task<> logout();
     // Exact, case-sensitive.
     bool hasPermission(const QString& code) const { return m_permissions.contains(code); }
+    PendingWrites& pendingWrites() { return m_pendingWrites; }
 
 Q_SIGNALS:
     void changed();
 
 private:
+    void notifyChanged();
+
     ApiClient& m_api;
     SecureStorage& m_storage;
     AuthStatus m_status = AuthStatus::unknown;
     std::optional<QString> m_displayName;
     QStringList m_permissions;
     std::optional<QString> m_lastError;
+    PendingWrites m_pendingWrites;
 };
 
 }  // namespace trovel

@@ -1,6 +1,7 @@
 #include "core/ui/apply_change.h"
 
 #include "core/api/api_error.h"
+#include "core/errors/error_hooks.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
@@ -10,6 +11,18 @@
 #include <QWidget>
 
 namespace trovel {
+
+QCoro::Task<> reportThenReload(QString doneText, Reload reload)
+{
+    if (!doneText.isEmpty())
+        showMessageBar(doneText);
+    try {
+        co_await reload();
+    } catch (...) {
+        // The error bar would replace the report and invite the write again.
+        printUncaughtError(std::current_exception());
+    }
+}
 
 QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reload, QString doneText)
 {
@@ -23,9 +36,7 @@ QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reloa
     }
     if (!Navigator::stillOpen(self))
         co_return true;
-    co_await reload();
-    if (Navigator::stillOpen(self) && !doneText.isEmpty())
-        showMessageBar(doneText);
+    co_await reportThenReload(std::move(doneText), std::move(reload));
     co_return true;
 }
 

@@ -12,10 +12,14 @@ namespace trovel {
 // What a screen does once the server took a change: read its data again.
 using Reload = std::function<QCoro::Task<>()>;
 
+// What follows a write the server took, while its screen is open: doneText (when there is one)
+// in a message bar, then the reload. The write counts as done whatever the reload meets: the
+// reload shows its own failure, and one it throws is printed, never put in place of the report.
+QCoro::Task<> reportThenReload(QString doneText, Reload reload);
+
 // Awaits a write that screen sent. A refusal (ApiError) shows its message and answers false.
-// A write the server took counts as done even when the reload fails (the reload shows that on
-// its own): screen reloads and then shows doneText, when there is one. Nothing is shown or
-// reloaded once screen has closed. Answers whether the server took the write.
+// A write the server took is reported and reloaded as reportThenReload does. Nothing is shown
+// or reloaded once screen has closed. Answers whether the server took the write.
 QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reload, QString doneText = QString());
 
 // What a deactivate or reactivate switch asks and reports, for the way it goes.

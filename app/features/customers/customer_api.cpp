@@ -52,11 +52,12 @@ QCoro::Task<> CustomerApi::putCustomer(QString id, CustomerFields fields)
     co_await m_api.putAuthed(customerPath(id), fields.toJson());
 }
 
-QCoro::Task<> CustomerApi::postStatus(QString id, bool active)
+QCoro::Task<> CustomerApi::postStatus(QString id, bool active, QString idempotencyKey)
 {
     Json body = Json::object();
     body["active"] = active;
-    co_await m_api.postAuthed(customerPath(id) + QStringLiteral("/status"), std::move(body));
+    co_await m_api.postAuthed(customerPath(id) + QStringLiteral("/status"), std::move(body),
+                              std::move(idempotencyKey));
 }
 
 QCoro::Task<CustomerDetail> CustomerApi::create(CustomerFields fields, std::optional<Decimal> creditLimit,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "core/ids/uuid.h"
 #include "features/customers/customer_detail.h"
 #include "features/customers/customer_fields.h"
 #include "features/customers/customer_summary.h"
@@ -49,8 +50,8 @@ public:
                                       QString idempotencyKey);
     // PUT /api/v1/customers/{id}, without the credit limit.
     QCoro::Task<> putCustomer(QString id, CustomerFields fields);
-    // POST /api/v1/customers/{id}/status with {"active": flag}.
-    QCoro::Task<> postStatus(QString id, bool active);
+    // POST /api/v1/customers/{id}/status with {"active": flag}, under its own Idempotency-Key.
+    QCoro::Task<> postStatus(QString id, bool active, QString idempotencyKey = newUuidV4());
 
 private:
     ApiClient& m_api;

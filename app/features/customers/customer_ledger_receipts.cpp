@@ -6,6 +6,7 @@
 #include "core/format/number_format.h"
 #include "core/json/read_error.h"
 #include "core/session/auth_session.h"
+#include "core/ui/ask_pending.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "features/customers/ledger_rules.h"
@@ -33,29 +34,29 @@ QCoro::Task<std::optional<StoreProfile>> CustomerLedgerScreen::storeProfileOrNon
 QCoro::Task<> CustomerLedgerScreen::recordReceipt()
 {
     QPointer<CustomerLedgerScreen> self(this);
-    std::optional<ReceiptFormResult> kept;
-    if (const std::optional<ReceiptDraft>& draft = m_keptReceipt.kept(); draft && draft->customerId == m_customerId)
-        kept = ReceiptFormResult{draft->amount, draft->method, draft->reference};
-    const std::optional<ReceiptFormResult> form = co_await askReceipt(this, kept);
-    if (!form || !Navigator::stillOpen(self) || !m_customer)
+    const std::optional<ReceiptFormResult> form = co_await askPending(
+        this, m_receipt, [this](std::optional<ReceiptFormResult> kept) { return askReceipt(this, kept); });
+    if (!form || !m_customer)
         co_return;
     const CustomerDetail customer = *m_customer;
     const Decimal previousBalance = customer.outstandingBalance;
 
     const ReceiptDraft draft{m_customerId, form->amount, form->method, form->reference};
     // An unchanged draft after a failure repeats its key, so the server books the money once.
-    const QString key = m_keptReceipt.keyFor(draft);
+    std::optional<PendingSend> sending = m_receipt.send(*form);
+    if (!sending)
+        co_return;
     RecordReceiptResult recorded;
     try {
-        recorded = co_await ReceiptApi(m_services.apiClient()).recordReceipt(draft, key);
+        recorded = co_await ReceiptApi(m_services.apiClient()).recordReceipt(draft, sending->key());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar({error.message()});
         co_return;
     }
+    sending->succeeded();
     if (!Navigator::stillOpen(self))
         co_return;
-    m_keptReceipt.drop();
 
     const bool reloaded = co_await load();
     if (!Navigator::stillOpen(self))

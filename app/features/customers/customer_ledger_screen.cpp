@@ -9,6 +9,8 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
+#include "core/ui/disable_while_in_flight.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
@@ -75,6 +77,7 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
     : QWidget(parent),
       m_services(services),
       m_customerId(std::move(customerId)),
+      m_receipt(services.authSession().pendingWrites().entry<MoneyEntry>(QStringLiteral("customer receipt"), m_customerId)),
       m_bar(new ScreenTitleBar(QStringLiteral("Customer Ledger"), this)),
       m_body(new QStackedWidget(this)),
       m_error(new ErrorBox(QString(), ErrorBox::Retry::offered, this)),
@@ -134,8 +137,9 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
 
     m_record = new FloatingActionButton(QStringLiteral("receipt"), QStringLiteral("Record Receipt"), this);
     m_record->setObjectName(QStringLiteral("record_receipt_fab"));
-    // Receipts need no permission, and the button stays enabled while one is recorded.
+    // Receipts need no permission; the button is disabled while one is recorded.
     connect(m_record, &QPushButton::clicked, this, [this] { detach(recordReceipt()); });
+    disableWhileInFlight(m_record, m_receipt);
     connect(&m_services.authSession(), &AuthSession::changed, this, &CustomerLedgerScreen::applyState);
 
     applyState();

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
+#include "core/widgets/money_entry_fields.h"
 #include "features/customers/customer_detail.h"
 #include "features/customers/ledger_entry.h"
 #include "features/customers/ledger_tiles.h"
@@ -68,7 +69,7 @@ private:
     std::vector<LedgerEntry> m_entries;
     LatestLoad m_load{this, [this] { applyState(); }};
     // A receipt whose recording failed, with its key, offered again by the next "Record Receipt".
-    KeptDraft<ReceiptDraft> m_keptReceipt;
+    PendingWrite<MoneyEntry> m_receipt;
 
     ScreenTitleBar* m_bar;
     QToolButton* m_edit;

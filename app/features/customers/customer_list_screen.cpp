@@ -5,6 +5,8 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/ask_pending.h"
+#include "core/ui/disable_while_in_flight.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/route_timer.h"
@@ -64,7 +66,11 @@ QString countText(std::size_t count)
 }  // namespace
 
 CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
+    : QWidget(parent)
+    , m_services(services)
+    , m_search(this, [this] { applyState(); })
+    , m_create(services.authSession().pendingWrites().entry<CustomerFormResult>(QStringLiteral("customer create")))
+    , m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
@@ -121,6 +127,7 @@ CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
     m_add = new FloatingActionButton(QStringLiteral("person_add"), QStringLiteral("Add Customer"), this);
     m_add->setObjectName(QStringLiteral("add_customer_fab"));
     connect(m_add, &QPushButton::clicked, this, [this] { detach(addCustomer()); });
+    disableWhileInFlight(m_add, m_create);
     showPermittedActions();
     connect(&m_services.authSession(), &AuthSession::changed, this, &CustomerListScreen::showPermittedActions);
 
@@ -148,21 +155,25 @@ QCoro::Task<> CustomerListScreen::addCustomer()
 {
     QPointer<CustomerListScreen> self(this);
     const std::optional<CustomerFormResult> result =
-        co_await askCustomerForm(this, std::nullopt, m_keptCustomer.kept());
-    if (!result || !Navigator::stillOpen(self))
+        co_await askPending(this, m_create, [this](std::optional<CustomerFormResult> kept) {
+            return askCustomerForm(this, std::nullopt, kept);
+        });
+    if (!result)
         co_return;
     // An unchanged draft after a failure repeats its key, so the server adds the customer once.
-    const QString key = m_keptCustomer.keyFor(*result);
+    std::optional<PendingSend> sending = m_create.send(*result);
+    if (!sending)
+        co_return;
     try {
-        co_await CustomerApi(m_services.apiClient()).postCustomer(result->fields(), result->creditLimit, key);
+        co_await CustomerApi(m_services.apiClient()).postCustomer(result->fields(), result->creditLimit, sending->key());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar({error.message()});
         co_return;
     }
+    sending->succeeded();
     if (!Navigator::stillOpen(self))
         co_return;
-    m_keptCustomer.drop();
     showMessageBar({result->name + QStringLiteral(" added to customer directory")});
     co_await search(m_field->text());
 }

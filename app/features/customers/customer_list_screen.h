@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
 #include "features/customers/customer_form_dialog.h"
 #include "features/customers/customer_summary.h"
@@ -49,7 +49,7 @@ private:
     std::vector<CustomerSummary> m_customers;
     LatestLoad m_search;
     // A new customer whose sending failed, with its key, offered again by the next "Add Customer".
-    KeptDraft<CustomerFormResult> m_keptCustomer;
+    PendingWrite<CustomerFormResult> m_create;
 
     QTimer* m_delay;
     SearchField* m_field;

@@ -3,12 +3,16 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/errors/error_hooks.h"
 #include "core/format/date_format.h"
 #include "core/ids/uuid.h"
+#include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/ask_pending.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/disable_while_in_flight.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
@@ -74,7 +78,10 @@ QWidget* purpleBand(QWidget* parent)
 
 }  // namespace
 
-DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
+DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_newYear(services.authSession().pendingWrites().entry<NewYearResult>(QStringLiteral("financial year")))
 {
     AppTheme::fillBackground(this);
 
@@ -91,6 +98,7 @@ DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent) : QWidg
     AppTheme::setKind(m_fab, Kind::fab);
     m_fab->setCursor(Qt::PointingHandCursor);
     connect(m_fab, &QPushButton::clicked, this, [this] { detach(openNewYear()); });
+    disableWhileInFlight(m_fab, m_newYear);
 
     detach(loadYears());
 }
@@ -158,35 +166,33 @@ const std::optional<QString>& DocSeriesScreen::error() const
 QCoro::Task<> DocSeriesScreen::openNewYear()
 {
     QPointer<DocSeriesScreen> self(this);
-    const std::optional<NewYearResult> year = co_await askForm(new NewFinancialYearDialog(this));
-    if (!year || !Navigator::stillOpen(self))
+    const std::optional<NewYearResult> year = co_await askPending(
+        this, m_newYear, [this](std::optional<NewYearResult> kept) { return askForm(new NewFinancialYearDialog(this, kept)); });
+    if (!year)
         co_return;
-    const QString key = m_yearDraft.keyFor(*year);
-    QString id;
+    std::optional<PendingSend> sending = m_newYear.send(*year);
+    if (!sending)
+        co_return;
+    std::optional<QString> id;
     try {
         id = co_await DocSeriesApi(m_services.apiClient())
-                 .createFinancialYear(year->label, year->startDate, year->endDate, key);
+                 .createFinancialYear(year->label, year->startDate, year->endDate, sending->key());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar(error.message());
         co_return;
+    } catch (...) {
+        // The server opened the year; only its id cannot be read, so the choice stays.
+        printUncaughtError(std::current_exception());
     }
+    sending->succeeded();
     if (!Navigator::stillOpen(self))
         co_return;
-    m_yearDraft.drop();
-    m_selectedId = id;
-    // The year is open whatever the reload makes of it.
-    std::exception_ptr reloadFailure;
-    try {
-        co_await loadYears();
-    } catch (...) {
-        reloadFailure = std::current_exception();
-    }
-    if (Navigator::stillOpen(self))
-        showMessageBar(QStringLiteral("Financial year ") + year->label +
-                QStringLiteral(" opened. Any prior open year was closed."));
-    if (reloadFailure)
-        std::rethrow_exception(reloadFailure);
+    if (id)
+        m_selectedId = *id;
+    co_await reportThenReload(QStringLiteral("Financial year ") + year->label +
+                                  QStringLiteral(" opened. Any prior open year was closed."),
+                              [this] { return loadYears(); });
 }
 
 QCoro::Task<> DocSeriesScreen::closeSelectedYear()
@@ -233,20 +239,30 @@ QCoro::Task<> DocSeriesScreen::seedDefaults()
                                 : QStringLiteral("Created %1 default series").arg(created.size()));
 }
 
+PendingWrite<NewSeriesResult> DocSeriesScreen::newSeriesFor(const QString& yearId)
+{
+    return m_services.authSession().pendingWrites().entry<NewSeriesResult>(QStringLiteral("document series"), yearId);
+}
+
 QCoro::Task<> DocSeriesScreen::addSeries()
 {
     if (!selectedYear())
         co_return;
     QPointer<DocSeriesScreen> self(this);
     const QString yearId = *m_selectedId;
-    const std::optional<NewSeriesResult> form = co_await askForm(new NewSeriesDialog(this));
-    if (!form || !Navigator::stillOpen(self))
+    PendingWrite<NewSeriesResult> pending = newSeriesFor(yearId);
+    const std::optional<NewSeriesResult> form = co_await askPending(
+        this, pending, [this](std::optional<NewSeriesResult> kept) { return askForm(new NewSeriesDialog(this, kept)); });
+    if (!form)
         co_return;
-    const QString key = m_seriesDraft.keyFor({yearId, *form});
+    std::optional<PendingSend> sending = pending.send(*form);
+    if (!sending)
+        co_return;
     std::exception_ptr unreadable;
     try {
         co_await DocSeriesApi(m_services.apiClient())
-            .createDocumentSeries(yearId, form->documentType, form->prefix, form->startingNumber, form->padding, key);
+            .createDocumentSeries(yearId, form->documentType, form->prefix, form->startingNumber, form->padding,
+                                  sending->key());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar(error.message());
@@ -255,11 +271,9 @@ QCoro::Task<> DocSeriesScreen::addSeries()
         // The server added the series; only its id cannot be read.
         unreadable = std::current_exception();
     }
-    if (Navigator::stillOpen(self)) {
-        m_seriesDraft.drop();
-        if (m_selectedId)
-            co_await loadSeries(*m_selectedId);
-    }
+    sending->succeeded();
+    if (Navigator::stillOpen(self) && m_selectedId)
+        co_await loadSeries(*m_selectedId);
     if (unreadable)
         std::rethrow_exception(unreadable);
 }
@@ -402,6 +416,7 @@ QWidget* DocSeriesScreen::buildSeriesSection(QWidget* parent)
     connect(m_section, &SeriesSection::addRequested, this, [this] { detach(addSeries()); });
     connect(m_section, &SeriesSection::toggleRequested, this,
             [this](const DocumentSeries& series) { detach(toggleSeries(series)); });
+    disableWhileInFlight(m_section->addButton(), newSeriesFor(*m_selectedId));
     m_section->showSeries(m_seriesLoad.isLoading(), m_series);
     return m_section;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
 #include "features/docseries/document_series.h"
 #include "features/docseries/financial_year.h"
@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <optional>
-#include <utility>
 #include <vector>
 
 class QPushButton;
@@ -55,6 +54,7 @@ protected:
 private:
     const FinancialYear* selectedYear() const;
     void forgetSeriesOfOtherYears();
+    PendingWrite<NewSeriesResult> newSeriesFor(const QString& yearId);
     void rebuild();
     QWidget* buildContent();
     QWidget* buildYearCard(QWidget* parent);
@@ -70,8 +70,7 @@ private:
     LatestLoad m_yearLoad{this, [this] { rebuild(); }};
     LatestLoad m_seriesLoad{this, [this] { showSeriesState(); }};
 
-    KeptDraft<NewYearResult> m_yearDraft;
-    KeptDraft<std::pair<QString, NewSeriesResult>> m_seriesDraft;  // with the year it is for
+    PendingWrite<NewYearResult> m_newYear;
 
     QVBoxLayout* m_body;
     QWidget* m_content = nullptr;

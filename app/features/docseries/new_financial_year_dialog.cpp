@@ -33,15 +33,21 @@ QPushButton* dateTile(const char* key, QWidget* parent)
 
 }  // namespace
 
-NewFinancialYearDialog::NewFinancialYearDialog(QWidget* parent)
+NewFinancialYearDialog::NewFinancialYearDialog(QWidget* parent, const std::optional<NewYearResult>& filled)
     : FormDialog(parent, QStringLiteral("Open New Financial Year"), QStringLiteral("Open Year"))
 {
+    if (filled) {
+        m_start = filled->startDate;
+        m_end = filled->endDate;
+    }
     setObjectName(QStringLiteral("new_financial_year_dialog"));
     setMinimumWidth(420);
     submitButton()->setObjectName(QStringLiteral("financial_year_submit_button"));
     auto* label = new LabelledField(QStringLiteral("Label (e.g. FY2627)"), QStringLiteral("label"), this);
     m_label = label->edit();
     m_label->setObjectName(QStringLiteral("financial_year_label_field"));
+    if (filled)
+        m_label->setText(filled->label);
     m_startTile = dateTile("financial_year_start_date_tile", this);
     m_endTile = dateTile("financial_year_end_date_tile", this);
     showDate(m_startTile, startCaption, m_start);

@@ -23,13 +23,14 @@ struct NewYearResult {
 
 // "Open New Financial Year": a label and the start and end dates, each picked from a calendar
 // five years either side of this one. It checks, in order, that the label is not blank, that
-// both dates are set and that the end comes after the start.
+// both dates are set and that the end comes after the start. It opens filled with an earlier
+// answer when given.
 class NewFinancialYearDialog : public FormDialog {
     Q_OBJECT
 public:
     using Result = NewYearResult;
 
-    explicit NewFinancialYearDialog(QWidget* parent);
+    explicit NewFinancialYearDialog(QWidget* parent, const std::optional<NewYearResult>& filled = std::nullopt);
 
     const std::optional<QDate>& startDate() const { return m_start; }
     const std::optional<QDate>& endDate() const { return m_end; }

@@ -40,7 +40,7 @@ QLineEdit* addField(QWidget* dialog, QVBoxLayout* content, const QString& label,
 
 }  // namespace
 
-NewSeriesDialog::NewSeriesDialog(QWidget* parent)
+NewSeriesDialog::NewSeriesDialog(QWidget* parent, const std::optional<NewSeriesResult>& filled)
     : FormDialog(parent, QStringLiteral("Add Document Series"), QStringLiteral("Add"))
 {
     setObjectName(QStringLiteral("new_series_dialog"));
@@ -65,6 +65,12 @@ NewSeriesDialog::NewSeriesDialog(QWidget* parent)
                          QStringLiteral("format_list_numbered"), "new_series_padding_field");
     m_start->setText(QStringLiteral("1"));
     m_padding->setText(QStringLiteral("5"));
+    if (filled) {
+        m_type->setCurrentText(filled->documentType);
+        m_prefix->setText(filled->prefix);
+        m_start->setText(QString::number(filled->startingNumber));
+        m_padding->setText(QString::number(filled->padding));
+    }
     m_start->setInputMethodHints(Qt::ImhDigitsOnly);
     m_padding->setInputMethodHints(Qt::ImhDigitsOnly);
     m_prefix->setFocus();

@@ -23,13 +23,14 @@ struct NewSeriesResult {
 
 // "Add Document Series": a document type, a prefix, the first number and the digits it is
 // padded to. It checks, in order, that the prefix is not blank, that the starting number is a
-// whole number of at least 1 and that the padding is a whole number from 1 to 10.
+// whole number of at least 1 and that the padding is a whole number from 1 to 10. It opens filled
+// with an earlier answer when given.
 class NewSeriesDialog : public FormDialog {
     Q_OBJECT
 public:
     using Result = NewSeriesResult;
 
-    explicit NewSeriesDialog(QWidget* parent);
+    explicit NewSeriesDialog(QWidget* parent, const std::optional<NewSeriesResult>& filled = std::nullopt);
 
     Result answer() const;
 

@@ -49,6 +49,7 @@ SeriesSection::SeriesSection(QWidget* parent) : QWidget(parent)
     add->setCursor(Qt::PointingHandCursor);
     connect(add, &QToolButton::clicked, this, &SeriesSection::addRequested);
     heading->addWidget(add);
+    m_add = add;
     column->addLayout(heading);
 
     m_spinner = new Spinner(32, AppColors::primary, this);

@@ -23,6 +23,7 @@ public:
 
     // While loading, the cards on view stay; the spinner shows only when there are none.
     void showSeries(bool loading, const std::vector<DocumentSeries>& series);
+    QWidget* addButton() const { return m_add; }
 
 Q_SIGNALS:
     void seedRequested();
@@ -31,6 +32,7 @@ Q_SIGNALS:
 
 private:
     QLabel* m_count;
+    QWidget* m_add;
     Spinner* m_spinner;
     QWidget* m_empty;
     RowsInPlace<DocumentSeries> m_cards;

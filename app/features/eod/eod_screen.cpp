@@ -3,11 +3,13 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/ids/uuid.h"
+#include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/ask_pending.h"
+#include "core/ui/disable_while_in_flight.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/centred_scroll_page.h"
@@ -46,6 +48,18 @@ QPushButton* actionButton(const QString& text, const char* key, const char* kind
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(46);
     return button;
+}
+
+const QString openingWrite = QStringLiteral("cash day opening");
+const QString movementWrite = QStringLiteral("cash movement");
+const QString closeWrite = QStringLiteral("cash day close");
+const QString reopenWrite = QStringLiteral("cash day reopen");
+
+// A write of today's cash day: a draft left from another day repeats nothing.
+template <class Draft>
+PendingWrite<Draft> dayWrite(AppServices& services, const QString& write)
+{
+    return services.authSession().pendingWrites().entry<Draft>(write, Clock::today().toString(Qt::ISODate));
 }
 
 bool asksForVarianceReason(const ApiError& error)
@@ -127,15 +141,19 @@ QCoro::Task<> EodScreen::load()
 QCoro::Task<> EodScreen::openDay()
 {
     QPointer<EodScreen> self(this);
-    const std::optional<Decimal> amount =
-        co_await askForm(new AmountDialog(this, QStringLiteral("Open Cash Drawer"), QStringLiteral("Opening cash float (₹)"),
-                                          QStringLiteral("Open Session"), m_openingDraft.kept()));
-    if (!amount || !Navigator::stillOpen(self))
+    PendingWrite<Decimal> pending = dayWrite<Decimal>(m_services, openingWrite);
+    const std::optional<Decimal> amount = co_await askPending(this, pending, [this](std::optional<Decimal> kept) {
+        return askForm(new AmountDialog(this, QStringLiteral("Open Cash Drawer"), QStringLiteral("Opening cash float (₹)"),
+                                        QStringLiteral("Open Session"), kept));
+    });
+    if (!amount)
         co_return;
-    const QString key = m_openingDraft.keyFor(*amount);
+    std::optional<PendingSend> sending = pending.send(*amount);
+    if (!sending)
+        co_return;
     std::exception_ptr unreadable;
     try {
-        co_await EodApi(m_services.apiClient()).openSession(*amount, key);
+        co_await EodApi(m_services.apiClient()).openSession(*amount, sending->key());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar(error.message());
@@ -144,10 +162,9 @@ QCoro::Task<> EodScreen::openDay()
         // The server took the opening; only its reply cannot be read.
         unreadable = std::current_exception();
     }
-    if (Navigator::stillOpen(self)) {
-        m_openingDraft.drop();
+    sending->succeeded();
+    if (Navigator::stillOpen(self))
         co_await load();
-    }
     if (unreadable)
         std::rethrow_exception(unreadable);
 }
@@ -155,46 +172,55 @@ QCoro::Task<> EodScreen::openDay()
 QCoro::Task<> EodScreen::recordMovement()
 {
     QPointer<EodScreen> self(this);
+    PendingWrite<CashMovementFormResult> pending = dayWrite<CashMovementFormResult>(m_services, movementWrite);
     const std::optional<CashMovementFormResult> form =
-        co_await askForm(new CashMovementDialog(this, m_movementDraft.kept()));
-    if (!form || !Navigator::stillOpen(self))
+        co_await askPending(this, pending, [this](std::optional<CashMovementFormResult> kept) {
+            return askForm(new CashMovementDialog(this, kept));
+        });
+    if (!form)
         co_return;
-    const QString key = m_movementDraft.keyFor(*form);
+    std::optional<PendingSend> sending = pending.send(*form);
+    if (!sending)
+        co_return;
     try {
         co_await EodApi(m_services.apiClient())
-            .recordCashMovement(form->amount, form->direction, form->movementType, form->reason, key);
+            .recordCashMovement(form->amount, form->direction, form->movementType, form->reason, sending->key());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar(error.message());
         co_return;
     }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    m_movementDraft.drop();
-    co_await load();
+    sending->succeeded();
     if (!Navigator::stillOpen(self))
         co_return;
     const bool in = form->direction == QLatin1String(CashMovement::directionIn);
-    showMessageBar((in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
-            eodMoney(form->amount) + QStringLiteral(" recorded"));
+    co_await reportThenReload((in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
+                                  eodMoney(form->amount) + QStringLiteral(" recorded"),
+                              [this] { return load(); });
 }
 
 QCoro::Task<> EodScreen::closeDay()
 {
     QPointer<EodScreen> self(this);
-    std::optional<CloseFormResult> filled = m_closeDraft.kept();
+    PendingWrite<CloseFormResult> pending = dayWrite<CloseFormResult>(m_services, closeWrite);
+    std::optional<CloseFormResult> filled;
     QString serverMessage;
     std::optional<CloseSessionResult> result;
     std::exception_ptr unreadable;
     // Until the close goes through, the cashier cancels, or the server refuses for another reason.
     while (!result && !unreadable) {
         const std::optional<CloseFormResult> form =
-            co_await askForm(new CloseDayDialog(this, filled, serverMessage));
-        if (!form || !Navigator::stillOpen(self))
+            co_await askPending(this, pending, [this, &filled, &serverMessage](std::optional<CloseFormResult> kept) {
+                return askForm(new CloseDayDialog(this, filled ? filled : kept, serverMessage));
+            });
+        if (!form)
             co_return;
-        const QString key = m_closeDraft.keyFor(*form);
+        std::optional<PendingSend> sending = pending.send(*form);
+        if (!sending)
+            co_return;
         try {
-            result = co_await EodApi(m_services.apiClient()).closeSession(form->actualCash, form->varianceReason, key);
+            result = co_await EodApi(m_services.apiClient())
+                         .closeSession(form->actualCash, form->varianceReason, sending->key());
         } catch (const ApiError& error) {
             if (!Navigator::stillOpen(self))
                 co_return;
@@ -204,15 +230,15 @@ QCoro::Task<> EodScreen::closeDay()
             }
             filled = form;
             serverMessage = error.message();
+            continue;
         } catch (...) {
             // The server closed the day; only its reckoning cannot be read.
             unreadable = std::current_exception();
         }
+        sending->succeeded();
     }
-    if (Navigator::stillOpen(self)) {
-        m_closeDraft.drop();
+    if (Navigator::stillOpen(self))
         co_await load();
-    }
     if (unreadable)
         std::rethrow_exception(unreadable);
     if (Navigator::stillOpen(self))
@@ -221,13 +247,24 @@ QCoro::Task<> EodScreen::closeDay()
 
 QCoro::Task<> EodScreen::reopenDay()
 {
-    QPointer<EodScreen> self(this);
-    const std::optional<QString> reason = co_await askForm(
-        new ReasonDialog(this, QStringLiteral("Reopen Day"), QStringLiteral("Reason for reopening")));
-    if (!reason || reason->isEmpty() || !Navigator::stillOpen(self))
+    PendingWrite<QString> pending = dayWrite<QString>(m_services, reopenWrite);
+    const std::optional<QString> reason = co_await askPending(this, pending, [this](std::optional<QString> kept) {
+        return askForm(new ReasonDialog(this, QStringLiteral("Reopen Day"), QStringLiteral("Reason for reopening"),
+                                        kept.value_or(QString())));
+    });
+    if (!reason)
+        co_return;
+    if (reason->isEmpty()) {
+        // Confirmed blank, it sends nothing: given up like a cancel.
+        pending.drop();
+        co_return;
+    }
+    std::optional<PendingSend> sending = pending.send(*reason);
+    if (!sending)
         co_return;
     EodApi days(m_services.apiClient());
-    co_await applyChange(this, days.reopenSession(*reason, newUuidV4()), [this] { return load(); });
+    if (co_await applyChange(this, days.reopenSession(*reason, sending->key()), [this] { return load(); }))
+        sending->succeeded();
 }
 
 void EodScreen::rebuild()
@@ -249,9 +286,10 @@ QWidget* EodScreen::buildContent()
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(16, 16, 16, 24);
     stack->setSpacing(14);
-    const auto button = [this, column](const QString& text, const char* key, const char* kind, auto action) {
+    const auto button = [this, column](const QString& text, const char* key, const char* kind, auto action, auto write) {
         QPushButton* made = actionButton(text, key, kind, column);
         connect(made, &QPushButton::clicked, this, [this, action] { detach((this->*action)()); });
+        disableWhileInFlight(made, write);
         return made;
     };
 
@@ -263,24 +301,27 @@ QWidget* EodScreen::buildContent()
     }
     if (m_notOpened)
         stack->addWidget(eodNotOpenedCard(
-            button(QStringLiteral("Open Day"), "open_day_button", Kind::filled, &EodScreen::openDay), column));
+            button(QStringLiteral("Open Day"), "open_day_button", Kind::filled, &EodScreen::openDay,
+                   dayWrite<Decimal>(m_services, openingWrite)), column));
     if (m_session) {
         stack->addWidget(eodStatusBand(*m_session, column));
         stack->addWidget(eodBreakdownCard(*m_session, column));
         if (m_session->isOpen())
             stack->addWidget(button(QStringLiteral("Cash In / Out"), "cash_movement_button", Kind::outlined,
-                                    &EodScreen::recordMovement));
+                                    &EodScreen::recordMovement,
+                                    dayWrite<CashMovementFormResult>(m_services, movementWrite)));
         if (!m_movements.empty())
             stack->addWidget(eodMovementsCard(m_movements, column));
         if (m_session->isOpen()) {
             QPushButton* close =
-                button(QStringLiteral("Count & Close Day"), "close_day_button", Kind::filled, &EodScreen::closeDay);
+                button(QStringLiteral("Count & Close Day"), "close_day_button", Kind::filled, &EodScreen::closeDay,
+                       dayWrite<CloseFormResult>(m_services, closeWrite));
             close->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
                                      .arg(AppColors::error.name(), AppColors::onError.name()));
             stack->addWidget(close);
         } else if (m_session->isClosed()) {
             stack->addWidget(button(QStringLiteral("Reopen Day (Correction)"), "reopen_day_button", Kind::outlined,
-                                    &EodScreen::reopenDay));
+                                    &EodScreen::reopenDay, dayWrite<QString>(m_services, reopenWrite)));
         }
     }
     stack->addStretch(1);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
 #include "core/async/latest_request.h"
 #include "core/decimal.h"
 #include "features/eod/cash_movement.h"
@@ -24,9 +23,11 @@ class AppServices;
 // "Cash Register (EOD)": today's cash drawer. The day is opened with a counted float, cash paid
 // in and out is recorded, the close is a blind count that the server reckons (asking for a
 // reason when the count differs), and a closed day can be reopened for a correction. Every
-// figure comes from the server. The opening, a movement and the close keep their draft when
-// their request fails: the dialog comes back filled, and an unchanged retry repeats the request's
-// Idempotency-Key, so a lost reply never books twice.
+// figure comes from the server. The opening, a movement, the close and the reopen keep their
+// draft in the session when their request fails, even when the screen is left: the dialog comes
+// back filled, and an unchanged retry repeats the request's Idempotency-Key, so a lost reply never
+// books twice. Cancelling the filled dialog drops the draft; while a request is under way, the
+// button that sends it again is disabled.
 class EodScreen : public QWidget {
     Q_OBJECT
 public:
@@ -56,10 +57,6 @@ private:
     bool m_notOpened = false;
     std::optional<QString> m_error;
     LatestRequest m_loads;
-
-    KeptDraft<Decimal> m_openingDraft;
-    KeptDraft<CashMovementFormResult> m_movementDraft;
-    KeptDraft<CloseFormResult> m_closeDraft;
 
     QVBoxLayout* m_body;
     QWidget* m_content = nullptr;

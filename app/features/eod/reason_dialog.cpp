@@ -8,7 +8,7 @@
 
 namespace trovel {
 
-ReasonDialog::ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel)
+ReasonDialog::ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel, const QString& filled)
     : FormDialog(parent, title, QStringLiteral("Confirm"))
 {
     setObjectName(QStringLiteral("reason_dialog"));
@@ -17,6 +17,7 @@ ReasonDialog::ReasonDialog(QWidget* parent, const QString& title, const QString&
     auto* field = new LabelledField(fieldLabel, QStringLiteral("edit_note"), this);
     m_field = field->edit();
     m_field->setObjectName(QStringLiteral("reason_dialog_field"));
+    m_field->setText(filled);
     content()->addWidget(field);
     m_field->setFocus();
 }

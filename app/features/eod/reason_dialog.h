@@ -8,14 +8,14 @@ class QLineEdit;
 
 namespace trovel {
 
-// One line of text, such as why a closed day is reopened. It answers the text trimmed of
-// blanks without any check, so it may be empty.
+// One line of text, such as why a closed day is reopened, filled with an earlier answer when
+// given. It answers the text trimmed of blanks without any check, so it may be empty.
 class ReasonDialog : public FormDialog {
     Q_OBJECT
 public:
     using Result = QString;
 
-    ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel);
+    ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel, const QString& filled = QString());
 
     QLineEdit* field() const { return m_field; }
     Result answer() const;

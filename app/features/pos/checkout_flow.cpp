@@ -7,6 +7,7 @@
 #include "core/json/json.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
+#include "core/session/auth_session.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "features/pos/cart_model.h"
@@ -48,7 +49,10 @@ const QString CheckoutFlow::splitNotQueuedText =
     QStringLiteral("Split payment cannot be queued offline. Charge this sale again as a single tender.");
 
 CheckoutFlow::CheckoutFlow(AppServices& services, CartPanel& panel)
-    : QObject(&panel), m_services(services), m_panel(panel)
+    : QObject(&panel)
+    , m_services(services)
+    , m_panel(panel)
+    , m_unsettledSale(services.authSession().pendingWrites().entry<SaleDraft>(QStringLiteral("sale")))
 {
     setObjectName(QStringLiteral("checkout_flow"));
     connect(&panel, &CartPanel::checkoutRequested, this, [this] { detach(confirmAndCheckout()); });
@@ -186,7 +190,11 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     sale.overrideReason = overrideReason;
     // Until the outcome is known the server may have booked the sale under this id, so charging
     // the same sale again repeats it rather than making a second sale; any change makes it new.
-    sale.clientTransactionId = m_unsettledSale.keyFor(SaleDraft::of(sale, split));
+    // A post from a panel since closed may still be under way: it settles first.
+    std::optional<PendingSend> sending = m_unsettledSale.send(SaleDraft::of(sale, split));
+    if (!sending)
+        co_return;
+    sale.clientTransactionId = sending->key();
     const QString transactionId = *sale.clientTransactionId;
     const QString tenderMethod = m_panel.tenderMethod();
 
@@ -204,10 +212,10 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
 
     if (posted) {
         // The server has the sale: the cart is sold even when the panel has gone.
+        sending->succeeded();
         cart.clear();
         if (!Navigator::stillOpen(panel))
             co_return;
-        m_unsettledSale.drop();
         m_panel.clearQuote();
         m_panel.setSubmitting(false);
         m_panel.clearCustomer();
@@ -219,6 +227,8 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         co_return;
     }
 
+    // Landed: what follows may send the sale again.
+    sending.reset();
     if (!Navigator::stillOpen(panel))
         co_return;
     m_panel.setSubmitting(false);

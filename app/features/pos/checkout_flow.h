@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/session/pending_writes.h"
 #include "features/pos/checkout_confirmation_sheet.h"
 #include "features/pos/quote_result.h"
 #include "features/pos/sale_draft.h"
@@ -50,9 +50,10 @@ private:
 
     AppServices& m_services;
     CartPanel& m_panel;
-    // The last post whose outcome is not known (the server may have booked it), with its client
-    // transaction id: only an unchanged charge repeats that id.
-    KeptDraft<SaleDraft> m_unsettledSale;
+    // The last post of the cart whose outcome is not known (the server may have booked it), with
+    // its client transaction id: only an unchanged charge repeats that id. The cart outlives its
+    // panel, so this is kept for the account, not the panel.
+    PendingWrite<SaleDraft> m_unsettledSale;
 };
 
 }  // namespace trovel

@@ -38,11 +38,14 @@ void showLocationLine(QLabel* line, const QString& text)
 
 }  // namespace
 
-LocationForm::LocationForm(QWidget* parent, ApiClient& api, std::optional<LocationDetail> location)
+LocationForm::LocationForm(QWidget* parent, ApiClient& api, std::optional<LocationDetail> location,
+                           PendingWrite<CreateDraft> create)
     : AppDialog(parent, location ? QStringLiteral("Edit Location") : QStringLiteral("Add Location")),
       m_api(api),
       m_location(std::move(location))
 {
+    if (!m_location)
+        m_create.emplace(std::move(create));
     setObjectName(QStringLiteral("location_form"));
     setMinimumWidth(440);
 
@@ -74,6 +77,11 @@ LocationForm::LocationForm(QWidget* parent, ApiClient& api, std::optional<Locati
         m_type->setCurrentIndex(m_type->findData(m_location->type));
         m_name->setFocus();
     } else {
+        if (const std::optional<CreateDraft>& kept = m_create->refill()) {
+            m_code->setText(kept->code);
+            m_name->setText(kept->name);
+            m_type->setCurrentIndex(m_type->findData(kept->type));
+        }
         m_code->setFocus();
     }
     setSaving(false);
@@ -88,6 +96,13 @@ QLineEdit* LocationForm::addField(const QString& label, const QString& key, QLab
     message = locationMessageLine(key + QStringLiteral("_message"), this);
     content()->addWidget(message);
     return field;
+}
+
+void LocationForm::reject()
+{
+    if (m_create)
+        m_create->closedUnsaved();
+    AppDialog::reject();
 }
 
 QString LocationForm::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
@@ -127,7 +142,13 @@ QCoro::Task<> LocationForm::save()
             co_await locations.update(m_location->id, name, type);
         } else {
             const CreateDraft draft{m_code->text().trimmed(), name, type};
-            co_await locations.create(draft.code, draft.name, draft.type, m_createDraft.keyFor(draft));
+            std::optional<PendingSend> sending = m_create->send(draft);
+            if (!sending) {
+                setSaving(false);
+                co_return;
+            }
+            co_await locations.create(draft.code, draft.name, draft.type, sending->key());
+            sending->succeeded();
         }
     } catch (const ApiError& error) {
         failedWith = error.message();
@@ -147,9 +168,11 @@ QCoro::Task<> LocationForm::save()
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<bool> openLocationForm(QWidget* parent, ApiClient& api, std::optional<LocationDetail> location)
+QCoro::Task<bool> openLocationForm(QWidget* parent, ApiClient& api, std::optional<LocationDetail> location,
+                                   PendingWrite<LocationForm::CreateDraft> create)
 {
-    co_return co_await showDialog(new LocationForm(parent, api, std::move(location))) == QDialog::Accepted;
+    co_return co_await showDialog(new LocationForm(parent, api, std::move(location), std::move(create))) ==
+              QDialog::Accepted;
 }
 
 }  // namespace trovel

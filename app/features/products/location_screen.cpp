@@ -1,9 +1,11 @@
 #include "features/products/location_screen.h"
 
 #include "core/async/detach.h"
+#include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/disable_while_in_flight.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
@@ -12,7 +14,6 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/location_admin_api.h"
-#include "features/products/location_form.h"
 #include "features/products/location_row.h"
 #include "root/app_services.h"
 
@@ -47,7 +48,10 @@ QWidget* locationEmptyHint(QWidget* parent)
 
 }  // namespace
 
-LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
+LocationScreen::LocationScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_create(services.authSession().pendingWrites().entry<LocationForm::CreateDraft>(QStringLiteral("location create")))
 {
     AppTheme::fillBackground(this);
 
@@ -79,6 +83,7 @@ LocationScreen::LocationScreen(AppServices& services, QWidget* parent) : QWidget
     auto* add = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add Location"), this);
     add->setObjectName(QStringLiteral("location_add_fab"));
     connect(add, &QPushButton::clicked, this, [this] { detach(openForm(std::nullopt)); });
+    disableWhileInFlight(add, m_create);
 
     applyState();
     detach(load());
@@ -95,7 +100,7 @@ QCoro::Task<> LocationScreen::load()
 QCoro::Task<> LocationScreen::openForm(std::optional<LocationDetail> existing)
 {
     QPointer<LocationScreen> self(this);
-    const bool saved = co_await openLocationForm(this, m_services.apiClient(), std::move(existing));
+    const bool saved = co_await openLocationForm(this, m_services.apiClient(), std::move(existing), m_create);
     if (saved && Navigator::stillOpen(self))
         co_await load();
 }

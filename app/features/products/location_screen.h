@@ -2,6 +2,7 @@
 
 #include "core/ui/latest_load.h"
 #include "features/products/location_detail.h"
+#include "features/products/location_form.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -37,6 +38,7 @@ private:
     void rebuildRows();
 
     AppServices& m_services;
+    PendingWrite<LocationForm::CreateDraft> m_create;
     std::vector<LocationDetail> m_locations;
     LatestLoad m_load{this, [this] { applyState(); }};
 

@@ -3,7 +3,10 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/session/auth_session.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/ask_pending.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
 #include "core/ui/navigator.h"
@@ -23,7 +26,7 @@
 namespace trovel {
 
 MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_api(services.apiClient())
+    : QWidget(parent), m_api(services.apiClient()), m_pendingWrites(services.authSession().pendingWrites())
 {
     AppTheme::fillBackground(this);
 
@@ -68,9 +71,13 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     layout->addWidget(m_tabs);
     layout->addWidget(m_body, 1);
 
-    auto* addButton = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add"), this);
-    addButton->setObjectName(QStringLiteral("master_data_add_fab"));
-    connect(addButton, &QPushButton::clicked, this, [this] { detach(add()); });
+    m_add = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add"), this);
+    m_add->setObjectName(QStringLiteral("master_data_add_fab"));
+    connect(m_add, &QPushButton::clicked, this, [this] { detach(add()); });
+    // Disabled while the create of the tab in view is under way.
+    const auto showAdd = [this] { m_add->setEnabled(!createOf(currentKind()).inFlight()); };
+    connect(&m_pendingWrites, &PendingWrites::changed, this, showAdd);
+    connect(m_tabs, &QTabBar::currentChanged, this, showAdd);
 
     applyState();
     detach(load());
@@ -107,19 +114,41 @@ QCoro::Task<bool> MasterDataScreen::change(QCoro::Task<> request)
     co_return co_await applyChange(this, std::move(request), [this] { return load(); });
 }
 
+MasterDataScreen::EntryKind MasterDataScreen::currentKind() const
+{
+    return m_tabs->currentIndex() == 0 ? EntryKind::category : EntryKind::brand;
+}
+
+PendingWrite<MasterDataScreen::CreateDraft> MasterDataScreen::createOf(EntryKind kind) const
+{
+    return m_pendingWrites.entry<CreateDraft>(
+        kind == EntryKind::category ? QStringLiteral("category create") : QStringLiteral("brand create"));
+}
+
 QCoro::Task<> MasterDataScreen::add()
 {
-    QPointer<MasterDataScreen> self(this);
     // The tab in view when the button is pressed decides what is added.
-    const EntryKind kind = m_tabs->currentIndex() == 0 ? EntryKind::category : EntryKind::brand;
-    auto* dialog = kind == EntryKind::category
-                       ? new MasterDataNameDialog(this, QStringLiteral("category_name_field"), QStringLiteral("Add Category"))
-                       : new MasterDataNameDialog(this, QStringLiteral("brand_name_field"), QStringLiteral("Add Brand"));
-    const std::optional<NameAnswer> answer = co_await askForm(dialog);
-    if (!answer || !Navigator::stillOpen(self))
+    const EntryKind kind = currentKind();
+    PendingWrite<CreateDraft> pending = createOf(kind);
+    const auto ask = [this, kind](std::optional<CreateDraft> kept) -> QCoro::Task<std::optional<CreateDraft>> {
+        const std::optional<QString> name = kept ? std::optional(kept->name) : std::nullopt;
+        const std::optional<QString> localName = kept ? kept->localName : std::nullopt;
+        auto* dialog = kind == EntryKind::category
+                           ? new MasterDataNameDialog(this, QStringLiteral("category_name_field"),
+                                                      QStringLiteral("Add Category"), name, localName)
+                           : new MasterDataNameDialog(this, QStringLiteral("brand_name_field"),
+                                                      QStringLiteral("Add Brand"), name, localName);
+        const std::optional<NameAnswer> answer = co_await askForm(dialog);
+        if (!answer)
+            co_return std::nullopt;
+        co_return CreateDraft{kind, answer->name, answer->localName};
+    };
+    const std::optional<CreateDraft> draft = co_await askPending(this, pending, ask);
+    if (!draft)
         co_return;
-    const CreateDraft draft{kind, answer->name, answer->localName};
-    const QString key = m_createDraft.keyFor(draft);
+    std::optional<PendingSend> sending = pending.send(*draft);
+    if (!sending)
+        co_return;
     ProductAdminApi api(m_api);
     auto create = [](ProductAdminApi api, CreateDraft draft, QString key) -> QCoro::Task<> {
         if (draft.kind == EntryKind::category)
@@ -128,9 +157,9 @@ QCoro::Task<> MasterDataScreen::add()
             co_await api.createBrand(draft.name, draft.localName, key);
     };
     // The answer is awaited into a named local: GCC 12 can fail on an await inside a condition.
-    const bool created = co_await change(create(api, draft, key));
-    if (created && self)
-        m_createDraft.drop();
+    const bool created = co_await change(create(api, *draft, sending->key()));
+    if (created)
+        sending->succeeded();
 }
 
 QCoro::Task<> MasterDataScreen::edit(EntryKind kind, MasterDataDetail entry)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
 #include "features/products/master_data_detail.h"
 
@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QPushButton;
 class QStackedWidget;
 class QTabBar;
 
@@ -50,14 +51,17 @@ private:
     // Applies a change with applyChange, reloading both lists once the server took it.
     QCoro::Task<bool> change(QCoro::Task<> request);
     void applyState();
+    EntryKind currentKind() const;
+    PendingWrite<CreateDraft> createOf(EntryKind kind) const;
 
     ApiClient& m_api;
+    PendingWrites& m_pendingWrites;
     std::vector<CategoryDetail> m_categories;
     std::vector<BrandDetail> m_brands;
     LatestLoad m_load{this, [this] { applyState(); }};
-    KeptDraft<CreateDraft> m_createDraft;
 
     QTabBar* m_tabs;
+    QPushButton* m_add;
     QStackedWidget* m_pages;
     QStackedWidget* m_body;
     MasterDataTab* m_categoryTab;

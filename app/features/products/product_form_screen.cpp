@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
@@ -119,6 +120,8 @@ std::optional<QString> trimmedOrNone(const QLineEdit* field)
 ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<ProductDetail> editing, QWidget* parent)
     : QWidget(parent), m_api(services.apiClient()), m_editing(std::move(editing))
 {
+    if (!m_editing)
+        m_create.emplace(pendingCreate(services));
     AppTheme::fillBackground(this);
 
     m_body = new QStackedWidget(this);
@@ -131,9 +134,25 @@ ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<Produc
     layout->addWidget(new ScreenTitleBar(isEdit() ? QStringLiteral("Edit Product") : QStringLiteral("Add Product"), this));
     layout->addWidget(m_body, 1);
 
-    fillFromEditing();
+    fillFields();
     applyState();
     detach(loadOptions());
+}
+
+ProductFormScreen::~ProductFormScreen()
+{
+    if (m_create)
+        m_create->closedUnsaved();
+}
+
+PendingWrite<ProductDetail> ProductFormScreen::pendingCreate(AppServices& services)
+{
+    return services.authSession().pendingWrites().entry<ProductDetail>(QStringLiteral("product create"));
+}
+
+std::optional<ProductDetail> ProductFormScreen::startingRecord() const
+{
+    return m_editing ? m_editing : m_create->refill();
 }
 
 QWidget* ProductFormScreen::buildForm()
@@ -244,8 +263,9 @@ QWidget* ProductFormScreen::buildForm()
 
     auto* scanning = new SectionCard(QStringLiteral("qr_code_scanner"), QStringLiteral("Barcodes & Search Aliases"),
                                      QStringLiteral("Scan codes and colloquial Tamil keywords for instant POS finding"), form);
-    const QStringList barcodes = m_editing ? m_editing->barcodes : QStringList();
-    const QStringList aliases = m_editing ? m_editing->aliases : QStringList();
+    const std::optional<ProductDetail> start = startingRecord();
+    const QStringList barcodes = start ? start->barcodes : QStringList();
+    const QStringList aliases = start ? start->aliases : QStringList();
     m_barcodes = new EntryListEditor({QStringLiteral("Barcodes"), QStringLiteral("Add a barcode"),
                                       QStringLiteral("product_form_barcode_input"),
                                       QStringLiteral("product_form_add_barcode_button"),
@@ -287,11 +307,12 @@ QComboBox* ProductFormScreen::addChoice(SectionCard* card, const QString& label,
     return box;
 }
 
-void ProductFormScreen::fillFromEditing()
+void ProductFormScreen::fillFields()
 {
-    if (!m_editing)
+    const std::optional<ProductDetail> start = startingRecord();
+    if (!start)
         return;
-    const ProductDetail& product = *m_editing;
+    const ProductDetail& product = *start;
     m_sku->setText(product.sku);
     m_name->setText(product.name);
     m_localName->setText(product.localNameTa.value_or(QString()));
@@ -466,6 +487,9 @@ QCoro::Task<> ProductFormScreen::save()
             applyState();
         }
     });
+    std::optional<PendingSend> sending = m_create ? m_create->send(*record) : std::nullopt;
+    if (m_create && !sending)
+        co_return;
     ProductAdminApi api(m_api);
     QString storedId;
     try {
@@ -473,7 +497,8 @@ QCoro::Task<> ProductFormScreen::save()
             storedId = m_editing->id;
             co_await api.putProduct(storedId, *record);
         } else {
-            storedId = co_await api.postProduct(*record, m_createDraft.keyFor(*record));
+            storedId = co_await api.postProduct(*record, sending->key());
+            sending->succeeded();
         }
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))

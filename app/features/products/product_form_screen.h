@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/session/pending_writes.h"
+#include "core/ui/pending_form.h"
 #include "features/products/master_data_option.h"
 #include "features/products/product_detail.h"
 
@@ -30,12 +31,17 @@ class SwitchButton;
 // reorder figures, handling flags, barcodes and aliases. It loads the four option lists
 // together, checks the required entries and every figure locally, and pops with true once
 // the server has stored the record (even when reading it back then fails), so that its opener
-// reloads. A create that failed is repeated with the same Idempotency-Key while the record
-// stays as it was.
+// reloads. A create that failed is kept for the account: the next "Add Product" opens refilled
+// with it, and sent unchanged it repeats its Idempotency-Key. Leaving a refilled form unsaved
+// gives it up.
 class ProductFormScreen : public QWidget {
     Q_OBJECT
 public:
     ProductFormScreen(AppServices& services, std::optional<ProductDetail> editing, QWidget* parent = nullptr);
+    ~ProductFormScreen() override;
+
+    // The product create of the signed-in account whose outcome is not settled.
+    static PendingWrite<ProductDetail> pendingCreate(AppServices& services);
 
     bool isEdit() const { return m_editing.has_value(); }
     bool isLoadingOptions() const { return m_loadingOptions; }
@@ -54,7 +60,9 @@ private:
     QCoro::Task<> save();
     // The record the form holds, or none after showing why it cannot be sent.
     std::optional<ProductDetail> checkedRecord();
-    void fillFromEditing();
+    // The record the form opens with: the one edited, or a failed create's draft.
+    std::optional<ProductDetail> startingRecord() const;
+    void fillFields();
     void showChoices();
     void applyState();
     QWidget* buildForm();
@@ -78,7 +86,7 @@ private:
     bool m_loadingOptions = true;
     bool m_saving = false;
     std::optional<QString> m_errorText;
-    KeptDraft<ProductDetail> m_createDraft;
+    std::optional<PendingForm<ProductDetail>> m_create;  // none when editing
 
     std::vector<Choice> m_choices;
     QStackedWidget* m_body;

@@ -3,6 +3,7 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/disable_while_in_flight.h"
 #include "core/ui/navigator.h"
 #include "core/ui/route_timer.h"
 #include "core/widgets/floating_action_button.h"
@@ -113,6 +114,7 @@ ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
     auto* add = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Product"), this);
     add->setObjectName(QStringLiteral("product_add_fab"));
     connect(add, &QPushButton::clicked, this, [this] { detach(openCreate()); });
+    disableWhileInFlight(add, ProductFormScreen::pendingCreate(services));
 
     applyState();
     setFocusProxy(m_field);

@@ -43,12 +43,15 @@ std::optional<Decimal> rateOf(const QLineEdit* field)
 
 }  // namespace
 
-TaxProfileForm::TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> profile, QWidget* parent)
+TaxProfileForm::TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> profile,
+                               PendingWrite<TaxProfileDetail> create, QWidget* parent)
     : FormDialog(parent, profile ? QStringLiteral("Edit Tax Profile") : QStringLiteral("Add Tax Profile"),
                  profile ? QStringLiteral("Save Changes") : QStringLiteral("Create Tax Profile")),
       m_api(api),
       m_profile(std::move(profile))
 {
+    if (!m_profile)
+        m_create.emplace(std::move(create));
     setObjectName(QStringLiteral("tax_profile_form"));
     setMinimumWidth(480);
     submitButton()->setObjectName(QStringLiteral("tax_profile_save_button"));
@@ -125,16 +128,18 @@ TaxProfileForm::TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> p
     m_saveError->hide();
     fields->addWidget(m_saveError);
 
-    // Start: the profile's values, or an empty code and description with 0 % rates.
-    m_code->setText(m_profile ? m_profile->code : QString());
-    m_description->setText(m_profile ? m_profile->description : QString());
-    m_cgst->setText(m_profile ? m_profile->cgstRate.toPlainString() : QStringLiteral("0"));
-    m_sgst->setText(m_profile ? m_profile->sgstRate.toPlainString() : QStringLiteral("0"));
-    m_igst->setText(m_profile ? m_profile->igstRate.toPlainString() : QStringLiteral("0"));
-    m_cess->setText(m_profile ? m_profile->cessRate.toPlainString() : QStringLiteral("0"));
-    m_supplyTypeCode = m_profile ? m_profile->supplyType : QStringLiteral("INTRA_STATE");
+    // Start: the profile's values, a failed create's draft, or an empty code and description
+    // with 0 % rates.
+    const std::optional<TaxProfileDetail> start = m_profile ? m_profile : m_create->refill();
+    m_code->setText(start ? start->code : QString());
+    m_description->setText(start ? start->description : QString());
+    m_cgst->setText(start ? start->cgstRate.toPlainString() : QStringLiteral("0"));
+    m_sgst->setText(start ? start->sgstRate.toPlainString() : QStringLiteral("0"));
+    m_igst->setText(start ? start->igstRate.toPlainString() : QStringLiteral("0"));
+    m_cess->setText(start ? start->cessRate.toPlainString() : QStringLiteral("0"));
+    m_supplyTypeCode = start ? start->supplyType : QStringLiteral("INTRA_STATE");
     m_supplyType->setCurrentIndex(m_supplyType->findData(m_supplyTypeCode));
-    m_priceInclusive->setChecked(m_profile && m_profile->priceInclusive);
+    m_priceInclusive->setChecked(start && start->priceInclusive);
     explain(m_priceInclusive->isChecked());
 }
 
@@ -174,6 +179,13 @@ void TaxProfileForm::accept()
         detach(save());
 }
 
+void TaxProfileForm::reject()
+{
+    if (m_create)
+        m_create->closedUnsaved();
+    FormDialog::reject();
+}
+
 QCoro::Task<> TaxProfileForm::save()
 {
     QPointer<TaxProfileForm> self(this);
@@ -187,12 +199,15 @@ QCoro::Task<> TaxProfileForm::save()
         }
     });
     const TaxProfileDetail profile = drafted();
+    std::optional<PendingSend> sending = m_create ? m_create->send(profile) : std::nullopt;
+    if (m_create && !sending)
+        co_return;
     try {
         ProductAdminApi api(m_api);
         if (m_profile)
             co_await api.updateTaxProfile(m_profile->id, profile);
         else
-            co_await api.createTaxProfile(profile, m_createDraft.keyFor(profile));
+            co_await api.createTaxProfile(profile, sending->key());
     } catch (const ApiError& error) {
         if (self) {
             m_saveError->setText(error.message());
@@ -200,6 +215,8 @@ QCoro::Task<> TaxProfileForm::save()
         }
         co_return;
     }
+    if (sending)
+        sending->succeeded();
     if (self && isVisible())
         FormDialog::accept();
 }
@@ -211,9 +228,11 @@ void TaxProfileForm::showSaving()
                                      : isEdit() ? QStringLiteral("Save Changes") : QStringLiteral("Create Tax Profile"));
 }
 
-QCoro::Task<bool> askTaxProfile(ApiClient& api, std::optional<TaxProfileDetail> profile, QWidget* parent)
+QCoro::Task<bool> askTaxProfile(ApiClient& api, std::optional<TaxProfileDetail> profile,
+                                PendingWrite<TaxProfileDetail> create, QWidget* parent)
 {
-    co_return co_await showDialog(new TaxProfileForm(api, std::move(profile), parent)) == QDialog::Accepted;
+    co_return co_await showDialog(new TaxProfileForm(api, std::move(profile), std::move(create), parent)) ==
+              QDialog::Accepted;
 }
 
 }  // namespace trovel

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
 #include "core/ui/form_dialog.h"
+#include "core/ui/pending_form.h"
 #include "features/products/tax_profile_detail.h"
 
 #include <QCoro/QCoroTask>
@@ -20,15 +20,17 @@ class SwitchButton;
 
 // Creates a tax profile, or edits the one it is given (its code then stays). The save runs in
 // the form: it closes as accepted once the server stored the profile, and stays open with the
-// server's message otherwise. Rates are read by the decimal grammar; an emptied rate counts as
+// server's message otherwise. A create opens refilled with the draft of one that failed. Rates are read by the decimal grammar; an emptied rate counts as
 // 0, and a rate that does not read stops the save with a message under its field.
 class TaxProfileForm : public FormDialog {
     Q_OBJECT
 public:
-    TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> profile, QWidget* parent = nullptr);
+    TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> profile, PendingWrite<TaxProfileDetail> create,
+                   QWidget* parent = nullptr);
 
     bool isEdit() const { return m_profile.has_value(); }
     bool isSaving() const { return m_saving; }
+    void reject() override;
 
 protected:
     QString check() override;
@@ -44,7 +46,7 @@ private:
     ApiClient& m_api;
     std::optional<TaxProfileDetail> m_profile;
     bool m_saving = false;
-    KeptDraft<TaxProfileDetail> m_createDraft;
+    std::optional<PendingForm<TaxProfileDetail>> m_create;  // none when editing
 
     QLineEdit* m_code;
     QLineEdit* m_description;
@@ -63,6 +65,7 @@ private:
 };
 
 // Opens the form; true once a save succeeded.
-QCoro::Task<bool> askTaxProfile(ApiClient& api, std::optional<TaxProfileDetail> profile, QWidget* parent);
+QCoro::Task<bool> askTaxProfile(ApiClient& api, std::optional<TaxProfileDetail> profile,
+                                PendingWrite<TaxProfileDetail> create, QWidget* parent);
 
 }  // namespace trovel

@@ -1,9 +1,12 @@
 #include "features/products/tax_profile_screen.h"
 
 #include "core/async/detach.h"
+#include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
+#include "core/ui/disable_while_in_flight.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/error_box.h"
@@ -49,7 +52,9 @@ QWidget* emptyText(QWidget* parent)
 }  // namespace
 
 TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_api(services.apiClient())
+    : QWidget(parent)
+    , m_api(services.apiClient())
+    , m_create(services.authSession().pendingWrites().entry<TaxProfileDetail>(QStringLiteral("tax profile create")))
 {
     AppTheme::fillBackground(this);
 
@@ -90,6 +95,7 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
         FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add Tax Profile"), this);
     addButton->setObjectName(QStringLiteral("tax_profile_add_fab"));
     connect(addButton, &QPushButton::clicked, this, [this] { detach(openForm(std::nullopt)); });
+    disableWhileInFlight(addButton, m_create);
 
     applyState();
     detach(load());
@@ -111,7 +117,7 @@ QCoro::Task<> TaxProfileScreen::load()
 QCoro::Task<> TaxProfileScreen::openForm(std::optional<TaxProfileDetail> existing)
 {
     QPointer<TaxProfileScreen> self(this);
-    const bool saved = co_await askTaxProfile(m_api, std::move(existing), this);
+    const bool saved = co_await askTaxProfile(m_api, std::move(existing), m_create, this);
     if (saved && Navigator::stillOpen(self))
         co_await load();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
 #include "core/widgets/rows_in_place.h"
 #include "features/products/tax_profile_detail.h"
@@ -40,6 +41,7 @@ private:
     void applyState();
 
     ApiClient& m_api;
+    PendingWrite<TaxProfileDetail> m_create;
     std::vector<TaxProfileDetail> m_profiles;
     LatestLoad m_load{this, [this] { applyState(); }};
 

@@ -154,6 +154,13 @@ std::optional<QString> ReturnLineCard::restockLocationId() const
     return m_location->itemData(index).toString();
 }
 
+void ReturnLineCard::fill(const ReturnLineDraft& draft)
+{
+    m_quantity->setText(draft.quantity.toPlainString());
+    m_condition->setCurrentIndex(int(returnConditions.indexOf(draft.conditionStatus)));
+    m_location->setCurrentIndex(draft.restockLocationId ? m_location->findData(*draft.restockLocationId) : -1);
+}
+
 void ReturnLineCard::showQuantityProblem()
 {
     const std::optional<QString> problem = quantity().problem(m_line);

@@ -3,6 +3,7 @@
 #include "core/widgets/card_frame.h"
 #include "features/returns/invoice_for_return.h"
 #include "features/pos/location_info.h"
+#include "features/returns/return_line_draft.h"
 #include "features/returns/return_quantity.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ public:
     QString condition() const;
     // Kept while the line is switched back to sellable; the draft leaves it out then.
     std::optional<QString> restockLocationId() const;
+    // Shows what a kept draft of this line asked for.
+    void fill(const ReturnLineDraft& draft);
 
 Q_SIGNALS:
     // Anything on the card was edited.

@@ -22,7 +22,13 @@ struct ReturnLineDraft {
     // location only for goods that are not sellable.
     Json toJson() const;
 
-    bool operator==(const ReturnLineDraft&) const = default;
+    // The same line whatever the invoice's figures say now: a return booked under a lost reply
+    // lowers what is eligible, and its repeat must still be known as one.
+    bool operator==(const ReturnLineDraft& other) const
+    {
+        return line.id == other.line.id && quantity == other.quantity && conditionStatus == other.conditionStatus &&
+               restockLocationId == other.restockLocationId;
+    }
 };
 
 // A whole return as one press of "Post Return" asks for it; an unchanged repeat after a failure

@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/session/auth_session.h"
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -232,8 +233,39 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
     connect(m_invoiceNumber, &QLineEdit::returnPressed, this, [this] { detach(lookUp()); });
     connect(m_lookupButton, &QPushButton::clicked, this, [this] { detach(lookUp()); });
     connect(m_postButton, &QPushButton::clicked, this, [this] { detach(post()); });
+    // A return posted from a screen since closed may still be under way.
+    connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &ReturnScreen::showState);
 
     showState();
+}
+
+ReturnScreen::~ReturnScreen()
+{
+    giveUpUnposted();
+}
+
+void ReturnScreen::holdReturnDraft()
+{
+    m_return.emplace(
+        m_services.authSession().pendingWrites().entry<ReturnDraft>(QStringLiteral("sale return"), m_invoice->id));
+    const std::optional<ReturnDraft>& kept = m_return->refill();
+    if (!kept)
+        return;
+    for (ReturnLineCard* card : m_lines) {
+        for (const ReturnLineDraft& line : kept->lines) {
+            if (line.line.id == card->line().id)
+                card->fill(line);
+        }
+    }
+    m_reason->setText(kept->reason);
+    m_refundMethod->setCurrentIndex(int(refundMethods.indexOf(kept->refundMethod)));
+}
+
+void ReturnScreen::giveUpUnposted()
+{
+    if (m_return)
+        m_return->closedUnsaved();
+    m_return.reset();
 }
 
 QCoro::Task<> ReturnScreen::lookUp()
@@ -244,6 +276,7 @@ QCoro::Task<> ReturnScreen::lookUp()
         co_return;
     QPointer<ReturnScreen> self(this);
     ApiClient& api = m_services.apiClient();
+    giveUpUnposted();
     m_lookingUp = true;
     m_error.reset();
     m_invoice.reset();
@@ -278,6 +311,7 @@ QCoro::Task<> ReturnScreen::lookUp()
     m_locations = std::move(locations);
     m_lookingUp = false;
     showLines();
+    holdReturnDraft();
     showState();
 }
 
@@ -314,7 +348,9 @@ QCoro::Task<> ReturnScreen::post()
     const int methodIndex = m_refundMethod->currentIndex();
     const QString method = methodIndex < 0 ? cashRefund : m_refundMethod->itemText(methodIndex);
     ReturnDraft draft{std::move(drafts), m_invoice->id, m_reason->text().trimmed(), method};
-    const QString key = m_keptDraft.keyFor(draft);
+    std::optional<PendingSend> sending = m_return->send(draft);
+    if (!sending)
+        co_return;
     m_posting = true;
     m_error.reset();
     showState();
@@ -322,7 +358,7 @@ QCoro::Task<> ReturnScreen::post()
     PostReturnResult result;
     try {
         result = co_await ReturnsApi(api).postReturn(std::move(draft.lines), std::move(draft.invoiceId),
-                                                     std::move(draft.reason), method, key);
+                                                     std::move(draft.reason), method, sending->key());
     } catch (const ApiError& error) {
         if (!Navigator::stillOpen(self))
             co_return;
@@ -333,12 +369,14 @@ QCoro::Task<> ReturnScreen::post()
     } catch (...) {
         // The server took the return but its reply cannot be read: the entries must not stay
         // ready to be posted a second time. The hook reports the reply.
+        sending->succeeded();
         if (Navigator::stillOpen(self)) {
             m_posting = false;
             resetForNextReturn();
         }
         throw;
     }
+    sending->succeeded();
     if (!Navigator::stillOpen(self))
         co_return;
     m_posting = false;
@@ -352,7 +390,7 @@ QCoro::Task<> ReturnScreen::post()
 
 bool ReturnScreen::postAllowed() const
 {
-    if (!m_invoice || m_posting)
+    if (!m_invoice || m_posting || !m_return || m_return->inFlight())
         return false;
     for (const ReturnLineCard* card : m_lines) {
         if (card->quantity().isPositive())
@@ -388,7 +426,7 @@ void ReturnScreen::clearLines()
 void ReturnScreen::resetForNextReturn()
 {
     // Booked: a return typed the same way next is a new one.
-    m_keptDraft.drop();
+    m_return.reset();
     clearLines();
     m_invoice.reset();
     m_invoiceNumber->clear();

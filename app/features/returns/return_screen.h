@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/ui/pending_form.h"
 #include "features/returns/invoice_for_return.h"
 #include "features/returns/return_line_draft.h"
 #include "features/pos/location_info.h"
@@ -29,6 +29,7 @@ class ReturnScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ReturnScreen(AppServices& services, QWidget* parent = nullptr);
+    ~ReturnScreen() override;
 
     bool isLookingUp() const { return m_lookingUp; }
     bool isPosting() const { return m_posting; }
@@ -40,6 +41,9 @@ public:
 
 private:
     bool postAllowed() const;
+    // The looked-up invoice's return: a kept draft fills the lines; leaving it unposted gives it up.
+    void holdReturnDraft();
+    void giveUpUnposted();
     void showLines();
     void clearLines();
     // Ready for the next return: no invoice, nothing typed, cash refund.
@@ -50,7 +54,7 @@ private:
     std::optional<InvoiceForReturn> m_invoice;
     std::vector<LocationInfo> m_locations;
     std::vector<ReturnLineCard*> m_lines;  // the line states, in invoice order
-    KeptDraft<ReturnDraft> m_keptDraft;    // the last return sent, with its idempotency key
+    std::optional<PendingForm<ReturnDraft>> m_return;  // the shown invoice's, kept for the account
     bool m_lookingUp = false;
     bool m_posting = false;
     std::optional<QString> m_error;

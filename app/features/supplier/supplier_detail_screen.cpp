@@ -7,6 +7,8 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/ask_pending.h"
+#include "core/ui/disable_while_in_flight.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/chip_label.h"
@@ -46,7 +48,11 @@ constexpr int floatingButtonRoom = 96;
 }  // namespace
 
 SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString supplierId, QWidget* parent)
-    : QWidget(parent), m_services(services), m_supplierId(std::move(supplierId))
+    : QWidget(parent)
+    , m_services(services)
+    , m_supplierId(std::move(supplierId))
+    , m_payment(services.authSession().pendingWrites().entry<PaymentFormResult>(QStringLiteral("supplier payment"),
+                                                                                 m_supplierId))
 {
     AppTheme::fillBackground(this);
 
@@ -83,6 +89,7 @@ SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString suppli
     m_recordPayment->setObjectName(QStringLiteral("record_payment_fab"));
     connect(m_recordPayment, &QPushButton::clicked, this, [this] { detach(recordPayment()); });
     connect(&m_services.authSession(), &AuthSession::changed, this, &SupplierDetailScreen::showActions);
+    disableWhileInFlight(m_recordPayment, m_payment);
 
     applyState();
     detach(load());
@@ -152,32 +159,29 @@ QCoro::Task<> SupplierDetailScreen::editSupplier()
 QCoro::Task<> SupplierDetailScreen::recordPayment()
 {
     QPointer<SupplierDetailScreen> self(this);
-    const std::optional<PaymentFormResult> kept = m_paymentDraft.kept();
-    const std::optional<PaymentFormResult> payment = co_await askPayment(this, kept);
-    if (!Navigator::stillOpen(self))
+    const std::optional<PaymentFormResult> payment =
+        co_await askPending(this, m_payment, [this](std::optional<PaymentFormResult> kept) { return askPayment(this, kept); });
+    if (!payment)
         co_return;
-    if (!payment) {
-        m_paymentDraft.drop();
+    std::optional<PendingSend> sending = m_payment.send(*payment);
+    if (!sending)
         co_return;
-    }
-    const QString key = m_paymentDraft.keyFor(*payment);
     RecordPaymentResult result;
     try {
         result = co_await SupplierApi(m_services.apiClient())
-                     .recordPayment(m_supplierId, payment->amount, payment->method, payment->reference, key);
+                     .recordPayment(m_supplierId, payment->amount, payment->method, payment->reference, sending->key());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar({error.message()});
         co_return;
     }
+    sending->succeeded();
     if (!Navigator::stillOpen(self))
         co_return;
-    m_paymentDraft.drop();
-    co_await load();
-    if (Navigator::stillOpen(self))
-        showMessageBar({result.duplicate ? QStringLiteral("This payment was already recorded")
-                                         : QStringLiteral("Payment of ") + money(payment->amount) +
-                                               QStringLiteral(" recorded")});
+    co_await reportThenReload(result.duplicate ? QStringLiteral("This payment was already recorded")
+                                               : QStringLiteral("Payment of ") + money(payment->amount) +
+                                                     QStringLiteral(" recorded"),
+                              [this] { return load(); });
 }
 
 void SupplierDetailScreen::applyState()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
 #include "features/supplier/record_payment_dialog.h"
 #include "features/supplier/supplier_detail.h"
@@ -28,10 +28,11 @@ class ScreenTitleBar;
 // activation for holders of supplier.manage, and "Record Payment" for everyone who reaches it.
 // Every action reads detail and ledger again. The refresh button and F5 load again.
 //
-// A payment that failed keeps its draft and idempotency key: the next "Record Payment" opens
-// filled with it, and an unchanged draft goes out under the same key, so a retry after a lost
-// reply is answered as a duplicate instead of booking twice. Success, or cancelling the filled
-// dialog, drops it.
+// A payment that failed keeps its draft and idempotency key in the session, even when the screen
+// is left: the next "Record Payment" to this supplier opens filled with it, and an unchanged draft
+// goes out under the same key, so a retry after a lost reply is answered as a duplicate instead of
+// booking twice. Success, or cancelling the filled dialog, drops it. While a payment is under way
+// "Record Payment" is disabled.
 class SupplierDetailScreen : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ public:
 
     bool isLoading() const { return m_load.isLoading(); }
     const std::optional<SupplierDetail>& detail() const { return m_detail; }
-    const std::optional<PaymentFormResult>& keptPayment() const { return m_paymentDraft.kept(); }
+    std::optional<PaymentFormResult> keptPayment() const { return m_payment.kept(); }
 
     QCoro::Task<> load();
 
@@ -56,7 +57,7 @@ private:
     std::optional<SupplierDetail> m_detail;
     std::vector<SupplierLedgerEntry> m_ledger;
     LatestLoad m_load{this, [this] { applyState(); }};
-    KeptDraft<PaymentFormResult> m_paymentDraft;
+    PendingWrite<PaymentFormResult> m_payment;
 
     ScreenTitleBar* m_titleBar;
     QToolButton* m_edit;

@@ -22,7 +22,8 @@ std::optional<QString> trimmedOrNone(const QLineEdit* field)
 
 }  // namespace
 
-SupplierFormDialog::SupplierFormDialog(QWidget* parent, const std::optional<SupplierDetail>& existing)
+SupplierFormDialog::SupplierFormDialog(QWidget* parent, const std::optional<SupplierDetail>& existing,
+                                       const std::optional<SupplierFormResult>& draft)
     : FormDialog(parent, existing ? QStringLiteral("Edit Supplier") : QStringLiteral("Add Supplier"),
                  existing ? QStringLiteral("Save") : QStringLiteral("Add")),
       m_isEdit(existing.has_value())
@@ -62,6 +63,14 @@ SupplierFormDialog::SupplierFormDialog(QWidget* parent, const std::optional<Supp
     m_paymentTerms->setInputMethodHints(Qt::ImhDigitsOnly);
     m_termsMessage = addFieldMessage(QStringLiteral("supplier_payment_terms_message"));
     content()->addWidget(m_termsMessage);
+    if (draft && !existing) {
+        m_name->setText(draft->name);
+        m_tradeName->setText(draft->tradeName.value_or(QString()));
+        m_gstin->setText(draft->gstin.value_or(QString()));
+        m_phone->setText(draft->phone.value_or(QString()));
+        m_email->setText(draft->email.value_or(QString()));
+        m_paymentTerms->setText(QString::number(draft->paymentTermsDays));
+    }
     m_name->setFocus();
 }
 
@@ -107,9 +116,10 @@ SupplierFormDialog::Result SupplierFormDialog::answer() const
     return result;
 }
 
-QCoro::Task<std::optional<SupplierFormResult>> askSupplierForm(QWidget* parent, std::optional<SupplierDetail> existing)
+QCoro::Task<std::optional<SupplierFormResult>> askSupplierForm(QWidget* parent, std::optional<SupplierDetail> existing,
+                                                               std::optional<SupplierFormResult> draft)
 {
-    co_return co_await askForm(new SupplierFormDialog(parent, existing));
+    co_return co_await askForm(new SupplierFormDialog(parent, existing, draft));
 }
 
 }  // namespace trovel

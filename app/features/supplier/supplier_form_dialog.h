@@ -17,14 +17,15 @@ namespace trovel {
 using SupplierFormResult = SupplierFields;
 
 // "Add Supplier", or "Edit Supplier" for an existing one (whose code shows read-only and is
-// never sent). The fields are checked only on submit; each failing field shows its message
-// under itself. It calls no server.
+// never sent). A new one may open filled with the draft of an add that failed. The fields are
+// checked only on submit; each failing field shows its message under itself. It calls no server.
 class SupplierFormDialog : public FormDialog {
     Q_OBJECT
 public:
     using Result = SupplierFormResult;
 
-    SupplierFormDialog(QWidget* parent, const std::optional<SupplierDetail>& existing);
+    SupplierFormDialog(QWidget* parent, const std::optional<SupplierDetail>& existing,
+                       const std::optional<SupplierFormResult>& draft = std::nullopt);
 
     bool isEdit() const { return m_isEdit; }
     Result answer() const;
@@ -51,6 +52,7 @@ private:
 
 // Opens the form: its result, or none when it was cancelled or dismissed.
 QCoro::Task<std::optional<SupplierFormResult>> askSupplierForm(QWidget* parent,
-                                                               std::optional<SupplierDetail> existing);
+                                                               std::optional<SupplierDetail> existing,
+                                                               std::optional<SupplierFormResult> draft = std::nullopt);
 
 }  // namespace trovel

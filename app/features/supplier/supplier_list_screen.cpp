@@ -5,6 +5,8 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/ask_pending.h"
+#include "core/ui/disable_while_in_flight.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/route_timer.h"
@@ -69,7 +71,11 @@ QWidget* directoryBand(QLabel*& countChip, QWidget* parent)
 }  // namespace
 
 SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
+    : QWidget(parent)
+    , m_services(services)
+    , m_search(this, [this] { applyState(); })
+    , m_create(services.authSession().pendingWrites().entry<SupplierFields>(QStringLiteral("supplier create")))
+    , m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
@@ -105,6 +111,7 @@ SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
     m_add = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Supplier"), this);
     m_add->setObjectName(QStringLiteral("add_supplier_fab"));
     connect(m_add, &QPushButton::clicked, this, [this] { detach(addSupplier()); });
+    disableWhileInFlight(m_add, m_create);
     connect(&m_services.authSession(), &AuthSession::changed, this, &SupplierListScreen::showPermissions);
     showPermissions();
 
@@ -131,21 +138,27 @@ QCoro::Task<> SupplierListScreen::search(QString query)
 QCoro::Task<> SupplierListScreen::addSupplier()
 {
     QPointer<SupplierListScreen> self(this);
-    const std::optional<SupplierFormResult> form = co_await askSupplierForm(this, std::nullopt);
-    if (!form || !Navigator::stillOpen(self))
+    const std::optional<SupplierFormResult> form =
+        co_await askPending(this, m_create, [this](std::optional<SupplierFormResult> kept) {
+            return askSupplierForm(this, std::nullopt, kept);
+        });
+    if (!form)
+        co_return;
+    std::optional<PendingSend> sending = m_create.send(*form);
+    if (!sending)
         co_return;
     // The write alone: the list shows nothing of the new record, and a supplier the server
     // made is reported as made.
     try {
-        co_await SupplierApi(m_services.apiClient()).postSupplier(*form, m_createDraft.keyFor(*form));
+        co_await SupplierApi(m_services.apiClient()).postSupplier(*form, sending->key());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar({error.message()});
         co_return;
     }
+    sending->succeeded();
     if (!Navigator::stillOpen(self))
         co_return;
-    m_createDraft.drop();
     showMessageBar({form->name + QStringLiteral(" added to supplier directory")});
     co_await search(m_field->text());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/kept_draft.h"
+#include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
 #include "features/supplier/supplier_fields.h"
 #include "features/supplier/supplier_summary.h"
@@ -45,7 +45,7 @@ private:
     std::vector<SupplierSummary> m_suppliers;
     LatestLoad m_search;
     // A create that failed keeps its key, so the same supplier sent again is a repeat.
-    KeptDraft<SupplierFields> m_createDraft;
+    PendingWrite<SupplierFields> m_create;
 
     QTimer* m_delay;
     SearchField* m_field;

@@ -176,6 +176,67 @@ private Q_SLOTS:
         QVERIFY(!post.header("Idempotency-Key").isEmpty());
     }
 
+    void aLostCategoryCreateIsRefilledUnderItsKeyAfterTheScreenIsLeft()
+    {
+        Admin admin;
+        admin.open<MasterDataScreen>();
+        const QString path = QStringLiteral("/api/v1/categories");
+        admin.server.on("POST", path, FakeReply::closeConnection());
+        QString shown;
+        bool answered = false;
+        const auto answer = [&shown, &answered](const QString& name, const char* button) {
+            answered = false;
+            DialogAnswerer::answerNext([&shown, &answered, name, button](QDialog& dialog) {
+                shown = dialog.findChild<QLineEdit*>("category_name_field")->text();
+                if (!name.isEmpty())
+                    dialog.findChild<QLineEdit*>("category_name_field")->setText(name);
+                dialog.findChild<QPushButton*>(button)->click();
+                answered = true;
+            });
+        };
+        // Adds from a freshly opened screen, whose opening forgets the requests before it, and
+        // waits for the dialog's answer and the create it sends, if any, to land.
+        const auto addAfterReopening = [&admin, &path, &answered](bool sends) {
+            admin.window.navigator().back();
+            admin.open<MasterDataScreen>();
+            auto* add = admin.find<QPushButton>("master_data_add_fab");
+            add->click();
+            return QTest::qWaitFor([&] {
+                return answered && (!sends || admin.server.countOf("POST", path) > 0) && add->isEnabled();
+            });
+        };
+        const auto keys = [&admin, &path] {
+            QList<QByteArray> sent;
+            for (const RecordedRequest& post : admin.server.requestsTo("POST", path))
+                sent << post.header("Idempotency-Key");
+            return sent;
+        };
+
+        answer("Mineral Mix", "category_name_field_submit");
+        auto* add = admin.find<QPushButton>("master_data_add_fab");
+        add->click();
+        QTRY_VERIFY(admin.server.countOf("POST", path) > 0 && add->isEnabled());
+        const QList<QByteArray> lost = keys();
+        QVERIFY(!lost.first().isEmpty());
+
+        // Left and opened again, the dialog is refilled; unchanged, it goes out under the same key.
+        answer({}, "category_name_field_submit");
+        QVERIFY(addAfterReopening(true));
+        QCOMPARE(shown, "Mineral Mix");
+        for (const QByteArray& key : keys())
+            QCOMPARE(key, lost.first());
+
+        // Cancelling the refilled dialog gives the draft up: the next one is empty, its key new.
+        answer({}, "form_cancel");
+        QVERIFY(addAfterReopening(false));
+        QCOMPARE(shown, "Mineral Mix");
+        QCOMPARE(admin.server.countOf("POST", path), 0);
+        answer("Mineral Mix", "category_name_field_submit");
+        QVERIFY(addAfterReopening(true));
+        QCOMPARE(shown, "");
+        QVERIFY(keys().first() != lost.first());
+    }
+
     void editingSendsTheNamesAndAClearedLocalNameNot()
     {
         Admin admin;

@@ -131,12 +131,15 @@ struct Shop {
         window.navigator().push(new QWidget);
     }
 
-    CustomerLedgerScreen* openLedger()
+    CustomerLedgerScreen* openLedger() { return open(new CustomerLedgerScreen(**services, QStringLiteral("c1"))); }
+    CustomerListScreen* openDirectory() { return open(new CustomerListScreen(**services)); }
+
+    template <class Screen>
+    Screen* open(Screen* screen)
     {
-        auto* screen = new CustomerLedgerScreen(**services, QStringLiteral("c1"));
         window.navigator().push(screen);
         if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, 5000))
-            qFatal("the ledger did not load");
+            qFatal("the screen did not load");
         return screen;
     }
 
@@ -159,17 +162,22 @@ struct Shop {
     QList<RecordedRequest> receiptPosts() const { return server.requestsTo("POST", receiptsPath); }
 };
 
+void fill(QDialog& dialog, const QMap<QString, QString>& fields)
+{
+    for (auto field = fields.begin(); field != fields.end(); ++field) {
+        if (auto* edit = dialog.findChild<QLineEdit*>(field.key()))
+            edit->setText(field.value());
+        else if (auto* box = dialog.findChild<QComboBox*>(field.key()))
+            box->setCurrentIndex(box->findData(field.value()));
+    }
+}
+
 // Answers the next dialog: fills the named fields and clicks the named button; `seen` gets the
 // dialog's error line and field messages after the click, when the dialog is still open.
 void answerForm(QMap<QString, QString> fields, QString button, QString* seen = nullptr)
 {
     DialogAnswerer::answerNext([fields, button, seen](QDialog& dialog) {
-        for (auto field = fields.begin(); field != fields.end(); ++field) {
-            if (auto* edit = dialog.findChild<QLineEdit*>(field.key()))
-                edit->setText(field.value());
-            else if (auto* box = dialog.findChild<QComboBox*>(field.key()))
-                box->setCurrentIndex(box->findData(field.value()));
-        }
+        fill(dialog, fields);
         dialog.findChild<QPushButton*>(button)->click();
         if (seen && dialog.isVisible()) {
             QStringList shown;
@@ -193,6 +201,35 @@ void answerReceipt(const QString& amount, QString* seen = nullptr, const QString
 }
 
 Json keyOf(const RecordedRequest& request) { return request.json().at("idempotency_key"); }
+
+// A screen that keeps the draft of its write for the account, as the tests drive it.
+struct DraftScreen {
+    QString postPath;
+    std::function<QWidget*(Shop&)> open;
+    std::function<QCoro::Task<>(QWidget*)> write;  // asks for the draft and sends it
+    QMap<QString, QString> fields;
+    QString submit;
+    QString watched;  // a filled field, read to tell a refilled dialog from an empty one
+    std::function<QByteArray(const RecordedRequest&)> key;
+};
+
+const std::vector<DraftScreen>& draftScreens()
+{
+    static const std::vector<DraftScreen> screens{
+        {receiptsPath, [](Shop& shop) -> QWidget* { return shop.openLedger(); },
+         [](QWidget* screen) { return static_cast<CustomerLedgerScreen*>(screen)->recordReceipt(); },
+         {{QStringLiteral("receipt_amount_field"), QStringLiteral("750.25")},
+          {QStringLiteral("receipt_reference_field"), QStringLiteral("UTR 42")}},
+         QStringLiteral("receipt_submit_button"), QStringLiteral("receipt_amount_field"),
+         [](const RecordedRequest& post) { return QByteArray::fromStdString(keyOf(post).get<std::string>()); }},
+        {customersPath, [](Shop& shop) -> QWidget* { return shop.openDirectory(); },
+         [](QWidget* screen) { return static_cast<CustomerListScreen*>(screen)->addCustomer(); },
+         {{QStringLiteral("customer_name_field"), QStringLiteral("Arun Goat Farm")}},
+         QStringLiteral("customer_form_submit"), QStringLiteral("customer_name_field"),
+         [](const RecordedRequest& post) { return post.header("Idempotency-Key"); }},
+    };
+    return screens;
+}
 
 }  // namespace
 
@@ -721,6 +758,63 @@ private Q_SLOTS:
         answerReceipt(QStringLiteral("750.25"), nullptr, QStringLiteral("UTR 42"));
         runTask(screen->recordReceipt());
         QVERIFY(keyOf(shop.receiptPosts().last()) != keyOf(dropped.first()));
+    }
+
+    void aLostWriteIsRefilledUnderItsKeyAfterTheScreenIsLeft_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::newRow("ledger receipt") << 0;
+        QTest::newRow("directory create") << 1;
+    }
+    void aLostWriteIsRefilledUnderItsKeyAfterTheScreenIsLeft()
+    {
+        QFETCH(int, screen);
+        const DraftScreen& at = draftScreens()[std::size_t(screen)];
+        Shop shop;
+        shop.server.on("POST", at.postPath, FakeReply::closeConnection());
+        const auto keys = [&] {
+            QList<QByteArray> sent;
+            for (const RecordedRequest& post : shop.server.requestsTo("POST", at.postPath))
+                sent << at.key(post);
+            return sent;
+        };
+        QString shown;
+        const auto answer = [&](const QMap<QString, QString>& fields, const QString& button) {
+            DialogAnswerer::answerNext([&shown, &at, fields, button](QDialog& dialog) {
+                shown = dialog.findChild<QLineEdit*>(at.watched)->text();
+                fill(dialog, fields);
+                dialog.findChild<QPushButton*>(button)->click();
+            });
+        };
+        const auto reopen = [&] {
+            shop.window.navigator().back();
+            return at.open(shop);
+        };
+
+        answerForm(at.fields, at.submit);
+        runTask(at.write(at.open(shop)));
+        const QList<QByteArray> lost = keys();
+        QVERIFY(!lost.isEmpty());
+        QVERIFY(!lost.first().isEmpty());
+
+        // Left and opened again, the dialog is refilled; unchanged, it goes out under the same key.
+        answer({}, at.submit);
+        runTask(at.write(reopen()));
+        QCOMPARE(shown, at.fields.value(at.watched));
+        QVERIFY(keys().size() > lost.size());
+        for (const QByteArray& key : keys())
+            QCOMPARE(key, lost.first());
+
+        // Cancelling the refilled dialog gives the draft up: the next one is empty, its key new.
+        answer({}, QStringLiteral("form_cancel"));
+        runTask(at.write(reopen()));
+        QCOMPARE(shown, at.fields.value(at.watched));
+        shop.server.clearRequests();
+        answer(at.fields, at.submit);
+        runTask(at.write(reopen()));
+        QCOMPARE(shown, QString());
+        QVERIFY(!keys().isEmpty());
+        QVERIFY(keys().first() != lost.first());
     }
 
     void earlierReceiptIsRebuiltFromTheLedger()

@@ -28,7 +28,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace trovel::test {
 
@@ -105,6 +107,38 @@ void pickNext(std::optional<QDate> date)
     });
 }
 
+// A write of the screen that keeps its draft for the account, as the tests drive it.
+struct DraftWrite {
+    QString postPath;
+    QCoro::Task<> (DocSeriesScreen::*write)();
+    std::function<void(QDialog&)> fill;  // a complete draft
+    QString submit;
+    QString watched;  // a field the draft fills, read to tell a refilled dialog from an empty one
+    QString filled;
+};
+
+const std::vector<DraftWrite>& draftWrites()
+{
+    static const std::vector<DraftWrite> writes{
+        {yearsPath, &DocSeriesScreen::openNewYear,
+         [](QDialog& dialog) {
+             type(child<QLineEdit>(&dialog, "financial_year_label_field"), "FY2728");
+             auto& form = static_cast<NewFinancialYearDialog&>(dialog);
+             pickNext(QDate(2027, 4, 1));
+             child<QPushButton>(&form, "financial_year_start_date_tile")->click();
+             QTRY_VERIFY(form.startDate());
+             pickNext(QDate(2028, 3, 31));
+             child<QPushButton>(&form, "financial_year_end_date_tile")->click();
+             QTRY_VERIFY(form.endDate());
+         },
+         "financial_year_submit_button", "financial_year_label_field", "FY2728"},
+        {seriesPath("fy-2526"), &DocSeriesScreen::addSeries,
+         [](QDialog& dialog) { type(child<QLineEdit>(&dialog, "new_series_prefix_field"), "RCP-2526-"); },
+         "new_series_submit_button", "new_series_prefix_field", "RCP-2526-"},
+    };
+    return writes;
+}
+
 }  // namespace
 
 class DocSeriesScreenTest : public QObject {
@@ -120,6 +154,12 @@ class DocSeriesScreenTest : public QObject {
         m_services->secureStore.set("access_token", "shop-access");
         m_window = std::make_unique<TestWindow>(QSize(1000, 900));
         m_window->navigator().pushAndRemoveAll(new QWidget);
+        return push();
+    }
+
+    // Another financial years screen for the same account, as when it is opened again.
+    DocSeriesScreen* push()
+    {
         auto* screen = new DocSeriesScreen(**m_services);
         (void)m_window->navigator().push(screen);
         if (!QTest::qWaitFor([screen] { return !screen->isLoadingYears() && !screen->isLoadingSeries(); }))
@@ -299,6 +339,65 @@ private Q_SLOTS:
                  QByteArray(R"({"document_type":"RECEIPT","prefix":"RCP-2526-","starting_number":7,"padding":4})"));
         QCOMPARE(shownSeriesIds(screen), QStringList{"s-9"});
         QCOMPARE(lastBar(), QString());
+    }
+
+    void aLostWriteIsRefilledUnderItsKeyAfterTheScreenIsLeft_data()
+    {
+        QTest::addColumn<int>("write");
+        QTest::newRow("new year") << 0;
+        QTest::newRow("new series") << 1;
+    }
+
+    void aLostWriteIsRefilledUnderItsKeyAfterTheScreenIsLeft()
+    {
+        QFETCH(int, write);
+        const DraftWrite& at = draftWrites()[std::size_t(write)];
+        m_server->on("GET", yearsPath, FakeReply::ok(twoYears()));
+        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList()));
+        m_server->on("POST", at.postPath, FakeReply::closeConnection());
+        DocSeriesScreen* screen = open();
+        QString shown;
+        const auto answer = [&shown, &at](bool fill, const QString& button) {
+            DialogAnswerer::answerNext([&shown, &at, fill, button](QDialog& dialog) {
+                shown = child<QLineEdit>(&dialog, at.watched)->text();
+                if (fill)
+                    at.fill(dialog);
+                child<QPushButton>(&dialog, button)->click();
+            });
+        };
+        const auto keys = [this, &at] {
+            QList<QByteArray> sent;
+            for (const RecordedRequest& post : m_server->requestsTo("POST", at.postPath))
+                sent << post.header("Idempotency-Key");
+            return sent;
+        };
+        const auto reopen = [this] {
+            m_window->navigator().back();
+            return push();
+        };
+
+        answer(true, at.submit);
+        runTask((screen->*at.write)());
+        const QList<QByteArray> lost = keys();
+        QVERIFY(!lost.isEmpty() && !lost.first().isEmpty());
+
+        // Left and opened again, the dialog is refilled; unchanged, it goes out under the same key.
+        answer(false, at.submit);
+        runTask((reopen()->*at.write)());
+        QCOMPARE(shown, at.filled);
+        QVERIFY(keys().size() > lost.size());
+        for (const QByteArray& key : keys())
+            QCOMPARE(key, lost.first());
+
+        // Cancelling the refilled dialog gives the draft up: the next one is empty, its key new.
+        answer(false, "form_cancel");
+        runTask((reopen()->*at.write)());
+        QCOMPARE(shown, at.filled);
+        m_server->clearRequests();
+        answer(true, at.submit);
+        runTask((reopen()->*at.write)());
+        QCOMPARE(shown, QString());
+        QVERIFY(!keys().isEmpty() && keys().first() != lost.first());
     }
 
     void seedReportsWhatItCreated()

@@ -114,6 +114,12 @@ class EodScreenTest : public QObject {
         m_services->secureStore.set("access_token", "shop-access");
         m_window = std::make_unique<TestWindow>(QSize(1000, 900));
         m_window->navigator().pushAndRemoveAll(new QWidget);
+        return push();
+    }
+
+    // Another cash day screen for the same account, as when it is opened again.
+    EodScreen* push()
+    {
         auto* screen = new EodScreen(**m_services);
         (void)m_window->navigator().push(screen);
         if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }))
@@ -316,6 +322,54 @@ private Q_SLOTS:
         const RecordedRequest third = m_server->requestsTo("POST", movementsPath).last();
         QVERIFY(third.header("Idempotency-Key") != posts[0].header("Idempotency-Key"));
         QCOMPARE(lastBar(), "Cash out of ₹250.00 recorded");
+    }
+
+    void aLostMovementIsRefilledUnderItsKeyAfterTheScreenIsLeft()
+    {
+        EodScreen* screen = open(session("OPEN"));
+        m_server->on("POST", movementsPath, FakeReply::closeConnection());
+        QString shownAmount;
+        const auto answer = [&shownAmount](const QString& amount, const char* button) {
+            DialogAnswerer::answerNext([&shownAmount, amount, button](QDialog& dialog) {
+                shownAmount = child<QLineEdit>(&dialog, "cash_movement_amount_field")->text();
+                if (!amount.isEmpty())
+                    type(child<QLineEdit>(&dialog, "cash_movement_amount_field"), amount);
+                child<QPushButton>(&dialog, button)->click();
+            });
+        };
+        const auto keys = [this] {
+            QList<QByteArray> sent;
+            for (const RecordedRequest& post : m_server->requestsTo("POST", movementsPath))
+                sent << post.header("Idempotency-Key");
+            return sent;
+        };
+        const auto reopen = [this] {
+            m_window->navigator().back();
+            return push();
+        };
+
+        answer("250", "cash_movement_submit_button");
+        runTask(screen->recordMovement());
+        const QList<QByteArray> lost = keys();
+        QVERIFY(!lost.isEmpty() && !lost.first().isEmpty());
+
+        // Left and opened again, the dialog is refilled; unchanged, it goes out under the same key.
+        answer({}, "cash_movement_submit_button");
+        runTask(reopen()->recordMovement());
+        QCOMPARE(shownAmount, "250.00");
+        QVERIFY(keys().size() > lost.size());
+        for (const QByteArray& key : keys())
+            QCOMPARE(key, lost.first());
+
+        // Cancelling the refilled dialog gives the draft up: the next one is empty, its key new.
+        answer({}, "form_cancel");
+        runTask(reopen()->recordMovement());
+        QCOMPARE(shownAmount, "250.00");
+        m_server->clearRequests();
+        answer("250", "cash_movement_submit_button");
+        runTask(reopen()->recordMovement());
+        QCOMPARE(shownAmount, "");
+        QVERIFY(!keys().isEmpty() && keys().first() != lost.first());
     }
 
     void directionToggleKeepsAdjustmentOnly()

@@ -191,6 +191,9 @@ private Q_SLOTS:
                 if (!name.isEmpty())
                     dialog.findChild<QLineEdit*>("category_name_field")->setText(name);
                 dialog.findChild<QPushButton*>(button)->click();
+                // A refused dialog, as an empty one is, is closed: the test fails on what it saw, not on a hang.
+                if (dialog.isVisible())
+                    dialog.reject();
                 answered = true;
             });
         };

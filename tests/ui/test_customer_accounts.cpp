@@ -784,6 +784,9 @@ private Q_SLOTS:
                 shown = dialog.findChild<QLineEdit*>(at.watched)->text();
                 fill(dialog, fields);
                 dialog.findChild<QPushButton*>(button)->click();
+                // A refused dialog, as an empty one is, is closed: the test fails on what it saw, not on a hang.
+                if (dialog.isVisible())
+                    dialog.reject();
             });
         };
         const auto reopen = [&] {

@@ -363,6 +363,9 @@ private Q_SLOTS:
                 if (fill)
                     at.fill(dialog);
                 child<QPushButton>(&dialog, button)->click();
+                // A refused dialog, as an empty one is, is closed: the test fails on what it saw, not on a hang.
+                if (dialog.isVisible())
+                    dialog.reject();
             });
         };
         const auto keys = [this, &at] {

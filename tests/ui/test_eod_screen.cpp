@@ -335,6 +335,9 @@ private Q_SLOTS:
                 if (!amount.isEmpty())
                     type(child<QLineEdit>(&dialog, "cash_movement_amount_field"), amount);
                 child<QPushButton>(&dialog, button)->click();
+                // A refused dialog, as an empty one is, is closed: the test fails on what it saw, not on a hang.
+                if (dialog.isVisible())
+                    dialog.reject();
             });
         };
         const auto keys = [this] {

@@ -80,7 +80,7 @@ struct Picker {
 
     bool closed() { return !screen || window.navigator().current() != screen; }
     // What the push answered; the screen must have closed.
-    std::optional<CustomerSummary> result() { return runTask(std::move(*chosen), 5000); }
+    std::optional<CustomerSummary> result() { return runTask(std::move(*chosen)); }
 
     template <class T = QWidget>
     T* find(const QString& key) const

@@ -75,7 +75,7 @@ struct Opened {
         QWidget* widget = find(key);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
-    std::optional<Record> result() { return runTask(std::move(*chosen), 5000); }
+    std::optional<Record> result() { return runTask(std::move(*chosen)); }
 };
 
 using ProductPicker = Opened<ProductPickerScreen, Product>;

@@ -149,7 +149,7 @@ struct Shop {
 template <class T>
 std::optional<T> resultOf(QCoro::Task<std::optional<T>>& task)
 {
-    return runTask(std::move(task), 5000);
+    return runTask(std::move(task));
 }
 
 QString pillText(QWidget* holder, const QString& key)

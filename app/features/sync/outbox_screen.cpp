@@ -240,7 +240,8 @@ OutboxScreen::OutboxScreen(AppServices& services, QWidget* parent)
 QCoro::Task<> OutboxScreen::refresh()
 {
     // A store that cannot be read leaves the rows as they were; the failure reaches the hook.
-    co_await m_load.load(m_database.allOutboxEntries(), [this](std::vector<Json> entries) { m_entries = std::move(entries); });
+    co_await m_load.load(m_database.allOutboxEntries(),
+                         [this](std::vector<Json> entries) { m_entries = std::move(entries); });
 }
 
 QCoro::Task<> OutboxScreen::syncNow()

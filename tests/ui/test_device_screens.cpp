@@ -513,7 +513,7 @@ private Q_SLOTS:
         QVERIFY(!error->isVisible());
     }
 
-    void malformedReplyEndsTheProgressAndKeepsTheList()
+    void malformedReplyIsAnErrorAndKeepsTheList()
     {
         start(m_server->baseUrl());
         m_server->once("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "ACTIVE")}));
@@ -522,13 +522,12 @@ private Q_SLOTS:
         m_server->once("GET", devicesPath, devicesReply({broken}));
         auto* screen = push<DeviceManagementScreen>();
         QTRY_COMPARE(rows(screen).size(), 1);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Uncaught error: "));
         QTest::keyClicks(child(screen, "device_search_field"), "t");
         QTRY_COMPARE(m_server->requests().size(), 2);
         QTRY_VERIFY(!child(screen, "device_search_progress")->isVisible());
-        QVERIFY(messageBarText(*m_window).startsWith("Unexpected error: "));
         QCOMPARE(rows(screen).size(), 1);
-        QVERIFY(!child(screen, "device_search_error")->isVisible());
+        QVERIFY(child(screen, "device_search_error")->isVisible());
+        QVERIFY(!child<QLabel>(screen, "device_search_error")->text().isEmpty());
     }
 
     void aLateReplyToAnOlderSearchIsDropped()

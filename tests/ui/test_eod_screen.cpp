@@ -1,5 +1,5 @@
+#include "core/async/detach.h"
 #include "core/json/json.h"
-#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
@@ -241,11 +241,32 @@ private Q_SLOTS:
         QVERIFY(!screen->isNotOpened());
         QCOMPARE(qobject_cast<ErrorBox*>(shown(screen, "eod_error"))->message(), "No movements");
 
-        // An unreadable reply reaches the hook; the flag ends and the last view stays.
+        // An unreadable reply is an error too, with Retry; the last view stays under it.
         Json broken = session("OPEN");
         broken["opening_cash"] = 1500;
         m_server->once("GET", eodPath, FakeReply::ok(broken));
-        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(screen->load()));
+        runTask(screen->load());
+        auto* error = qobject_cast<ErrorBox*>(shown(screen, "eod_error"));
+        QVERIFY(error && !error->message().isEmpty());
+        QCOMPARE(shownText(screen, "eod_status"), "OPEN");
+        error->retryButton()->click();
+        QTRY_VERIFY(!screen->isLoading());
+        QVERIFY(!shown(screen, "eod_error"));
+        QCOMPARE(shownText(screen, "eod_status"), "OPEN");
+    }
+
+    void onlyTheLatestLoadIsShown()
+    {
+        EodScreen* screen = open(session("OPEN"));
+        FakeReply older = FakeReply::ok(session("CLOSED"));
+        older.hold = true;
+        m_server->once("GET", eodPath, older);
+        detach(screen->load());
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        runTask(screen->load());
+        m_server->releaseHeld();
+        QTRY_COMPARE(m_server->heldCount(), 0);
+        QTest::qWait(100);
         QVERIFY(!screen->isLoading());
         QCOMPARE(shownText(screen, "eod_status"), "OPEN");
     }

@@ -479,8 +479,7 @@ private Q_SLOTS:
         QCOMPARE(retry != nullptr, unreadable);
         if (!unreadable)
             return;
-        QTRY_VERIFY(shop.window.messages().current() &&
-                    shop.window.messages().current()->text.startsWith("Unexpected error: "));
+        QVERIFY(!shop.textIn("invoice_detail_error", "error_box_message").isEmpty());
         shop.server.on("GET", path, FakeReply::ok(fullInvoice()));
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(shop.find("invoice_detail_content"));

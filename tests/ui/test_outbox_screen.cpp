@@ -3,6 +3,7 @@
 #include "core/session/secure_storage.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/completion.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/spinner.h"
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace trovel;
 using namespace trovel::test;
@@ -51,10 +54,16 @@ QString saleId(int number) { return QStringLiteral("sale-%1").arg(number); }
 class DatedOutbox : public InMemoryLocalDatabase {
 public:
     QMap<QString, QString> createdAt;
+    // When set, the next read takes the rows at once but answers only once this completes.
+    std::optional<Completion<bool>> holdNext;
 
     QCoro::Task<std::vector<Json>> allOutboxEntries() override
     {
         std::vector<Json> rows = co_await InMemoryLocalDatabase::allOutboxEntries();
+        if (holdNext) {
+            const Completion<bool> hold = *std::exchange(holdNext, std::nullopt);
+            co_await hold;
+        }
         for (Json& row : rows) {
             const QString id = fromStd(row["client_transaction_id"].get<std::string>());
             if (createdAt.contains(id))
@@ -393,6 +402,27 @@ private Q_SLOTS:
         outbox.queue(2);
         QTest::mouseClick(outbox.find<QToolButton>(QStringLiteral("outbox_refresh_button")), Qt::LeftButton);
         QTRY_VERIFY(outbox.tile(saleId(2)));
+    }
+
+    void anOlderReadAnsweredLateIsDropped()
+    {
+        Outbox outbox;
+        outbox.open();
+        Completion<bool> older;
+        const auto shown = [&outbox] {
+            QWidget* tile = outbox.tile(saleId(1));
+            return tile && tile->isVisibleTo(outbox.screen);
+        };
+        outbox.database.holdNext = older;
+        QTest::mouseClick(outbox.find<QToolButton>(QStringLiteral("outbox_refresh_button")), Qt::LeftButton);
+        outbox.queue(1);
+        QTest::mouseClick(outbox.find<QToolButton>(QStringLiteral("outbox_refresh_button")), Qt::LeftButton);
+        QTRY_VERIFY(shown());
+        QVERIFY(!outbox.screen->isLoading());
+        older.complete(true);
+        QCoreApplication::processEvents();
+        QVERIFY(shown());
+        QVERIFY(!outbox.screen->isLoading());
     }
 };
 

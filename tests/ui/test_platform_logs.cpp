@@ -613,14 +613,14 @@ private Q_SLOTS:
         auto* screen = f.open<PlatformAuditLogScreen>();
         QVERIFY(settled(screen));
 
-        // A reply that breaks the reading rules reaches the error hook; the page stays.
+        // A reply that breaks the reading rules is an error with "Retry"; the pager stays on the page shown.
         f.server.once("GET", auditPath, FakeReply::ok({{"entries", Json::array()}, {"total", 20.0}}));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Uncaught error: "));
         click(screen, "audit_log_page_next");
         QTRY_COMPARE(f.sent(auditPath).size(), 2);
         QVERIFY(settled(screen));
+        QVERIFY(screen->errorText());
+        QVERIFY(child(screen, "audit_log_retry")->isVisible());
         QCOMPARE(summary(screen, "audit_log_"), "1-20 of 45");
-        QVERIFY(child(screen, "platform_audit_entry_a-0")->isVisible());
         QCOMPARE(screen->offset(), 0);
         QVERIFY(!child(screen, "audit_log_page_prev")->isEnabled());
 

@@ -322,6 +322,7 @@ private Q_SLOTS:
         refused.complete([]() -> int { throw ApiError(QStringLiteral("E"), QStringLiteral("Server down"), true, 503); });
         QVERIFY(!runTask(std::move(failing)));
         QCOMPARE(screen->loads.errorText(), std::optional<QString>(QStringLiteral("Server down")));
+        QVERIFY(!screen->loads.retryMayHelp());
         Completion<std::function<int()>> again;
         auto retry = screen->run(again);
         QCOMPARE(screen->loads.errorText(), std::nullopt);  // a new search clears the failure at once
@@ -366,6 +367,7 @@ private Q_SLOTS:
         QVERIFY(!runTask(std::move(read)));
         QCOMPARE(screen->loads.errorText(), std::optional<QString>(QStringLiteral("Reply key \"items\" is missing")));
         QVERIFY(!screen->loads.isLoading());
+        QVERIFY(screen->loads.retryMayHelp());
 
         // Any other failure ends the load as a failure too, and is thrown on.
         Completion<std::function<int()>> broken;

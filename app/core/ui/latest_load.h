@@ -30,6 +30,8 @@ public:
 
     bool isLoading() const { return m_loading; }
     const std::optional<QString>& errorText() const { return m_errorText; }
+    // Whether the failure on show was not a refusal: a reply that cannot be read may read on a second try.
+    bool retryMayHelp() const { return m_errorText && !m_refused; }
 
     // Marks a load under way with no failure and shows it; hold the number for settle.
     quint64 begin()
@@ -54,11 +56,13 @@ public:
         const QPointer<QWidget> screen(m_screen);
         std::optional<T> found;
         std::optional<QString> failedWith;
+        bool refused = false;
         std::exception_ptr unexpected;
         try {
             found = co_await std::move(reply);
         } catch (const ApiError& error) {
             failedWith = error.message();
+            refused = true;
         } catch (const ReadError& error) {
             failedWith = QString::fromUtf8(error.what());
         } catch (...) {
@@ -73,6 +77,7 @@ public:
                 applied = true;
             }
             m_errorText = failedWith;
+            m_refused = refused;
             m_show();
         }
         if (unexpected)
@@ -94,6 +99,7 @@ private:
     LatestRequest m_latest;
     bool m_loading = false;
     std::optional<QString> m_errorText;
+    bool m_refused = false;
 };
 
 }  // namespace trovel

@@ -163,36 +163,11 @@ void DeviceManagementScreen::queueSearch(const QString& text)
 
 QCoro::Task<> DeviceManagementScreen::search(QString query)
 {
-    QPointer<DeviceManagementScreen> self(this);
-    const quint64 ticket = ++m_latestSearch;
-    m_loading = true;
-    m_error.reset();
-    showState();
-    std::vector<RegisteredDevice> devices;
-    try {
-        devices = co_await DeviceApi(m_services.apiClient()).list(query);
-    } catch (const ApiError& error) {
-        if (!Navigator::stillOpen(self) || ticket != m_latestSearch)
-            co_return;
-        // The devices of the last successful search stay listed under the error.
-        m_error = error.message();
-        m_loading = false;
-        showState();
-        co_return;
-    } catch (...) {
-        // Not shown here, but the progress bar still ends.
-        if (Navigator::stillOpen(self) && ticket == m_latestSearch) {
-            m_loading = false;
-            showState();
-        }
-        throw;
-    }
-    if (!Navigator::stillOpen(self) || ticket != m_latestSearch)
-        co_return;
-    m_devices = std::move(devices);
-    m_loading = false;
-    showDevices();
-    showState();
+    // The devices of the last successful search stay listed under an error.
+    co_await m_load.load(DeviceApi(m_services.apiClient()).list(query), [this](std::vector<RegisteredDevice> devices) {
+        m_devices = std::move(devices);
+        showDevices();
+    });
 }
 
 QCoro::Task<> DeviceManagementScreen::revoke(RegisteredDevice device)
@@ -217,10 +192,11 @@ QCoro::Task<> DeviceManagementScreen::revoke(RegisteredDevice device)
 
 void DeviceManagementScreen::showState()
 {
-    m_progress->setVisible(m_loading);
-    m_errorBox->setText(m_error.value_or(QString()));
-    m_errorBox->setVisible(m_error.has_value());
-    const bool showList = !m_devices.empty() || m_loading;
+    const std::optional<QString>& error = m_load.errorText();
+    m_progress->setVisible(m_load.isLoading());
+    m_errorBox->setText(error.value_or(QString()));
+    m_errorBox->setVisible(error.has_value());
+    const bool showList = !m_devices.empty() || m_load.isLoading();
     m_results->setCurrentIndex(showList ? 0 : 1);
 }
 

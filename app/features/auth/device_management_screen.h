@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/devices/registered_device.h"
+#include "core/ui/latest_load.h"
 
 #include <QCoro/QCoroTask>
 #include <QTimer>
@@ -39,10 +40,6 @@ private:
     QTimer m_delayedSearch;
     QString m_delayedQuery;
     std::vector<RegisteredDevice> m_devices;
-    bool m_loading = false;
-    std::optional<QString> m_error;
-    // Only the reply to the latest search is shown; an older one that arrives later is dropped.
-    quint64 m_latestSearch = 0;
 
     QLineEdit* m_search;
     QAction* m_clear;
@@ -52,6 +49,7 @@ private:
     QWidget* m_list;
     QVBoxLayout* m_rows;
     EmptyState* m_empty;
+    LatestLoad m_load{this, [this] { showState(); }};
 };
 
 }  // namespace trovel

@@ -1,6 +1,5 @@
 #include "features/eod/eod_screen.h"
 
-#include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/session/auth_session.h"
@@ -29,8 +28,6 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -87,55 +84,46 @@ EodScreen::EodScreen(AppServices& services, QWidget* parent) : QWidget(parent), 
     m_body = new QVBoxLayout;
     layout->addLayout(m_body, 1);
 
-    rebuild();
     detach(load());
 }
 
-QCoro::Task<> EodScreen::load()
-{
-    QPointer<EodScreen> self(this);
-    const quint64 ticket = m_loads.begin();
-    m_loading = true;
-    m_error.reset();
-    m_notOpened = false;
-    rebuild();
+namespace {
 
-    ApiClient& client = m_services.apiClient();
+// The day as one load reads it: no session means no day is open.
+struct CashDay {
     std::optional<EodSession> session;
     std::vector<CashMovement> movements;
-    std::exception_ptr unreadable;
+};
+
+QCoro::Task<CashDay> fetchDay(EodApi days, QPointer<QWidget> screen)
+{
+    CashDay day;
+    bool notOpened = false;
     try {
-        session = co_await EodApi(client).getSession();
-        if (!Navigator::stillOpen(self))
-            co_return;
-        movements = co_await EodApi(client).listCashMovements();
+        day.session = co_await days.getSession();
     } catch (const ApiError& error) {
-        if (!Navigator::stillOpen(self) || !m_loads.isLatest(ticket))
-            co_return;
-        m_loading = false;
         // Only the session's NOT_FOUND says no day is open; the movements' is a failure.
-        if (!session && error.code() == QLatin1String("NOT_FOUND")) {
-            m_notOpened = true;
-            m_session.reset();
-            m_movements.clear();
-        } else {
-            m_error = error.message();
-        }
-        rebuild();
-        co_return;
-    } catch (...) {
-        unreadable = std::current_exception();
+        if (error.code() != QLatin1String("NOT_FOUND"))
+            throw;
+        notOpened = true;
     }
-    if (Navigator::stillOpen(self) && m_loads.isLatest(ticket)) {
-        m_loading = false;
-        if (!unreadable) {
-            m_session = std::move(session);
-            m_movements = std::move(movements);
-        }
-        rebuild();
-    }
-    if (unreadable)
-        std::rethrow_exception(unreadable);
+    if (notOpened || !Navigator::stillOpen(screen))
+        co_return day;
+    day.movements = co_await days.listCashMovements();
+    co_return day;
+}
+
+}  // namespace
+
+QCoro::Task<> EodScreen::load()
+{
+    m_notOpened = false;
+    // A failed load keeps the session shown before under the error.
+    co_await m_load.load(fetchDay(EodApi(m_services.apiClient()), this), [this](CashDay day) {
+        m_notOpened = !day.session;
+        m_session = std::move(day.session);
+        m_movements = std::move(day.movements);
+    });
 }
 
 QCoro::Task<> EodScreen::openDay()
@@ -274,7 +262,7 @@ void EodScreen::rebuild()
         m_content->hide();
         m_content->deleteLater();
     }
-    m_content = m_loading ? new CenteredSpinner(this) : buildContent();
+    m_content = m_load.isLoading() ? new CenteredSpinner(this) : buildContent();
     m_body->addWidget(m_content);
     // At once, not on the layout's next turn, so the screen never shows an empty body.
     m_content->show();
@@ -294,9 +282,10 @@ QWidget* EodScreen::buildContent()
     };
 
     stack->addWidget(eodDateCard(Clock::today(), column));
-    if (m_error) {
-        auto* box = new ErrorBox(*m_error, ErrorBox::Retry::none, column);
+    if (const std::optional<QString>& error = m_load.errorText()) {
+        auto* box = new ErrorBox(*error, ErrorBox::Retry::offered, column);
         box->setObjectName(QStringLiteral("eod_error"));
+        connect(box, &ErrorBox::retryClicked, this, [this] { detach(load()); });
         stack->addWidget(box);
     }
     if (m_notOpened)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/async/latest_request.h"
 #include "core/decimal.h"
+#include "core/ui/latest_load.h"
 #include "features/eod/cash_movement.h"
 #include "features/eod/cash_movement_dialog.h"
 #include "features/eod/close_day_dialog.h"
@@ -33,11 +33,10 @@ class EodScreen : public QWidget {
 public:
     explicit EodScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
     bool isNotOpened() const { return m_notOpened; }
     const std::optional<EodSession>& session() const { return m_session; }
     const std::vector<CashMovement>& movements() const { return m_movements; }
-    const std::optional<QString>& error() const { return m_error; }
 
     // The session, then the day's movements; NOT_FOUND for the session means no day is open.
     QCoro::Task<> load();
@@ -53,13 +52,11 @@ private:
     AppServices& m_services;
     std::optional<EodSession> m_session;
     std::vector<CashMovement> m_movements;
-    bool m_loading = true;
     bool m_notOpened = false;
-    std::optional<QString> m_error;
-    LatestRequest m_loads;
 
     QVBoxLayout* m_body;
     QWidget* m_content = nullptr;
+    LatestLoad m_load{this, [this] { rebuild(); }};
 };
 
 }  // namespace trovel

@@ -1,6 +1,5 @@
 #include "features/platform/platform_log_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/format/date_format.h"
 #include "core/layout/responsive_context.h"
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -229,39 +227,18 @@ QWidget* PlatformLogScreen::pager()
 
 QCoro::Task<> PlatformLogScreen::load()
 {
-    QPointer<PlatformLogScreen> self(this);
-    const quint64 request = m_latest.begin();
-    m_loading = true;
-    m_errorText.reset();
-    showState();
-
-    std::optional<LogPage> page;
-    std::optional<QString> failure;
-    try {
-        page = co_await fetchPage(m_offset, m_from, m_to);
-    } catch (const ApiError& error) {
-        failure = error.message();
-    } catch (...) {
-        // Not caught here: it reaches the error hook, but the load ends with it all the same.
-        if (self && m_latest.isLatest(request))
-            showFailure(std::nullopt);
-        throw;
-    }
-    if (!self || !Navigator::stillOpen(self) || !m_latest.isLatest(request))
-        co_return;
-    if (failure) {
-        showFailure(failure);
-        co_return;
-    }
-    m_loading = false;
-    // Past the end once the filters narrowed the list: go to the last page that has entries.
-    const int lastOffset = page->total > 0 ? int((page->total - 1) / pageSize) * pageSize : 0;
-    if (page->cards.empty() && page->total > 0 && lastOffset < m_offset) {
-        m_offset = lastOffset;
+    bool pastTheEnd = false;
+    co_await m_load.load(fetchPage(m_offset, m_from, m_to), [this, &pastTheEnd](LogPage page) {
+        // Past the end once the filters narrowed the list: go to the last page that has entries.
+        const int lastOffset = page.total > 0 ? int((page.total - 1) / pageSize) * pageSize : 0;
+        pastTheEnd = page.cards.empty() && page.total > 0 && lastOffset < m_offset;
+        if (pastTheEnd)
+            m_offset = lastOffset;
+        else
+            showPage(std::move(page));
+    });
+    if (pastTheEnd)
         co_await load();
-        co_return;
-    }
-    showPage(std::move(*page));
 }
 
 void PlatformLogScreen::changePage(int offset)
@@ -325,28 +302,27 @@ void PlatformLogScreen::showPage(LogPage page)
     }
     for (std::size_t i = 0; i < page.cards.size(); ++i)
         m_cards->insertWidget(int(i), page.cards[i]());
-    showState();
 }
 
-void PlatformLogScreen::showFailure(std::optional<QString> message)
+void PlatformLogScreen::showLoad()
 {
-    // The pager goes on from the page that stays shown, not from the one that failed to come.
-    m_loading = false;
-    m_offset = m_shownOffset;
-    m_errorText = std::move(message);
+    // After a failure the pager goes on from the page that stays shown, not from the one that failed to come.
+    if (m_load.errorText())
+        m_offset = m_shownOffset;
     showState();
 }
 
 void PlatformLogScreen::showState()
 {
-    m_progress->setVisible(m_loading);
-    m_error->setText(m_errorText.value_or(QString()));
-    if (m_errorText)
+    const std::optional<QString>& errorText = m_load.errorText();
+    m_progress->setVisible(m_load.isLoading());
+    m_error->setText(errorText.value_or(QString()));
+    if (errorText)
         m_body->setCurrentIndex(errorPage);
     else if (m_shownCount > 0)
         m_body->setCurrentIndex(listPage);
     else
-        m_body->setCurrentIndex(m_loading ? waitingPage : emptyPage);
+        m_body->setCurrentIndex(m_load.isLoading() ? waitingPage : emptyPage);
     m_pager->setVisible(m_total > 0);
     m_pagerText->setText(m_total > 0 ? pagerText(m_shownOffset, m_shownCount, m_total) : QString());
     m_previous->setEnabled(m_offset > 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/latest_request.h"
+#include "core/ui/latest_load.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -63,8 +63,8 @@ public:
 
     int offset() const { return m_offset; }
     std::int64_t total() const { return m_total; }
-    bool isLoading() const { return m_loading; }
-    const std::optional<QString>& errorText() const { return m_errorText; }
+    bool isLoading() const { return m_load.isLoading(); }
+    const std::optional<QString>& errorText() const { return m_load.errorText(); }
     const std::optional<QDateTime>& fromDate() const { return m_from; }
     const std::optional<QDateTime>& toDate() const { return m_to; }
 
@@ -103,7 +103,7 @@ private:
     QCoro::Task<> pickFilterDate(bool from);
     void showDates();
     void showPage(LogPage page);
-    void showFailure(std::optional<QString> message);
+    void showLoad();
     void showState();
 
     PlatformApiClient& m_client;
@@ -112,11 +112,8 @@ private:
     std::int64_t m_total = 0;
     int m_shownOffset = 0;  // of the page on show
     int m_shownCount = 0;
-    bool m_loading = true;
-    std::optional<QString> m_errorText;
     std::optional<QDateTime> m_from;
     std::optional<QDateTime> m_to;
-    LatestRequest m_latest;
 
     QWidget* m_filterCard;
     FlowLayout* m_filters;
@@ -131,6 +128,7 @@ private:
     QLabel* m_pagerText;
     QToolButton* m_previous;
     QToolButton* m_next;
+    LatestLoad m_load{this, [this] { showLoad(); }};
 };
 
 }  // namespace trovel

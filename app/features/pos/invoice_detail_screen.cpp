@@ -1,6 +1,5 @@
 #include "features/pos/invoice_detail_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/errors/error_hooks.h"
 #include "core/theme/app_colors.h"
@@ -68,42 +67,19 @@ InvoiceDetailScreen::InvoiceDetailScreen(AppServices& services, QString invoiceI
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    rebuildTitleBar();
-    rebuildBody();
     detach(load());
 }
 
 QCoro::Task<> InvoiceDetailScreen::load()
 {
-    QPointer<InvoiceDetailScreen> self(this);
-    m_loading = true;
-    m_errorText.reset();
+    co_await m_load.load(InvoiceHistoryApi(m_services.apiClient()).getDetail(m_invoiceId),
+                         [this](InvoiceDetail detail) { m_detail = std::move(detail); });
+}
 
-    std::optional<InvoiceDetail> found;
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        found = co_await InvoiceHistoryApi(m_services.apiClient()).getDetail(m_invoiceId);
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!Navigator::stillOpen(self)) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    // A reply that cannot be read may read on a second try: its error offers Retry, and the
-    // failure still reaches the uncaught-error hook.
-    m_loading = false;
-    m_detail = std::move(found);
-    m_errorText = failure ? std::optional(trovel::errorText(failure)) : failedWith;
-    m_canRetry = bool(failure);
+void InvoiceDetailScreen::showLoad()
+{
     rebuildTitleBar();
     rebuildBody();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 void InvoiceDetailScreen::preview()
@@ -178,20 +154,17 @@ void InvoiceDetailScreen::rebuildBody()
     }
     m_downloadButton = nullptr;
     m_shareButton = nullptr;
-    if (m_loading) {
+    if (m_load.isLoading()) {
         m_body = new CenteredSpinner(this);
-    } else if (m_errorText) {
+    } else if (const std::optional<QString>& errorText = m_load.errorText()) {
         auto* holder = new QWidget(this);
         auto* centre = new QVBoxLayout(holder);
         centre->setContentsMargins(24, 24, 24, 24);
-        auto* box = new ErrorBox(*m_errorText, m_canRetry ? ErrorBox::Retry::offered : ErrorBox::Retry::none, holder);
+        // A refusal is final; a reply that cannot be read may read on a second try.
+        auto* box = new ErrorBox(*errorText, m_load.retryMayHelp() ? ErrorBox::Retry::offered : ErrorBox::Retry::none,
+                                 holder);
         box->setObjectName(QStringLiteral("invoice_detail_error"));
-        connect(box, &ErrorBox::retryClicked, this, [this] {
-            m_errorText.reset();
-            m_loading = true;
-            rebuildBody();
-            detach(load());
-        });
+        connect(box, &ErrorBox::retryClicked, this, [this] { detach(load()); });
         centre->addStretch(1);
         centre->addWidget(box, 0, Qt::AlignHCenter);
         centre->addStretch(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/latest_load.h"
 #include "features/pos/invoice_detail.h"
 #include "features/pos/invoice_pdf_actions.h"
 
@@ -32,10 +33,10 @@ public:
 
     const QString& invoiceId() const { return m_invoiceId; }
     const std::optional<InvoiceDetail>& detail() const { return m_detail; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
     bool isSharing() const { return m_sharing; }
     bool isSaving() const { return m_saving; }
-    const std::optional<QString>& errorText() const { return m_errorText; }
+    const std::optional<QString>& errorText() const { return m_load.errorText(); }
 
     void preview();
     QCoro::Task<> share();
@@ -43,6 +44,7 @@ public:
 
 private:
     QCoro::Task<> load();
+    void showLoad();
     void rebuildTitleBar();
     void rebuildBody();
     QWidget* buildContent();
@@ -53,11 +55,8 @@ private:
     InvoicePdfActions m_actions;
 
     std::optional<InvoiceDetail> m_detail;
-    bool m_loading = true;
     bool m_sharing = false;
     bool m_saving = false;
-    std::optional<QString> m_errorText;
-    bool m_canRetry = false;  // the error came from a reply that could not be read
 
     QVBoxLayout* m_layout;
     QWidget* m_titleBar = nullptr;
@@ -68,6 +67,7 @@ private:
     Spinner* m_shareSpinner = nullptr;
     QPushButton* m_downloadButton = nullptr;
     QPushButton* m_shareButton = nullptr;
+    LatestLoad m_load{this, [this] { showLoad(); }};
 };
 
 }  // namespace trovel

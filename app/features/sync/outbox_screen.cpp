@@ -239,28 +239,9 @@ OutboxScreen::OutboxScreen(AppServices& services, QWidget* parent)
 
 QCoro::Task<> OutboxScreen::refresh()
 {
-    QPointer<OutboxScreen> self(this);
-    m_loading = true;
-    rebuild();
-    std::optional<std::vector<Json>> entries;
-    std::exception_ptr failure;
-    try {
-        entries = co_await m_database.allOutboxEntries();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!Navigator::stillOpen(self)) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
     // A store that cannot be read leaves the rows as they were; the failure reaches the hook.
-    if (entries)
-        m_entries = std::move(*entries);
-    m_loading = false;
-    rebuild();
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await m_load.load(m_database.allOutboxEntries(),
+                         [this](std::vector<Json> entries) { m_entries = std::move(entries); });
 }
 
 QCoro::Task<> OutboxScreen::syncNow()
@@ -320,7 +301,7 @@ void OutboxScreen::rebuild()
         m_content->hide();
         m_content->deleteLater();
     }
-    if (m_loading)
+    if (m_load.isLoading())
         m_content = new CenteredSpinner(this);
     else if (m_entries.empty())
         m_content = emptyOutbox(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json.h"
+#include "core/ui/latest_load.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -25,7 +26,7 @@ class OutboxScreen : public QWidget {
 public:
     explicit OutboxScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
     bool isSyncing() const { return m_syncRuns > 0; }
 
     QCoro::Task<> refresh();
@@ -44,13 +45,13 @@ private:
     SyncService& m_sync;
     LocalDatabase& m_database;
     std::vector<Json> m_entries;
-    bool m_loading = true;
     int m_syncRuns = 0;  // runs of this screen under way; a Retry during "Sync now" adds one
 
     QToolButton* m_syncButton;
     Spinner* m_syncSpinner;
     QVBoxLayout* m_body;
     QWidget* m_content = nullptr;
+    LatestLoad m_load{this, [this] { rebuild(); }};
 };
 
 }  // namespace trovel

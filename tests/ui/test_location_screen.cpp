@@ -17,6 +17,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -207,8 +208,10 @@ private Q_SLOTS:
 
     void theSwitchActsAtOnceAndReloads()
     {
-        Screen s(listOf(Json::array({location("loc-shop", "MAIN", "Main", "SHOP")})));
+        const Json store = location("loc-store", "GOD", "Godown", "WAREHOUSE");
+        Screen s(listOf(Json::array({location("loc-shop", "MAIN", "Main", "SHOP"), store})));
         QTRY_VERIFY(s.find("location_item_loc-shop"));
+        const QPointer<QWidget> unchanged = s.find("location_item_loc-store");
         QVERIFY(!s.find("location_item_loc-shop")->graphicsEffect());
 
         s.server.on("POST", locationsPath + "/loc-shop/status", FakeReply::error(500, "INTERNAL", "Switch failed"));
@@ -217,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(s.find<SwitchButton>("location_active_switch_loc-shop")->isChecked());
 
         s.server.on("POST", locationsPath + "/loc-shop/status", FakeReply::ok(location("loc-shop", "MAIN", "Main", "SHOP", false)));
-        s.server.on("GET", allPath, FakeReply::ok(listOf(Json::array({location("loc-shop", "MAIN", "Main", "SHOP", false)}))));
+        s.server.on("GET", allPath, FakeReply::ok(listOf(Json::array({location("loc-shop", "MAIN", "Main", "SHOP", false), store}))));
         s.find<SwitchButton>("location_active_switch_loc-shop")->click();
         QTRY_COMPARE(s.labelIn("location_item_loc-shop", "location_subtitle"), "Shop Counter · Inactive");
         QCOMPARE(QString::fromUtf8(s.server.requestsTo("POST", locationsPath + "/loc-shop/status").last().body), R"({"active":false})");
@@ -225,6 +228,7 @@ private Q_SLOTS:
         QVERIFY(dim);
         QCOMPARE(dim->opacity(), 0.55);
         QVERIFY(!s.find<SwitchButton>("location_active_switch_loc-shop")->isChecked());
+        QVERIFY2(unchanged && unchanged == s.find("location_item_loc-store"), "an unchanged row stays in place");
     }
 
     void aFailedLoadShowsItsMessage()

@@ -16,6 +16,8 @@ struct LocationDetail {
 
     // Every key is required.
     static LocationDetail fromJson(const Json& object);
+
+    bool operator==(const LocationDetail&) const = default;
 };
 
 }  // namespace trovel

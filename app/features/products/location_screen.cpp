@@ -70,8 +70,8 @@ LocationScreen::LocationScreen(AppServices& services, QWidget* parent)
     const ScrollingColumn list = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 96), 10);
     list.area->setObjectName(QStringLiteral("location_list"));
     m_rowsHolder = list.holder;
-    m_rows = list.rows;
-    m_rows->addStretch(1);
+    list.rows->addStretch(1);
+    m_rows = RowsInPlace<LocationDetail>(list.rows);
     m_pages->insertWidget(locationListPage, list.area);
 
     auto* layout = new QVBoxLayout(this);
@@ -93,7 +93,12 @@ QCoro::Task<> LocationScreen::load()
 {
     co_await m_load.load(LocationAdminApi(m_services.apiClient()).listAll(), [this](std::vector<LocationDetail> found) {
         m_locations = std::move(found);
-        rebuildRows();
+        m_rows.show(m_locations, [this](const LocationDetail& location) {
+            auto* row = new LocationRow(location, m_rowsHolder);
+            connect(row, &LocationRow::editRequested, this, [this, location] { detach(openForm(location)); });
+            connect(row, &LocationRow::switchToggled, this, [this, location] { detach(toggleActive(location)); });
+            return row;
+        });
     });
 }
 
@@ -120,22 +125,6 @@ void LocationScreen::applyState()
         m_pages->setCurrentIndex(locationErrorPage);
     } else
         m_pages->setCurrentIndex(m_locations.empty() ? locationEmptyPage : locationListPage);
-}
-
-void LocationScreen::rebuildRows()
-{
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
-    for (const LocationDetail& location : m_locations) {
-        auto* row = new LocationRow(location, m_rowsHolder);
-        connect(row, &LocationRow::editRequested, this, [this, location] { detach(openForm(location)); });
-        connect(row, &LocationRow::switchToggled, this, [this, location] { detach(toggleActive(location)); });
-        m_rows->insertWidget(at++, row);
-    }
 }
 
 }  // namespace trovel

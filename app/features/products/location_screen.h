@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/latest_load.h"
+#include "core/widgets/rows_in_place.h"
 #include "features/products/location_detail.h"
 #include "features/products/location_form.h"
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace trovel {
 
@@ -35,7 +35,6 @@ private:
     QCoro::Task<> openForm(std::optional<LocationDetail> existing);
     QCoro::Task<> toggleActive(LocationDetail location);
     void applyState();
-    void rebuildRows();
 
     AppServices& m_services;
     PendingWrite<LocationForm::CreateDraft> m_create;
@@ -45,7 +44,7 @@ private:
     QStackedWidget* m_pages;
     ErrorBox* m_error;
     QWidget* m_rowsHolder;
-    QVBoxLayout* m_rows;
+    RowsInPlace<LocationDetail> m_rows;
 };
 
 }  // namespace trovel

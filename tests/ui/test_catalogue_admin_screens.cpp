@@ -102,6 +102,14 @@ void nextDialog(std::optional<QPointer<QDialog>>& slot)
     DialogAnswerer::answerNext([&slot](QDialog& dialog) { slot = QPointer<QDialog>(&dialog); });
 }
 
+// The new tax profile form, opened with the screen's add button; none when no form opens.
+QDialog* openNewTaxProfileForm(Admin& admin, std::optional<QPointer<QDialog>>& slot)
+{
+    nextDialog(slot);
+    admin.find<QPushButton>("tax_profile_add_fab")->click();
+    return QTest::qWaitFor([&] { return slot && *slot; }) ? slot->data() : nullptr;
+}
+
 QString dialogTitle(QDialog* dialog)
 {
     return dialog->findChild<QLabel*>("dialog_title")->text();
@@ -435,11 +443,7 @@ private Q_SLOTS:
         Admin admin;
         admin.open<TaxProfileScreen>();
         std::optional<QPointer<QDialog>> slot;
-        const auto openForm = [&]() -> QDialog* {
-            nextDialog(slot);
-            admin.find<QPushButton>("tax_profile_add_fab")->click();
-            return QTest::qWaitFor([&] { return slot && *slot; }) ? slot->data() : nullptr;
-        };
+        const auto openForm = [&] { return openNewTaxProfileForm(admin, slot); };
         const auto code = [](QDialog* form) { return form->findChild<QLineEdit*>("tax_profile_code_field"); };
         const auto save = [](QDialog* form) { form->findChild<QPushButton*>("tax_profile_save_button")->click(); };
         const QString path = "/api/v1/tax-profiles";
@@ -473,11 +477,7 @@ private Q_SLOTS:
         Admin admin;
         admin.open<TaxProfileScreen>();
         std::optional<QPointer<QDialog>> slot;
-        const auto openForm = [&]() -> QDialog* {
-            nextDialog(slot);
-            admin.find<QPushButton>("tax_profile_add_fab")->click();
-            return QTest::qWaitFor([&] { return slot && *slot; }) ? slot->data() : nullptr;
-        };
+        const auto openForm = [&] { return openNewTaxProfileForm(admin, slot); };
         admin.server.on("POST", "/api/v1/tax-profiles", FakeReply::error(503, "UNAVAILABLE", "Busy", true));
         QDialog* form = openForm();
         form->findChild<QLineEdit*>("tax_profile_code_field")->setText("GST5");

@@ -101,6 +101,17 @@ struct Shop {
         return screen;
     }
 
+    // The detail of supplier s1, with 15 days' credit and an empty ledger, loaded.
+    SupplierDetailScreen* openDetail()
+    {
+        server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
+        server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array()}}));
+        auto* screen = push<SupplierDetailScreen>(QStringLiteral("s1"));
+        if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, 5000))
+            qFatal("the supplier detail did not load");
+        return screen;
+    }
+
     QString bar() const
     {
         const MessageBar* shown = const_cast<TestWindow&>(window).messages().current();
@@ -439,10 +450,7 @@ private Q_SLOTS:
     void aFailedPaymentIsRetriedUnderItsKeyAfterTheScreenIsLeft()
     {
         Shop shop;
-        shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
-        shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array()}}));
-        auto* screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
-        QTRY_VERIFY(!screen->isLoading());
+        auto* screen = shop.openDetail();
 
         // The reply is lost: the client may resend by itself, under the same key.
         shop.server.on("POST", paymentsPath, FakeReply::closeConnection());
@@ -493,11 +501,8 @@ private Q_SLOTS:
     void aChangedOrCancelledDraftLosesItsKey()
     {
         Shop shop;
-        shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
-        shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array()}}));
+        auto* screen = shop.openDetail();
         shop.server.on("POST", paymentsPath, FakeReply::error(503, "UNAVAILABLE", "Busy", true));
-        auto* screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
-        QTRY_VERIFY(!screen->isLoading());
         auto* record = screen->findChild<QPushButton*>("record_payment_fab");
 
         answerNextPayment("100", 0, "");
@@ -531,13 +536,10 @@ private Q_SLOTS:
     void aSecondPaymentIsRefusedWhileOneIsUnderWay()
     {
         Shop shop;
-        shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
-        shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array()}}));
+        auto* screen = shop.openDetail();
         FakeReply held = FakeReply::ok({{"payment_id", "p-1"}, {"duplicate", false}});
         held.hold = true;
         shop.server.on("POST", paymentsPath, held);
-        auto* screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
-        QTRY_VERIFY(!screen->isLoading());
         auto* record = screen->findChild<QPushButton*>("record_payment_fab");
         answerNextPayment("100", 0, "");
         record->click();
@@ -562,11 +564,8 @@ private Q_SLOTS:
     void signingOutClearsThePendingWrites()
     {
         Shop shop;
-        shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
-        shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array()}}));
+        auto* screen = shop.openDetail();
         shop.server.on("POST", paymentsPath, FakeReply::error(503, "UNAVAILABLE", "Busy", true));
-        auto* screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
-        QTRY_VERIFY(!screen->isLoading());
         answerNextPayment("100", 0, "");
         screen->findChild<QPushButton*>("record_payment_fab")->click();
         QTRY_VERIFY(screen->keptPayment());
@@ -581,10 +580,7 @@ private Q_SLOTS:
     void aPaymentIsReportedWhenTheReloadCannotBeRead()
     {
         Shop shop;
-        shop.server.on("GET", suppliersPath + "/s1", FakeReply::ok(detail(nullptr, nullptr, 15)));
-        shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", Json::array()}}));
-        auto* screen = shop.push<SupplierDetailScreen>(QStringLiteral("s1"));
-        QTRY_VERIFY(!screen->isLoading());
+        auto* screen = shop.openDetail();
         shop.server.on("POST", paymentsPath, FakeReply::json(201, {{"payment_id", "p-2"}, {"duplicate", false}}));
         shop.server.on("GET", suppliersPath + "/s1/ledger", FakeReply::ok({{"entries", "none"}}));
         shop.server.clearRequests();

@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace trovel {
 
 namespace {
@@ -38,6 +40,10 @@ RoleChipRow::RoleChipRow(QString keyPrefix, Taps taps, QWidget* parent)
 
 void RoleChipRow::setChoices(std::vector<ChipChoice> choices)
 {
+    const auto same = [](const ChipChoice& a, const ChipChoice& b) { return a.id == b.id && a.name == b.name; };
+    // The same choices keep their chips, so a reload leaves the focus where it was.
+    if (std::equal(choices.begin(), choices.end(), m_choices.begin(), m_choices.end(), same))
+        return;
     qDeleteAll(m_chips);
     m_chips.clear();
     m_choices = std::move(choices);

@@ -93,15 +93,14 @@ QCoro::Task<> AuditLogScreen::exportCsv()
     std::vector<QStringList> rows;
     rows.reserve(m_entries.size());
     for (const AuditLogEntry& entry : m_entries)
-        rows.push_back({formatDateTime(entry.createdAt), entry.actionCode, entry.entityType,
-                        entry.entityId.value_or(QString()), entry.actorName.value_or(QString()),
-                        entry.reason.value_or(QString())});
+        rows.push_back(QStringList{formatDateTime(entry.createdAt), entry.actionCode, entry.entityType,
+                                   entry.entityId.value_or(QString()), entry.actorName.value_or(QString()),
+                                   entry.reason.value_or(QString())});
     const QString fileName = QStringLiteral("audit-log-") + Clock::today().toString(QStringLiteral("yyyy-MM-dd")) +
                              QStringLiteral(".csv");
-    co_await shareCsv(m_services.platform(), fileName,
-                      {QStringLiteral("Date/Time"), QStringLiteral("Action"), QStringLiteral("Entity Type"),
-                       QStringLiteral("Entity Id"), QStringLiteral("Actor"), QStringLiteral("Reason")},
-                      std::move(rows));
+    const QStringList headers{QStringLiteral("Date/Time"), QStringLiteral("Action"), QStringLiteral("Entity Type"),
+                              QStringLiteral("Entity Id"), QStringLiteral("Actor"), QStringLiteral("Reason")};
+    co_await shareCsv(m_services.platform(), fileName, headers, std::move(rows));
 }
 
 QCoro::Task<> AuditLogScreen::showDetail(AuditLogEntry entry)

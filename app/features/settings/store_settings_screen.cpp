@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -293,7 +294,7 @@ SectionCard* StoreSettingsScreen::buildPrefsCard(QWidget* parent)
             if (!m_prefs)
                 return;
             NotificationPrefs changed = *m_prefs;
-            changed.*field = !(m_prefs->*field);
+            changed.*field = !((*m_prefs).*field);
             m_prefs = changed;
             showPrefs();
         });
@@ -546,7 +547,7 @@ void StoreSettingsScreen::showPrefs()
     if (!m_prefs)
         return;
     for (std::size_t i = 0; i < m_switches.size(); ++i)
-        m_switches[i]->setChecked(m_prefs->*(prefSwitches[i].field));
+        m_switches[i]->setChecked((*m_prefs).*(prefSwitches[i].field));
 }
 
 void StoreSettingsScreen::applyState()

@@ -125,6 +125,9 @@ private Q_SLOTS:
     {
         clearDialogAnswers();
         ImagePicker::setCurrent(nullptr);
+        // The openers of the test window's routes resume on the next turn of the loop, and end.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void logoFilesTakeTheRules_data()
@@ -287,6 +290,7 @@ private Q_SLOTS:
         const QList<RecordedRequest> puts = shop.server.requestsTo("PUT", userPath + "/roles");
         QCOMPARE(QString::fromUtf8(puts[0].body), R"({"role_ids":["r-a"]})");
         QCOMPARE(QString::fromUtf8(puts[1].body), R"({"role_ids":["r-a","r-c"]})");
+        QTRY_VERIFY(child<QPushButton>(screen, "staff_detail_role_chip_r-c")->isEnabled());
     }
 
     void theAuditLogSearchesShowsAndExports()
@@ -316,15 +320,16 @@ private Q_SLOTS:
         QCOMPARE(shop.server.countOf("GET", auditPath), 2);
         QCOMPARE(shop.server.requests().last().target(), auditPath + "?q=a+b&limit=50&offset=0");
 
-        DialogAnswerer::answerNext([](QDialog& dialog) {
+        bool shown = false;
+        DialogAnswerer::answerNext([&shown](QDialog& dialog) {
             QCOMPARE(child<QLabel>(&dialog, "audit_log_detail_entity")->text(), "Entity: EOD_SESSION (42)");
             QCOMPARE(child<QPlainTextEdit>(&dialog, "audit_log_detail_json")->toPlainText(),
                      "{\n  \"status\": \"CLOSED\",\n  \"counted_cash\": \"18000.00\",\n  \"lines\": [\n    {\n"
                      "      \"b\": 1,\n      \"a\": 2\n    }\n  ]\n}");
-            clickButton(dialog, "Close");
+            shown = clickButton(dialog, "Close");
         });
         QTest::keyClick(child<QWidget>(screen, "audit_log_item_a-1"), Qt::Key_Return);
-        QTRY_COMPARE(DialogAnswerer::pendingAnswers(), 0);
+        QTRY_VERIFY(shown);
 
         child<QToolButton>(screen, "audit_log_export_csv_button")->click();
         QTRY_COMPARE(shop.share.calls, 1);

@@ -1,3 +1,4 @@
+#include "core/json/pretty_json.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/dialog_answerer.h"
@@ -211,9 +212,9 @@ private Q_SLOTS:
     void prettyJsonKeepsOrderAndNeverFails()
     {
         const Json value = {{"zeta", 1}, {"alpha", {{"b", true}}}};
-        QCOMPARE(PlatformLogCommon::prettyJson(value), "{\n  \"zeta\": 1,\n  \"alpha\": {\n    \"b\": true\n  }\n}");
+        QCOMPARE(prettyJson(value), "{\n  \"zeta\": 1,\n  \"alpha\": {\n    \"b\": true\n  }\n}");
         const Json broken = {{"name", std::string("bad \xFF byte")}};
-        QVERIFY(PlatformLogCommon::prettyJson(broken).contains("bad "));
+        QVERIFY(prettyJson(broken).contains("bad "));
     }
 
     void monoBlockHeightIsCapped_data()

@@ -11,7 +11,7 @@ namespace {
 Json grant(const DemoShop& shop, const DemoUser& user, const TokenPair& tokens, const TokenStore& sessions)
 {
     Json permissions = Json::array();
-    for (const QString& code : user.permissions)
+    for (const QString& code : shop.permissionsOf(user))
         permissions.push_back(code.toStdString());
     Json reply = tokenGrant(tokens, sessions);
     reply["tenant_id"] = shop.tenant.id.toStdString();
@@ -32,8 +32,11 @@ JsonReply login(DemoState& state, const Json& body)
     const QString username = requireText(body, "username");
     const QString password = requireText(body, "password");
     for (DemoShop& shop : state.data.shops) {
-        const DemoUser* user = shop.findUserByName(username);
+        DemoUser* user = shop.findUserByName(username);
         if (user && user->password == password) {
+            if (user->status != QLatin1String("ACTIVE"))
+                throw HttpError{403, "USER_INACTIVE", QStringLiteral("This account is not active")};
+            user->lastLoginAt = QDateTime::currentDateTimeUtc();
             const TokenPair tokens = state.shopSessions.open({user->id, shop.tenant.id, deviceUuid});
             markSeen(shop, deviceUuid);
             return {grant(shop, *user, tokens, state.shopSessions)};
@@ -52,7 +55,7 @@ JsonReply refresh(DemoState& state, const Json& body)
     const auto& [session, tokens] = *rotated;
     DemoShop* shop = state.data.findShop(session.tenantId);
     const DemoUser* user = shop ? shop->findUserById(session.subjectId) : nullptr;
-    if (!user) {
+    if (!user || user->status != QLatin1String("ACTIVE")) {
         state.shopSessions.close(tokens.refreshToken);
         throw refreshRefused();
     }

@@ -17,6 +17,28 @@ Record* findBy(std::vector<Record>& records, Field field, const QString& value)
 
 DemoUser* DemoShop::findUserById(const QString& id) { return findBy(users, &DemoUser::id, id); }
 DemoUser* DemoShop::findUserByName(const QString& username) { return findBy(users, &DemoUser::username, username); }
+DemoRole* DemoShop::findRole(const QString& id) { return findBy(roles, &DemoRole::id, id); }
+
+QStringList DemoShop::permissionsOf(const DemoUser& user) const
+{
+    QStringList codes;
+    for (const DemoRole& role : roles) {
+        if (!user.roleIds.contains(role.id))
+            continue;
+        for (const QString& code : role.permissions) {
+            if (!codes.contains(code))
+                codes.append(code);
+        }
+    }
+    return codes;
+}
+
+void DemoShop::recordAudit(DemoAuditEntry entry)
+{
+    entry.id = QStringLiteral("audit-%1").arg(nextAuditNumber++);
+    entry.createdAt = QDateTime::currentDateTimeUtc();
+    auditLog.push_back(std::move(entry));
+}
 DemoDevice* DemoShop::findDeviceById(const QString& id) { return findBy(devices, &DemoDevice::id, id); }
 DemoDevice* DemoShop::findDeviceByUuid(const QString& deviceUuid)
 {

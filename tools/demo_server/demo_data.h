@@ -28,12 +28,39 @@ struct DemoTenant {
     Branding branding;
 };
 
+// A role of the shop: a system role comes with the shop, a custom one the shop made itself.
+struct DemoRole {
+    QString id;
+    QString name;
+    QString description;  // empty when none
+    bool systemRole = false;
+    QStringList permissions;
+};
+
+// A shop user; what it may do follows from its roles (DemoShop::permissionsOf), so a role change
+// shows at its next sign-in. Only an ACTIVE user signs in.
 struct DemoUser {
     QString id;
     QString username;
     QString password;
     QString displayName;
-    QStringList permissions;
+    QStringList roleIds;
+    QString status = QStringLiteral("ACTIVE");  // ACTIVE, INACTIVE or another the server set
+    QString phone{};  // each empty when none
+    QString email{};
+    std::optional<QDateTime> lastLoginAt{};
+};
+
+// One event of the shop's audit trail; each optional text is empty when none.
+struct DemoAuditEntry {
+    QString id;
+    QString actorName;
+    QString actionCode;
+    QString entityType;
+    QString entityId;
+    QString reason;
+    QString afterJson;  // the record after the action as JSON object text
+    QDateTime createdAt;
 };
 
 // A super-administrator of the console.
@@ -274,7 +301,11 @@ struct PairingCode {
 // One tenant with everything it owns.
 struct DemoShop {
     DemoTenant tenant;
+    std::vector<DemoRole> roles;
     std::vector<DemoUser> users;
+    int nextUserNumber = 1;
+    std::vector<DemoAuditEntry> auditLog;  // oldest first
+    int nextAuditNumber = 1;
     std::vector<DemoProduct> products;
     std::vector<DemoCustomer> customers;
     std::vector<DemoLocation> locations;
@@ -305,6 +336,11 @@ struct DemoShop {
     int nextBatchNumber = 1;
 
     DemoUser* findUserById(const QString& id);
+    DemoRole* findRole(const QString& id);
+    // The codes of the user's roles, in role order, each once.
+    QStringList permissionsOf(const DemoUser& user) const;
+    // Adds an event at the current time.
+    void recordAudit(DemoAuditEntry entry);
     DemoUser* findUserByName(const QString& username);
     DemoDevice* findDeviceById(const QString& id);
     DemoDevice* findDeviceByUuid(const QString& deviceUuid);
@@ -338,6 +374,8 @@ DemoData seededDemoData();
 void seedCatalogue(DemoShop& shop);
 // The opening stock of every product by batch and location, expiry dates counted from today.
 void seedStock(DemoShop& shop, const QDate& today);
+// The seeded shop's audit trail, dated back from now, more than a page of it.
+std::vector<DemoAuditEntry> seededAuditLog(const QDateTime& now);
 // The seeded shop's suppliers, their ledgers dated back from now.
 std::vector<DemoSupplier> seededSuppliers(const QDateTime& now);
 

@@ -18,12 +18,24 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
     DemoShop shop;
     shop.tenant = {"tenant-sri-murugan", "Sri Murugan Feeds", "33ABCPM1234C1Z5", "Erode",
                    {"Sri Murugan Feeds", "Cattle, Poultry & Aqua Feeds · Erode"}};
-    shop.users = {
-        {"user-owner", "owner", "Owner@123", "Senthil Murugan", everyPermission},
-        {"user-cashier", "cashier", "Cashier@123", "Priya Ramesh", {"pos.sell"}},
-        {"user-store", "storekeeper", "Store@123", "Karthik Selvam",
+    shop.roles = {
+        {"role-owner", "Owner", "Every permission of the shop", true, everyPermission},
+        {"role-cashier", "Cashier", "Bills sales at the counter", true, {"pos.sell"}},
+        {"role-store", "Store Keeper", "Goods in, stock counts & the catalogue", true,
          {"grn.post", "stock.count", "product.manage", "supplier.manage"}},
+        {"role-accounts", "Accounts & Reports", "", false, {"report.view", "cash.eod_close"}},
     };
+    shop.users = {
+        {"user-owner", "owner", "Owner@123", "Senthil Murugan", {"role-owner"}, "ACTIVE", "+919842000001",
+         "owner@srimuruganfeeds.example", now.addDays(-1)},
+        {"user-cashier", "cashier", "Cashier@123", "Priya Ramesh", {"role-cashier"}, "ACTIVE", "+919842000002", ""},
+        {"user-store", "storekeeper", "Store@123", "Karthik Selvam", {"role-store"}, "ACTIVE", "", "",
+         now.addDays(-3)},
+        {"user-former", "former", "Former@123", "Ramesh Babu", {"role-cashier"}, "INACTIVE", "", "",
+         now.addDays(-90)},
+        {"user-trainee", "trainee", "Trainee@123", "Anitha Kumar", {}, "PENDING_ACTIVATION", "", ""},
+    };
+    shop.nextUserNumber = 1;
     shop.products = {
         {"prod-cattle-50", "CF-50", "Cattle Feed Pellets 50 kg", "மாட்டுத் தீவனம் 50 கிலோ", "uom-bag", "tax-exempt",
          "1650.00", "1580.00", true, false, true, "cat-cattle", "23099010", "BAG", "20"},
@@ -101,6 +113,8 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
         // A type outside the usual five; inactive, so the counter's choice stays as it was.
         {"loc-cold", "Cold Room (medicines)", "COLD", "COLD_STORE", false},
     };
+    shop.auditLog = seededAuditLog(now);
+    shop.nextAuditNumber = int(shop.auditLog.size()) + 1;
     shop.suppliers = seededSuppliers(now);
     shop.nextSupplierNumber = int(shop.suppliers.size()) + 1;
     // The seeded ledgers mention three earlier invoices, kept only as ledger lines.

@@ -194,6 +194,12 @@ JsonReply closeSession(DemoState& state, const QHttpServerRequest& request)
                                       formatFixed(variance, moneyScale),
                                       reason,
                                       QDateTime::currentDateTimeUtc()};
+    caller.shop.recordAudit({{}, caller.user.displayName, "EOD_CLOSED", "EOD_SESSION", day.sessionId, reason,
+                             QString::fromStdString(Json{{"status", "CLOSED"},
+                                                         {"counted_cash", fixed(actual)},
+                                                         {"variance", fixed(variance)}}
+                                                        .dump()),
+                             {}});
     return {{{"session_id", day.sessionId.toStdString()},
              {"expected_cash", fixed(figures.expected)},
              {"actual_cash", fixed(actual)},

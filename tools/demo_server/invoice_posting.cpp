@@ -170,6 +170,14 @@ JsonReply postInvoice(DemoState& state, const QHttpServerRequest& request)
     if (customer)
         chargeCustomer(shop, *customer, invoice, tenders.credit);
     const DemoInvoice& posted = shop.invoices.emplace_back(std::move(invoice));
+    if (!posted.overrideReason.isEmpty())
+        shop.recordAudit({{}, caller.user.displayName, "CREDIT_LIMIT_OVERRIDE", "INVOICE", posted.id,
+                          posted.overrideReason,
+                          QString::fromStdString(Json{{"customer_id", posted.customerId.toStdString()},
+                                                      {"grand_total", posted.grandTotal.toStdString()},
+                                                      {"payment_status", posted.paymentStatus.toStdString()}}
+                                                     .dump()),
+                          {}});
     return {finalizeJson(posted, false), 201};
 }
 

@@ -12,14 +12,15 @@ ShopCaller requireShopCaller(DemoState& state, const QHttpServerRequest& request
         throw accessRefused();
     DemoShop* shop = state.data.findShop(session->tenantId);
     DemoUser* user = shop ? shop->findUserById(session->subjectId) : nullptr;
-    if (!user)
+    // A user switched off is signed out at its next request.
+    if (!user || user->status != QLatin1String("ACTIVE"))
         throw accessRefused();
     return {*shop, *user, *session};
 }
 
 void requirePermission(const ShopCaller& caller, const QString& code)
 {
-    if (!caller.user.permissions.contains(code))
+    if (!caller.shop.permissionsOf(caller.user).contains(code))
         throw HttpError{403, "FORBIDDEN", QStringLiteral("You do not have the permission %1").arg(code)};
 }
 

@@ -16,9 +16,12 @@ QString startupBanner(const QString& baseUrl, const DemoData& data)
     QString text = QStringLiteral("Trovel demo server listening on %1\n").arg(baseUrl);
     for (const DemoShop& shop : data.shops) {
         text += QStringLiteral("Shop sign-in, %1 (username, password, name: permissions):\n").arg(shop.tenant.name);
-        for (const DemoUser& user : shop.users)
-            text += row(user.username, user.password,
-                        QStringLiteral("%1: %2").arg(user.displayName, user.permissions.join(QStringLiteral(", "))));
+        for (const DemoUser& user : shop.users) {
+            const QString who = user.status == QLatin1String("ACTIVE")
+                                    ? shop.permissionsOf(user).join(QStringLiteral(", "))
+                                    : user.status + QStringLiteral(", cannot sign in");
+            text += row(user.username, user.password, QStringLiteral("%1: %2").arg(user.displayName, who));
+        }
     }
     text += QStringLiteral("Console sign-in (Platform Admin Login):\n");
     for (const DemoAdmin& admin : data.admins)

@@ -57,9 +57,14 @@ QString errorText(const std::exception_ptr& error)
     }
 }
 
+void printFailure(const QString& lead, const std::exception_ptr& error)
+{
+    qWarning().noquote() << lead + errorText(error) + QLatin1Char('\n') + kindOf(error);
+}
+
 void printUncaughtError(const std::exception_ptr& error)
 {
-    qWarning().noquote() << QStringLiteral("Uncaught error: ") + errorText(error) + QLatin1Char('\n') + kindOf(error);
+    printFailure(QStringLiteral("Uncaught error: "), error);
 }
 
 void reportUncaughtError(const std::exception_ptr& error)

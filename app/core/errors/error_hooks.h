@@ -10,6 +10,9 @@ namespace trovel {
 // ReadError or a transport failure, the what() of any other exception.
 QString errorText(const std::exception_ptr& error);
 
+// Prints lead with the failure's text and, on the next line, the kind of failure.
+void printFailure(const QString& lead, const std::exception_ptr& error);
+
 // Prints "Uncaught error: " with the text and, on the next line, the kind of failure.
 void printUncaughtError(const std::exception_ptr& error);
 

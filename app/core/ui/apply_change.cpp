@@ -47,7 +47,7 @@ QCoro::Task<> switchActive(QWidget* screen, bool activate, ActiveSwitchTexts tex
     const bool yes = co_await confirm(screen, texts.title, texts.message,
                                       activate ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate"),
                                       activate ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
-                                      std::move(confirmKey));
+                                      std::move(confirmKey), texts.titleIcon);
     if (!yes || !Navigator::stillOpen(self))
         co_return;
     co_await applyChange(screen, postStatus(activate), std::move(reload), std::move(texts.doneText));

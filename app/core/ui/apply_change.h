@@ -27,6 +27,8 @@ struct ActiveSwitchTexts {
     QString title;
     QString message;
     QString doneText;
+    // A Material icon before the title, in the confirming button's colour; none when empty.
+    QString titleIcon = {};
 };
 
 // Deactivates (activate false) or reactivates a record after the user confirms with a red

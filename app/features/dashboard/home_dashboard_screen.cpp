@@ -4,6 +4,7 @@
 #include "core/session/auth_session.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/button_text.h"
+#include "features/auditlog/audit_log_screen.h"
 #include "features/auth/device_management_screen.h"
 #include "features/auth/generate_pairing_code_screen.h"
 #include "features/customers/customer_list_screen.h"
@@ -15,6 +16,8 @@
 #include "features/products/product_list_screen.h"
 #include "features/products/tax_profile_screen.h"
 #include "features/returns/return_screen.h"
+#include "features/settings/store_settings_screen.h"
+#include "features/staff/staff_list_screen.h"
 #include "features/sync/outbox_screen.h"
 #include "root/app_services.h"
 
@@ -74,6 +77,14 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     if (session.hasPermission(QStringLiteral("tenant.admin")))
         addTile(QStringLiteral("Financial Years"), "open_financial_years_tile",
                 opens([](AppServices& s) { return new DocSeriesScreen(s); }));
+    if (session.hasPermission(QStringLiteral("tenant.admin"))) {
+        addTile(QStringLiteral("Store Settings"), "open_store_settings_tile",
+                opens([](AppServices& s) { return new StoreSettingsScreen(s); }));
+        addTile(QStringLiteral("Audit Log"), "open_audit_log_tile",
+                opens([](AppServices& s) { return new AuditLogScreen(s); }));
+    }
+    if (session.hasPermission(QStringLiteral("user.manage")))
+        addTile(QStringLiteral("Staff"), "open_staff_tile", opens([](AppServices& s) { return new StaffListScreen(s); }));
 }
 
 }  // namespace trovel

@@ -1,6 +1,7 @@
 #include "features/platform/platform_audit_log_screen.h"
 
 #include "core/format/date_format.h"
+#include "core/json/pretty_json.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/shell_look.h"
 #include "features/platform/log_entry_card.h"
@@ -88,10 +89,10 @@ AuditLogDetailScreen::AuditLogDetailScreen(PlatformAuditLogEntry entry, QWidget*
     addRowIfSet(QStringLiteral("IP address"), m_entry.ipAddress);
     addRowIfSet(QStringLiteral("User agent"), m_entry.userAgent);
     if (m_entry.before)
-        addBlock(PlatformLogCommon::monoBlock(QStringLiteral("Before"), PlatformLogCommon::prettyJson(*m_entry.before),
+        addBlock(PlatformLogCommon::monoBlock(QStringLiteral("Before"), prettyJson(*m_entry.before),
                                               QStringLiteral("audit_log_detail_before_json")));
     if (m_entry.after)
-        addBlock(PlatformLogCommon::monoBlock(QStringLiteral("After"), PlatformLogCommon::prettyJson(*m_entry.after),
+        addBlock(PlatformLogCommon::monoBlock(QStringLiteral("After"), prettyJson(*m_entry.after),
                                               QStringLiteral("audit_log_detail_after_json")));
 }
 

@@ -1,6 +1,7 @@
 #include "features/platform/platform_error_log_screen.h"
 
 #include "core/format/date_format.h"
+#include "core/json/pretty_json.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/elided_label.h"
@@ -128,7 +129,7 @@ ErrorLogDetailScreen::ErrorLogDetailScreen(PlatformErrorLogEntry entry, QWidget*
     addRowIfSet(QStringLiteral("Actor (platform admin) ID"), m_entry.actorPlatformAdminId);
     if (m_entry.requestBody)
         addBlock(PlatformLogCommon::monoBlock(QStringLiteral("Request body"),
-                                              PlatformLogCommon::prettyJson(*m_entry.requestBody),
+                                              prettyJson(*m_entry.requestBody),
                                               QStringLiteral("error_log_detail_request_body")));
     if (m_entry.stackTrace) {
         const QString trace = *m_entry.stackTrace;

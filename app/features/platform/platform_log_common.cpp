@@ -102,11 +102,6 @@ QColor PlatformLogCommon::actionColor(const QString& code)
     return indigo;
 }
 
-QString PlatformLogCommon::prettyJson(const Json& value)
-{
-    return fromStd(value.dump(2, ' ', false, Json::error_handler_t::replace));
-}
-
 QLineEdit* PlatformLogCommon::filterField(const QString& label, int width, const QString& key)
 {
     auto* field = new QLineEdit;

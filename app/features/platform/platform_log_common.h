@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/json/json.h"
-
 #include <QColor>
 #include <QString>
 
@@ -19,9 +17,6 @@ public:
     static QString formatActionCode(const QString& code);
     // Red for codes that end a thing, green for those that start one, else indigo.
     static QColor actionColor(const QString& code);
-    // Indented by two spaces, keys in the order received; text that cannot be encoded is
-    // replaced rather than failing.
-    static QString prettyJson(const Json& value);
 
     // A filter text box of width, with label as its placeholder and accessible name and a
     // button that clears it.

@@ -6,10 +6,10 @@
 #include "core/widgets/chip_label.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_label.h"
+#include "core/widgets/section_card.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/product_avatar.h"
 #include "features/products/product_detail.h"
-#include "features/products/section_card.h"
 #include "features/reports/stock_summary.h"
 
 #include <QHBoxLayout>

@@ -12,12 +12,12 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/rose_box.h"
 #include "core/widgets/screen_title_bar.h"
+#include "core/widgets/section_card.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_row.h"
 #include "features/products/entry_list_editor.h"
 #include "features/products/product_admin_api.h"
-#include "features/products/section_card.h"
 #include "root/app_services.h"
 
 #include <QHBoxLayout>

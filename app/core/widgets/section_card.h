@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/card_frame.h"
 
 class QLabel;
@@ -7,13 +8,14 @@ class QVBoxLayout;
 
 namespace trovel {
 
-// A titled card of the product screens: an icon badge, the title and its subtitle, a divider,
-// then the card's own rows or controls.
+// A titled card of a form or detail screen: an icon badge in the accent colour, the title and
+// its subtitle, a divider, then the card's own rows or controls.
 class SectionCard : public CardFrame {
     Q_OBJECT
 public:
-    // icon is a Material icon name.
-    SectionCard(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+    // icon is a Material icon name; the badge shows it in accent on a pale ground of accent.
+    SectionCard(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr,
+                const QColor& accent = AppColors::primary);
 
     QVBoxLayout* body() const { return m_body; }
     // A row with the label at the left and the value at the right.

@@ -1,6 +1,5 @@
-#include "features/products/section_card.h"
+#include "core/widgets/section_card.h"
 
-#include "core/theme/app_colors.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
 
@@ -11,15 +10,28 @@
 
 namespace trovel {
 
-SectionCard::SectionCard(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent)
+namespace {
+
+// The badge's ground: the accent at a sixth of its strength over white.
+QColor sectionBadgeGround(const QColor& accent)
+{
+    constexpr int strength = 42;
+    const auto mix = [](int channel) { return 255 - (255 - channel) * strength / 255; };
+    return QColor(mix(accent.red()), mix(accent.green()), mix(accent.blue()));
+}
+
+}  // namespace
+
+SectionCard::SectionCard(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent,
+                         const QColor& accent)
     : CardFrame(parent)
 {
     auto* badge = new QLabel(this);
     badge->setFixedSize(36, 36);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 10px;").arg(AppColors::primaryContainer.name()));
-    badge->setPixmap(IconFont::icon(icon, AppColors::primary, 20).pixmap(20, 20));
+        QStringLiteral("background: %1; border-radius: 10px;").arg(sectionBadgeGround(accent).name()));
+    badge->setPixmap(IconFont::icon(icon, accent, 20).pixmap(20, 20));
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(2);

@@ -1,0 +1,126 @@
+#include "features/auditlog/audit_log_screen.h"
+
+#include "core/async/detach.h"
+#include "core/export/csv_export.h"
+#include "core/format/date_format.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/time/clock.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/route_timer.h"
+#include "core/widgets/gradient_banner.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/search_result_rows.h"
+#include "core/widgets/search_results_panel.h"
+#include "features/auditlog/audit_log_api.h"
+#include "features/auditlog/audit_log_detail_dialog.h"
+#include "features/auditlog/audit_log_row.h"
+#include "root/app_services.h"
+
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+const QColor auditBannerFrom = QColor::fromRgba(0xFF334155);
+const QColor auditBannerTo = QColor::fromRgba(0xFF0F172A);
+
+}  // namespace
+
+AuditLogScreen::AuditLogScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
+{
+    AppTheme::fillBackground(this);
+
+    // The delay runs only while the screen is open, so a pause pending as it closes searches nothing.
+    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
+
+    auto* titleBar = new ScreenTitleBar(QStringLiteral("Audit Log"), this);
+    m_export = titleBar->addAction(QStringLiteral("download"), QStringLiteral("Export CSV"),
+                                   QStringLiteral("audit_log_export_csv_button"));
+    connect(m_export, &QToolButton::clicked, this, [this] { detach(exportCsv()); });
+
+    m_field = new SearchField(QStringLiteral("audit_log_search_field"), QStringLiteral("Search by action or entity type"),
+                              this);
+    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
+
+    SearchResultsLook look;
+    look.namePrefix = QStringLiteral("audit_log");
+    look.accent = AppColors::secondary;
+    look.track = AppColors::secondaryContainer;
+    look.errorTopMargin = 0;
+    look.rowMargins = QMargins(16, 12, 16, 16);
+    look.emptyIcon = QStringLiteral("history");
+    look.emptyText = QStringLiteral("No audit entries found");
+    m_results = new SearchResultsPanel(look, this);
+
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(16, 16, 16, 12);
+    top->setSpacing(12);
+    top->addWidget(gradientBanner(QStringLiteral("security"), QStringLiteral("Audit Trail & Security"),
+                                  QStringLiteral("Immutable event record of overrides, EOD closures & approvals"),
+                                  auditBannerFrom, auditBannerTo, this));
+    top->addWidget(m_field);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(titleBar);
+    layout->addLayout(top);
+    layout->addWidget(m_results, 1);
+
+    applyState();
+    setFocusProxy(m_field);
+    detach(search(QString()));
+}
+
+QCoro::Task<> AuditLogScreen::search(QString q)
+{
+    const quint64 request = m_search.begin();
+    co_await m_search.settle(request, AuditLogApi(m_services.apiClient()).list(q),
+                             [this](std::vector<AuditLogEntry> found) {
+                                 m_entries = std::move(found);
+                                 rebuildRows();
+                             });
+}
+
+QCoro::Task<> AuditLogScreen::exportCsv()
+{
+    std::vector<QStringList> rows;
+    rows.reserve(m_entries.size());
+    for (const AuditLogEntry& entry : m_entries)
+        rows.push_back(QStringList{formatDateTime(entry.createdAt), entry.actionCode, entry.entityType,
+                                   entry.entityId.value_or(QString()), entry.actorName.value_or(QString()),
+                                   entry.reason.value_or(QString())});
+    const QString fileName = QStringLiteral("audit-log-") + Clock::today().toString(QStringLiteral("yyyy-MM-dd")) +
+                             QStringLiteral(".csv");
+    const QStringList headers{QStringLiteral("Date/Time"), QStringLiteral("Action"), QStringLiteral("Entity Type"),
+                              QStringLiteral("Entity Id"), QStringLiteral("Actor"), QStringLiteral("Reason")};
+    co_await shareCsv(m_services.platform(), fileName, headers, std::move(rows));
+}
+
+QCoro::Task<> AuditLogScreen::showDetail(AuditLogEntry entry)
+{
+    co_await showDialog(new AuditLogDetailDialog(entry, this));
+}
+
+void AuditLogScreen::applyState()
+{
+    m_export->setVisible(!m_entries.empty());
+    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_entries.empty());
+}
+
+void AuditLogScreen::rebuildRows()
+{
+    showRowsFor(m_results, m_entries, [this](const AuditLogEntry& entry, QWidget* parent) {
+        auto* row = new AuditLogRow(entry, parent);
+        connect(row, &AuditLogRow::tapped, this, [this, entry] { detach(showDetail(entry)); });
+        return row;
+    });
+}
+
+}  // namespace trovel

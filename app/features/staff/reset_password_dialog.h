@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/session/pending_writes.h"
+#include "core/ui/form_dialog.h"
+#include "core/ui/pending_form.h"
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QLineEdit;
+
+namespace trovel {
+
+class ApiClient;
+
+// "Reset Password": a new password for an account. It sends it itself and closes as accepted
+// once the server took it; a refusal stays open with its message, and the same password sent
+// again goes under the same repeat key.
+class ResetPasswordDialog : public FormDialog {
+    Q_OBJECT
+public:
+    ResetPasswordDialog(QWidget* parent, ApiClient& api, QString userId, PendingWrite<QString> reset);
+
+protected:
+    QString check() override;
+    void accept() override;
+    void reject() override;
+
+private:
+    QCoro::Task<> save();
+    void showSaving();
+
+    ApiClient& m_api;
+    QString m_userId;
+    PendingForm<QString> m_reset;
+    bool m_saving = false;
+    QLineEdit* m_password;
+    QLabel* m_passwordMessage;
+    QLabel* m_saveError;
+};
+
+// The pending reset of one account's password, kept for the signed-in account.
+PendingWrite<QString> pendingPasswordReset(PendingWrites& writes, const QString& userId);
+
+// Answers whether the password was reset.
+QCoro::Task<bool> askResetPassword(QWidget* parent, ApiClient& api, QString userId, PendingWrite<QString> reset);
+
+}  // namespace trovel

@@ -1,0 +1,138 @@
+#include "features/staff/staff_form_dialog.h"
+
+#include "core/async/detach.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/labelled_field.h"
+#include "core/widgets/role_chip_row.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "features/staff/staff_api.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+constexpr int minimumPasswordLength = 8;
+
+enum RolesPage { rolesLoading, rolesFailed, rolesShown };
+
+std::optional<QString> blankAsNone(const QLineEdit* field)
+{
+    const QString text = field->text().trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+}  // namespace
+
+QString staffPasswordMessage(const QString& password)
+{
+    return password.size() < minimumPasswordLength ? QStringLiteral("At least 8 characters") : QString();
+}
+
+StaffFormDialog::StaffFormDialog(QWidget* parent, ApiClient& api)
+    : FormDialog(parent, QStringLiteral("Add Staff"), QStringLiteral("Add")), m_api(api)
+{
+    setObjectName(QStringLiteral("staff_form_dialog"));
+    setMinimumWidth(460);
+    submitButton()->setObjectName(QStringLiteral("staff_form_submit"));
+
+    m_username = addField(QStringLiteral("Username"), QStringLiteral("person"), QStringLiteral("staff_username_field"));
+    m_usernameMessage = addFieldMessage(QStringLiteral("staff_username_message"));
+    content()->addWidget(m_usernameMessage);
+    auto* password = new LabelledField(QStringLiteral("Password"), QStringLiteral("lock"), this);
+    password->setObscured(true);
+    m_password = password->edit();
+    m_password->setObjectName(QStringLiteral("staff_password_field"));
+    content()->addWidget(password);
+    m_passwordMessage = addFieldMessage(QStringLiteral("staff_password_message"));
+    content()->addWidget(m_passwordMessage);
+    m_displayName =
+        addField(QStringLiteral("Display Name"), QStringLiteral("badge"), QStringLiteral("staff_display_name_field"));
+    m_displayNameMessage = addFieldMessage(QStringLiteral("staff_display_name_message"));
+    content()->addWidget(m_displayNameMessage);
+    m_phone = addField(QStringLiteral("Phone (optional)"), QStringLiteral("phone"), QStringLiteral("staff_phone_field"));
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_email = addField(QStringLiteral("Email (optional)"), QStringLiteral("email"), QStringLiteral("staff_email_field"));
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+
+    content()->addWidget(styledLabel(QStringLiteral("Roles"), 14, QFont::Bold, AppColors::mainText, this));
+    m_roles = new QStackedWidget(this);
+    m_roles->addWidget(new Spinner(24, AppColors::primary, m_roles));
+    QLabel* failed = styledLabel(QStringLiteral("Failed to load roles"), 13, QFont::Normal, AppColors::error, m_roles);
+    failed->setObjectName(QStringLiteral("staff_roles_error"));
+    m_roles->addWidget(failed);
+    m_roleChips = new RoleChipRow(QStringLiteral("staff_role_chip_"), RoleChipRow::Taps::select, m_roles);
+    m_roles->addWidget(m_roleChips);
+    m_roles->setCurrentIndex(rolesLoading);
+    content()->addWidget(m_roles);
+    m_username->setFocus();
+}
+
+QLineEdit* StaffFormDialog::addField(const QString& label, const QString& icon, const QString& key)
+{
+    auto* field = new LabelledField(label, icon, this);
+    field->edit()->setObjectName(key);
+    content()->addWidget(field);
+    return field->edit();
+}
+
+void StaffFormDialog::showEvent(QShowEvent* event)
+{
+    FormDialog::showEvent(event);
+    if (m_rolesAsked)
+        return;
+    m_rolesAsked = true;
+    // After the first frame, as the dialog is drawn before it asks.
+    QTimer::singleShot(0, this, [this] { detach(loadRoles()); });
+}
+
+QCoro::Task<> StaffFormDialog::loadRoles()
+{
+    QPointer<StaffFormDialog> self(this);
+    std::vector<Role> roles;
+    bool loaded = false;
+    try {
+        roles = co_await StaffApi(m_api).listRoles();
+        loaded = true;
+    } catch (...) {
+        // Any failure leaves the dialog usable without roles.
+    }
+    if (!self)
+        co_return;
+    if (!loaded) {
+        m_roles->setCurrentIndex(rolesFailed);
+        co_return;
+    }
+    std::vector<ChipChoice> choices;
+    for (const Role& role : roles)
+        choices.push_back({role.id, role.name});
+    m_roleChips->setChoices(std::move(choices));
+    m_roles->setCurrentIndex(rolesShown);
+}
+
+QString StaffFormDialog::check()
+{
+    if (m_username->text().trimmed().isEmpty())
+        setFieldMessage(m_usernameMessage, QStringLiteral("Required"));
+    if (const QString message = staffPasswordMessage(m_password->text()); !message.isEmpty())
+        setFieldMessage(m_passwordMessage, message);
+    if (m_displayName->text().trimmed().isEmpty())
+        setFieldMessage(m_displayNameMessage, QStringLiteral("Required"));
+    return {};
+}
+
+StaffFormDialog::Result StaffFormDialog::answer() const
+{
+    return {m_username->text().trimmed(), m_password->text(), m_displayName->text().trimmed(),
+            blankAsNone(m_phone),         blankAsNone(m_email), m_roleChips->selected()};
+}
+
+}  // namespace trovel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/ui/form_dialog.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+
+namespace trovel {
+
+class ApiClient;
+class RoleChipRow;
+
+// A new account as the add-staff form gives it: the texts trimmed but for the password, which
+// goes exactly as typed; a blank phone or e-mail as none; the role ids in the order chosen.
+struct StaffFormResult {
+    QString username;
+    QString password;
+    QString displayName;
+    std::optional<QString> phone;
+    std::optional<QString> email;
+    QStringList roleIds;
+
+    friend bool operator==(const StaffFormResult&, const StaffFormResult&) = default;
+};
+
+// The password rule of both staff dialogs: at least 8 characters as typed, spaces included.
+// Answers the field's message, or an empty text when it passes.
+QString staffPasswordMessage(const QString& password);
+
+// "Add Staff": the account's fields and the shop's roles as chips, loaded once the dialog shows.
+// A failed role load, of any kind, shows "Failed to load roles" and leaves the form usable.
+class StaffFormDialog : public FormDialog {
+    Q_OBJECT
+public:
+    using Result = StaffFormResult;
+
+    StaffFormDialog(QWidget* parent, ApiClient& api);
+
+    Result answer() const;
+
+protected:
+    QString check() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QCoro::Task<> loadRoles();
+    QLineEdit* addField(const QString& label, const QString& icon, const QString& key);
+
+    ApiClient& m_api;
+    bool m_rolesAsked = false;
+    QLineEdit* m_username;
+    QLineEdit* m_password;
+    QLineEdit* m_displayName;
+    QLineEdit* m_phone;
+    QLineEdit* m_email;
+    QLabel* m_usernameMessage;
+    QLabel* m_passwordMessage;
+    QLabel* m_displayNameMessage;
+    QStackedWidget* m_roles;
+    RoleChipRow* m_roleChips;
+};
+
+}  // namespace trovel

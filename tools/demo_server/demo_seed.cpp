@@ -102,6 +102,7 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
         {"loc-cold", "Cold Room (medicines)", "COLD", "COLD_STORE", false},
     };
     shop.suppliers = seededSuppliers(now);
+    shop.goodsIn.grns = seededGrns(now);
     shop.nextSupplierNumber = int(shop.suppliers.size()) + 1;
     // The seeded ledgers mention three earlier invoices, kept only as ledger lines.
     shop.nextInvoiceNumber = 4;

@@ -154,10 +154,11 @@ JsonReply postGrn(DemoState& state, const QHttpServerRequest& request)
             const qint64 gross = requireAmount(line, "gross_weight_kg", weightScale, true, what);
             const qint64 tare = tareOf(line, what);
             if (tare * 100 > gross * tareThresholdPercent && !overrideTare)
-                throw HttpError{409, "CONFLICT",
-                                QStringLiteral("%1: tare weight exceeds the allowed threshold of %2% of the gross weight")
-                                    .arg(what)
-                                    .arg(tareThresholdPercent)};
+                throw HttpError{
+                    409, "CONFLICT",
+                    QStringLiteral("%1: tare weight exceeds the allowed threshold of %2% of the gross weight")
+                        .arg(what)
+                        .arg(tareThresholdPercent)};
             netWeight += gross - tare;
             weighed = true;
         }

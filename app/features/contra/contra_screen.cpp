@@ -7,6 +7,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/app_decorations.h"
@@ -17,9 +18,8 @@
 #include "features/contra/contra_api.h"
 #include "features/contra/contra_line_form_screen.h"
 #include "features/pos/customer_picker_screen.h"
-#include "features/pos/pos_api.h"
 #include "features/procurement/document_composer.h"
-#include "features/procurement/product_picker_screen.h"
+#include "features/procurement/document_lines.h"
 #include "features/procurement/receiving_location.h"
 #include "root/app_services.h"
 
@@ -128,27 +128,17 @@ ContraPost ContraScreen::document() const
 QCoro::Task<> ContraScreen::loadLocations()
 {
     QPointer<ContraScreen> self(this);
-    std::optional<std::vector<LocationInfo>> loaded;
-    try {
-        loaded = co_await PosApi(m_services.apiClient()).listLocations();
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            m_error = QStringLiteral("Failed to load locations: ") + error.message();
-    } catch (...) {
-        if (Navigator::stillOpen(self)) {
-            m_loading = false;
-            showState();
-        }
-        throw;
-    }
+    // The flag ends however the load ends.
+    const BusyFlagScope loading(this, m_loading, [this] { showState(); });
+    const LocationLoad loaded = co_await loadReceivingLocations(&m_services.apiClient());
     if (!Navigator::stillOpen(self))
         co_return;
-    if (loaded) {
-        m_locations = std::move(*loaded);
+    if (loaded.errorText)
+        m_error = loaded.errorText;
+    if (loaded.locations) {
+        m_locations = *loaded.locations;
         m_selectedLocation = locationAfterLoad(m_locations, m_selectedLocation);
     }
-    m_loading = false;
-    showState();
 }
 
 QCoro::Task<> ContraScreen::pickCustomer()
@@ -168,14 +158,8 @@ QCoro::Task<> ContraScreen::pickCustomer()
 QCoro::Task<> ContraScreen::addLine()
 {
     QPointer<ContraScreen> self(this);
-    Navigator* navigator = Navigator::root();
-    if (!navigator)
-        co_return;
-    const std::optional<Product> product = co_await navigator->pushFor<Product>(new ProductPickerScreen(m_services));
-    if (!product || !Navigator::stillOpen(self))
-        co_return;
     const std::optional<ContraLineDraft> line =
-        co_await navigator->pushFor<ContraLineDraft>(new ContraLineFormScreen(*product, std::nullopt));
+        co_await pickNewLine<ContraLineFormScreen, ContraLineDraft>(&m_services, QPointer<QWidget>(this));
     if (!line || !Navigator::stillOpen(self))
         co_return;
     m_lines.push_back(*line);
@@ -184,14 +168,12 @@ QCoro::Task<> ContraScreen::addLine()
 
 QCoro::Task<> ContraScreen::editLine(int index)
 {
-    QPointer<ContraScreen> self(this);
-    Navigator* navigator = Navigator::root();
-    if (!navigator || index < 0 || index >= int(m_lines.size()))
+    if (index < 0 || index >= int(m_lines.size()))
         co_return;
-    const ContraLineDraft existing = m_lines[std::size_t(index)];
-    const std::optional<ContraLineDraft> line =
-        co_await navigator->pushFor<ContraLineDraft>(new ContraLineFormScreen(existing.product, existing));
-    if (!line || !Navigator::stillOpen(self) || index >= int(m_lines.size()))
+    QPointer<ContraScreen> self(this);
+    const std::optional<ContraLineDraft> line = co_await changeLine<ContraLineFormScreen>(m_lines[std::size_t(index)]);
+    // While the form is open the screen underneath cannot change.
+    if (!line || !Navigator::stillOpen(self))
         co_return;
     m_lines[std::size_t(index)] = *line;
     showState();

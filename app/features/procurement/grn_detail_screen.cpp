@@ -113,7 +113,8 @@ void GrnDetailScreen::showLoad()
         auto* holder = new QWidget(this);
         auto* centre = new QVBoxLayout(holder);
         centre->setContentsMargins(24, 24, 24, 24);
-        // A refusal is final (leaving and opening again loads again); a reply that cannot be read may read on a second try.
+        // A refusal is final (opening the note again loads again); a reply that cannot be read
+        // may read on a second try.
         auto* box = new ErrorBox(*errorText, m_load.retryMayHelp() ? ErrorBox::Retry::offered : ErrorBox::Retry::none,
                                  holder);
         box->setObjectName(QStringLiteral("grn_detail_error"));

@@ -53,7 +53,8 @@ QWidget* intakeBanner(QLabel*& count, QWidget* parent)
     count = styledLabel(loggedText(0), 13, QFont::Bold, AppColors::onPrimary, band);
     count->setObjectName(QStringLiteral("grn_history_count"));
     count->setWordWrap(false);
-    count->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 51); border-radius: 12px; padding: 4px 12px;"));
+    count->setStyleSheet(
+        QStringLiteral("background: rgba(255, 255, 255, 51); border-radius: 12px; padding: 4px 12px;"));
     auto* layout = new QHBoxLayout(band);
     layout->setContentsMargins(20, 18, 20, 18);
     layout->setSpacing(16);

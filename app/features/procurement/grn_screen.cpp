@@ -7,6 +7,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/app_decorations.h"
@@ -14,11 +15,10 @@
 #include "core/widgets/icon_label.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/styled_label.h"
-#include "features/pos/pos_api.h"
 #include "features/procurement/document_composer.h"
 #include "features/procurement/grn_line_form_screen.h"
 #include "features/procurement/procurement_api.h"
-#include "features/procurement/product_picker_screen.h"
+#include "features/procurement/document_lines.h"
 #include "features/procurement/receiving_location.h"
 #include "features/procurement/supplier_picker_screen.h"
 #include "features/procurement/tare_override_dialog.h"
@@ -141,38 +141,25 @@ GRNPost GrnScreen::document() const
 QCoro::Task<> GrnScreen::loadLocations()
 {
     QPointer<GrnScreen> self(this);
-    std::optional<std::vector<LocationInfo>> loaded;
-    try {
-        loaded = co_await PosApi(m_services.apiClient()).listLocations();
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            m_error = QStringLiteral("Failed to load locations: ") + error.message();
-    } catch (...) {
-        if (Navigator::stillOpen(self)) {
-            m_loadingLocations = false;
-            showState();
-        }
-        throw;
-    }
+    // The flag ends however the load ends.
+    const BusyFlagScope loading(this, m_loadingLocations, [this] { showState(); });
+    const LocationLoad loaded = co_await loadReceivingLocations(&m_services.apiClient());
     if (!Navigator::stillOpen(self))
         co_return;
-    if (loaded) {
-        m_locations = std::move(*loaded);
+    if (loaded.errorText)
+        m_error = loaded.errorText;
+    if (loaded.locations) {
+        m_locations = *loaded.locations;
         m_selectedLocation = locationAfterLoad(m_locations, m_selectedLocation);
     }
-    m_loadingLocations = false;
-    showState();
 }
 
 QCoro::Task<> GrnScreen::manageLocations()
 {
     QPointer<GrnScreen> self(this);
     co_await Navigator::pushOnRoot(new LocationScreen(m_services));
-    if (!Navigator::stillOpen(self))
-        co_return;
-    m_loadingLocations = true;
-    showState();
-    co_await loadLocations();
+    if (Navigator::stillOpen(self))
+        co_await loadLocations();
 }
 
 QCoro::Task<> GrnScreen::pickSupplier()
@@ -192,14 +179,8 @@ QCoro::Task<> GrnScreen::pickSupplier()
 QCoro::Task<> GrnScreen::addLine()
 {
     QPointer<GrnScreen> self(this);
-    Navigator* navigator = Navigator::root();
-    if (!navigator)
-        co_return;
-    const std::optional<Product> product = co_await navigator->pushFor<Product>(new ProductPickerScreen(m_services));
-    if (!product || !Navigator::stillOpen(self))
-        co_return;
     const std::optional<GRNLineDraft> line =
-        co_await navigator->pushFor<GRNLineDraft>(new GrnLineFormScreen(*product, std::nullopt));
+        co_await pickNewLine<GrnLineFormScreen, GRNLineDraft>(&m_services, QPointer<QWidget>(this));
     if (!line || !Navigator::stillOpen(self))
         co_return;
     m_lines.push_back(*line);
@@ -208,14 +189,12 @@ QCoro::Task<> GrnScreen::addLine()
 
 QCoro::Task<> GrnScreen::editLine(int index)
 {
-    QPointer<GrnScreen> self(this);
-    Navigator* navigator = Navigator::root();
-    if (!navigator || index < 0 || index >= int(m_lines.size()))
+    if (index < 0 || index >= int(m_lines.size()))
         co_return;
-    const GRNLineDraft existing = m_lines[std::size_t(index)];
-    const std::optional<GRNLineDraft> line =
-        co_await navigator->pushFor<GRNLineDraft>(new GrnLineFormScreen(existing.product, existing));
-    if (!line || !Navigator::stillOpen(self) || index >= int(m_lines.size()))
+    QPointer<GrnScreen> self(this);
+    const std::optional<GRNLineDraft> line = co_await changeLine<GrnLineFormScreen>(m_lines[std::size_t(index)]);
+    // While the form is open the screen underneath cannot change.
+    if (!line || !Navigator::stillOpen(self))
         co_return;
     m_lines[std::size_t(index)] = *line;
     showState();

@@ -9,8 +9,12 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/switch_button.h"
+#include "core/widgets/tappable_card.h"
 #include "fake_api_server.h"
 #include "features/contra/contra_line_form_screen.h"
+#include "features/dashboard/home_dashboard_screen.h"
+#include "features/procurement/grn_detail_screen.h"
+#include "features/procurement/grn_history_screen.h"
 #include "features/contra/contra_screen.h"
 #include "features/pos/customer_picker_screen.h"
 #include "features/procurement/grn_line_form_screen.h"
@@ -153,13 +157,28 @@ class GoodsInScreensTest : public QObject {
         answerTop<Form>(QVariant::fromValue(line));
     }
 
+    static SupplierSummary ravi() { return SupplierSummary{"sup-1", "SUP-001", "Ravi Traders", std::nullopt, {}}; }
+
     GrnScreen* grnWithNote(const Json& locationReply = locations({"loc-a"}))
     {
         GrnScreen* screen = open<GrnScreen>(locationReply);
         detach(screen->pickSupplier());
-        answerTop<SupplierPickerScreen>(QVariant::fromValue(
-            SupplierSummary{"sup-1", "SUP-001", "Ravi Traders", std::nullopt, Decimal()}));
+        answerTop<SupplierPickerScreen>(QVariant::fromValue(ravi()));
         addLine<GrnScreen, GrnLineFormScreen>(screen, grnLine("B-1"));
+        m_server->clearRequests();
+        return screen;
+    }
+
+    // A new screen in the same session with a note of one line.
+    GrnScreen* reopenWithNote(const GRNLineDraft& line)
+    {
+        auto* screen = new GrnScreen(**m_services);
+        (void)m_window->navigator().push(screen);
+        if (!QTest::qWaitFor([&] { return !screen->isLoadingLocations(); }))
+            qFatal("the locations did not load");
+        detach(screen->pickSupplier());
+        answerTop<SupplierPickerScreen>(QVariant::fromValue(ravi()));
+        addLine<GrnScreen, GrnLineFormScreen>(screen, line);
         m_server->clearRequests();
         return screen;
     }
@@ -379,7 +398,25 @@ private Q_SLOTS:
         detach(screen->editLine(0));
         answerTop<GrnLineFormScreen>(QVariant::fromValue(grnLine("B-1", "11")));
         runTask(screen->post());
-        QVERIFY(keysSent(grnsPath).at(0) != first[0]);
+        const QByteArray changed = keysSent(grnsPath).at(0);
+        QVERIFY(changed != first[0]);
+
+        // The key belongs to the account: the same note composed on a reopened screen repeats it,
+        // and once it is booked the same note again is a new one.
+        QPointer<GrnScreen> left(screen);
+        m_window->navigator().pop();
+        QTRY_VERIFY(!left);
+        screen = reopenWithNote(grnLine("B-1", "11"));
+        m_server->on("POST", grnsPath, FakeReply::json(201, {{"grn_id", "g1"}, {"grn_number", "GRN-9"}}));
+        DialogAnswerer::answerNext([](QDialog& dialog) { dialog.accept(); });
+        runTask(screen->post());
+        QCOMPARE(keysSent(grnsPath).at(0), changed);
+        detach(screen->pickSupplier());
+        answerTop<SupplierPickerScreen>(QVariant::fromValue(ravi()));
+        addLine<GrnScreen, GrnLineFormScreen>(screen, grnLine("B-1", "11"));
+        DialogAnswerer::answerNext([](QDialog& dialog) { dialog.accept(); });
+        runTask(screen->post());
+        QVERIFY(keysSent(grnsPath).at(0) != changed);
     }
 
     void anUnreadableReplyEndsPostingAndKeepsTheNoteAndItsKey()
@@ -511,6 +548,105 @@ private Q_SLOTS:
         runTask(form.pickDate(true));
         QCOMPARE(form.expiryDate(), std::optional<QDate>(QDate(2030, 2, 3)));
         QCOMPARE(child<QLabel>(&form, "grn_line_expiry_date_tile_text")->text(), "03 Feb 2030");
+    }
+
+    // --- history and detail ---
+
+    void historySearchesAndOpensANote()
+    {
+        m_server->on("GET", grnsPath,
+                     FakeReply::ok({{"grns",
+                                     {{{"id", "g/1"}, {"grn_number", "GRN-1"}, {"supplier_name", "Ravi Traders"},
+                                       {"posted_at", "2026-12-14T12:00:00Z"}},
+                                      {{"id", "g2"}, {"grn_number", "GRN-2"}, {"supplier_name", "Kongu Agro"},
+                                       {"posted_at", nullptr}}}}}));
+        signIn({"grn.post"});
+        auto* screen = new GrnHistoryScreen(**m_services);
+        (void)m_window->navigator().push(screen);
+        QTRY_COMPARE(screen->grns().size(), 2u);
+        QCOMPARE(m_server->requests().last().query, "limit=50&offset=0");
+        QCOMPARE(child<QLabel>(screen, "grn_history_count")->accessibleName(), "2 logged");
+        QCOMPARE(child(screen, "grn_history_item_g2")->findChild<QLabel*>("grn_history_item_subtitle")->text(),
+                 "Kongu Agro");
+        const QString posted =
+            child(screen, "grn_history_item_g/1")->findChild<QLabel*>("grn_history_item_subtitle")->text();
+        QVERIFY2(posted.startsWith("Ravi Traders · 14 Dec 2026, "), qPrintable(posted));
+
+        m_server->clearRequests();
+        QTest::keyClicks(child<QLineEdit>(screen, "grn_history_search_field"), "rav ");
+        QTest::qWait(GrnHistoryScreen::searchDelayMs + 200);
+        QCOMPARE(m_server->countOf("GET", grnsPath), 1);
+        QCOMPARE(m_server->requests().first().query, "q=rav+&limit=50&offset=0");
+
+        m_server->on("GET", grnsPath + "/g%2F1", FakeReply::ok({{"id", "g/1"},
+                                                                 {"grn_number", "GRN-1"},
+                                                                 {"supplier_name", "Ravi Traders"},
+                                                                 {"net_weight_kg", "12.5"},
+                                                                 {"lines",
+                                                                  {{{"product_name", "Cattle Feed"},
+                                                                    {"sku", "CF"},
+                                                                    {"batch_code", "B1"},
+                                                                    {"received_qty", "2.5"},
+                                                                    {"uom_code", "BAG"},
+                                                                    {"unit_cost", "100.10"},
+                                                                    {"quality_status", "ACCEPTED"}}}}}));
+        child<TappableCard>(screen, "grn_history_item_g/1")->setFocus();
+        QTest::keyClick(child(screen, "grn_history_item_g/1"), Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<GrnDetailScreen*>(m_window->current()));
+        auto* detail = static_cast<GrnDetailScreen*>(m_window->current());
+        QTRY_VERIFY(detail->detail());
+        QCOMPARE(child<QLabel>(detail, "grn_detail_net_weight")->text(), "Net weight: 12.50 kg");
+        QVERIFY(!detail->findChild<QLabel*>("grn_detail_vehicle"));
+        QVERIFY(!detail->findChild<QLabel*>("grn_detail_posted_at"));
+        QWidget* line = child(detail, "grn_detail_line_B1");
+        QCOMPARE(line->findChild<QLabel*>("grn_detail_line_facts")->text(),
+                 "Batch B1 · 2.5 BAG × ₹100.10 · ACCEPTED");
+        QCOMPARE(line->findChild<QLabel*>("grn_detail_line_value")->text(), "₹250.25");
+    }
+
+    // A refusal is final; a reply that cannot be read is the error state with Retry, never a note.
+    void detailFailures()
+    {
+        signIn({"grn.post"});
+        m_server->on("GET", grnsPath + "/g1", FakeReply::error(404, "NOT_FOUND", "GRN not found"));
+        auto* refused = new GrnDetailScreen(**m_services, "g1");
+        (void)m_window->navigator().push(refused);
+        QTRY_VERIFY(refused->errorText());
+        QCOMPARE(*refused->errorText(), "GRN not found");
+        QVERIFY(!refused->findChild<QPushButton*>("error_box_retry"));
+
+        m_server->on("GET", grnsPath + "/g2", FakeReply::ok({{"id", "g2"}}));
+        auto* unreadable = new GrnDetailScreen(**m_services, "g2");
+        (void)m_window->navigator().push(unreadable);
+        QTRY_VERIFY(unreadable->errorText());
+        QVERIFY(!unreadable->detail());
+        QVERIFY(child(unreadable, "grn_detail_error")->findChild<QPushButton*>("error_box_retry"));
+    }
+
+    void homeOffersGoodsInByPermission_data()
+    {
+        QTest::addColumn<QStringList>("permissions");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::newRow("grn.post") << QStringList{"grn.post"}
+                                  << QStringList{"open_receive_stock_tile", "open_grn_history_tile"};
+        QTest::newRow("contra.approve") << QStringList{"contra.approve"} << QStringList{"open_contra_tile"};
+        QTest::newRow("neither") << QStringList{"pos.sell"} << QStringList{};
+    }
+
+    void homeOffersGoodsInByPermission()
+    {
+        QFETCH(QStringList, permissions);
+        QFETCH(QStringList, tiles);
+        signIn(permissions);
+        HomeDashboardScreen home(**m_services, [] {}, {});
+        QStringList shown;
+        for (const char* key : {"open_receive_stock_tile", "open_grn_history_tile", "open_contra_tile"}) {
+            if (home.findChild<QPushButton*>(key))
+                shown << key;
+        }
+        QCOMPARE(shown, tiles);
+        if (auto* contra = home.findChild<QPushButton*>("open_contra_tile"))
+            QCOMPARE(contra->text(), "Contra / Buy-Back");
     }
 
     // --- contra ---

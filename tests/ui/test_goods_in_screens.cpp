@@ -346,6 +346,7 @@ private Q_SLOTS:
         QVERIFY(keys[1] != noteKey);
         QCOMPARE(keys[2], keys[1]);
         QCOMPARE(screen->lines().size(), 1u);
+        m_window->saveScreenshot("grn_screen_after_conflict");
 
         // Another conflict, or another code, only shows the message.
         const QList<std::pair<QString, QString>> others{{"CONFLICT", "Tare weight exceeds the allowed threshold"},
@@ -365,7 +366,7 @@ private Q_SLOTS:
         type(child<QLineEdit>(screen, "grn_vehicle_no_field"), " TN 09 ");
         m_server->on("POST", grnsPath, FakeReply::json(201, {{"grn_id", "g1"}, {"grn_number", "GRN/26/0001"}}));
         DialogAnswerer::answerNext([](QDialog& dialog) {
-            QCOMPARE(dialog.findChild<QLabel*>("grn_posted_ok_button_message")->text(),
+            QCOMPARE(dialog.findChild<QLabel*>("grn_posted_message")->text(),
                      "GRN GRN/26/0001 was posted successfully.");
             dialog.findChild<QPushButton*>("grn_posted_ok_button")->click();
         });
@@ -691,6 +692,7 @@ private Q_SLOTS:
         QVERIFY(post->isEnabled());
         addLine<ContraScreen, ContraLineFormScreen>(screen, contraLine("B2"));
         addLine<ContraScreen, ContraLineFormScreen>(screen, contraLine("B3"));
+        m_window->saveScreenshot("contra_screen");
         QCOMPARE(child(screen, "contra_line_card_0")->findChild<QLabel*>("contra_line_subtitle")->text(),
                  "Batch B1 · Qty 2.5 · ₹1,250.00/unit");
 
@@ -704,7 +706,7 @@ private Q_SLOTS:
                      FakeReply::json(201, {{"contra_id", "c1"}, {"contra_number", "CON/26/0001"},
                                            {"total_value", "6250"}}));
         DialogAnswerer::answerNext([](QDialog& dialog) {
-            QCOMPARE(dialog.findChild<QLabel*>("contra_posted_ok_button_message")->text(),
+            QCOMPARE(dialog.findChild<QLabel*>("contra_posted_message")->text(),
                      "Contra CON/26/0001 was posted, crediting ₹6,250.00 against Murugan's balance.");
             dialog.findChild<QPushButton*>("contra_posted_ok_button")->click();
         });

@@ -220,11 +220,10 @@ QCoro::Task<> ContraScreen::post()
         co_return;
     m_posting = false;
     showState();
-    co_await showDocumentPosted(this, QStringLiteral("Contra Posted"),
+    co_await showDocumentPosted(this, QStringLiteral("contra_posted"), QStringLiteral("Contra Posted"),
                                 QStringLiteral("Contra ") + result->contraNumber +
                                     QStringLiteral(" was posted, crediting ") + money(result->totalValue) +
-                                    QStringLiteral(" against ") + customerName + QStringLiteral("'s balance."),
-                                QStringLiteral("contra_posted_ok_button"));
+                                    QStringLiteral(" against ") + customerName + QStringLiteral("'s balance."));
     if (Navigator::stillOpen(self))
         clearForNextContra();
 }

@@ -292,20 +292,20 @@ void DocumentComposer::setPostState(bool allowed, bool busy)
     m_postButton->setEnabled(allowed && !busy);
 }
 
-QCoro::Task<> showDocumentPosted(QWidget* parent, QString title, QString message, QString okKey)
+QCoro::Task<> showDocumentPosted(QWidget* parent, QString keyPrefix, QString title, QString message)
 {
     auto* dialog = new AppDialog(parent, title);
-    dialog->setObjectName(okKey + QStringLiteral("_dialog"));
+    dialog->setObjectName(keyPrefix + QStringLiteral("_dialog"));
     auto* icon = composerIconTile(QStringLiteral("check_circle"), AppColors::success, AppColors::successLight, dialog);
     auto* text = styledLabel(message, 14, QFont::Normal, AppColors::mainText, dialog);
-    text->setObjectName(okKey + QStringLiteral("_message"));
+    text->setObjectName(keyPrefix + QStringLiteral("_message"));
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(text, 1);
     dialog->content()->addLayout(row);
     QPushButton* ok = dialog->addButton(QStringLiteral("OK"), Kind::filled);
-    ok->setObjectName(okKey);
+    ok->setObjectName(keyPrefix + QStringLiteral("_ok_button"));
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     co_await showDialog(dialog);
 }

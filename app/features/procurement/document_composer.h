@@ -102,7 +102,8 @@ private:
 };
 
 // The posted dialog of a stock document: a check icon on a pale green tile, the title, the
-// message and "OK" (keyed okKey); ends once it has closed, by "OK" or otherwise.
-QCoro::Task<> showDocumentPosted(QWidget* parent, QString title, QString message, QString okKey);
+// message ("<keyPrefix>_message") and "OK" ("<keyPrefix>_ok_button"); ends once it has closed,
+// by "OK" or otherwise.
+QCoro::Task<> showDocumentPosted(QWidget* parent, QString keyPrefix, QString title, QString message);
 
 }  // namespace trovel

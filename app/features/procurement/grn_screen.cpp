@@ -247,10 +247,9 @@ QCoro::Task<> GrnScreen::submitPost(bool overrideTare, std::optional<QString> ov
     showState();
 
     if (result) {
-        co_await showDocumentPosted(this, QStringLiteral("GRN Posted"),
+        co_await showDocumentPosted(this, QStringLiteral("grn_posted"), QStringLiteral("GRN Posted"),
                                     QStringLiteral("GRN ") + result->grnNumber +
-                                        QStringLiteral(" was posted successfully."),
-                                    QStringLiteral("grn_posted_ok_button"));
+                                        QStringLiteral(" was posted successfully."));
         if (Navigator::stillOpen(self))
             clearForNextNote();
         co_return;

@@ -2,6 +2,7 @@
 
 #include "books_data.h"
 #include "demo_stock.h"
+#include "goods_in_data.h"
 #include "platform_logs.h"
 
 #include <QDateTime>
@@ -333,6 +334,7 @@ struct DemoShop {
     QMap<QString, QString> pushTokens;  // by device uuid
     int nextDeviceNumber = 1;
     std::vector<DemoStockBatch> stock;
+    DemoGoodsIn goodsIn;
     int nextBatchNumber = 1;
 
     DemoUser* findUserById(const QString& id);

@@ -22,6 +22,7 @@ void addInvoiceRoutes(QHttpServer& server, DemoState& state);
 void addEodRoutes(QHttpServer& server, DemoState& state);
 void addFinancialYearRoutes(QHttpServer& server, DemoState& state);
 void addSupplierRoutes(QHttpServer& server, DemoState& state);
+void addGoodsInRoutes(QHttpServer& server, DemoState& state);
 void addLocationRoutes(QHttpServer& server, DemoState& state);
 void addReceiptRoutes(QHttpServer& server, DemoState& state);
 void addSettingsRoutes(QHttpServer& server, DemoState& state);

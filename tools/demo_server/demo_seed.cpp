@@ -116,6 +116,7 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
     shop.auditLog = seededAuditLog(now);
     shop.nextAuditNumber = int(shop.auditLog.size()) + 1;
     shop.suppliers = seededSuppliers(now);
+    shop.goodsIn.grns = seededGrns(now);
     shop.nextSupplierNumber = int(shop.suppliers.size()) + 1;
     // The seeded ledgers mention three earlier invoices, kept only as ledger lines.
     shop.nextInvoiceNumber = 4;

@@ -29,6 +29,7 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addEodRoutes(*m_http, m_state);
     addFinancialYearRoutes(*m_http, m_state);
     addSupplierRoutes(*m_http, m_state);
+    addGoodsInRoutes(*m_http, m_state);
     addLocationRoutes(*m_http, m_state);
     addReceiptRoutes(*m_http, m_state);
     addSettingsRoutes(*m_http, m_state);

@@ -7,10 +7,13 @@
 #include "features/auditlog/audit_log_screen.h"
 #include "features/auth/device_management_screen.h"
 #include "features/auth/generate_pairing_code_screen.h"
+#include "features/contra/contra_screen.h"
 #include "features/customers/customer_list_screen.h"
 #include "features/docseries/doc_series_screen.h"
 #include "features/eod/eod_screen.h"
 #include "features/pos/invoice_history_screen.h"
+#include "features/procurement/grn_history_screen.h"
+#include "features/procurement/grn_screen.h"
 #include "features/products/location_screen.h"
 #include "features/products/master_data_screen.h"
 #include "features/products/product_list_screen.h"
@@ -74,6 +77,15 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     if (session.hasPermission(QStringLiteral("cash.eod_close")))
         addTile(QStringLiteral("Cash Drawer EOD"), "open_cash_drawer_tile",
                 opens([](AppServices& s) { return new EodScreen(s); }));
+    if (session.hasPermission(QStringLiteral("grn.post"))) {
+        addTile(QStringLiteral("Receive Stock"), "open_receive_stock_tile",
+                opens([](AppServices& s) { return new GrnScreen(s); }));
+        addTile(QStringLiteral("GRN History"), "open_grn_history_tile",
+                opens([](AppServices& s) { return new GrnHistoryScreen(s); }));
+    }
+    if (session.hasPermission(QStringLiteral("contra.approve")))
+        addTile(QStringLiteral("Contra / Buy-Back"), "open_contra_tile",
+                opens([](AppServices& s) { return new ContraScreen(s); }));
     if (session.hasPermission(QStringLiteral("tenant.admin")))
         addTile(QStringLiteral("Financial Years"), "open_financial_years_tile",
                 opens([](AppServices& s) { return new DocSeriesScreen(s); }));

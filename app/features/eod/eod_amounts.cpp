@@ -21,9 +21,4 @@ std::optional<Decimal> parseTypedAmount(const QString& text)
     return Decimal::parse(text.trimmed());
 }
 
-QString amountFieldText(const Decimal& amount)
-{
-    return amount.rounded(2) == amount ? amount.toFixed(2) : amount.toPlainString();
-}
-
 }  // namespace trovel

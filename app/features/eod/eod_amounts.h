@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "core/format/amount_field_text.h"
 
 #include <QColor>
 #include <QString>
@@ -18,9 +19,5 @@ QColor varianceColor(const Decimal& variance);
 
 // A typed amount: the trimmed text as an exact decimal; none when it does not parse.
 std::optional<Decimal> parseTypedAmount(const QString& text);
-
-// An amount put back into a field: two decimals when it has at most two ("1500.00"), else its
-// plain form, so that submitting it unchanged sends the same value again.
-QString amountFieldText(const Decimal& amount);
 
 }  // namespace trovel

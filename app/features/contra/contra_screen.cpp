@@ -1,0 +1,256 @@
+#include "features/contra/contra_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/format/number_format.h"
+#include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/busy_flag_scope.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/app_decorations.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/icon_label.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/styled_label.h"
+#include "features/contra/contra_api.h"
+#include "features/contra/contra_line_form_screen.h"
+#include "features/pos/customer_picker_screen.h"
+#include "features/procurement/document_composer.h"
+#include "features/procurement/document_lines.h"
+#include "features/procurement/receiving_location.h"
+#include "root/app_services.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+const QColor contraPurple = QColor::fromRgba(0xFF7C3AED);
+
+QWidget* contraBand()
+{
+    CardOptions options;
+    options.color = contraPurple;
+    options.border = BorderSide{contraPurple, 0};
+    auto* band = new CardFrame(nullptr, AppDecorations::card(options));
+    band->setObjectName(QStringLiteral("contra_band"));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(
+        styledLabel(QStringLiteral("Buy-Back & Ledger Credit"), 17, QFont::Bold, AppColors::onPrimary, band));
+    texts->addWidget(styledLabel(QStringLiteral("Accept returned feed/items and offset farmer receivable balances"),
+                                 13, QFont::Normal, AppColors::onPrimary, band));
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(18, 16, 18, 16);
+    row->setSpacing(14);
+    row->addWidget(iconLabel(QStringLiteral("swap_horiz"), AppColors::onPrimary, 30, band));
+    row->addLayout(texts, 1);
+    return band;
+}
+
+DocumentComposerLook contraComposerLook()
+{
+    DocumentComposerLook look;
+    look.keyPrefix = QStringLiteral("contra");
+    look.partyKey = QStringLiteral("contra_customer_tile");
+    look.partyIcon = QStringLiteral("person");
+    look.partyEmptyTitle = QStringLiteral("Select customer");
+    look.partyEmptySubtitle = QStringLiteral("Required — whose balance is credited");
+    look.linesHeading = QStringLiteral("Returned Items");
+    look.emptyLinesIcon = QStringLiteral("undo");
+    look.postLabel = QStringLiteral("Post Contra");
+    return look;
+}
+
+}  // namespace
+
+ContraScreen::ContraScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
+{
+    AppTheme::fillBackground(this);
+    m_composer = new DocumentComposer(contraComposerLook(), contraBand(), this);
+    m_reference = m_composer->addTextField(QStringLiteral("Reference / note (optional)"),
+                                           QStringLiteral("contra_source_reference_field"), QStringLiteral("notes"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(QStringLiteral("Contra / Buy-Back"), this));
+    layout->addWidget(m_composer, 1);
+
+    connect(m_composer, &DocumentComposer::partyTapped, this, [this] { detach(pickCustomer()); });
+    connect(m_composer, &DocumentComposer::locationChosen, this, [this](const QString& id) {
+        m_selectedLocation = id;
+        showState();
+    });
+    connect(m_composer, &DocumentComposer::addLineClicked, this, [this] { detach(addLine()); });
+    connect(m_composer, &DocumentComposer::lineTapped, this, [this](int index) { detach(editLine(index)); });
+    connect(m_composer, &DocumentComposer::lineDeleted, this, [this](int index) {
+        if (index < int(m_lines.size()))
+            m_lines.erase(m_lines.begin() + index);
+        showState();
+    });
+    connect(m_composer, &DocumentComposer::postClicked, this, [this] { detach(post()); });
+    connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &ContraScreen::showState);
+
+    showState();
+    detach(loadLocations());
+}
+
+bool ContraScreen::canPost() const
+{
+    return m_customer && m_selectedLocation && !m_lines.empty() && !m_posting && !pendingPost().inFlight();
+}
+
+PendingWrite<Json> ContraScreen::pendingPost() const
+{
+    return m_services.authSession().pendingWrites().entry<Json>(QStringLiteral("contra"),
+                                                                m_selectedLocation.value_or(QString()));
+}
+
+ContraPost ContraScreen::document() const
+{
+    ContraPost contra;
+    contra.customerId = m_customer ? m_customer->id : QString();
+    contra.lines = m_lines;
+    contra.locationId = m_selectedLocation.value_or(QString());
+    contra.sourceReference = m_reference->text().trimmed();
+    return contra;
+}
+
+QCoro::Task<> ContraScreen::loadLocations()
+{
+    QPointer<ContraScreen> self(this);
+    // The flag ends however the load ends.
+    const BusyFlagScope loading(this, m_loading, [this] { showState(); });
+    const LocationLoad loaded = co_await loadReceivingLocations(&m_services.apiClient());
+    if (!Navigator::stillOpen(self))
+        co_return;
+    if (loaded.errorText)
+        m_error = loaded.errorText;
+    if (loaded.locations) {
+        m_locations = *loaded.locations;
+        m_selectedLocation = locationAfterLoad(m_locations, m_selectedLocation);
+    }
+}
+
+QCoro::Task<> ContraScreen::pickCustomer()
+{
+    QPointer<ContraScreen> self(this);
+    Navigator* navigator = Navigator::root();
+    if (!navigator)
+        co_return;
+    const std::optional<CustomerSummary> chosen =
+        co_await navigator->pushFor<CustomerSummary>(new CustomerPickerScreen(m_services));
+    if (!chosen || !Navigator::stillOpen(self))
+        co_return;
+    m_customer = chosen;
+    showState();
+}
+
+QCoro::Task<> ContraScreen::addLine()
+{
+    QPointer<ContraScreen> self(this);
+    const std::optional<ContraLineDraft> line =
+        co_await pickNewLine<ContraLineFormScreen, ContraLineDraft>(&m_services, QPointer<QWidget>(this));
+    if (!line || !Navigator::stillOpen(self))
+        co_return;
+    m_lines.push_back(*line);
+    showState();
+}
+
+QCoro::Task<> ContraScreen::editLine(int index)
+{
+    if (index < 0 || index >= int(m_lines.size()))
+        co_return;
+    QPointer<ContraScreen> self(this);
+    const std::optional<ContraLineDraft> line = co_await changeLine<ContraLineFormScreen>(m_lines[std::size_t(index)]);
+    // While the form is open the screen underneath cannot change.
+    if (!line || !Navigator::stillOpen(self))
+        co_return;
+    m_lines[std::size_t(index)] = *line;
+    showState();
+}
+
+QCoro::Task<> ContraScreen::post()
+{
+    // The enabling rule holds again when the post starts.
+    if (!canPost())
+        co_return;
+    QPointer<ContraScreen> self(this);
+    ContraPost contra = document();
+    std::optional<PendingSend> sending = pendingPost().send(contra.toJson());
+    if (!sending)
+        co_return;
+    const QString customerName = m_customer->name;
+    m_posting = true;
+    m_error.reset();
+    showState();
+
+    std::optional<PostContraResult> result;
+    try {
+        result = co_await ContraApi(m_services.apiClient()).postContra(std::move(contra), sending->key());
+    } catch (const ApiError& error) {
+        sending.reset();
+        if (!Navigator::stillOpen(self))
+            co_return;
+        m_posting = false;
+        showState();
+        showMessageBar(error.message());
+        co_return;
+    } catch (...) {
+        // The reply could not be read: the contra stays, and posting it again repeats its key.
+        sending.reset();
+        if (Navigator::stillOpen(self)) {
+            m_posting = false;
+            showState();
+        }
+        throw;
+    }
+    sending->succeeded();
+    sending.reset();
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_posting = false;
+    showState();
+    co_await showDocumentPosted(this, QStringLiteral("contra_posted"), QStringLiteral("Contra Posted"),
+                                QStringLiteral("Contra ") + result->contraNumber +
+                                    QStringLiteral(" was posted, crediting ") + money(result->totalValue) +
+                                    QStringLiteral(" against ") + customerName + QStringLiteral("'s balance."));
+    if (Navigator::stillOpen(self))
+        clearForNextContra();
+}
+
+void ContraScreen::clearForNextContra()
+{
+    m_lines.clear();
+    m_customer.reset();
+    m_reference->clear();
+    showState();
+}
+
+void ContraScreen::showState()
+{
+    m_composer->setLoading(m_loading);
+    m_composer->setError(m_error);
+    m_composer->setParty(m_customer ? std::optional<ComposedLine>(ComposedLine{m_customer->name,
+                                                                                m_customer->customerCode})
+                                    : std::nullopt);
+    m_composer->setLocations(m_locations, m_selectedLocation);
+    std::vector<ComposedLine> cards;
+    for (const ContraLineDraft& line : m_lines)
+        cards.push_back({line.product.name, QStringLiteral("Batch ") + line.batchCode + QStringLiteral(" · Qty ") +
+                                                line.quantity.toPlainString() + QStringLiteral(" · ") +
+                                                money(line.valuationUnitPrice) + QStringLiteral("/unit")});
+    m_composer->setLines(cards);
+    m_composer->setPostState(canPost(), m_posting);
+}
+
+}  // namespace trovel

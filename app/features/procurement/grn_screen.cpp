@@ -1,0 +1,295 @@
+#include "features/procurement/grn_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/format/number_format.h"
+#include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/busy_flag_scope.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/app_decorations.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/icon_label.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/styled_label.h"
+#include "features/procurement/document_composer.h"
+#include "features/procurement/grn_line_form_screen.h"
+#include "features/procurement/procurement_api.h"
+#include "features/procurement/document_lines.h"
+#include "features/procurement/receiving_location.h"
+#include "features/procurement/supplier_picker_screen.h"
+#include "features/procurement/tare_override_dialog.h"
+#include "features/products/location_screen.h"
+#include "root/app_services.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+const QString tareConflictText = QStringLiteral("tare weight exceeds");
+
+QWidget* grnHeaderBand(QLabel*& count)
+{
+    CardOptions options;
+    options.color = AppColors::primaryContainer;
+    options.border = BorderSide{AppColors::primaryContainer, 0};
+    auto* band = new CardFrame(nullptr, AppDecorations::card(options));
+    band->setObjectName(QStringLiteral("grn_header_band"));
+    count = styledLabel(QString(), 13, QFont::Bold, AppColors::onPrimary, band);
+    count->setObjectName(QStringLiteral("grn_line_count_badge"));
+    count->setWordWrap(false);
+    count->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px; padding: 4px 12px;")
+                             .arg(AppColors::primary.name()));
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(18, 14, 18, 14);
+    row->setSpacing(12);
+    row->addWidget(iconLabel(QStringLiteral("local_shipping"), AppColors::onPrimaryContainer, 26, band));
+    row->addWidget(styledLabel(QStringLiteral("Goods Received Note (GRN)"), 16, QFont::Bold,
+                               AppColors::onPrimaryContainer, band),
+                   1);
+    row->addWidget(count);
+    return band;
+}
+
+DocumentComposerLook grnComposerLook()
+{
+    DocumentComposerLook look;
+    look.keyPrefix = QStringLiteral("grn");
+    look.partyKey = QStringLiteral("grn_supplier_tile");
+    look.partyIcon = QStringLiteral("local_shipping");
+    look.partyEmptyTitle = QStringLiteral("Select supplier");
+    look.partyEmptySubtitle = QStringLiteral("Required to create intake note");
+    look.linesHeading = QStringLiteral("Received Items");
+    look.postLabel = QStringLiteral("Post Inward GRN");
+    look.noLocationsPrompt = QStringLiteral("No receiving warehouse/location set up yet.");
+    return look;
+}
+
+}  // namespace
+
+GrnScreen::GrnScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
+{
+    AppTheme::fillBackground(this);
+    m_composer = new DocumentComposer(grnComposerLook(), grnHeaderBand(m_lineCount), this);
+    m_documentNo = m_composer->addTextField(QStringLiteral("Supplier document / invoice no. (optional)"),
+                                            QStringLiteral("grn_supplier_doc_field"), QStringLiteral("description"));
+    m_vehicleNo = m_composer->addTextField(QStringLiteral("Delivery vehicle no. (optional)"),
+                                           QStringLiteral("grn_vehicle_no_field"), QStringLiteral("local_shipping"));
+    // Locations are the catalogue's to maintain: only those who may manage them are offered it.
+    if (services.authSession().hasPermission(QStringLiteral("product.manage")))
+        m_composer->offerLocationManagement();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(QStringLiteral("Receive Stock (GRN)"), this));
+    layout->addWidget(m_composer, 1);
+
+    connect(m_composer, &DocumentComposer::partyTapped, this, [this] { detach(pickSupplier()); });
+    connect(m_composer, &DocumentComposer::locationChosen, this, [this](const QString& id) {
+        m_selectedLocation = id;
+        showState();
+    });
+    connect(m_composer, &DocumentComposer::manageLocationsClicked, this, [this] { detach(manageLocations()); });
+    connect(m_composer, &DocumentComposer::addLineClicked, this, [this] { detach(addLine()); });
+    connect(m_composer, &DocumentComposer::lineTapped, this, [this](int index) { detach(editLine(index)); });
+    connect(m_composer, &DocumentComposer::lineDeleted, this, [this](int index) {
+        if (index < int(m_lines.size()))
+            m_lines.erase(m_lines.begin() + index);
+        showState();
+    });
+    connect(m_composer, &DocumentComposer::postClicked, this, [this] { detach(post()); });
+    // A note posted from a screen since closed may still be under way.
+    connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &GrnScreen::showState);
+
+    showState();
+    detach(loadLocations());
+}
+
+bool GrnScreen::canPost() const
+{
+    return m_supplier && m_selectedLocation && !m_lines.empty() && !m_posting && !pendingPost(false).inFlight() &&
+           !pendingPost(true).inFlight();
+}
+
+PendingWrite<Json> GrnScreen::pendingPost(bool overrideTare) const
+{
+    return m_services.authSession().pendingWrites().entry<Json>(
+        overrideTare ? QStringLiteral("grn override") : QStringLiteral("grn"), m_selectedLocation.value_or(QString()));
+}
+
+GRNPost GrnScreen::document() const
+{
+    GRNPost note;
+    note.supplierId = m_supplier ? m_supplier->id : QString();
+    note.locationId = m_selectedLocation.value_or(QString());
+    note.lines = m_lines;
+    note.supplierDocumentNo = m_documentNo->text().trimmed();
+    note.vehicleNo = m_vehicleNo->text().trimmed();
+    return note;
+}
+
+QCoro::Task<> GrnScreen::loadLocations()
+{
+    QPointer<GrnScreen> self(this);
+    // The flag ends however the load ends.
+    const BusyFlagScope loading(this, m_loadingLocations, [this] { showState(); });
+    const LocationLoad loaded = co_await loadReceivingLocations(&m_services.apiClient());
+    if (!Navigator::stillOpen(self))
+        co_return;
+    if (loaded.errorText)
+        m_error = loaded.errorText;
+    if (loaded.locations) {
+        m_locations = *loaded.locations;
+        m_selectedLocation = locationAfterLoad(m_locations, m_selectedLocation);
+    }
+}
+
+QCoro::Task<> GrnScreen::manageLocations()
+{
+    QPointer<GrnScreen> self(this);
+    co_await Navigator::pushOnRoot(new LocationScreen(m_services));
+    if (Navigator::stillOpen(self))
+        co_await loadLocations();
+}
+
+QCoro::Task<> GrnScreen::pickSupplier()
+{
+    QPointer<GrnScreen> self(this);
+    Navigator* navigator = Navigator::root();
+    if (!navigator)
+        co_return;
+    const std::optional<SupplierSummary> chosen =
+        co_await navigator->pushFor<SupplierSummary>(new SupplierPickerScreen(m_services));
+    if (!chosen || !Navigator::stillOpen(self))
+        co_return;
+    m_supplier = chosen;
+    showState();
+}
+
+QCoro::Task<> GrnScreen::addLine()
+{
+    QPointer<GrnScreen> self(this);
+    const std::optional<GRNLineDraft> line =
+        co_await pickNewLine<GrnLineFormScreen, GRNLineDraft>(&m_services, QPointer<QWidget>(this));
+    if (!line || !Navigator::stillOpen(self))
+        co_return;
+    m_lines.push_back(*line);
+    showState();
+}
+
+QCoro::Task<> GrnScreen::editLine(int index)
+{
+    if (index < 0 || index >= int(m_lines.size()))
+        co_return;
+    QPointer<GrnScreen> self(this);
+    const std::optional<GRNLineDraft> line = co_await changeLine<GrnLineFormScreen>(m_lines[std::size_t(index)]);
+    // While the form is open the screen underneath cannot change.
+    if (!line || !Navigator::stillOpen(self))
+        co_return;
+    m_lines[std::size_t(index)] = *line;
+    showState();
+}
+
+QCoro::Task<> GrnScreen::submitPost(bool overrideTare, std::optional<QString> overrideReason)
+{
+    if (!m_supplier || !m_selectedLocation || m_lines.empty() || (!overrideTare && !canPost()))
+        co_return;
+    QPointer<GrnScreen> self(this);
+    GRNPost note = document();
+    // The key follows the note, whatever reason goes with an override.
+    const Json unchanged = note.toJson();
+    std::optional<PendingSend> sending = pendingPost(overrideTare).send(unchanged);
+    if (!sending)
+        co_return;
+    note.overrideTare = overrideTare;
+    note.overrideTareReason = std::move(overrideReason);
+    const QString locationId = note.locationId;
+    m_posting = true;
+    m_error.reset();
+    showState();
+
+    std::optional<PostGRNResult> result;
+    std::optional<ApiError> refused;
+    try {
+        result = co_await ProcurementApi(m_services.apiClient()).postGRN(std::move(note), sending->key());
+    } catch (const ApiError& error) {
+        refused.emplace(error);
+    } catch (...) {
+        // The reply could not be read: the note stays, and posting it again repeats its key.
+        sending.reset();
+        if (Navigator::stillOpen(self)) {
+            m_posting = false;
+            showState();
+        }
+        throw;
+    }
+    if (result) {
+        // Booked: neither the note's key nor its override's serves another note.
+        sending->succeeded();
+        PendingWrites& pending = m_services.authSession().pendingWrites();
+        pending.entry<Json>(QStringLiteral("grn"), locationId).drop();
+        pending.entry<Json>(QStringLiteral("grn override"), locationId).drop();
+    }
+    sending.reset();
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_posting = false;
+    showState();
+
+    if (result) {
+        co_await showDocumentPosted(this, QStringLiteral("grn_posted"), QStringLiteral("GRN Posted"),
+                                    QStringLiteral("GRN ") + result->grnNumber +
+                                        QStringLiteral(" was posted successfully."));
+        if (Navigator::stillOpen(self))
+            clearForNextNote();
+        co_return;
+    }
+    if (refused->code() == QStringLiteral("CONFLICT") && refused->message().contains(tareConflictText)) {
+        const std::optional<QString> reason = co_await askTareOverride(this, refused->message());
+        if (reason && !reason->isEmpty() && Navigator::stillOpen(self))
+            co_await submitPost(true, reason);
+        co_return;
+    }
+    showMessageBar(refused->message());
+}
+
+void GrnScreen::clearForNextNote()
+{
+    m_lines.clear();
+    m_supplier.reset();
+    m_documentNo->clear();
+    m_vehicleNo->clear();
+    showState();
+}
+
+void GrnScreen::showState()
+{
+    m_composer->setLoading(m_loadingLocations);
+    m_composer->setError(m_error);
+    m_composer->setParty(m_supplier ? std::optional<ComposedLine>(ComposedLine{m_supplier->name,
+                                                                                m_supplier->supplierCode})
+                                    : std::nullopt);
+    m_composer->setLocations(m_locations, m_selectedLocation);
+    std::vector<ComposedLine> cards;
+    for (const GRNLineDraft& line : m_lines)
+        cards.push_back({line.product.name, QStringLiteral("Batch ") + line.batchCode + QStringLiteral(" · Qty ") +
+                                                line.receivedQty.toFixed(2) + QStringLiteral(" · ") +
+                                                money(line.unitCost) + QStringLiteral("/unit")});
+    m_composer->setLines(cards);
+    m_composer->setPostState(canPost(), m_posting);
+    const QString count = QString::number(m_lines.size()) + QStringLiteral(" lines");
+    m_lineCount->setText(count);
+    m_lineCount->setAccessibleName(count);
+}
+
+}  // namespace trovel

@@ -230,6 +230,8 @@ private Q_SLOTS:
                                                             {{"id", "s2"}, {"supplier_code", "SUP-2"}, {"name", "Kongu"}}})}}));
         SupplierPicker picker(server.baseUrl());
         QTRY_VERIFY(!picker.screen->isLoading());
+        // The search field takes the focus once the screen is first shown: after that, not before.
+        QTRY_COMPARE(picker.screen->window()->focusWidget(), picker.find("supplier_picker_search_field"));
         QWidget* first = picker.find("supplier_picker_result_s1");
         first->setFocus(Qt::TabFocusReason);
         QTest::keyClick(first, Qt::Key_Down);

@@ -10,14 +10,14 @@
 #include "core/widgets/styled_label.h"
 #include "features/pos/pos_api.h"
 
-#include <algorithm>
-
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace trovel {
 

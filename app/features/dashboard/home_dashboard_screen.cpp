@@ -14,7 +14,9 @@
 #include "features/products/master_data_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/tax_profile_screen.h"
+#include "features/reports/stock_management_screen.h"
 #include "features/returns/return_screen.h"
+#include "features/stockcount/stock_count_history_screen.h"
 #include "features/sync/outbox_screen.h"
 #include "root/app_services.h"
 
@@ -74,6 +76,12 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     if (session.hasPermission(QStringLiteral("tenant.admin")))
         addTile(QStringLiteral("Financial Years"), "open_financial_years_tile",
                 opens([](AppServices& s) { return new DocSeriesScreen(s); }));
+    // Stock counts and stock management.
+    if (session.hasPermission(QStringLiteral("stock.count")))
+        addTile(QStringLiteral("Stock Counts"), "open_stock_counts_tile",
+                opens([](AppServices& s) { return new StockCountHistoryScreen(s); }));
+    addTile(QStringLiteral("Stock Management"), "open_stock_management_tile",
+            opens([](AppServices& s) { return new StockManagementScreen(s); }));
 }
 
 }  // namespace trovel

@@ -39,7 +39,7 @@ AvatarGradient balanceAvatarGradient(const QString& name)
     return pickGradient(palette, name);
 }
 
-QColor tenderColor(const QString& method)
+QColor reportTenderColor(const QString& method)
 {
     const QString code = method.toUpper();
     if (code == QLatin1String("CASH"))
@@ -49,7 +49,7 @@ QColor tenderColor(const QString& method)
     return tenderSkyBlue;
 }
 
-QString tenderIcon(const QString& method)
+QString reportTenderIcon(const QString& method)
 {
     const QString code = method.toUpper();
     if (code == QLatin1String("CASH"))

@@ -19,8 +19,8 @@ AvatarGradient balanceAvatarGradient(const QString& name);
 
 // A tender's colour and icon follow its method code upper-cased: cash teal, credit indigo, any
 // other sky blue.
-QColor tenderColor(const QString& method);
-QString tenderIcon(const QString& method);
+QColor reportTenderColor(const QString& method);
+QString reportTenderIcon(const QString& method);
 
 // A cash day's variance: green at zero, red below, orange above.
 QColor cashVarianceColor(const Decimal& variance);

@@ -196,11 +196,11 @@ void SalesSummaryTab::showSummary()
                 breakdown));
     int index = 0;
     for (const TenderTotal& tender : m_summary->byTender) {
-        const QColor colour = tenderColor(tender.method);
+        const QColor colour = reportTenderColor(tender.method);
         QWidget* row = statRow(tender.method, money(tender.total), colour, colour, false, m_tenders);
         row->setObjectName(QStringLiteral("sales_tender_") + QString::number(index++));
         auto* icon = new QLabel(row);
-        icon->setPixmap(IconFont::icon(tenderIcon(tender.method), colour, 18).pixmap(18, 18));
+        icon->setPixmap(IconFont::icon(reportTenderIcon(tender.method), colour, 18).pixmap(18, 18));
         static_cast<QHBoxLayout*>(row->layout())->insertWidget(0, icon);
         m_tenderRows->addWidget(row);
     }

@@ -71,7 +71,8 @@ ReportListTab* ReportsScreen::listTab(int tab) const
 void ReportsScreen::showTab(int index)
 {
     QWidget* holder = m_tabs->widget(index);
-    if (!holder || !holder->layout()->isEmpty())
+    const bool made = index == 0 ? m_sales != nullptr : listTab(index) != nullptr;
+    if (!holder || made)
         return;
     QWidget* page = nullptr;
     switch (index) {

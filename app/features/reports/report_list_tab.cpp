@@ -47,7 +47,7 @@ ReportListTab::ReportListTab(AppServices& services, Texts texts, Loader loader, 
 
     auto* shown = new QWidget(m_pages);
     auto* head = new QHBoxLayout;
-    head->setContentsMargins(16, 12, 16, 4);
+    head->setContentsMargins(0, 12, 0, 4);
     m_count = new ChipLabel(AppColors::primaryContainer, AppColors::onPrimaryContainer, shown);
     m_count->setObjectName(m_texts.listKey + QStringLiteral("_count"));
     auto* exportButton = new QPushButton(QStringLiteral("Export CSV"), shown);
@@ -59,9 +59,8 @@ ReportListTab::ReportListTab(AppServices& services, Texts texts, Loader loader, 
     head->addWidget(exportButton);
     m_list = makeReportCardList(&m_model, shown);
     m_list->setObjectName(m_texts.listKey);
-    m_list->setContentsMargins(16, 0, 16, 0);
     auto* shownLayout = new QVBoxLayout(shown);
-    shownLayout->setContentsMargins(0, 0, 0, 0);
+    shownLayout->setContentsMargins(16, 0, 16, 0);
     shownLayout->addLayout(head);
     shownLayout->addWidget(m_list, 1);
     m_pages->insertWidget(reportListPage, shown);

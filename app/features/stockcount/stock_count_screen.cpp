@@ -140,7 +140,7 @@ StockCountScreen::StockCountScreen(AppServices& services, QString countId, QWidg
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_bottomBar);
 
-    m_addItem = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Item"), this);
+    m_addItem = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Item"), m_pages);
     m_addItem->setObjectName(QStringLiteral("stock_count_add_item_fab"));
     connect(m_addItem, &QPushButton::clicked, this, [this] { detach(addProduct()); });
     connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &StockCountScreen::applyState);

@@ -9,6 +9,7 @@
 #include "core/session/auth_session.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "demo_amount.h"
 #include "demo_server.h"
 #include "features/customers/customer_api.h"
 #include "features/customers/receipt_api.h"
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void creditSaleMeetsTheLimitAndItsOverride();
     void customerDirectoryRoundTrip();
     void locationsAndStockFiguresRead();
+    void stockIsTakenEarliestExpiryFirst();
     void repeatedKeyBooksOnce();
     void productCatalogueRoundTrip();
     void masterDataAndTaxProfilesRoundTrip();
@@ -629,9 +631,9 @@ SaleRequest cashSale(CartLines lines, const char* amount)
     return sale;
 }
 
-const trovel::demo::DemoProduct& demoProduct(DemoServer& server, const char* id)
+QString onHandOf(DemoServer& server, const char* id)
 {
-    return *server.data().shops.at(0).findProduct(QString::fromLatin1(id));
+    return trovel::demo::onHandQty(server.data().shops.at(0), QString::fromLatin1(id));
 }
 
 }  // namespace
@@ -714,8 +716,8 @@ void DemoServerTest::quotePricesGstExactlyAndSaleRepeatsOnce()
     QCOMPARE(text(repeat, "invoice_number"), posted.invoiceNumber);
     QVERIFY(repeat.at("duplicate") == true);
     QCOMPARE(started.server.data().shops.at(0).invoices.size(), std::size_t(1));
-    QCOMPARE(demoProduct(started.server, "prod-cattle-50").onHandQty, "118");
-    QCOMPARE(demoProduct(started.server, "prod-groundnut-cake").onHandQty, "848.5");
+    QCOMPARE(onHandOf(started.server, "prod-cattle-50"), "118");
+    QCOMPARE(onHandOf(started.server, "prod-groundnut-cake"), "848.5");
 
     const FinalizeResult next = runTask(pos.finalizeSale(cashSale(cartOf({{"prod-maize", "2.25"}}), "67.50")));
     QVERIFY(next.invoiceNumber.endsWith("/00005"));
@@ -863,6 +865,35 @@ void DemoServerTest::customerDirectoryRoundTrip()
     QVERIFY(forbidden);
     QCOMPARE(forbidden->code(), "FORBIDDEN");
     QCOMPARE(runTask(CustomerApi(cashier.api).getDetail("cust-ravi")).creditLimit.toFixed(2), "0.00");
+}
+
+void DemoServerTest::stockIsTakenEarliestExpiryFirst()
+{
+    using namespace trovel::demo;
+    DemoShop shop;
+    const QDate today(2026, 12, 14);
+    receiveStock(shop, "p", "shop", "LATE", 5000, {}, today.addDays(90));
+    receiveStock(shop, "p", "shop", "NEVER", 1000);
+    receiveStock(shop, "p", "shop", "SOON", 2000, {}, today.addDays(10));
+    receiveStock(shop, "p", "godown", "SOON", 4000, {}, today.addDays(10));
+    receiveStock(shop, "p", "shop", "SOON", 500);  // adds to the batch of that code
+
+    takeStock(shop, "p", "shop", 3000);
+    QStringList left;
+    for (const DemoStockBatch* batch : batchesAt(shop, "p", "shop"))
+        left << batch->batchCode + QLatin1Char('=') + formatPlain(batch->quantity, quantityScale);
+    QCOMPARE(left, QStringList({"SOON=0", "LATE=4.5", "NEVER=1"}));
+
+    // More than the location holds: the last batch goes below zero, the godown is untouched.
+    takeStock(shop, "p", "shop", 6000);
+    QCOMPARE(onHandUnitsAt(shop, "p", "shop"), -500);
+    QCOMPARE(onHandQty(shop, "p"), "3.5");
+    QCOMPARE(batchesAt(shop, "p", "shop").back()->quantity, -500);
+
+    returnToStock(shop, "p", "shop", 1500);
+    QCOMPARE(batchesAt(shop, "p", "shop").front()->quantity, 1500);
+    takeStock(shop, "q", "shop", 2000);  // nothing held: an unbatched shortfall
+    QCOMPARE(onHandQty(shop, "q"), "-2");
 }
 
 void DemoServerTest::locationsAndStockFiguresRead()

@@ -42,6 +42,7 @@ using trovel::demo::DemoInvoice;
 using trovel::demo::DemoServer;
 using trovel::demo::DemoShop;
 using trovel::demo::DemoTender;
+using trovel::demo::onHandQty;
 
 namespace {
 
@@ -351,8 +352,8 @@ private Q_SLOTS:
             credit ? QStringList{QStringLiteral("CREDIT 3325.00")}
                    : QStringList{QStringLiteral("UPI 1325.00"), QStringLiteral("CASH 2000.00")};
         QCOMPARE(tenders, expectedTenders);
-        QCOMPARE(shop.books().findProduct(cattleFeed)->onHandQty, QStringLiteral("118"));
-        QCOMPARE(shop.books().findProduct(mineralMixture)->onHandQty, QStringLiteral("84"));
+        QCOMPARE(onHandQty(shop.books(), cattleFeed), QStringLiteral("118"));
+        QCOMPARE(onHandQty(shop.books(), mineralMixture), QStringLiteral("84"));
         QCOMPARE(shop.books().findCustomer(QStringLiteral("cust-murugesan"))->balance,
                  credit ? QStringLiteral("15775.00") : QStringLiteral("12450.00"));
 
@@ -467,7 +468,7 @@ private Q_SLOTS:
         QCOMPARE(booked.tenders.size(), std::size_t(1));
         QCOMPARE(booked.tenders.front().method + QLatin1Char(' ') + booked.tenders.front().amount,
                  QStringLiteral("CASH 3160.00"));
-        QCOMPARE(shop.books().findProduct(cattleFeed)->onHandQty, QStringLiteral("118"));
+        QCOMPARE(onHandQty(shop.books(), cattleFeed), QStringLiteral("118"));
         QCOMPARE(fromStd(shop.outbox().front().at("status").get<std::string>()), QStringLiteral("SYNCED"));
         QTRY_COMPARE(shop.screen->pendingCount(), 0);
 

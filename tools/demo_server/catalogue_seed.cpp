@@ -113,7 +113,6 @@ void addFurtherProducts(DemoShop& shop)
             product.minPriceFloor = QStringLiteral("%1.00").arg(price - price / 10);
             product.packSize = QString::number(pack);
             product.standardWeightKg = QString::number(pack);
-            product.onHandQty = QString::number(60 + number);
             product.reorderLevel = QStringLiteral("10");
             product.reorderTarget = QStringLiteral("40");
             product.batchRequired = !smallPack;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books_data.h"
+#include "demo_stock.h"
 #include "platform_logs.h"
 
 #include <QDateTime>
@@ -59,7 +60,6 @@ struct DemoProduct {
     QString categoryId;
     QString hsn;
     QString uomCode;       // the unit stock is counted and sold in
-    QString onHandQty;     // stock at the shop, plain decimal text
     QString reorderLevel;  // empty when none
     QString brandId{};
     QString defaultSaleUomId{};
@@ -301,6 +301,8 @@ struct DemoShop {
     std::vector<PairingCode> pairingCodes;
     QMap<QString, QString> pushTokens;  // by device uuid
     int nextDeviceNumber = 1;
+    std::vector<DemoStockBatch> stock;
+    int nextBatchNumber = 1;
 
     DemoUser* findUserById(const QString& id);
     DemoUser* findUserByName(const QString& username);
@@ -334,6 +336,8 @@ DemoData seededDemoData();
 // The shop's categories, brands, units and tax profiles, the rest of each seeded product's
 // record, and the further products of the catalogue.
 void seedCatalogue(DemoShop& shop);
+// The opening stock of every product by batch and location, expiry dates counted from today.
+void seedStock(DemoShop& shop, const QDate& today);
 // The seeded shop's suppliers, their ledgers dated back from now.
 std::vector<DemoSupplier> seededSuppliers(const QDateTime& now);
 

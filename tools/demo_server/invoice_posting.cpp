@@ -97,13 +97,10 @@ DemoInvoiceLine invoiceLine(const PricedLine& priced)
              {"SGST", priced.profile->sgstRate, formatFixed(priced.sgst, moneyScale)}}};
 }
 
-void takeFromStock(DemoShop& shop, const PricedSale& sale)
+void takeFromStock(DemoShop& shop, const PricedSale& sale, const QString& locationId)
 {
-    for (const PricedLine& line : sale.lines) {
-        DemoProduct* product = shop.findProduct(line.product->id);
-        const qint64 onHand = parseUnits(product->onHandQty, quantityScale).value_or(0);
-        product->onHandQty = formatPlain(onHand - line.quantity, quantityScale);
-    }
+    for (const PricedLine& line : sale.lines)
+        takeStock(shop, line.product->id, locationId, line.quantity);
 }
 
 void chargeCustomer(DemoShop& shop, DemoCustomer& customer, const DemoInvoice& invoice, qint64 credit)
@@ -169,7 +166,7 @@ JsonReply postInvoice(DemoState& state, const QHttpServerRequest& request)
     if (tenders.credit > 0 && optionalFlag(body, "override_credit_limit", false))
         invoice.overrideReason = optionalText(body, "override_reason").value_or(QString());
 
-    takeFromStock(shop, sale);
+    takeFromStock(shop, sale, locationId);
     if (customer)
         chargeCustomer(shop, *customer, invoice, tenders.credit);
     const DemoInvoice& posted = shop.invoices.emplace_back(std::move(invoice));

@@ -112,9 +112,9 @@ JsonReply listLocations(DemoState& state, const QHttpServerRequest& request)
 }
 
 // "OUT_OF_STOCK" at or below zero, "LOW_STOCK" at or below the reorder level, else "OK".
-const char* stockStatus(const DemoProduct& product)
+const char* stockStatus(const DemoShop& shop, const DemoProduct& product)
 {
-    const qint64 onHand = parseUnits(product.onHandQty, quantityScale).value_or(0);
+    const qint64 onHand = onHandUnits(shop, product.id);
     if (onHand <= 0)
         return "OUT_OF_STOCK";
     const std::optional<qint64> reorder = parseUnits(product.reorderLevel, quantityScale);
@@ -130,14 +130,14 @@ JsonReply stockSummary(DemoState& state, const QHttpServerRequest& request)
     for (const DemoProduct& product : caller.shop.products) {
         if (!product.active)
             continue;
-        const QString status = QString::fromLatin1(stockStatus(product));
+        const QString status = QString::fromLatin1(stockStatus(caller.shop, product));
         low += status == QLatin1String("LOW_STOCK");
         out += status == QLatin1String("OUT_OF_STOCK");
         products.push_back({{"product_id", product.id.toStdString()},
                             {"sku", product.sku.toStdString()},
                             {"name", product.name.toStdString()},
                             {"uom_code", product.uomCode.toStdString()},
-                            {"on_hand_qty", product.onHandQty.toStdString()},
+                            {"on_hand_qty", onHandQty(caller.shop, product.id).toStdString()},
                             {"reorder_level", textOrNull(product.reorderLevel)},
                             {"reorder_target", textOrNull(product.reorderTarget)},
                             {"status", status.toStdString()},

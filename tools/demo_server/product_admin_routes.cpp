@@ -185,7 +185,6 @@ JsonReply createProduct(DemoState& state, const QHttpServerRequest& request)
     DemoProduct product;
     applyRecord(caller.shop, product, requestObject(request));
     product.id = QStringLiteral("prod-new-%1").arg(caller.shop.nextCatalogNumber++);
-    product.onHandQty = QStringLiteral("0");
     const DemoProduct& made = caller.shop.products.emplace_back(std::move(product));
     return {{{"id", made.id.toStdString()}}, 201};
 }

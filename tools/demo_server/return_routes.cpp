@@ -165,11 +165,8 @@ JsonReply postReturn(DemoState& state, ReturnBook& book, const QHttpServerReques
         refund += divideRounded(__int128(units(sold.lineTotal, moneyScale)) * line.quantity,
                                 units(sold.quantity, quantityScale));
         returns.returnedByLine[lineId(*invoice, line.index)] += line.quantity;
-        if (line.condition == QLatin1String("SELLABLE")) {
-            if (DemoProduct* product = shop.findProduct(sold.productId))
-                product->onHandQty =
-                    formatPlain(units(product->onHandQty, quantityScale) + line.quantity, quantityScale);
-        }
+        if (line.condition == QLatin1String("SELLABLE"))
+            returnToStock(shop, sold.productId, invoice->locationId, line.quantity);
     }
     const int number = returns.nextReturnNumber++;
     const QString returnId = QStringLiteral("ret-%1").arg(number);

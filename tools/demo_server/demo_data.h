@@ -2,6 +2,7 @@
 
 #include "books_data.h"
 #include "demo_stock.h"
+#include "demo_stock_count.h"
 #include "platform_logs.h"
 
 #include <QDateTime>
@@ -288,6 +289,7 @@ struct DemoShop {
     std::vector<DemoUom> uoms;
     int nextCatalogNumber = 1;  // numbers the ids of products, categories, brands and profiles made here
     std::vector<DemoInvoice> invoices;
+    std::vector<DemoInvoice> earlierInvoices;  // posted before the server started
     int nextInvoiceNumber = 1;
     std::vector<DemoRefund> refunds;
     DemoBooks books;
@@ -303,6 +305,7 @@ struct DemoShop {
     int nextDeviceNumber = 1;
     std::vector<DemoStockBatch> stock;
     int nextBatchNumber = 1;
+    DemoStockCounts stockCounts;
 
     DemoUser* findUserById(const QString& id);
     DemoUser* findUserByName(const QString& username);
@@ -338,6 +341,11 @@ DemoData seededDemoData();
 void seedCatalogue(DemoShop& shop);
 // The opening stock of every product by batch and location, expiry dates counted from today.
 void seedStock(DemoShop& shop, const QDate& today);
+// Earlier invoices of the shop, posted before the server started: two its customers' ledgers
+// name and a large walk-in sale of the year before; after seedCatalogue.
+void seedInvoiceArchive(DemoShop& shop, const QDateTime& now);
+// Every invoice of the shop: those posted while the server runs, then the earlier ones.
+std::vector<const DemoInvoice*> allInvoices(const DemoShop& shop);
 // The seeded shop's suppliers, their ledgers dated back from now.
 std::vector<DemoSupplier> seededSuppliers(const QDateTime& now);
 

@@ -25,5 +25,7 @@ void addSupplierRoutes(QHttpServer& server, DemoState& state);
 void addLocationRoutes(QHttpServer& server, DemoState& state);
 void addReceiptRoutes(QHttpServer& server, DemoState& state);
 void addSettingsRoutes(QHttpServer& server, DemoState& state);
+void addStockCountRoutes(QHttpServer& server, DemoState& state);
+void addReportRoutes(QHttpServer& server, DemoState& state);
 
 }  // namespace trovel::demo

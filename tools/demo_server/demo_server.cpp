@@ -32,6 +32,8 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addLocationRoutes(*m_http, m_state);
     addReceiptRoutes(*m_http, m_state);
     addSettingsRoutes(*m_http, m_state);
+    addStockCountRoutes(*m_http, m_state);
+    addReportRoutes(*m_http, m_state);
     m_http->setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
         errorResponse({404, "NOT_FOUND", "No such endpoint"}).write(std::move(responder));
     });

@@ -180,6 +180,7 @@ private Q_SLOTS:
         QTest::keyClick(s.screen->list(), Qt::Key_Space);
         QTRY_COMPARE(s.bar(), "Cattle Feed (50%) [x]: alerts turned off");
         QCOMPARE(s.server.countOf("GET", summaryPath), 2);
+        QCOMPARE(s.screen->list()->currentIndex().row(), 0);  // the reload keeps the card chosen
         QVERIFY(!s.screen->lines().lineAt(0).stockAlertEnabled);
     }
 

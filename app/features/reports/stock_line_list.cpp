@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace trovel {
 
@@ -138,6 +139,24 @@ StockLineList::StockLineList(StockLineModel* model, QWidget* parent) : QListView
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+}
+
+void StockLineList::keepPlace(const std::function<void()>& change)
+{
+    const QString current = currentIndex().data(StockLineModel::keyRole).toString();
+    const int scrolled = verticalScrollBar()->value();
+    change();
+    if (current.isEmpty())
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row);
+        if (index.data(StockLineModel::keyRole).toString() == current) {
+            setCurrentIndex(index);
+            break;
+        }
+    }
+    doItemsLayout();
+    verticalScrollBar()->setValue(scrolled);
 }
 
 void StockLineList::askToggle(int row)

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace trovel {
 
 // Paints one stock card: name, SKU and reorder level on the left, the quantity and status pill
@@ -33,6 +35,10 @@ class StockLineList : public QListView {
     Q_OBJECT
 public:
     StockLineList(StockLineModel* model, QWidget* parent);
+
+    // Runs change, which may reset the model, and puts the current card (by its key) and the
+    // scroll position back where they were.
+    void keepPlace(const std::function<void()>& change);
 
 Q_SIGNALS:
     void alertToggleRequested(int row);

@@ -132,7 +132,7 @@ QCoro::Task<> StockManagementScreen::load()
 {
     co_await m_load.load(ReportsApi(m_services.apiClient()).stockSummary(), [this](StockSummary found) {
         m_summary = std::move(found);
-        m_model.setLines(m_summary->products);
+        m_list->keepPlace([this] { m_model.setLines(m_summary->products); });
     });
 }
 
@@ -190,7 +190,7 @@ void StockManagementScreen::chooseFilter(StockFilter filter)
 
 void StockManagementScreen::refilter()
 {
-    m_model.setView(m_search->text(), m_filter);
+    m_list->keepPlace([this] { m_model.setView(m_search->text(), m_filter); });
     applyState();
 }
 

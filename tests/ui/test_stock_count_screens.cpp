@@ -362,6 +362,50 @@ private Q_SLOTS:
             QCOMPARE(sent.header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
     }
 
+    void startIsOfferedOnceALocationIsChosen_data()
+    {
+        QTest::addColumn<int>("locations");  // -1: the load fails
+        QTest::addColumn<bool>("startsAtOnce");
+        QTest::newRow("none") << 0 << false;
+        QTest::newRow("one, chosen by itself") << 1 << true;
+        QTest::newRow("two, none chosen") << 2 << false;
+        QTest::newRow("failed load") << -1 << false;
+    }
+
+    void startIsOfferedOnceALocationIsChosen()
+    {
+        QFETCH(int, locations);
+        QFETCH(bool, startsAtOnce);
+        Shop shop;
+        shop.server.on("GET", countsPath, FakeReply::ok({{"stock_counts", Json::array()}}));
+        Json offered = Json::array();
+        for (int i = 0; i < locations; ++i)
+            offered.push_back({{"id", "loc-" + std::to_string(i)}, {"name", "Place " + std::to_string(i)}});
+        shop.server.on("GET", "/api/v1/locations",
+                       locations < 0 ? FakeReply::error(503, "UNAVAILABLE", "Locations are resting")
+                                     : FakeReply::ok({{"locations", offered}}));
+        auto* screen = shop.open<StockCountHistoryScreen>();
+        QTRY_VERIFY(!screen->isLoading());
+        bool checked = false;
+        DialogAnswerer::answerNext([&](QDialog& dialog) {
+            auto* start = dialog.findChild<QPushButton*>("stock_count_start_submit");
+            auto* dialogOf = qobject_cast<StartCountDialog*>(&dialog);
+            QTRY_VERIFY(!dialogOf->isLoading());
+            QCOMPARE(start->isEnabled(), startsAtOnce);
+            if (locations < 0)
+                QCOMPARE(dialog.findChild<QLabel*>("stock_count_start_error")->text(), "Locations are resting");
+            if (locations == 2) {
+                dialog.findChild<QComboBox*>("stock_count_location_dropdown")->setCurrentIndex(1);
+                QVERIFY(start->isEnabled());
+            }
+            checked = true;
+            QVERIFY(clickButton(dialog, "Cancel"));
+        });
+        in<QPushButton>(screen, "start_stock_count_fab")->click();
+        QTRY_VERIFY(checked);
+        QCOMPARE(shop.server.countOf("POST", countsPath), 0);  // a cancelled dialog sends nothing
+    }
+
     void registerShowsStatusChipsAndStartsWithOneKeyPerDraft()
     {
         Shop shop;

@@ -23,6 +23,7 @@ class BusyButton;
 class EmptyState;
 class ErrorBox;
 class FloatingActionButton;
+class ScreenTitleBar;
 
 // One recorded line as it is sent: unchanged, a retry goes out under the same key.
 struct CountLineDraft {
@@ -65,7 +66,7 @@ private:
     bool m_posting = false;
     LatestLoad m_load{this, [this] { applyState(); }};
 
-    class ScreenTitleBar* m_title;
+    ScreenTitleBar* m_title;
     QToolButton* m_export;
     QStackedWidget* m_pages;
     ErrorBox* m_error;

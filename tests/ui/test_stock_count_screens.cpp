@@ -319,15 +319,26 @@ private Q_SLOTS:
         QCOMPARE((*result)->reason, "");
     }
 
-    void aProductWithoutBatchesCannotBeSaved()
+    void withoutBatchesNothingCanBeSaved_data()
     {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("no batch here") << QByteArray(R"({"batches":[]})") << false;
+        QTest::newRow("unreadable") << QByteArray(R"({"batches":[{"id":"b1","batch_code":"B","available_qty":4}]})") << true;
+    }
+
+    void withoutBatchesNothingCanBeSaved()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, failed);
         Shop shop;
-        shop.server.on("GET", countPath + "/batches", FakeReply::ok({{"batches", Json::array()}}));
+        shop.server.on("GET", countPath + "/batches", FakeReply::raw(200, reply, "application/json"));
         Product product;
         product.id = QStringLiteral("p1");
         product.name = QStringLiteral("Cattle feed");
         auto* form = shop.open<StockCountLineFormScreen>(QStringLiteral("sc1"), product);
         QTRY_VERIFY(!form->isLoading());
+        QCOMPARE(shown(form, "stock_count_line_error"), failed);
         QVERIFY(shown(form, "stock_count_line_no_batches"));
         QVERIFY(!in(form, "stock_count_line_save_button")->isEnabled());
     }

@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/dialogs.h"
@@ -92,6 +93,11 @@ QCoro::Task<> StartCountDialog::loadLocations()
         if (!self)
             co_return;
         m_error = error.message();
+    } catch (const ReadError& error) {
+        // A reply that cannot be read shows as a failure, never as "nothing to offer".
+        if (!self)
+            co_return;
+        m_error = QString::fromUtf8(error.what());
     } catch (...) {
         if (self) {
             m_loading = false;

@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
@@ -110,6 +111,11 @@ QCoro::Task<> StockCountLineFormScreen::loadBatches()
         if (!Navigator::stillOpen(self))
             co_return;
         m_error = error.message();
+    } catch (const ReadError& error) {
+        // A reply that cannot be read shows as a failure, never as "nothing to offer".
+        if (!Navigator::stillOpen(self))
+            co_return;
+        m_error = QString::fromUtf8(error.what());
     } catch (...) {
         if (Navigator::stillOpen(self)) {
             m_loading = false;

@@ -171,6 +171,79 @@ private Q_SLOTS:
             QVERIFY(error.retryable());
         }
     }
+
+    void otherReportsReadTheirListsInOrder()
+    {
+        m_server->on("GET", "/api/v1/reports/stock-on-hand",
+                     FakeReply::ok({{"products",
+                                     Json::array({{{"product_id", "p1"}, {"sku", "S1"}, {"name", "Feed"},
+                                                   {"total_available", "40.000"}, {"batch_count", 3}},
+                                                  {{"product_id", "p2"}, {"sku", "S2"}, {"name", "Mix"},
+                                                   {"total_available", "2.5"}, {"batch_count", 1},
+                                                   {"expiring_within_30_days", true}, {"nearest_expiry", "2025-04-30"}}})}}));
+        const std::vector<StockOnHandLine> stock = runTask(ReportsApi(*m_api).stockOnHand());
+        QCOMPARE(stock.size(), 2u);
+        QVERIFY(!stock[0].expiringWithin30Days);
+        QVERIFY(!stock[0].nearestExpiry);
+        QCOMPARE(stock[1].nearestExpiry, QDate(2025, 4, 30));
+
+        m_server->on("GET", "/api/v1/reports/eod-history",
+                     FakeReply::ok({{"sessions", Json::array({{{"business_date", "2025-03-07"}, {"opening_cash", "500"},
+                                                               {"cash_sales", "1200.50"}, {"cash_refunds", "0"},
+                                                               {"expected_cash", "1700.50"}, {"actual_cash", nullptr},
+                                                               {"status", "OPEN"}}})}}));
+        const std::vector<EodHistoryEntry> days = runTask(ReportsApi(*m_api).eodHistory());
+        QCOMPARE(m_server->requests().last().target(), "/api/v1/reports/eod-history");
+        QCOMPARE(days.at(0).businessDate, QDate(2025, 3, 7));
+        QVERIFY(!days[0].actualCash && !days[0].variance);
+
+        m_server->on("GET", "/api/v1/reports/sales-summary",
+                     FakeReply::ok({{"invoice_count", 4}, {"gross_sales", "1234.5"}, {"discount_total", "0"},
+                                    {"tax_total", "61.73"}, {"net_sales", "1296.23"}, {"by_tender", Json::array()}}));
+        const SalesSummary sales = runTask(ReportsApi(*m_api).salesSummary(QDate(2025, 3, 7), QDate(2025, 3, 7)));
+        QCOMPARE(m_server->requests().last().target(), "/api/v1/reports/sales-summary?date_from=2025-03-07&date_to=2025-03-07");
+        QVERIFY(sales.byTender.empty());
+    }
+
+    void malformedReportsAreReadErrors_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("sales without by_tender")
+            << "/api/v1/reports/sales-summary"
+            << QByteArray(R"({"invoice_count":1,"gross_sales":"1","discount_total":"0","tax_total":"0","net_sales":"1"})");
+        QTest::newRow("sales amount as a number")
+            << "/api/v1/reports/sales-summary"
+            << QByteArray(R"({"invoice_count":1,"gross_sales":1,"discount_total":"0","tax_total":"0","net_sales":"1","by_tender":[]})");
+        QTest::newRow("empty sales body") << "/api/v1/reports/sales-summary" << QByteArray();
+        QTest::newRow("balance as a number")
+            << "/api/v1/reports/customer-balances"
+            << QByteArray(R"({"customers":[{"customer_id":"c1","name":"A","balance":5000,"credit_limit":"5000"}]})");
+        QTest::newRow("empty balances body") << "/api/v1/reports/customer-balances" << QByteArray();
+        QTest::newRow("empty history body") << "/api/v1/reports/eod-history" << QByteArray();
+        QTest::newRow("batch count as text")
+            << "/api/v1/reports/stock-on-hand"
+            << QByteArray(R"({"products":[{"product_id":"p","sku":"s","name":"n","total_available":"1","batch_count":"1"}]})");
+    }
+
+    void malformedReportsAreReadErrors()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        m_server->on("GET", path, FakeReply::raw(200, body, "application/json"));
+        ReportsApi reports(*m_api);
+        const auto call = [&]() -> QCoro::Task<> {
+            if (path.endsWith("sales-summary"))
+                co_await reports.salesSummary(QDate(2025, 3, 1), QDate(2025, 3, 31));
+            else if (path.endsWith("customer-balances"))
+                co_await reports.customerBalances();
+            else if (path.endsWith("eod-history"))
+                co_await reports.eodHistory();
+            else
+                co_await reports.stockOnHand();
+        };
+        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(call()));
+    }
 };
 
 }  // namespace trovel::test

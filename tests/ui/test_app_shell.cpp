@@ -11,7 +11,9 @@
 #include "features/pos/product_search_screen.h"
 #include "features/products/location_screen.h"
 #include "features/reports/reports_screen.h"
+#include "features/reports/stock_management_screen.h"
 #include "features/shell/app_shell.h"
+#include "features/stockcount/stock_count_history_screen.h"
 #include "features/supplier/supplier_list_screen.h"
 #include "features/sync/outbox_screen.h"
 #include "run_task.h"
@@ -191,6 +193,24 @@ private Q_SLOTS:
                 QTest::mouseClick(tile, Qt::LeftButton);
                 QTRY_VERIFY(qobject_cast<LocationScreen*>(f.window.navigator().current()));
             }
+        }
+    }
+
+    // "Stock Counts" is there for stock.count; "Stock Management" for every user.
+    void stockTilesFollowTheirPermissions()
+    {
+        for (const bool counts : {false, true}) {
+            Fixture f(counts ? QStringList{"pos.sell", "stock.count"} : QStringList{"pos.sell"});
+            f.open();
+            auto* tile = f.find<QAbstractButton>("open_stock_counts_tile");
+            QCOMPARE(tile != nullptr, counts);
+            if (tile) {
+                QTest::mouseClick(tile, Qt::LeftButton);
+                QTRY_VERIFY(qobject_cast<StockCountHistoryScreen*>(f.window.navigator().current()));
+                f.window.navigator().pop();
+            }
+            QTest::mouseClick(f.find<QAbstractButton>("open_stock_management_tile"), Qt::LeftButton);
+            QTRY_VERIFY(qobject_cast<StockManagementScreen*>(f.window.navigator().current()));
         }
     }
 

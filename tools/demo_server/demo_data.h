@@ -3,6 +3,7 @@
 #include "books_data.h"
 #include "demo_stock.h"
 #include "goods_in_data.h"
+#include "demo_stock_count.h"
 #include "platform_logs.h"
 
 #include <QDateTime>
@@ -320,6 +321,7 @@ struct DemoShop {
     std::vector<DemoUom> uoms;
     int nextCatalogNumber = 1;  // numbers the ids of products, categories, brands and profiles made here
     std::vector<DemoInvoice> invoices;
+    std::vector<DemoInvoice> earlierInvoices;  // posted before the server started
     int nextInvoiceNumber = 1;
     std::vector<DemoRefund> refunds;
     DemoBooks books;
@@ -336,6 +338,7 @@ struct DemoShop {
     std::vector<DemoStockBatch> stock;
     DemoGoodsIn goodsIn;
     int nextBatchNumber = 1;
+    DemoStockCounts stockCounts;
 
     DemoUser* findUserById(const QString& id);
     DemoRole* findRole(const QString& id);
@@ -378,6 +381,11 @@ void seedCatalogue(DemoShop& shop);
 void seedStock(DemoShop& shop, const QDate& today);
 // The seeded shop's audit trail, dated back from now, more than a page of it.
 std::vector<DemoAuditEntry> seededAuditLog(const QDateTime& now);
+// Earlier invoices of the shop, posted before the server started: two its customers' ledgers
+// name and a large walk-in sale of the year before; after seedCatalogue.
+void seedInvoiceArchive(DemoShop& shop, const QDateTime& now);
+// Every invoice of the shop: those posted while the server runs, then the earlier ones.
+std::vector<const DemoInvoice*> allInvoices(const DemoShop& shop);
 // The seeded shop's suppliers, their ledgers dated back from now.
 std::vector<DemoSupplier> seededSuppliers(const QDateTime& now);
 

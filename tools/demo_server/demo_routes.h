@@ -28,5 +28,7 @@ void addReceiptRoutes(QHttpServer& server, DemoState& state);
 void addSettingsRoutes(QHttpServer& server, DemoState& state);
 void addStaffRoutes(QHttpServer& server, DemoState& state);
 void addAuditRoutes(QHttpServer& server, DemoState& state);
+void addStockCountRoutes(QHttpServer& server, DemoState& state);
+void addReportRoutes(QHttpServer& server, DemoState& state);
 
 }  // namespace trovel::demo

@@ -72,6 +72,7 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
     };
     seedCatalogue(shop);
     seedStock(shop, now.toLocalTime().date());
+    seedInvoiceArchive(shop, now);
     // Each balance is what its ledger adds up to.
     shop.customers = {
         {"cust-murugesan", "Murugesan Dairy Farm", "முருகேசன் பால் பண்ணை", "+919842012345", "50000.00", "12450.00",

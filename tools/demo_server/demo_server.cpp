@@ -35,6 +35,8 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addSettingsRoutes(*m_http, m_state);
     addStaffRoutes(*m_http, m_state);
     addAuditRoutes(*m_http, m_state);
+    addStockCountRoutes(*m_http, m_state);
+    addReportRoutes(*m_http, m_state);
     m_http->setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
         errorResponse({404, "NOT_FOUND", "No such endpoint"}).write(std::move(responder));
     });

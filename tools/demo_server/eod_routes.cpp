@@ -3,6 +3,7 @@
 // close that wants a reason for any variance, and the reopen for a correction. Closed days stay
 // in the shop's books for the cash-day history.
 #include "add_route.h"
+#include "cash_day_json.h"
 #include "demo_amount.h"
 #include "demo_routes.h"
 #include "request_reading.h"
@@ -52,28 +53,6 @@ DayFigures countDay(const DemoShop& shop, const DemoCashDay& day)
     return figures;
 }
 
-Json sessionJson(const DemoShop& shop, const DemoCashDay& day)
-{
-    Json session{{"session_id", day.sessionId.toStdString()},
-                 {"business_date", isoUtc(day.businessDate.startOfDay())},
-                 {"opening_cash", fixed(paiseOf(day.openingCash))}};
-    if (day.reckoning) {
-        session["cash_sales"] = day.reckoning->cashSales.toStdString();
-        session["cash_refunds"] = day.reckoning->cashRefunds.toStdString();
-        session["expected_cash"] = day.reckoning->expectedCash.toStdString();
-        session["actual_cash"] = day.reckoning->actualCash.toStdString();
-        session["variance"] = day.reckoning->variance.toStdString();
-    } else {
-        const DayFigures figures = countDay(shop, day);
-        session["cash_sales"] = fixed(figures.sales);
-        session["cash_refunds"] = fixed(figures.refunds);
-        session["expected_cash"] = fixed(figures.expected);
-        session["actual_cash"] = nullptr;
-        session["variance"] = nullptr;
-    }
-    session["status"] = day.status.toStdString();
-    return session;
-}
 
 Json movementJson(const DemoCashMovement& movement)
 {
@@ -117,7 +96,7 @@ qint64 requireAmount(const Json& body, const char* key, bool zeroAllowed)
 JsonReply getSession(DemoState& state, const QHttpServerRequest& request)
 {
     const ShopCaller caller = requireShopCaller(state, request);
-    return {sessionJson(caller.shop, todaysDay(caller.shop))};
+    return {cashDaySessionJson(caller.shop, todaysDay(caller.shop))};
 }
 
 JsonReply openSession(DemoState& state, const QHttpServerRequest& request)
@@ -219,10 +198,33 @@ JsonReply reopenSession(DemoState& state, const QHttpServerRequest& request)
     day.status = QStringLiteral("OPEN");
     day.reckoning.reset();
     day.reopenReason = reason;
-    return {sessionJson(caller.shop, day)};
+    return {cashDaySessionJson(caller.shop, day)};
 }
 
 }  // namespace
+
+Json cashDaySessionJson(const DemoShop& shop, const DemoCashDay& day)
+{
+    Json session{{"session_id", day.sessionId.toStdString()},
+                 {"business_date", isoUtc(day.businessDate.startOfDay())},
+                 {"opening_cash", fixed(paiseOf(day.openingCash))}};
+    if (day.reckoning) {
+        session["cash_sales"] = day.reckoning->cashSales.toStdString();
+        session["cash_refunds"] = day.reckoning->cashRefunds.toStdString();
+        session["expected_cash"] = day.reckoning->expectedCash.toStdString();
+        session["actual_cash"] = day.reckoning->actualCash.toStdString();
+        session["variance"] = day.reckoning->variance.toStdString();
+    } else {
+        const DayFigures figures = countDay(shop, day);
+        session["cash_sales"] = fixed(figures.sales);
+        session["cash_refunds"] = fixed(figures.refunds);
+        session["expected_cash"] = fixed(figures.expected);
+        session["actual_cash"] = nullptr;
+        session["variance"] = nullptr;
+    }
+    session["status"] = day.status.toStdString();
+    return session;
+}
 
 void addEodRoutes(QHttpServer& server, DemoState& state)
 {

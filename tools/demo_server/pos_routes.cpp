@@ -131,8 +131,11 @@ JsonReply stockSummary(DemoState& state, const QHttpServerRequest& request)
         if (!product.active)
             continue;
         const QString status = QString::fromLatin1(stockStatus(caller.shop, product));
-        low += status == QLatin1String("LOW_STOCK");
-        out += status == QLatin1String("OUT_OF_STOCK");
+        // A product whose alerts are off stays listed but is left out of the counts.
+        if (product.stockAlertEnabled) {
+            low += status == QLatin1String("LOW_STOCK");
+            out += status == QLatin1String("OUT_OF_STOCK");
+        }
         products.push_back({{"product_id", product.id.toStdString()},
                             {"sku", product.sku.toStdString()},
                             {"name", product.name.toStdString()},

@@ -21,19 +21,26 @@ void SwitchButton::nextCheckState()
         QAbstractButton::nextCheckState();
 }
 
+void paintSwitch(QPainter& painter, const QRectF& box, bool on)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = box.adjusted(1, 3, -1, -3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(on ? AppColors::primary : AppColors::border);
+    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const qreal knob = box.height() - 4.0;
+    const qreal x = on ? box.right() - knob - 2 : box.left() + 2;
+    painter.setBrush(AppColors::surface);
+    painter.setPen(QPen(AppColors::border, 1));
+    painter.drawEllipse(QRectF(x, box.top() + 2, knob, knob));
+    painter.restore();
+}
+
 void SwitchButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(1, 3, -1, -3);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? AppColors::primary : AppColors::border);
-    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const qreal knob = height() - 4.0;
-    const qreal x = isChecked() ? width() - knob - 2 : 2;
-    painter.setBrush(AppColors::surface);
-    painter.setPen(QPen(AppColors::border, 1));
-    painter.drawEllipse(QRectF(x, 2, knob, knob));
+    paintSwitch(painter, QRectF(rect()), isChecked());
     if (hasFocus())
         paintFocusRing(painter, QRectF(rect()), height() / 2.0);
 }

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+class QRectF;
+
 namespace trovel {
 
 // An on/off switch. By default it shows the state it is given: a click asks for the other state
@@ -24,5 +27,8 @@ protected:
 private:
     OnClick m_onClick;
 };
+
+// The switch's track and knob in box, for lists that paint their rows themselves.
+void paintSwitch(QPainter& painter, const QRectF& box, bool on);
 
 }  // namespace trovel

@@ -18,9 +18,11 @@
 #include "features/products/master_data_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/tax_profile_screen.h"
+#include "features/reports/stock_management_screen.h"
 #include "features/returns/return_screen.h"
 #include "features/settings/store_settings_screen.h"
 #include "features/staff/staff_list_screen.h"
+#include "features/stockcount/stock_count_history_screen.h"
 #include "features/sync/outbox_screen.h"
 #include "root/app_services.h"
 
@@ -97,6 +99,12 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     }
     if (session.hasPermission(QStringLiteral("user.manage")))
         addTile(QStringLiteral("Staff"), "open_staff_tile", opens([](AppServices& s) { return new StaffListScreen(s); }));
+    // Stock counts and stock management.
+    if (session.hasPermission(QStringLiteral("stock.count")))
+        addTile(QStringLiteral("Stock Counts"), "open_stock_counts_tile",
+                opens([](AppServices& s) { return new StockCountHistoryScreen(s); }));
+    addTile(QStringLiteral("Stock Management"), "open_stock_management_tile",
+            opens([](AppServices& s) { return new StockManagementScreen(s); }));
 }
 
 }  // namespace trovel

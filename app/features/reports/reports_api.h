@@ -1,8 +1,12 @@
 #pragma once
 
+#include "features/reports/report_records.h"
 #include "features/reports/stock_summary.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
+
+#include <vector>
 
 namespace trovel {
 
@@ -15,9 +19,18 @@ public:
     explicit ReportsApi(ApiClient& api) : m_api(api) {}
 
     QCoro::Task<StockSummary> stockSummary();
+    QCoro::Task<std::vector<StockOnHandLine>> stockOnHand();
+    QCoro::Task<std::vector<CustomerBalance>> customerBalances();
+    // Both ends belong to the range; a one-day report passes the same date twice.
+    QCoro::Task<SalesSummary> salesSummary(QDate from, QDate to);
+    // Whatever the server keeps: no range and no paging.
+    QCoro::Task<std::vector<EodHistoryEntry>> eodHistory();
 
 private:
     ApiClient& m_api;
 };
+
+// A calendar date as the reports take it: "yyyy-MM-dd" with ASCII digits.
+QString reportDateText(const QDate& date);
 
 }  // namespace trovel

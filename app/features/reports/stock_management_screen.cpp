@@ -1,0 +1,217 @@
+#include "features/reports/stock_management_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/errors/error_hooks.h"
+#include "core/json/read_error.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/search_field.h"
+#include "features/products/catalogue_banner.h"
+#include "features/products/product_admin_api.h"
+#include "features/reports/reports_api.h"
+#include "features/reports/stock_line_list.h"
+#include "root/app_services.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+enum StockBodyPage { stockListPage, stockNothingPage };
+
+struct StockChipLook {
+    StockFilter filter;
+    const char* key;
+    QColor colour;
+};
+
+const std::array<StockChipLook, 3> stockChips{{{StockFilter::all, "stock_filter_all", AppColors::primary},
+                                               {StockFilter::lowStock, "stock_filter_low", AppColors::pending},
+                                               {StockFilter::outOfStock, "stock_filter_out", AppColors::error}}};
+
+QString chipStyle(const QColor& colour, bool chosen)
+{
+    QColor tint = colour;
+    tint.setAlphaF(0.12);
+    const QColor edge = chosen ? colour : AppColors::border;
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1.5px solid %3; border-radius: 10px; "
+                          "padding: 8px 6px; font-weight: 600; }")
+        .arg(chosen ? tint.name(QColor::HexArgb) : AppColors::chipGrey.name(),
+             chosen ? colour.name() : AppColors::secondaryText.name(), edge.name());
+}
+
+}  // namespace
+
+StockManagementScreen::StockManagementScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services)
+{
+    AppTheme::fillBackground(this);
+    auto* title = new ScreenTitleBar(QStringLiteral("Stock Management"), this);
+    QToolButton* refresh = title->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
+                                            QStringLiteral("stock_management_refresh_button"));
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
+    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] { detach(load()); });
+
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 12, 16, 0);
+    column->setSpacing(10);
+    m_search = new SearchField(QStringLiteral("stock_search_field"), QStringLiteral("Search product by name or SKU"), body);
+    connect(m_search, &QLineEdit::textChanged, this, &StockManagementScreen::refilter);
+    column->addWidget(m_search);
+
+    m_chipRow = new QWidget(body);
+    auto* chips = new QHBoxLayout(m_chipRow);
+    chips->setContentsMargins(0, 0, 0, 0);
+    chips->setSpacing(8);
+    for (std::size_t i = 0; i < stockChips.size(); ++i) {
+        auto* chip = new QPushButton(m_chipRow);
+        chip->setObjectName(QLatin1String(stockChips[i].key));
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QPushButton::clicked, this, [this, filter = stockChips[i].filter] { chooseFilter(filter); });
+        chips->addWidget(chip, 1);
+        m_chips[i] = chip;
+    }
+    column->addWidget(m_chipRow);
+
+    m_progress = new QProgressBar(body);
+    m_progress->setObjectName(QStringLiteral("stock_management_progress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(2);
+    QSizePolicy keepRoom = m_progress->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepRoom);
+    column->addWidget(m_progress);
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, body);
+    m_error->setObjectName(QStringLiteral("stock_management_error"));
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    column->addWidget(m_error);
+
+    m_body = new QStackedWidget(body);
+    m_list = new StockLineList(&m_model, m_body);
+    m_list->setObjectName(QStringLiteral("stock_management_list"));
+    connect(m_list, &StockLineList::alertToggleRequested, this, [this](int row) {
+        const StockSummaryLine line = m_model.lineAt(row);
+        detach(toggleAlerts(line, !line.stockAlertEnabled));
+    });
+    m_body->insertWidget(stockListPage, m_list);
+    auto* nothing = new EmptyState(QStringLiteral("inventory_2"), QStringLiteral("No products found"), m_body);
+    nothing->setObjectName(QStringLiteral("stock_management_empty"));
+    m_body->insertWidget(stockNothingPage, nothing);
+    column->addWidget(m_body, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    layout->addWidget(catalogueBanner(QStringLiteral("inventory"), QStringLiteral("Live Stock Portal"),
+                                      QStringLiteral("Real-time on-hand batches and automated reorder alerts"), this));
+    layout->addWidget(body, 1);
+
+    applyState();
+    detach(load());
+}
+
+QCoro::Task<> StockManagementScreen::load()
+{
+    co_await m_load.load(ReportsApi(m_services.apiClient()).stockSummary(), [this](StockSummary found) {
+        m_summary = std::move(found);
+        m_list->keepPlace([this] { m_model.setLines(m_summary->products); });
+    });
+}
+
+QCoro::Task<> StockManagementScreen::toggleAlerts(StockSummaryLine line, bool enabled)
+{
+    if (m_toggling)
+        co_return;
+    QPointer<StockManagementScreen> self(this);
+    m_toggling = true;
+    applyState();
+    const auto settle = [this, self] {
+        if (Navigator::stillOpen(self)) {
+            m_toggling = false;
+            applyState();
+        }
+    };
+    ProductAdminApi products(m_services.apiClient());
+    try {
+        co_await products.putStockAlertEnabled(line.productId, enabled);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar(error.message());
+        settle();
+        co_return;
+    } catch (...) {
+        settle();
+        throw;
+    }
+    // The server took the change: reading the product back only confirms it, and its failure
+    // must not read as a refusal that invites the change again.
+    try {
+        co_await products.getDetail(line.productId);
+    } catch (const ApiError& error) {
+        qWarning().noquote() << "StockManagementScreen.toggleAlerts: reading the product back failed:" << error.message();
+    } catch (const ReadError& error) {
+        qWarning().noquote() << "StockManagementScreen.toggleAlerts: reading the product back failed:" << error.what();
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    try {
+        co_await load();
+    } catch (...) {
+        printUncaughtError(std::current_exception());
+    }
+    if (Navigator::stillOpen(self))
+        showMessageBar(line.name + (enabled ? QStringLiteral(": alerts turned on") : QStringLiteral(": alerts turned off")));
+    settle();
+}
+
+void StockManagementScreen::chooseFilter(StockFilter filter)
+{
+    m_filter = filter;
+    refilter();
+}
+
+void StockManagementScreen::refilter()
+{
+    m_list->keepPlace([this] { m_model.setView(m_search->text(), m_filter); });
+    applyState();
+}
+
+void StockManagementScreen::applyState()
+{
+    m_chipRow->setVisible(m_summary.has_value());
+    if (m_summary) {
+        const std::array<QString, 3> texts{
+            QStringLiteral("All (") + QString::number(m_summary->products.size()) + QLatin1Char(')'),
+            QStringLiteral("Low Stock (") + QString::number(m_summary->lowStockCount) + QLatin1Char(')'),
+            QStringLiteral("Out of Stock (") + QString::number(m_summary->outOfStockCount) + QLatin1Char(')')};
+        for (std::size_t i = 0; i < m_chips.size(); ++i) {
+            m_chips[i]->setText(texts[i]);
+            m_chips[i]->setStyleSheet(chipStyle(stockChips[i].colour, stockChips[i].filter == m_filter));
+        }
+    }
+    m_progress->setVisible(m_load.isLoading());
+    m_error->setVisible(m_load.errorText().has_value());
+    m_error->setMessage(m_load.errorText().value_or(QString()));
+    m_model.setSwitchesEnabled(!m_toggling);
+    m_body->setCurrentIndex(!m_load.isLoading() && m_model.rowCount() == 0 ? stockNothingPage : stockListPage);
+}
+
+}  // namespace trovel

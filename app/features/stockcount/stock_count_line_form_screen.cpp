@@ -1,0 +1,164 @@
+#include "features/stockcount/stock_count_line_form_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/json/read_error.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/drop_down.h"
+#include "core/widgets/rose_box.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/scrolling_column.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "features/stockcount/stock_count_api.h"
+#include "root/app_services.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+std::optional<Decimal> readCountedQuantity(const QString& text)
+{
+    const std::optional<Decimal> quantity = Decimal::parse(text.trimmed());
+    if (!quantity || quantity->sign() < 0)
+        return std::nullopt;
+    return quantity;
+}
+
+StockCountLineFormScreen::StockCountLineFormScreen(AppServices& services, QString countId, Product product,
+                                                   QWidget* parent)
+    : QWidget(parent), m_services(services), m_countId(std::move(countId)), m_product(std::move(product))
+{
+    AppTheme::fillBackground(this);
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(new CenteredSpinner(m_pages));
+    const ScrollingColumn column = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 16), 12);
+    m_errorBox = new RoseBox(QStringLiteral("error_outline"), column.holder);
+    m_errorBox->setObjectName(QStringLiteral("stock_count_line_error"));
+    column.rows->addWidget(m_errorBox);
+
+    auto* card = new CardFrame(column.holder);
+    auto* fields = new QVBoxLayout(card);
+    fields->setContentsMargins(16, 16, 16, 16);
+    fields->setSpacing(8);
+    m_noBatches = styledLabel(QStringLiteral("No active batches for this product at this location."), 14,
+                              QFont::Normal, AppColors::secondaryText, card);
+    m_noBatches->setObjectName(QStringLiteral("stock_count_line_no_batches"));
+    fields->addWidget(m_noBatches);
+    m_batchField = new QWidget(card);
+    auto* batchColumn = new QVBoxLayout(m_batchField);
+    batchColumn->setContentsMargins(0, 0, 0, 0);
+    auto* batchCaption = new QLabel(QStringLiteral("Batch"), m_batchField);
+    batchCaption->setProperty("kind", Kind::fieldLabel);
+    m_batch = new DropDown(m_batchField);
+    m_batch->setObjectName(QStringLiteral("stock_count_line_batch_dropdown"));
+    batchColumn->addWidget(batchCaption);
+    batchColumn->addWidget(m_batch);
+    fields->addWidget(m_batchField);
+    const auto addField = [&](const QString& label, const char* key) {
+        auto* caption = new QLabel(label, card);
+        caption->setProperty("kind", Kind::fieldLabel);
+        auto* field = new QLineEdit(card);
+        field->setObjectName(QLatin1String(key));
+        field->setAccessibleName(label);
+        fields->addWidget(caption);
+        fields->addWidget(field);
+        return field;
+    };
+    m_quantity = addField(QStringLiteral("Counted quantity"), "stock_count_line_qty_field");
+    m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_reason = addField(QStringLiteral("Reason for variance (optional)"), "stock_count_line_reason_field");
+    column.rows->addWidget(card);
+
+    m_save = new QPushButton(QStringLiteral("Save Count"), column.holder);
+    m_save->setObjectName(QStringLiteral("stock_count_line_save_button"));
+    m_save->setProperty("kind", Kind::filled);
+    connect(m_save, &QPushButton::clicked, this, &StockCountLineFormScreen::save);
+    connect(m_quantity, &QLineEdit::returnPressed, this, &StockCountLineFormScreen::save);
+    column.rows->addWidget(m_save);
+    column.rows->addStretch(1);
+    m_pages->addWidget(column.area);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(m_product.name, this));
+    layout->addWidget(m_pages, 1);
+
+    showState();
+    detach(loadBatches());
+}
+
+QCoro::Task<> StockCountLineFormScreen::loadBatches()
+{
+    QPointer<StockCountLineFormScreen> self(this);
+    try {
+        std::vector<BatchOption> found =
+            co_await StockCountApi(m_services.apiClient()).listBatchesForProduct(m_countId, m_product.id);
+        if (!Navigator::stillOpen(self))
+            co_return;
+        m_batches = std::move(found);
+    } catch (const ApiError& error) {
+        if (!Navigator::stillOpen(self))
+            co_return;
+        m_error = error.message();
+    } catch (const ReadError& error) {
+        // A reply that cannot be read shows as a failure, never as "nothing to offer".
+        if (!Navigator::stillOpen(self))
+            co_return;
+        m_error = QString::fromUtf8(error.what());
+    } catch (...) {
+        if (Navigator::stillOpen(self)) {
+            m_loading = false;
+            showState();
+        }
+        throw;
+    }
+    m_loading = false;
+    for (const BatchOption& batch : m_batches)
+        m_batch->addItem(batch.batchCode + QStringLiteral(" (on hand: ") + batch.availableQty.toPlainString() +
+                             QLatin1Char(')'),
+                         batch.id);
+    m_batch->setCurrentIndex(m_batches.empty() ? -1 : 0);
+    showState();
+}
+
+void StockCountLineFormScreen::save()
+{
+    if (m_loading || m_batches.empty())
+        return;
+    if (m_batch->currentIndex() < 0) {
+        m_error = QStringLiteral("No batch available for this product at this location");
+        showState();
+        return;
+    }
+    const std::optional<Decimal> quantity = readCountedQuantity(m_quantity->text());
+    if (!quantity) {
+        m_error = QStringLiteral("Enter a valid, non-negative counted quantity");
+        showState();
+        return;
+    }
+    Navigator::popFrom(this, QVariant::fromValue(
+                                 StockCountLineResult{m_batch->currentData().toString(), *quantity, m_reason->text().trimmed()}));
+}
+
+void StockCountLineFormScreen::showState()
+{
+    m_pages->setCurrentIndex(m_loading ? 0 : 1);
+    m_errorBox->setVisible(m_error.has_value());
+    m_errorBox->setText(m_error.value_or(QString()));
+    m_noBatches->setVisible(m_batches.empty());
+    m_batchField->setVisible(!m_batches.empty());
+    m_save->setEnabled(!m_batches.empty());
+}
+
+}  // namespace trovel

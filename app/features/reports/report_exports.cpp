@@ -1,5 +1,6 @@
 #include "features/reports/report_exports.h"
 
+#include "core/format/calendar_date_text.h"
 #include "core/format/date_format.h"
 #include "features/reports/reports_api.h"
 
@@ -21,8 +22,8 @@ QString twoDecimalsOrEmpty(const std::optional<Decimal>& amount)
 
 CsvExport salesSummaryExport(const SalesSummary& summary, DateRange period)
 {
-    CsvExport file{QStringLiteral("sales-summary-") + reportDateText(period.start) + QStringLiteral("-to-") +
-                       reportDateText(period.end) + QStringLiteral(".csv"),
+    CsvExport file{QStringLiteral("sales-summary-") + calendarDateText(period.start) + QStringLiteral("-to-") +
+                       calendarDateText(period.end) + QStringLiteral(".csv"),
                    {QStringLiteral("Metric"), QStringLiteral("Amount")},
                    {}};
     file.rows = {{QStringLiteral("Invoices"), QString::number(summary.invoiceCount)},
@@ -37,20 +38,20 @@ CsvExport salesSummaryExport(const SalesSummary& summary, DateRange period)
 
 CsvExport stockOnHandExport(const std::vector<StockOnHandLine>& lines, QDate today)
 {
-    CsvExport file{QStringLiteral("stock-on-hand-") + reportDateText(today) + QStringLiteral(".csv"),
+    CsvExport file{QStringLiteral("stock-on-hand-") + calendarDateText(today) + QStringLiteral(".csv"),
                    {QStringLiteral("SKU"), QStringLiteral("Product"), QStringLiteral("Available Qty"),
                     QStringLiteral("Batch Count"), QStringLiteral("Nearest Expiry")},
                    {}};
     file.rows.reserve(lines.size());
     for (const StockOnHandLine& line : lines)
         file.rows.push_back({line.sku, line.name, line.totalAvailable.toPlainString(), QString::number(line.batchCount),
-                             line.nearestExpiry ? reportDateText(*line.nearestExpiry) : QString()});
+                             line.nearestExpiry ? calendarDateText(*line.nearestExpiry) : QString()});
     return file;
 }
 
 CsvExport customerBalancesExport(const std::vector<CustomerBalance>& customers, QDate today)
 {
-    CsvExport file{QStringLiteral("customer-balances-") + reportDateText(today) + QStringLiteral(".csv"),
+    CsvExport file{QStringLiteral("customer-balances-") + calendarDateText(today) + QStringLiteral(".csv"),
                    {QStringLiteral("Customer"), QStringLiteral("Outstanding Balance"), QStringLiteral("Credit Limit")},
                    {}};
     file.rows.reserve(customers.size());
@@ -61,7 +62,7 @@ CsvExport customerBalancesExport(const std::vector<CustomerBalance>& customers, 
 
 CsvExport eodHistoryExport(const std::vector<EodHistoryEntry>& days, QDate today)
 {
-    CsvExport file{QStringLiteral("eod-history-") + reportDateText(today) + QStringLiteral(".csv"),
+    CsvExport file{QStringLiteral("eod-history-") + calendarDateText(today) + QStringLiteral(".csv"),
                    {QStringLiteral("Business Date"), QStringLiteral("Opening Cash"), QStringLiteral("Cash Sales"),
                     QStringLiteral("Cash Refunds"), QStringLiteral("Expected Cash"), QStringLiteral("Actual Cash"),
                     QStringLiteral("Variance"), QStringLiteral("Status")},

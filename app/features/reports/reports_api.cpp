@@ -1,17 +1,10 @@
 #include "features/reports/reports_api.h"
 
 #include "core/api/api_client.h"
+#include "core/format/calendar_date_text.h"
 #include "core/json/json_read.h"
 
 namespace trovel {
-
-QString reportDateText(const QDate& date)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
 
 QCoro::Task<StockSummary> ReportsApi::stockSummary()
 {
@@ -34,7 +27,7 @@ QCoro::Task<std::vector<CustomerBalance>> ReportsApi::customerBalances()
 QCoro::Task<SalesSummary> ReportsApi::salesSummary(QDate from, QDate to)
 {
     const Json reply = co_await m_api.getAuthed(QStringLiteral("/api/v1/reports/sales-summary?date_from=") +
-                                                reportDateText(from) + QStringLiteral("&date_to=") + reportDateText(to));
+                                                calendarDateText(from) + QStringLiteral("&date_to=") + calendarDateText(to));
     co_return SalesSummary::fromJson(reply);
 }
 

@@ -30,7 +30,4 @@ private:
     ApiClient& m_api;
 };
 
-// A calendar date as the reports take it: "yyyy-MM-dd" with ASCII digits.
-QString reportDateText(const QDate& date);
-
 }  // namespace trovel

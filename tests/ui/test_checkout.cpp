@@ -705,14 +705,21 @@ private Q_SLOTS:
         QVERIFY(f.checkoutButton()->isEnabled());
         QCOMPARE(f.cart().lines().size(), std::size_t(1));
 
-        // The server may have booked that one: charging again repeats its id.
+        // The server may have booked that one, and a server failure on the repeat says nothing of
+        // the first post (the HTTP layer resends a post whose connection dropped): charging again
+        // still repeats its id.
+        f.server.once("POST", invoicesPath, FakeReply::error(500, "INTERNAL_ERROR", "Something went wrong"));
+        confirmNextSheet();
+        runTask(f.flow->confirmAndCheckout());
+        QCOMPARE(f.panel->errorText(), std::optional(QStringLiteral("Something went wrong")));
         confirmNextSheet();
         f.checkoutButton()->click();
         QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
         const QList<RecordedRequest> posts = f.invoicePosts();
-        QCOMPARE(posts.size(), 3);
+        QCOMPARE(posts.size(), 4);
         QVERIFY(transactionIdOf(posts.at(1)) != transactionIdOf(posts.at(0)));
         QCOMPARE(transactionIdOf(posts.at(2)), transactionIdOf(posts.at(1)));
+        QCOMPARE(transactionIdOf(posts.at(3)), transactionIdOf(posts.at(1)));
     }
 
     // After a retryable failure the server may have booked the sale: any change of the charge makes

@@ -247,8 +247,9 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
             co_await queueOfflineSale(transactionId, tenderMethod, sale.customerId);
         }
     } else {
-        // A refusal is final; a retryable failure may still have reached the books.
-        if (!failure->retryable())
+        // A refusal is final. A server failure, retryable or not, may answer a resend of a post
+        // the server booked (the HTTP layer resends one whose connection dropped): the id stays.
+        if (failure->statusCode() >= 400 && failure->statusCode() < 500)
             m_unsettledSale.drop();
         m_panel.setErrorText(failure->message());
     }

@@ -15,6 +15,8 @@
 
 #include "core/async/detach.h"
 
+#include <QCoro/QCoroTimer>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -99,6 +101,11 @@ QCoro::Task<int> runSoakDay(const SoakSettings& settings)
     }
     proxy.setFaultShare(0);
     const soak::BooksCheck check = co_await day.drainAndCompare(*client);
+    // The client goes first, and the proxy only once it serves nothing: a proxy destroyed under
+    // a connection it serves would be resumed after its end.
+    client.reset();
+    for (int wait = 0; wait < 500 && !proxy.idle(); ++wait)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
 
     std::map<soak::Kind, int> byKind;
     int cancelled = 0;

@@ -154,6 +154,7 @@ QCoro::Task<QByteArray> FaultProxy::forward(QByteArray request)
 QCoro::Task<> FaultProxy::serve(QTcpSocket* client)
 {
     client->setParent(this);
+    ++m_serving;
     QByteArray buffer;
     while (client->state() == QAbstractSocket::ConnectedState) {
         std::optional<MessageFrame> frame = frameOf(buffer);
@@ -201,6 +202,7 @@ QCoro::Task<> FaultProxy::serve(QTcpSocket* client)
     }
     client->disconnectFromHost();
     client->deleteLater();
+    --m_serving;
 }
 
 }  // namespace trovel::test

@@ -49,6 +49,8 @@ public:
     // How long a held reply waits for the client to give up before the proxy drops it.
     void setHoldLimit(std::chrono::milliseconds limit) { m_holdLimit = limit; }
 
+    // No connection is being served: nothing of the proxy's is waiting on a socket.
+    bool idle() const { return m_serving == 0; }
     int requestCount() const { return m_requests; }
     int faultCount(Fault fault) const { return m_faults[std::size_t(fault)]; }
     int faultTotal() const;
@@ -65,6 +67,7 @@ private:
     double m_faultShare = 0;
     std::chrono::milliseconds m_holdLimit{5000};
     QSet<QByteArray> m_forwarded;  // what identifies each request the server has seen
+    int m_serving = 0;
     int m_requests = 0;
     std::array<int, faultKinds> m_faults{};
 };

@@ -16,6 +16,8 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 using namespace trovel;
 using trovel::test::runTask;
 
@@ -415,6 +417,46 @@ private Q_SLOTS:
         runTask(prepared->upsertProducts({product("p3", "FEED-3", "Feed mix")}));
         QCOMPARE(ids(runTask(prepared->searchProductsLocal(QStringLiteral("feed"), 50))),
                  QStringList({"p2", "p1", "p3"}));
+    }
+
+    // A full disk or a file that became read-only refuses the write; what was queued before stays.
+    void refusedWriteLosesNothingQueued_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("disk full") << false;
+        QTest::newRow("read-only file") << true;
+    }
+    void refusedWriteLosesNothingQueued()
+    {
+        QFETCH(bool, readOnly);
+        if (readOnly && geteuid() == 0)
+            QSKIP("root writes to a read-only file");
+        StoreFixture fixture;
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        runTask(store->enqueueInvoice(QStringLiteral("queued"), QStringLiteral("{\"n\":1}")));
+        if (readOnly) {
+            store.reset();
+            QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::ReadGroup));
+            store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+            QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+        } else {
+            store->holdAtPresentSize();
+        }
+        // More than the free room of the file's pages.
+        const QString large = QStringLiteral("{\"note\":\"%1\"}").arg(QString(20000, QLatin1Char('x')));
+        try {
+            runTask(store->enqueueInvoice(QStringLiteral("refused"), large));
+            QFAIL("the write was taken");
+        } catch (const std::runtime_error& error) {
+            const QString text = QString::fromUtf8(error.what());
+            QVERIFY2(text.contains(readOnly ? QStringLiteral("readonly") : QStringLiteral("full")), error.what());
+        }
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"queued"}));
+
+        store.reset();
+        QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::WriteOwner));
+        store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"queued"}));
     }
 
     void killedProcessLosesNoSale()

@@ -12,9 +12,9 @@
 
 namespace trovel::test {
 
-TestServices::TestServices(const QString& baseUrl, PlatformPlugins platform)
+TestServices::TestServices(const QString& baseUrl, PlatformPlugins platform, LocalDatabase* store)
     : services(std::make_unique<AppServices>(
-          baseUrl, secureStorage, localDatabase,
+          baseUrl, secureStorage, store ? *store : localDatabase,
           [this] { return std::make_unique<KeyValueStoreView>(secureStore); }, platform))
 {
 }

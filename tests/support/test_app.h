@@ -22,7 +22,8 @@ namespace trovel::test {
 // The root services over in-memory stores, pointed at a test server. Every secure store the
 // services make is a view of `secureStore`, as on the platform, where they share one store.
 struct TestServices {
-    explicit TestServices(const QString& baseUrl, PlatformPlugins platform = {});
+    // store, when given, is the local store in place of the in-memory one.
+    explicit TestServices(const QString& baseUrl, PlatformPlugins platform = {}, LocalDatabase* store = nullptr);
 
     InMemoryKeyValueStore secureStore;
     SecureStorage secureStorage{secureStore};

@@ -105,7 +105,7 @@ struct Counter {
     QPointer<CartPanel> panel;
     QPointer<CheckoutFlow> flow;
 
-    explicit Counter(int locations = 1)
+    explicit Counter(int locations = 1, LocalDatabase* store = nullptr)
     {
         DialogAnswerer::clear();
         server.listen();
@@ -113,7 +113,7 @@ struct Counter {
         server.on("GET", locationsPath, FakeReply::ok(locationsReply(locations)));
         server.on("GET", customersPath, FakeReply::ok({{"customers", Json::array()}}));
         server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
-        services = std::make_unique<TestServices>(server.baseUrl());
+        services = std::make_unique<TestServices>(server.baseUrl(), PlatformPlugins{}, store);
         services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
     }
     ~Counter() { clearDialogAnswers(); }
@@ -166,7 +166,19 @@ struct Counter {
     }
 
     QList<RecordedRequest> invoicePosts() const { return server.requestsTo("POST", invoicesPath); }
-    std::vector<Json> outbox() { return runTask(services->localDatabase.allOutboxEntries()); }
+    std::vector<Json> outbox() { return runTask(app().localDatabase().allOutboxEntries()); }
+};
+
+// An outbox on a disk that has filled up: it keeps what it holds and takes nothing more.
+struct FullOutbox : InMemoryLocalDatabase {
+    bool full = true;
+
+    QCoro::Task<> enqueueInvoice(QString clientTransactionId, QString payloadJson) override
+    {
+        if (full)
+            throw std::runtime_error("database or disk is full Unable to fetch row");
+        co_await InMemoryLocalDatabase::enqueueInvoice(std::move(clientTransactionId), std::move(payloadJson));
+    }
 };
 
 CustomerSummary ravi() { return {"c-1", "CUST-0001", "Ravi Kumar", QStringLiteral("9876543210"), Decimal(0)}; }
@@ -556,6 +568,43 @@ private Q_SLOTS:
         QCOMPARE(outboxChanged.count(), 3);
     }
 
+    // A sale the outbox cannot take is not reported as queued: the cart and the id of its post
+    // stay, and what was queued before is kept.
+    void saleTheOutboxCannotTakeStaysInTheCart()
+    {
+        FullOutbox store;
+        store.full = false;
+        runTask(store.enqueueInvoice(QStringLiteral("queued-earlier"), QStringLiteral("{}")));
+        store.full = true;
+        Counter f(1, &store);
+        f.open();
+        f.addAndQuote({product("p1")});
+        f.server.on("POST", invoicesPath, FakeReply::closeConnection());
+        confirmNextSheet();
+        runTask(f.flow->confirmAndCheckout());
+
+        QCOMPARE(f.panel->errorText(), std::optional(CheckoutFlow::notQueuedText));
+        QCOMPARE(f.cart().lines().size(), std::size_t(1));
+        QVERIFY(!f.panel->submitting());
+        QVERIFY(f.checkoutButton()->isEnabled());
+        QCOMPARE(f.outbox().size(), std::size_t(1));
+
+        // With room again, charging it again queues it under the id of the post the server may
+        // have booked.
+        store.full = false;
+        confirmNextSheet();
+        QString queuedText;
+        acknowledgeNextOfflineSale(&queuedText);
+        runTask(f.flow->confirmAndCheckout());
+        const std::vector<Json> outbox = f.outbox();
+        QCOMPARE(outbox.size(), std::size_t(2));
+        const QString postId = transactionIdOf(f.invoicePosts().first());
+        QVERIFY(std::any_of(outbox.begin(), outbox.end(), [&postId](const Json& row) {
+            return fromStd(row.at("client_transaction_id").get<std::string>()) == postId;
+        }));
+        QVERIFY(f.cart().isEmpty());
+    }
+
     // A dropped connection at the post leaves exactly one sale: posted by the client's own
     // resend, or queued under the post's id and posted by the sync.
     void droppedConnectionLeavesOneSale_data()
@@ -705,14 +754,21 @@ private Q_SLOTS:
         QVERIFY(f.checkoutButton()->isEnabled());
         QCOMPARE(f.cart().lines().size(), std::size_t(1));
 
-        // The server may have booked that one: charging again repeats its id.
+        // The server may have booked that one, and a server failure on the repeat says nothing of
+        // the first post (the HTTP layer resends a post whose connection dropped): charging again
+        // still repeats its id.
+        f.server.once("POST", invoicesPath, FakeReply::error(500, "INTERNAL_ERROR", "Something went wrong"));
+        confirmNextSheet();
+        runTask(f.flow->confirmAndCheckout());
+        QCOMPARE(f.panel->errorText(), std::optional(QStringLiteral("Something went wrong")));
         confirmNextSheet();
         f.checkoutButton()->click();
         QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
         const QList<RecordedRequest> posts = f.invoicePosts();
-        QCOMPARE(posts.size(), 3);
+        QCOMPARE(posts.size(), 4);
         QVERIFY(transactionIdOf(posts.at(1)) != transactionIdOf(posts.at(0)));
         QCOMPARE(transactionIdOf(posts.at(2)), transactionIdOf(posts.at(1)));
+        QCOMPARE(transactionIdOf(posts.at(3)), transactionIdOf(posts.at(1)));
     }
 
     // After a retryable failure the server may have booked the sale: any change of the charge makes

@@ -52,6 +52,16 @@ quint16 DemoServer::listen(quint16 port)
 
 QString DemoServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
+QStringList DemoServer::issuedTokens() const
+{
+    QStringList tokens;
+    for (const TokenStore* sessions : {&m_state.shopSessions, &m_state.consoleSessions}) {
+        for (const QString& token : sessions->issuedTokens())
+            tokens << token;
+    }
+    return tokens;
+}
+
 void DemoServer::expireAccessTokens()
 {
     m_state.shopSessions.expireAccessTokens();

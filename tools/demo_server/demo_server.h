@@ -3,6 +3,7 @@
 #include "demo_state.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -29,6 +30,8 @@ public:
     DemoData& data() { return m_state.data; }
     // Makes every access token issued so far, shop and console, stop working at once.
     void expireAccessTokens();
+    // Every access and refresh token issued so far, shop and console.
+    QStringList issuedTokens() const;
 
 private:
     DemoState m_state;

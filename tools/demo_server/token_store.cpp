@@ -76,6 +76,8 @@ void TokenStore::renew(Session& session)
     session.accessToken = randomToken();
     session.refreshToken = randomToken();
     session.accessExpiresAt = QDateTime::currentDateTimeUtc().addSecs(m_accessLifetime.count());
+    m_issued.push_back(session.accessToken);
+    m_issued.push_back(session.refreshToken);
 }
 
 }  // namespace trovel::demo

@@ -40,6 +40,8 @@ public:
     void closeDevice(const QString& tenantId, const QString& deviceUuid);
     // Every access token issued so far stops working; their refresh tokens still do.
     void expireAccessTokens();
+    // Every token issued so far, spent or not, so a test can look for them where none belongs.
+    const std::vector<QString>& issuedTokens() const { return m_issued; }
 
 private:
     struct Session {
@@ -52,6 +54,7 @@ private:
 
     std::chrono::seconds m_accessLifetime;
     std::vector<Session> m_sessions;
+    std::vector<QString> m_issued;
 };
 
 }  // namespace trovel::demo

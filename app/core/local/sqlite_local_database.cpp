@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -89,6 +90,14 @@ std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath,
             store->m_connection = openPreparedStore(filePath);
     });
     return store;
+}
+
+void SqliteLocalDatabase::holdAtPresentSize()
+{
+    m_thread.runAndWait([this] {
+        const int pages = m_connection->firstRow(QStringLiteral("PRAGMA page_count"), {}).value(0).toInt();
+        m_connection->firstRow(QStringLiteral("PRAGMA max_page_count = %1").arg(pages), {});
+    });
 }
 
 SqliteLocalDatabase::SqliteLocalDatabase(SecureStorage& storage)
@@ -182,6 +191,11 @@ QCoro::Task<> SqliteLocalDatabase::markInvoiceSynced(QString clientTransactionId
     // markOutboxRowSynced: the status in its place, the invoice number (null when none) added.
     const auto work = [this, tenant, clientTransactionId, invoiceNumber] {
         const QString synced = QString::fromLatin1(statusSynced);
+        // The one write that need not wait for the disk: a mark lost to a power cut sends the sale
+        // again under its client transaction id, which the server answers as a repeat.
+        m_connection->run(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        const auto durableAgain =
+            qScopeGuard([this] { m_connection->run(QStringLiteral("PRAGMA synchronous = FULL")); });
         m_connection->execute(
             QStringLiteral("UPDATE outbox SET status = ?,"
                            " row_json = json_set(row_json, '$.status', ?, '$.server_invoice_number', ?)"

@@ -49,6 +49,10 @@ public:
     // Loads the tenant's product keys on the store's thread, ahead of the first search.
     void prepareProductSearch() override;
 
+    // Holds the file at the pages it has now, so that a write needing another fails as on a full
+    // disk ("database or disk is full"). For tests of what a failed write leaves behind.
+    void holdAtPresentSize();
+
     ~SqliteLocalDatabase() override;
 
 private:

@@ -20,6 +20,7 @@
 #include "features/pos/tender_input.h"
 #include "root/app_services.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -44,6 +45,10 @@ auto submittingEnds(const QPointer<CartPanel>& panel)
 }
 
 }  // namespace
+
+const QString CheckoutFlow::notQueuedText =
+    QStringLiteral("This sale could not be saved on this computer, so it was not queued: the disk may be full or the "
+                   "store read-only. The cart is kept; free some disk space and charge it again.");
 
 const QString CheckoutFlow::splitNotQueuedText =
     QStringLiteral("Split payment cannot be queued offline. Charge this sale again as a single tender.");
@@ -247,8 +252,9 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
             co_await queueOfflineSale(transactionId, tenderMethod, sale.customerId);
         }
     } else {
-        // A refusal is final; a retryable failure may still have reached the books.
-        if (!failure->retryable())
+        // A refusal is final. A server failure, retryable or not, may answer a resend of a post
+        // the server booked (the HTTP layer resends one whose connection dropped): the id stays.
+        if (failure->statusCode() >= 400 && failure->statusCode() < 500)
             m_unsettledSale.drop();
         m_panel.setErrorText(failure->message());
     }
@@ -285,9 +291,22 @@ QCoro::Task<> CheckoutFlow::queueOfflineSale(QString clientTransactionId, QStrin
     payload["tender_method"] = toStd(tenderMethod);
     payload["customer_id"] = customerId && !customerId->isEmpty() ? Json(toStd(*customerId)) : Json();
     payload["lines"] = saleLinesJson(cart.lines());
+    std::optional<QString> notSaved;
+    try {
+        co_await database.enqueueInvoice(clientTransactionId, QString::fromUtf8(toJsonBytes(payload)));
+    } catch (const std::exception& failure) {
+        // A full disk or a read-only store: the sale is not queued, and saying so is all that
+        // keeps it from being lost. The cart and the id of its unsettled post stay.
+        notSaved = QString::fromUtf8(failure.what());
+    }
+    if (notSaved) {
+        qWarning().noquote() << QStringLiteral("An offline sale could not be queued: ") + *notSaved;
+        if (Navigator::stillOpen(panel))
+            m_panel.setErrorText(notQueuedText);
+        co_return;
+    }
     // Queued now: no later checkout of this cart may repeat the id.
     m_unsettledSale.drop();
-    co_await database.enqueueInvoice(clientTransactionId, QString::fromUtf8(toJsonBytes(payload)));
     outbox.notifyChanged();
 
     // The cart is queued even when the panel has gone; leaving it filled invites a second sale.

@@ -25,6 +25,8 @@ class CheckoutFlow : public QObject {
 public:
     // Shown when a split sale meets a network failure: the outbox holds one tender per sale.
     static const QString splitNotQueuedText;
+    // Shown when the outbox cannot take an offline sale.
+    static const QString notQueuedText;
 
     CheckoutFlow(AppServices& services, CartPanel& panel);
 

@@ -1,0 +1,429 @@
+#include "soak_day.h"
+
+#include "core/api/api_error.h"
+#include "core/json/json.h"
+#include "features/customers/customer_api.h"
+#include "features/customers/receipt_api.h"
+#include "features/eod/eod_api.h"
+#include "features/pos/cart_model.h"
+#include "features/pos/pos_api.h"
+#include "features/returns/returns_api.h"
+#include "features/supplier/supplier_api.h"
+
+#include <functional>
+#include <optional>
+
+namespace trovel::soak {
+
+namespace {
+
+const QString saleLocation = QStringLiteral("loc-shop");
+const QString soldProduct = QStringLiteral("prod-maize");
+const Decimal soldQuantity = *Decimal::parse(QStringLiteral("0.5"));
+const Decimal returnedQuantity = *Decimal::parse(QStringLiteral("0.1"));
+
+// Senders are named before they are awaited: GCC 12 destroys a lambda that is a temporary of a
+// co_await expression twice.
+using Sender = std::function<QCoro::Task<>(QString)>;
+
+// How an attempt ended, as the person at the counter sees it.
+enum class Answer { done, noAnswer, serverFailed, refused };
+
+Answer answerOf(const ApiError& error)
+{
+    if (error.code() == QLatin1String("NETWORK_ERROR"))
+        return Answer::noAnswer;
+    return error.statusCode() >= 500 ? Answer::serverFailed : Answer::refused;
+}
+
+CartLines soldCart()
+{
+    CartModel cart;
+    Product product;
+    product.id = soldProduct;
+    cart.addProduct(product);
+    cart.updateQuantity(soldProduct, soldQuantity);
+    return cart.lines();
+}
+
+// An amount no other operation of its kind uses: base + number paise.
+Decimal markerAmount(int base, int number)
+{
+    return *Decimal::parse(QStringLiteral("%1.%2").arg(base + number / 100).arg(number % 100, 2, 10, QLatin1Char('0')));
+}
+
+// Reads answer on a retry: a read books nothing, so it is simply asked again.
+template <class T>
+QCoro::Task<T> readUntilAnswered(std::function<QCoro::Task<T>()> read)
+{
+    while (true) {
+        try {
+            co_return co_await read();
+        } catch (const ApiError& error) {
+            if (answerOf(error) == Answer::refused)
+                throw;
+        }
+    }
+}
+
+}  // namespace
+
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::sale: return "sale";
+    case Kind::saleReturn: return "return";
+    case Kind::newCustomer: return "new customer";
+    case Kind::receipt: return "receipt";
+    case Kind::supplierPayment: return "supplier payment";
+    case Kind::cashMovement: return "cash movement";
+    }
+    return "?";
+}
+
+Kind SoakDay::nextKind()
+{
+    // A shop's day: mostly sales, then receipts and cash, fewer returns, customers and payments.
+    static const std::discrete_distribution<int> mix{40, 8, 8, 16, 12, 16};
+    std::discrete_distribution<int> draw = mix;
+    return Kind(draw(m_random));
+}
+
+bool SoakDay::givesUp() { return std::uniform_int_distribution<int>(1, 100)(m_random) <= m_givingUpPercent; }
+
+QCoro::Task<> SoakDay::prepare(SoakClient& client)
+{
+    EodApi eod(client.api);
+    bool dayOpen = true;
+    try {
+        co_await eod.getSession();
+    } catch (const ApiError& error) {
+        if (error.statusCode() != 404)
+            throw;
+        dayOpen = false;
+    }
+    if (!dayOpen)
+        co_await eod.openSession(*Decimal::parse(QStringLiteral("5000")), newUuidV4());
+    for (const CustomerSummary& customer : co_await CustomerApi(client.api).search(QString()))
+        m_customers << customer.id;
+    for (const SupplierSummary& supplier : co_await SupplierApi(client.api).search(QString()))
+        m_suppliers << supplier.id;
+    m_saleTotal = (co_await PosApi(client.api).quote(soldCart())).grandTotal;
+    m_invoicesBefore = co_await invoiceNumbers(client);
+}
+
+QCoro::Task<> SoakDay::runOperation(SoakClient& client, int number)
+{
+    Operation& operation = m_operations.emplace_back();
+    operation.number = number;
+    operation.kind = nextKind();
+    if (operation.kind == Kind::saleReturn && m_returnable.isEmpty())
+        operation.kind = Kind::sale;
+    switch (operation.kind) {
+    case Kind::sale: co_await sell(client, operation); break;
+    case Kind::saleReturn: co_await returnGoods(client, operation); break;
+    case Kind::newCustomer: co_await addCustomer(client, operation); break;
+    case Kind::receipt: co_await takeReceipt(client, operation); break;
+    case Kind::supplierPayment: co_await paySupplier(client, operation); break;
+    case Kind::cashMovement: co_await moveCash(client, operation); break;
+    }
+}
+
+// The one road of every write but the sale: the same draft goes out again under its kept key
+// until the server answers; after the server says it failed, the person may give up.
+template <class Draft>
+QCoro::Task<> SoakDay::submitUntilDefinite(Operation& operation, PendingWrite<Draft> write, Draft draft,
+                                           std::function<QCoro::Task<>(QString)> sendUnderKey)
+{
+    while (true) {
+        std::optional<PendingSend> sending = write.send(draft);
+        std::optional<ApiError> failure;
+        try {
+            co_await sendUnderKey(sending->key());
+            sending->succeeded();
+            co_return;
+        } catch (const ApiError& error) {
+            failure = error;
+        }
+        sending.reset();
+        const Answer answer = answerOf(*failure);
+        if (answer == Answer::refused) {
+            refuse(operation, *failure);
+            write.drop();
+            co_return;
+        }
+        // As the screens do, the key is kept after a server failure too; only giving up drops it.
+        if (answer == Answer::serverFailed) {
+            if (givesUp()) {
+                write.drop();
+                operation.cancelled = true;
+                co_return;
+            }
+        }
+    }
+}
+
+void SoakDay::refuse(const Operation& operation, const ApiError& error)
+{
+    ++m_refusals;
+    qWarning("soak: operation %d (%s) refused: %s", operation.number, kindName(operation.kind),
+             qPrintable(error.toString()));
+}
+
+QCoro::Task<> SoakDay::sell(SoakClient& client, Operation& operation)
+{
+    PendingWrite<QString> write =
+        client.session.pendingWrites().entry<QString>(QStringLiteral("sale"), QString::number(operation.number));
+    const QString draft = QStringLiteral("one cart");
+    while (true) {
+        std::optional<PendingSend> sending = write.send(draft);
+        SaleRequest sale;
+        sale.locationId = saleLocation;
+        sale.lines = soldCart();
+        sale.tenders = {{QString::fromLatin1(TenderInput::cash), m_saleTotal}};
+        sale.clientTransactionId = sending->key();
+        std::optional<ApiError> failure;
+        try {
+            const FinalizeResult posted = co_await PosApi(client.api).finalizeSale(sale);
+            sending->succeeded();
+            operation.invoiceNumber = posted.invoiceNumber;
+            m_returnable << posted.invoiceNumber;
+            co_return;
+        } catch (const ApiError& error) {
+            failure = error;
+        }
+        const QString transactionId = sending->key();
+        sending.reset();
+        switch (answerOf(*failure)) {
+        case Answer::noAnswer: {
+            // The counter queues the sale under the id of the post, so a post the server did book
+            // is taken for a repeat when the outbox sends it.
+            Json payload = Json::object();
+            payload["client_transaction_id"] = toStd(transactionId);
+            payload["location_id"] = toStd(saleLocation);
+            payload["tender_method"] = TenderInput::cash;
+            payload["customer_id"] = nullptr;
+            payload["lines"] = saleLinesJson(sale.lines);
+            write.drop();
+            co_await client.outbox->enqueueInvoice(transactionId, QString::fromUtf8(toJsonBytes(payload)));
+            operation.queued = true;
+            operation.marker = transactionId;
+            co_return;
+        }
+        case Answer::serverFailed:
+            if (givesUp()) {
+                write.drop();
+                operation.cancelled = true;
+                co_return;
+            }
+            break;
+        case Answer::refused:
+            refuse(operation, *failure);
+            write.drop();
+            co_return;
+        case Answer::done: break;
+        }
+    }
+}
+
+QCoro::Task<> SoakDay::returnGoods(SoakClient& client, Operation& operation)
+{
+    const QString number = m_returnable.takeFirst();
+    operation.returnedInvoice = number;
+    ReturnsApi returns(client.api);
+    const std::function<QCoro::Task<InvoiceForReturn>()> lookUp = [&returns, number] {
+        return returns.lookupInvoice(number);
+    };
+    const InvoiceForReturn invoice = co_await readUntilAnswered<InvoiceForReturn>(lookUp);
+    ReturnLineDraft returned;
+    returned.line = invoice.lines.front();
+    returned.quantity = returnedQuantity;
+    returned.conditionStatus = QStringLiteral("SELLABLE");
+    const std::vector<ReturnLineDraft> lines{returned};
+    PendingWrite<QString> write = client.session.pendingWrites().entry<QString>(QStringLiteral("return"), number);
+    const Sender send = [&returns, lines, invoice](QString key) -> QCoro::Task<> {
+        co_await returns.postReturn(lines, invoice.id, QString(), QStringLiteral("CASH"), key);
+    };
+    co_await submitUntilDefinite<QString>(operation, write, number, send);
+}
+
+QCoro::Task<> SoakDay::addCustomer(SoakClient& client, Operation& operation)
+{
+    CustomerFields fields;
+    fields.name = QStringLiteral("Soak Customer %1").arg(operation.number, 5, 10, QLatin1Char('0'));
+    fields.customerType = QStringLiteral("FARMER");
+    operation.marker = fields.name;
+    CustomerApi customers(client.api);
+    PendingWrite<QString> write = client.session.pendingWrites().entry<QString>(QStringLiteral("new customer"));
+    const Sender send = [&customers, fields](QString key) -> QCoro::Task<> {
+        co_await customers.postCustomer(fields, std::nullopt, key);
+    };
+    co_await submitUntilDefinite<QString>(operation, write, fields.name, send);
+}
+
+QCoro::Task<> SoakDay::takeReceipt(SoakClient& client, Operation& operation)
+{
+    ReceiptDraft draft;
+    draft.customerId = m_customers.at(operation.number % m_customers.size());
+    draft.amount = markerAmount(10, operation.number);
+    draft.method = QStringLiteral("CASH");
+    operation.customerId = draft.customerId;
+    operation.marker = draft.amount.toFixed(2);
+    ReceiptApi receipts(client.api);
+    PendingWrite<ReceiptDraft> write =
+        client.session.pendingWrites().entry<ReceiptDraft>(QStringLiteral("receipt"), draft.customerId);
+    const Sender send = [&receipts, draft](QString key) -> QCoro::Task<> {
+        co_await receipts.recordReceipt(draft, key);
+    };
+    co_await submitUntilDefinite<ReceiptDraft>(operation, write, draft, send);
+}
+
+QCoro::Task<> SoakDay::paySupplier(SoakClient& client, Operation& operation)
+{
+    const QString supplierId = m_suppliers.at(operation.number % m_suppliers.size());
+    const Decimal amount = markerAmount(30, operation.number);
+    operation.supplierId = supplierId;
+    operation.marker = amount.toFixed(2);
+    SupplierApi suppliers(client.api);
+    PendingWrite<QString> write =
+        client.session.pendingWrites().entry<QString>(QStringLiteral("supplier payment"), supplierId);
+    const Sender send = [&suppliers, supplierId, amount](QString key) -> QCoro::Task<> {
+        co_await suppliers.recordPayment(supplierId, amount, QStringLiteral("CASH"), QString(), key);
+    };
+    co_await submitUntilDefinite<QString>(operation, write, operation.marker, send);
+}
+
+QCoro::Task<> SoakDay::moveCash(SoakClient& client, Operation& operation)
+{
+    const Decimal amount = markerAmount(5, operation.number);
+    operation.marker = QStringLiteral("soak deposit %1").arg(operation.number);
+    EodApi eod(client.api);
+    PendingWrite<QString> write = client.session.pendingWrites().entry<QString>(QStringLiteral("cash movement"));
+    const QString reason = operation.marker;
+    const Sender send = [&eod, amount, reason](QString key) -> QCoro::Task<> {
+        co_await eod.recordCashMovement(amount, QStringLiteral("IN"), QStringLiteral("DEPOSIT"), reason, key);
+    };
+    co_await submitUntilDefinite<QString>(operation, write, reason, send);
+}
+
+QCoro::Task<> SoakDay::syncOutbox(SoakClient& client)
+{
+    try {
+        co_await client.sync.syncPendingInvoices();
+    } catch (const std::exception& failure) {
+        qWarning("soak: sync failed: %s", failure.what());
+    }
+    // The outbox screen's "Retry" on every sale the server turned down.
+    for (const Json& row : co_await client.outbox->allOutboxEntries()) {
+        if (row.value("status", std::string()) == "FAILED")
+            co_await client.outbox->retryInvoice(fromStd(row.at("client_transaction_id").get<std::string>()));
+    }
+}
+
+QCoro::Task<QSet<QString>> SoakDay::invoiceNumbers(SoakClient& client)
+{
+    QSet<QString> numbers;
+    for (int offset = 0;; offset += 200) {
+        const Json page = co_await client.api.getAuthed(
+            QStringLiteral("/api/v1/pos/invoices/history?limit=200&offset=%1").arg(offset));
+        const Json& rows = page.at("invoices");
+        for (const Json& row : rows)
+            numbers.insert(fromStd(row.at("invoice_number").get<std::string>()));
+        if (rows.size() < 200)
+            break;
+    }
+    co_return numbers;
+}
+
+QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client)
+{
+    BooksCheck check;
+    for (int round = 0; round < 20 && co_await client.outbox->pendingInvoiceCount() > 0; ++round)
+        co_await syncOutbox(client);
+    int leftInOutbox = 0;
+    for (const Json& row : co_await client.outbox->allOutboxEntries())
+        leftInOutbox += row.value("status", std::string()) != "SYNCED";
+    if (leftInOutbox > 0)
+        check.findings << QStringLiteral("%1 sale(s) left in the outbox").arg(leftInOutbox);
+
+    const auto tally = [&check](const Operation& operation, int booked) {
+        const int meant = operation.cancelled ? 0 : 1;
+        if (booked == meant)
+            return;
+        (booked < meant ? check.lost : check.doubled) += std::abs(booked - meant);
+        check.findings << QStringLiteral("operation %1 (%2, %3): booked %4 time(s), meant %5")
+                              .arg(operation.number)
+                              .arg(QString::fromLatin1(kindName(operation.kind)), operation.marker)
+                              .arg(booked)
+                              .arg(meant);
+    };
+
+    // Sales: every number answered online is there once, and the new invoices are as many as
+    // the sales meant, the queued ones included.
+    QSet<QString> added = co_await invoiceNumbers(client);
+    added.subtract(m_invoicesBefore);
+    int salesMeant = 0;
+    QSet<QString> answered;
+    for (const Operation& operation : m_operations) {
+        if (operation.kind != Kind::sale)
+            continue;
+        salesMeant += !operation.cancelled;
+        if (!operation.invoiceNumber.isEmpty()) {
+            const bool repeated = answered.contains(operation.invoiceNumber);
+            answered.insert(operation.invoiceNumber);
+            tally(operation, added.contains(operation.invoiceNumber) && !repeated ? 1 : 0);
+        }
+    }
+    if (int(added.size()) != salesMeant) {
+        (int(added.size()) > salesMeant ? check.doubled : check.lost) += std::abs(int(added.size()) - salesMeant);
+        check.findings << QStringLiteral("%1 invoice(s) booked for %2 sale(s)").arg(added.size()).arg(salesMeant);
+    }
+
+    // Every other kind is found by its marker.
+    CustomerApi customers(client.api);
+    std::map<QString, std::vector<LedgerEntry>> customerLedgers;
+    std::map<QString, std::vector<SupplierLedgerEntry>> supplierLedgers;
+    const std::vector<CashMovement> movements = co_await EodApi(client.api).listCashMovements();
+    for (const Operation& operation : m_operations) {
+        int booked = 0;
+        switch (operation.kind) {
+        case Kind::sale: continue;
+        case Kind::saleReturn: {
+            const InvoiceForReturn invoice = co_await ReturnsApi(client.api).lookupInvoice(operation.returnedInvoice);
+            // Each return takes back a tenth of the one line sold.
+            booked = qRound(invoice.lines.front().alreadyReturned.toFixed(3).toDouble() * 10);
+            break;
+        }
+        case Kind::newCustomer:
+            for (const CustomerSummary& found : co_await customers.search(operation.marker))
+                booked += found.name == operation.marker;
+            break;
+        case Kind::receipt: {
+            auto ledger = customerLedgers.find(operation.customerId);
+            if (ledger == customerLedgers.end())
+                ledger = customerLedgers.emplace(operation.customerId, co_await customers.getLedger(operation.customerId)).first;
+            for (const LedgerEntry& entry : ledger->second)
+                booked += entry.documentType == QLatin1String("RECEIPT") && entry.credit.toFixed(2) == operation.marker;
+            break;
+        }
+        case Kind::supplierPayment: {
+            auto ledger = supplierLedgers.find(operation.supplierId);
+            if (ledger == supplierLedgers.end())
+                ledger = supplierLedgers
+                             .emplace(operation.supplierId, co_await SupplierApi(client.api).getLedger(operation.supplierId))
+                             .first;
+            for (const SupplierLedgerEntry& entry : ledger->second)
+                booked += entry.documentType == QLatin1String("PAYMENT") && entry.debit.toFixed(2) == operation.marker;
+            break;
+        }
+        case Kind::cashMovement:
+            for (const CashMovement& movement : movements)
+                booked += movement.reason == operation.marker;
+            break;
+        }
+        tally(operation, booked);
+    }
+    co_return check;
+}
+
+}  // namespace trovel::soak

@@ -1,0 +1,173 @@
+// A whole session, shop and console, against the demo server: no token, password or pairing code
+// reaches the program's log output or any file it writes under its data, config and cache
+// folders. Once over the real secret service (inside with_secret_service.sh, which sets
+// TROVEL_SECRET_SERVICE) and once over the memory fallback, which writes no secret at all.
+#include "core/api/api_client.h"
+#include "core/devices/device_api.h"
+#include "core/ids/uuid.h"
+#include "core/local/sqlite_local_database.h"
+#include "core/session/auth_session.h"
+#include "core/session/memory_fallback_key_value_store.h"
+#include "core/session/platform_secure_key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "core/sync/sync_service.h"
+#include "demo_server.h"
+#include "features/platform/platform_api.h"
+#include "features/platform/platform_api_client.h"
+#include "features/pos/pos_api.h"
+#include "run_task.h"
+#include "secure_storage/keychain_secure_storage.h"
+
+#include <QDirIterator>
+#include <QPromise>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace trovel {
+namespace {
+
+// A platform store whose every operation fails, as a locked or absent one does.
+class LockedSecureStorage : public SecureStoragePlatform {
+public:
+    QFuture<std::optional<QString>> read(const QString&) override { return failed<std::optional<QString>>(); }
+    QFuture<void> write(const QString&, const QString&) override { return failed<void>(); }
+    QFuture<void> remove(const QString&) override { return failed<void>(); }
+
+private:
+    template <typename T>
+    static QFuture<T> failed()
+    {
+        QPromise<T> promise;
+        promise.start();
+        promise.setException(std::make_exception_ptr(SecureStorageError("store locked")));
+        promise.finish();
+        return promise.future();
+    }
+};
+
+QStringList loggedLines;
+QtMessageHandler earlierHandler = nullptr;
+
+void keepLogLine(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    loggedLines << text;
+    earlierHandler(type, context, text);
+}
+
+// Every file under the folder, with its bytes.
+std::vector<std::pair<QString, QByteArray>> filesUnder(const QString& folder)
+{
+    std::vector<std::pair<QString, QByteArray>> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files.emplace_back(file.fileName(), file.readAll());
+    }
+    return files;
+}
+
+QByteArray utf16(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+}  // namespace
+
+class TestNoSecretAtRest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The program's own folders, apart from the keyring the secret service keeps.
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_CACHE_HOME", m_home.filePath(QStringLiteral("cache")).toUtf8());
+        QStandardPaths::setTestModeEnabled(false);
+        earlierHandler = qInstallMessageHandler(keepLogLine);
+    }
+
+    void cleanupTestCase() { qInstallMessageHandler(earlierHandler); }
+
+    void wholeSessionLeavesNoSecret_data()
+    {
+        QTest::addColumn<bool>("secretService");
+        QTest::newRow("secret service") << true;
+        QTest::newRow("memory fallback") << false;
+    }
+    void wholeSessionLeavesNoSecret()
+    {
+        QFETCH(bool, secretService);
+        if (secretService && !qEnvironmentVariableIsSet("TROVEL_SECRET_SERVICE"))
+            QSKIP("needs the secret service of with_secret_service.sh");
+        const QString dataHome = m_home.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        loggedLines.clear();
+
+        demo::DemoServer server;
+        QVERIFY(server.listen() != 0);
+        KeychainSecureStorage keychain;
+        LockedSecureStorage locked;
+        SecureStoragePlatform& platform = secretService ? static_cast<SecureStoragePlatform&>(keychain) : locked;
+        MemoryFallbackKeyValueStore store(std::make_unique<PlatformSecureKeyValueStore>(platform));
+        SecureStorage storage(store);
+        QString pairingCode;
+        QString queuedSale;
+        {
+            auto outbox = SqliteLocalDatabase::open(defaultLocalDatabasePath(), storage);
+            ApiClient api(server.baseUrl(), storage);
+            AuthSession session(api, storage);
+            QVERIFY(test::runTask(session.login(QStringLiteral("owner"), QStringLiteral("Owner@123"))));
+
+            // A sale queued offline and synced, then a request that meets an expired token.
+            queuedSale = newUuidV4();
+            const Json sale{{"client_transaction_id", toStd(queuedSale)}, {"location_id", "loc-shop"},
+                            {"tender_method", "CASH"}, {"customer_id", nullptr},
+                            {"lines", {{{"product_id", "prod-maize"}, {"quantity", "1"}}}}};
+            test::runTask(outbox->enqueueInvoice(queuedSale, QString::fromUtf8(toJsonBytes(sale))));
+            SyncService sync(api, *outbox);
+            QCOMPARE(test::runTask(sync.syncPendingInvoices()).synced, 1);
+            server.expireAccessTokens();
+            QVERIFY(!test::runTask(PosApi(api).listLocations()).empty());
+            pairingCode = test::runTask(DeviceApi(api).generatePairingCode()).code;
+            test::runTask(session.logout());
+
+            PlatformApiClient console(server.baseUrl(), store);
+            test::runTask(console.login(QStringLiteral("superadmin"), QStringLiteral("Admin@123")));
+            QVERIFY(test::runTask(PlatformApi(console).listAuditLogs({})).total > 0);
+            test::runTask(console.logout());
+        }
+        QCOMPARE(store.inMemory(), !secretService);
+
+        QStringList secrets = server.issuedTokens();
+        QVERIFY(secrets.size() >= 6);  // two shop sessions' pairs at least, and the console's
+        secrets << QStringLiteral("Owner@123") << QStringLiteral("Admin@123") << pairingCode;
+
+        const auto files = filesUnder(m_home.path());
+        bool storeSeen = false;
+        for (const auto& [name, bytes] : files) {
+            storeSeen = storeSeen || bytes.contains(queuedSale.toUtf8());
+            for (const QString& secret : secrets) {
+                QVERIFY2(!bytes.contains(secret.toUtf8()) && !bytes.contains(utf16(secret)),
+                         qPrintable(name + QStringLiteral(" holds a secret")));
+            }
+        }
+        QVERIFY2(storeSeen, "the local store was not among the files looked through");
+        for (const QString& line : std::as_const(loggedLines)) {
+            for (const QString& secret : secrets)
+                QVERIFY2(!line.contains(secret), qPrintable(QStringLiteral("logged: ") + line));
+        }
+    }
+};
+
+}  // namespace trovel
+
+QTEST_GUILESS_MAIN(trovel::TestNoSecretAtRest)
+#include "test_no_secret_at_rest.moc"

@@ -233,10 +233,12 @@ private Q_SLOTS:
         // The search field takes the focus once the screen is first shown: after that, not before.
         QTRY_COMPARE(picker.screen->window()->focusWidget(), picker.find("supplier_picker_search_field"));
         QWidget* first = picker.find("supplier_picker_result_s1");
+        QTRY_VERIFY(first->isVisible());
         first->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(picker.screen->window()->focusWidget(), first);
         QTest::keyClick(first, Qt::Key_Down);
-        QWidget* second = picker.screen->window()->focusWidget();
-        QCOMPARE(second, picker.find("supplier_picker_result_s2"));
+        QWidget* second = picker.find("supplier_picker_result_s2");
+        QTRY_COMPARE(picker.screen->window()->focusWidget(), second);
         QTest::keyClick(second, Qt::Key_Return);
         const std::optional<SupplierSummary> chosen = picker.result();
         QVERIFY(chosen);

@@ -49,6 +49,7 @@ function(trovel_batch_sources target base batch_size)
   endforeach()
   set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${batch_files})
-  # Coroutine frames of file-local types look like header types once the file is included.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # Coroutine frames of file-local types look like header types once the file is included
+  # (a GCC warning; clang has no such option).
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()

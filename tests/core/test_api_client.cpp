@@ -379,12 +379,16 @@ void ApiClientTest::hugeAndDeepBodiesDecodeWithoutHarm()
     shop.server.once("GET", profilePath, FakeReply::raw(200, deep, "application/json"));
     const QByteArray bigObject = "{\"rows\":[" + QByteArray("\"row\",").repeated(500000) + "\"end\"]}";
     shop.server.once("GET", profilePath, FakeReply::raw(200, bigObject, "application/json"));
+    // A value nested this deep inside an object would overflow the stack when the reply is copied.
+    const QByteArray deepInObject = "{\"before\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}";
+    shop.server.once("GET", profilePath, FakeReply::raw(200, deepInObject, "application/json"));
 
     const ApiError huge = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
     QCOMPARE(huge.code(), "UNKNOWN_ERROR");
     QCOMPARE(huge.statusCode(), 500);
     QCOMPARE(runTask(shop.api->getAuthed(profilePath)), Json::object());
     QCOMPARE(runTask(shop.api->getAuthed(profilePath)).at("rows").size(), 500001u);
+    QCOMPARE(runTask(shop.api->getAuthed(profilePath)), Json::object());
 }
 
 void ApiClientTest::unauthenticatedRequestsCarryOnlyTheirHeaders()

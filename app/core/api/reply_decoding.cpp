@@ -38,6 +38,10 @@ QStringDecoder decoderFor(const QByteArray& contentType)
     return QStringDecoder(QStringDecoder::Latin1, QStringDecoder::Flag::Stateless);
 }
 
+// Replies nest a few levels; copying or writing a value nested thousands deep recurses once per
+// level and overflows the stack, so such a reply is not read at all.
+constexpr int kMostNesting = 64;
+
 }  // namespace
 
 Json decodeReplyBody(const QByteArray& body, const QByteArray& contentType)
@@ -46,8 +50,15 @@ Json decodeReplyBody(const QByteArray& body, const QByteArray& contentType)
     const QString text = decoder.decode(body);
     if (decoder.hasError() || text.isEmpty())
         return Json::object();
-    Json parsed = Json::parse(text.toUtf8().toStdString(), nullptr, /*allow_exceptions=*/false);
-    return parsed.is_object() ? parsed : Json::object();
+    bool tooDeep = false;
+    const Json::parser_callback_t refuseDeepNesting = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        tooDeep = tooDeep || depth > kMostNesting;
+        return !tooDeep;
+    };
+    Json parsed = Json::parse(text.toUtf8().toStdString(), refuseDeepNesting, /*allow_exceptions=*/false);
+    if (tooDeep || !parsed.is_object())
+        return Json::object();
+    return parsed;
 }
 
 bool isWholeJson(const QByteArray& body, const QByteArray& contentType)

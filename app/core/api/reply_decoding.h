@@ -7,7 +7,8 @@ namespace trovel {
 
 // The reply body as a JSON object: read in the charset its content type names when that
 // charset is known, as UTF-8 for "application/json" without one, else as ISO-8859-1. An empty
-// body, one that cannot be decoded or parsed, or JSON that is not an object gives {}.
+// body, one that cannot be decoded or parsed, JSON that is not an object, or one nested more than
+// 64 levels deep gives {}.
 Json decodeReplyBody(const QByteArray& body, const QByteArray& contentType);
 
 // Whether the body is one whole JSON text, read in the charset as above.

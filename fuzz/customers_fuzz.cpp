@@ -1,0 +1,16 @@
+// Customer replies: the list, a customer's detail, the ledger, and receipts with their payments.
+#include "fuzz_input.h"
+
+#include "features/customers/customer_detail.h"
+#include "features/customers/customer_summary.h"
+#include "features/customers/ledger_entry.h"
+#include "features/customers/receipt_records.h"
+
+using namespace trovel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::readEveryRecord<CustomerSummary, CustomerDetail, LedgerEntry, RecordReceiptResult, ManualPaymentDetail>(
+        data, size);
+    return 0;
+}

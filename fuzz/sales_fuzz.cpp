@@ -1,0 +1,14 @@
+// The till's sale replies: the quote, its lines, the finalised sale and the selling location.
+#include "fuzz_input.h"
+
+#include "features/pos/finalize_result.h"
+#include "features/pos/location_info.h"
+#include "features/pos/quote_result.h"
+
+using namespace trovel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::readEveryRecord<QuoteResult, QuoteLineResult, FinalizeResult, LocationInfo>(data, size);
+    return 0;
+}

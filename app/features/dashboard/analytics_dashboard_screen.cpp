@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -147,7 +148,8 @@ void AnalyticsDashboardScreen::showOverview()
     rows->addStretch();
     delete m_content->takeWidget();
     m_content->setWidget(holder);
-    m_content->verticalScrollBar()->setValue(scrolled);
+    // Once the new column is laid out, the reload keeps its place.
+    QTimer::singleShot(0, m_content, [content = m_content, scrolled] { content->verticalScrollBar()->setValue(scrolled); });
 }
 
 }  // namespace trovel

@@ -108,10 +108,11 @@ struct Dashboard {
     }
 };
 
+Dashboard* s_dashboard = nullptr;
+
 Dashboard& dashboard()
 {
-    static Dashboard instance;
-    return instance;
+    return *s_dashboard;
 }
 
 void openUntilPainted(benchmark::State& state)
@@ -154,3 +155,14 @@ BENCHMARK(openUntilPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
     ->ReportAggregatesOnly(true);
 BENCHMARK(hoverRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// The application ends before the process's exit handlers run, as Qt's font cache needs.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Dashboard instance;
+    s_dashboard = &instance;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

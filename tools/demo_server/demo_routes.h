@@ -13,6 +13,7 @@ void addDeviceRoutes(QHttpServer& server, DemoState& state);
 void addPlatformAuthRoutes(QHttpServer& server, DemoState& state);
 void addPlatformLogRoutes(QHttpServer& server, DemoState& state);
 void addPosRoutes(QHttpServer& server, DemoState& state);
+void addDashboardRoute(QHttpServer& server, DemoState& state);
 void addCustomerRoutes(QHttpServer& server, DemoState& state);
 void addReturnRoutes(QHttpServer& server, DemoState& state);
 void addCatalogRoutes(QHttpServer& server, DemoState& state);

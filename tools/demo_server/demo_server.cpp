@@ -37,6 +37,7 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addAuditRoutes(*m_http, m_state);
     addStockCountRoutes(*m_http, m_state);
     addReportRoutes(*m_http, m_state);
+    addDashboardRoute(*m_http, m_state);
     m_http->setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
         errorResponse({404, "NOT_FOUND", "No such endpoint"}).write(std::move(responder));
     });

@@ -5,6 +5,7 @@
 #include "request_reading.h"
 #include "sale_pricing.h"
 #include "shop_caller.h"
+#include "shop_figures.h"
 
 #include <algorithm>
 
@@ -109,16 +110,6 @@ JsonReply listLocations(DemoState& state, const QHttpServerRequest& request)
             locations.push_back({{"id", location.id.toStdString()}, {"name", location.name.toStdString()}});
     }
     return {{{"locations", std::move(locations)}}};
-}
-
-// "OUT_OF_STOCK" at or below zero, "LOW_STOCK" at or below the reorder level, else "OK".
-const char* stockStatus(const DemoShop& shop, const DemoProduct& product)
-{
-    const qint64 onHand = onHandUnits(shop, product.id);
-    if (onHand <= 0)
-        return "OUT_OF_STOCK";
-    const std::optional<qint64> reorder = parseUnits(product.reorderLevel, quantityScale);
-    return reorder && onHand <= *reorder ? "LOW_STOCK" : "OK";
 }
 
 JsonReply stockSummary(DemoState& state, const QHttpServerRequest& request)

@@ -3,6 +3,7 @@
 #include "demo_routes.h"
 #include "request_reading.h"
 #include "shop_caller.h"
+#include "shop_figures.h"
 
 #include <limits>
 
@@ -14,16 +15,6 @@ const QStringList supplierPaymentMethods{"CASH", "BANK", "OTHER"};
 const QMap<QString, QString> supplierMethodLabels{{"CASH", "Cash"}, {"BANK", "Bank Transfer"}, {"OTHER", "Other"}};
 constexpr int supplierLedgerLimit = 100;
 
-qint64 amountInPaise(const QString& text) { return parseUnits(text, moneyScale).value_or(0); }
-
-// Goods received less payments made.
-QString supplierPayable(const DemoSupplier& supplier)
-{
-    qint64 owed = 0;
-    for (const DemoLedgerEntry& entry : supplier.ledger)
-        owed += amountInPaise(entry.credit) - amountInPaise(entry.debit);
-    return formatFixed(owed, moneyScale);
-}
 
 DemoSupplier& requireSupplier(DemoShop& shop, const QString& id)
 {

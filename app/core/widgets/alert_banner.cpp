@@ -1,11 +1,13 @@
 #include "core/widgets/alert_banner.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/button_text.h"
 #include "core/widgets/icon_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 
 namespace trovel {
 
@@ -31,7 +33,7 @@ BannerColors colorsFor(bool critical)
 }  // namespace
 
 AlertBanner::AlertBanner(const QString& message, bool critical, QWidget* parent)
-    : QWidget(parent), m_message(message), m_critical(critical)
+    : QWidget(parent), m_message(message), m_critical(critical), m_row(new QHBoxLayout(this))
 {
     const BannerColors colors = colorsFor(critical);
     auto* icon = new QLabel(this);
@@ -49,11 +51,22 @@ AlertBanner::AlertBanner(const QString& message, bool critical, QWidget* parent)
     palette.setColor(QPalette::WindowText, colors.text);
     text->setPalette(palette);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 10, 14, 10 + spaceBelow);
-    row->setSpacing(10);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(text, 1);
+    m_row->setContentsMargins(14, 10, 14, 10 + spaceBelow);
+    m_row->setSpacing(10);
+    m_row->addWidget(icon, 0, Qt::AlignTop);
+    m_row->addWidget(text, 1);
+}
+
+QPushButton* AlertBanner::addAction(const QString& label)
+{
+    auto* button = new QPushButton(literalButtonText(label), this);
+    button->setObjectName(QStringLiteral("alert_banner_action"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; "
+                                         "font-weight: 700; padding: 4px 8px; }")
+                              .arg(colorsFor(m_critical).text.name()));
+    m_row->addWidget(button, 0, Qt::AlignVCenter);
+    return button;
 }
 
 void AlertBanner::paintEvent(QPaintEvent*)

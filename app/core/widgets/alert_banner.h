@@ -2,10 +2,13 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+class QPushButton;
+
 namespace trovel {
 
-// An inline notice across the full width: a warning in amber, or a critical one in rose.
-// It shows and does nothing else.
+// An inline notice across the full width: a warning in amber, or a critical one in rose, with
+// an optional text button at its right end.
 class AlertBanner : public QWidget {
     Q_OBJECT
 public:
@@ -13,6 +16,8 @@ public:
 
     QString message() const { return m_message; }
     bool critical() const { return m_critical; }
+    // The text button at the right, in the banner's text colour; its click is the caller's.
+    QPushButton* addAction(const QString& label);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,6 +25,7 @@ protected:
 private:
     QString m_message;
     bool m_critical;
+    QHBoxLayout* m_row;
 };
 
 }  // namespace trovel

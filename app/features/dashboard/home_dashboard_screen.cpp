@@ -1,110 +1,412 @@
 #include "features/dashboard/home_dashboard_screen.h"
 
+#include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/format/date_format.h"
+#include "core/local/local_database.h"
+#include "core/local/outbox_events.h"
+#include "core/services/branding_provider.h"
 #include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/button_text.h"
-#include "features/auditlog/audit_log_screen.h"
-#include "features/auth/device_management_screen.h"
-#include "features/auth/generate_pairing_code_screen.h"
-#include "features/contra/contra_screen.h"
-#include "features/customers/customer_list_screen.h"
-#include "features/docseries/doc_series_screen.h"
-#include "features/eod/eod_screen.h"
-#include "features/pos/invoice_history_screen.h"
-#include "features/procurement/grn_history_screen.h"
-#include "features/procurement/grn_screen.h"
-#include "features/products/location_screen.h"
-#include "features/products/master_data_screen.h"
-#include "features/products/product_list_screen.h"
-#include "features/products/tax_profile_screen.h"
+#include "core/widgets/alert_banner.h"
+#include "core/widgets/chip_label.h"
+#include "core/widgets/gradient_badge.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/scrolling_column.h"
+#include "features/auth/sign_out.h"
+#include "features/dashboard/action_grid.h"
+#include "features/dashboard/action_tile.h"
+#include "features/dashboard/home_tiles.h"
+#include "features/dashboard/key_figure_row.h"
+#include "features/eod/eod_api.h"
+#include "features/reports/reports_api.h"
+#include "features/reports/reports_screen.h"
 #include "features/reports/stock_management_screen.h"
-#include "features/returns/return_screen.h"
-#include "features/settings/store_settings_screen.h"
-#include "features/staff/staff_list_screen.h"
-#include "features/stockcount/stock_count_history_screen.h"
 #include "features/sync/outbox_screen.h"
 #include "root/app_services.h"
 
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace trovel {
 
+namespace {
+
+QLabel* homeLabel(const QString& key, int pixelSize, int weight, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(key);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* sectionHeading(const QString& text, QWidget* parent)
+{
+    QLabel* heading = homeLabel(QString(), 12, QFont::Bold, AppColors::secondaryText, parent);
+    heading->setText(text);
+    return heading;
+}
+
+QToolButton* barButton(const QString& icon, const QString& tooltip, const QString& key, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setIcon(IconFont::icon(icon, AppColors::mainText, 22));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    button->setFixedSize(40, 40);
+    return button;
+}
+
+template <class Screen>
+void pushScreen(AppServices& services)
+{
+    detach(Navigator::pushOnRoot(new Screen(services)));
+}
+
+}  // namespace
+
 HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCounter, Action onOpenReports,
                                          QWidget* parent)
-    : InterimScreen(QStringLiteral("Home"), parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_onOpenCounter(std::move(onOpenCounter))
+    , m_onOpenReports(std::move(onOpenReports))
 {
-    const auto addTile = [this](const QString& title, const char* key, std::function<void()> open) {
-        auto* tile = new QPushButton(literalButtonText(title), this);
-        tile->setObjectName(QLatin1String(key));
-        connect(tile, &QPushButton::clicked, this, [open] { open(); });
-        body()->addWidget(tile, 0, Qt::AlignLeft);
-    };
-    // Opens a screen made on the tap, so each visit starts afresh.
-    const auto opens = [&services](auto make) {
-        return [&services, make] { detach(Navigator::pushOnRoot(make(services))); };
-    };
-    const AuthSession& session = services.authSession();
+    AppTheme::fillBackground(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildAppBar());
 
-    addTile(QStringLiteral("New Bill / POS"), "open_counter_tile", onOpenCounter);
-    addTile(QStringLiteral("Customer Ledger"), "open_customer_ledger_tile",
-            opens([](AppServices& s) { return new CustomerListScreen(s); }));
-    if (onOpenReports)
-        addTile(QStringLiteral("Analytics & Reports"), "open_reports_tile", onOpenReports);
-    addTile(QStringLiteral("Offline Outbox"), "open_outbox_tile",
-            opens([](AppServices& s) { return new OutboxScreen(s); }));
-    if (session.hasPermission(QStringLiteral("device.manage")))
-        addTile(QStringLiteral("Pair New Device"), "open_pairing_code_tile",
-                opens([](AppServices& s) { return new GeneratePairingCodeScreen(s); }));
-    if (session.hasPermission(QStringLiteral("pos.sell")))
-        addTile(QStringLiteral("Invoice History"), "open_invoice_history_tile",
-                opens([](AppServices& s) { return new InvoiceHistoryScreen(s); }));
-    if (session.hasPermission(QStringLiteral("return.create")))
-        addTile(QStringLiteral("Sales Return"), "open_sales_return_tile",
-                opens([](AppServices& s) { return new ReturnScreen(s); }));
-    if (session.hasPermission(QStringLiteral("product.manage"))) {
-        addTile(QStringLiteral("Products"), "open_products_tile",
-                opens([](AppServices& s) { return new ProductListScreen(s); }));
-        addTile(QStringLiteral("Categories & Brands"), "open_categories_brands_tile",
-                opens([](AppServices& s) { return new MasterDataScreen(s); }));
-        addTile(QStringLiteral("Tax Profiles"), "open_tax_profiles_tile",
-                opens([](AppServices& s) { return new TaxProfileScreen(s); }));
-        addTile(QStringLiteral("Locations"), "open_locations_tile",
-                opens([](AppServices& s) { return new LocationScreen(s); }));
+    const ScrollingColumn page = makeScrollingColumn(this, QMargins(16, 16, 16, 24), 12);
+    page.area->setObjectName(QStringLiteral("home_page"));
+    layout->addWidget(page.area, 1);
+    page.rows->addWidget(buildWelcome());
+    m_alerts = new QWidget(page.holder);
+    m_alerts->setObjectName(QStringLiteral("home_alerts"));
+    m_alertRows = new QVBoxLayout(m_alerts);
+    m_alertRows->setContentsMargins(0, 0, 0, 4);
+    m_alertRows->setSpacing(0);
+    page.rows->addWidget(m_alerts);
+    page.rows->addWidget(sectionHeading(QStringLiteral("STORE PERFORMANCE TODAY"), page.holder));
+    m_keyFigures = new KeyFigureRow(page.holder);
+    m_keyFigures->setObjectName(QStringLiteral("home_key_figures"));
+    page.rows->addWidget(m_keyFigures);
+    page.rows->addSpacing(8);
+    page.rows->addWidget(sectionHeading(QStringLiteral("QUICK OPERATIONS"), page.holder));
+    m_quickHolder = new QVBoxLayout;
+    page.rows->addLayout(m_quickHolder);
+    page.rows->addSpacing(8);
+    page.rows->addWidget(sectionHeading(QStringLiteral("MANAGE"), page.holder));
+    m_manageHolder = new QVBoxLayout;
+    page.rows->addLayout(m_manageHolder);
+    page.rows->addStretch();
+
+    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this,
+            [this] { detach(loadDashboardData()); });
+    connect(&services.authSession(), &AuthSession::changed, this, &HomeDashboardScreen::rebuild);
+    connect(&services.brandingProvider(), &BrandingProvider::changed, this, &HomeDashboardScreen::rebuild);
+    // Queued and synced sales change the count between loads: only that figure is read again.
+    connect(&services.outboxEvents(), &OutboxEvents::changed, this, [this] { detach(readPendingSales()); });
+    rebuild();
+}
+
+QWidget* HomeDashboardScreen::buildAppBar()
+{
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("home_app_bar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#home_app_bar { background: white; border-bottom: 1px solid %1; }")
+                           .arg(AppColors::border.name()));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 8, 8);
+    row->setSpacing(10);
+    row->addWidget(new GradientBadge(QStringLiteral("storefront"), AppColors::primary, AppColors::gradientBlue, 36, bar));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    m_appName = homeLabel(QStringLiteral("home_app_name"), 16, QFont::Bold, AppColors::mainText, bar);
+    m_tagline = homeLabel(QStringLiteral("home_app_tagline"), 11, QFont::Normal, AppColors::secondaryText, bar);
+    names->addWidget(m_appName);
+    names->addWidget(m_tagline);
+    row->addLayout(names, 1);
+
+    QToolButton* refresh = barButton(QStringLiteral("refresh"), QStringLiteral("Refresh"),
+                                     QStringLiteral("home_refresh_button"), bar);
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(loadDashboardData()); });
+    row->addWidget(refresh);
+    m_sync = barButton(QStringLiteral("sync"), QStringLiteral("Offline Sync Console"),
+                       QStringLiteral("home_sync_button"), bar);
+    connect(m_sync, &QToolButton::clicked, this, [this] { detach(openOutboxThenReload()); });
+    m_pendingBadge = new QLabel(m_sync);
+    m_pendingBadge->setObjectName(QStringLiteral("home_pending_badge"));
+    m_pendingBadge->setAlignment(Qt::AlignCenter);
+    m_pendingBadge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px; "
+                                                 "font-weight: 700; padding: 0 4px;")
+                                      .arg(AppColors::pending.name()));
+    m_pendingBadge->hide();
+    row->addWidget(m_sync);
+    QToolButton* logout =
+        barButton(QStringLiteral("logout"), QStringLiteral("Logout"), QStringLiteral("home_logout_button"), bar);
+    connect(logout, &QToolButton::clicked, this, [this] { detach(signOutToLogin(m_services, this)); });
+    row->addWidget(logout);
+    return bar;
+}
+
+QWidget* HomeDashboardScreen::buildWelcome()
+{
+    auto* banner = new QFrame(this);
+    banner->setObjectName(QStringLiteral("home_welcome_banner"));
+    banner->setAttribute(Qt::WA_StyledBackground);
+    banner->setStyleSheet(QStringLiteral("#home_welcome_banner { border-radius: 16px; background: qlineargradient("
+                                         "x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
+                              .arg(AppColors::primary.name(), AppColors::onPrimaryContainer.name()));
+    auto* column = new QVBoxLayout(banner);
+    column->setContentsMargins(20, 18, 20, 18);
+    column->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    auto* names = new QVBoxLayout;
+    m_greeting = homeLabel(QStringLiteral("home_greeting"), 20, QFont::Bold, Qt::white, banner);
+    m_terminal = homeLabel(QStringLiteral("home_terminal_name"), 13, QFont::Normal, Qt::white, banner);
+    names->addWidget(m_greeting);
+    names->addWidget(m_terminal);
+    top->addLayout(names, 1);
+    auto* pill = new ChipLabel(QStringLiteral("STORE ACTIVE"), QColor(255, 255, 255, 50), Qt::white,
+                               QStringLiteral("circle"), banner);
+    pill->setObjectName(QStringLiteral("home_store_active_pill"));
+    pill->setAccessibleName(pill->text());
+    top->addWidget(pill, 0, Qt::AlignTop);
+    column->addLayout(top);
+    QLabel* date = homeLabel(QStringLiteral("home_date"), 12, QFont::Normal, Qt::white, banner);
+    date->setText(formatLongDate(QDate::currentDate()));
+    column->addWidget(date);
+    return banner;
+}
+
+void HomeDashboardScreen::rebuild()
+{
+    const BrandingProvider& branding = m_services.brandingProvider();
+    m_appName->setText(branding.appName());
+    m_tagline->setText(branding.appTagline());
+    m_greeting->setText(QStringLiteral("Good day, ") +
+                        m_services.authSession().displayName().value_or(QStringLiteral("Operator")) +
+                        QStringLiteral(" 👋"));
+    m_terminal->setText(branding.appName() + QStringLiteral(" POS Terminal"));
+    rebuildGrids();
+    showFigures();
+}
+
+void HomeDashboardScreen::rebuildGrids()
+{
+    delete m_quickGrid;
+    delete m_manageGrid;
+    m_quickGrid = new ActionGrid;
+    m_quickGrid->setObjectName(QStringLiteral("home_quick_grid"));
+    for (ActionItem& item :
+         quickActionItems(m_services, m_figures.pendingSales,
+                          m_figures.lowStockProducts + m_figures.outOfStockProducts, m_onOpenCounter, m_onOpenReports)) {
+        auto* tile = new ActionTile(item.title, item.subtitle, item.icon, item.from, item.to);
+        tile->setObjectName(item.key);
+        if (item.onTap)
+            connect(tile, &QPushButton::clicked, this, [tap = std::move(item.onTap)] { tap(); });
+        m_quickGrid->addTile(tile);
     }
-    if (session.hasPermission(QStringLiteral("device.manage")))
-        addTile(QStringLiteral("Manage Devices"), "open_device_management_tile",
-                opens([](AppServices& s) { return new DeviceManagementScreen(s); }));
-    if (session.hasPermission(QStringLiteral("cash.eod_close")))
-        addTile(QStringLiteral("Cash Drawer EOD"), "open_cash_drawer_tile",
-                opens([](AppServices& s) { return new EodScreen(s); }));
-    if (session.hasPermission(QStringLiteral("grn.post"))) {
-        addTile(QStringLiteral("Receive Stock"), "open_receive_stock_tile",
-                opens([](AppServices& s) { return new GrnScreen(s); }));
-        addTile(QStringLiteral("GRN History"), "open_grn_history_tile",
-                opens([](AppServices& s) { return new GrnHistoryScreen(s); }));
+    m_manageGrid = new ActionGrid;
+    m_manageGrid->setObjectName(QStringLiteral("home_manage_grid"));
+    for (ActionItem& item : manageActionItems(m_services)) {
+        auto* tile = new ActionTile(item.title, item.subtitle, item.icon, item.from, item.to);
+        tile->setObjectName(item.key);
+        connect(tile, &QPushButton::clicked, this, [tap = std::move(item.onTap)] { tap(); });
+        m_manageGrid->addTile(tile);
     }
-    if (session.hasPermission(QStringLiteral("contra.approve")))
-        addTile(QStringLiteral("Contra / Buy-Back"), "open_contra_tile",
-                opens([](AppServices& s) { return new ContraScreen(s); }));
-    if (session.hasPermission(QStringLiteral("tenant.admin")))
-        addTile(QStringLiteral("Financial Years"), "open_financial_years_tile",
-                opens([](AppServices& s) { return new DocSeriesScreen(s); }));
-    if (session.hasPermission(QStringLiteral("tenant.admin"))) {
-        addTile(QStringLiteral("Store Settings"), "open_store_settings_tile",
-                opens([](AppServices& s) { return new StoreSettingsScreen(s); }));
-        addTile(QStringLiteral("Audit Log"), "open_audit_log_tile",
-                opens([](AppServices& s) { return new AuditLogScreen(s); }));
+    m_quickHolder->addWidget(m_quickGrid);
+    m_manageHolder->addWidget(m_manageGrid);
+}
+
+void HomeDashboardScreen::showFigures()
+{
+    while (QLayoutItem* item = m_alertRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
     }
-    if (session.hasPermission(QStringLiteral("user.manage")))
-        addTile(QStringLiteral("Staff"), "open_staff_tile", opens([](AppServices& s) { return new StaffListScreen(s); }));
-    // Stock counts and stock management.
-    if (session.hasPermission(QStringLiteral("stock.count")))
-        addTile(QStringLiteral("Stock Counts"), "open_stock_counts_tile",
-                opens([](AppServices& s) { return new StockCountHistoryScreen(s); }));
-    addTile(QStringLiteral("Stock Management"), "open_stock_management_tile",
-            opens([](AppServices& s) { return new StockManagementScreen(s); }));
+    for (const HomeAlert& alert : homeAlerts(m_figures)) {
+        auto* banner = new AlertBanner(alert.message, alert.critical, m_alerts);
+        QPushButton* button = banner->addAction(alert.button);
+        switch (alert.kind) {
+        case HomeAlertKind::queuedSales:
+            banner->setObjectName(QStringLiteral("pending_sales_alert_banner"));
+            connect(button, &QPushButton::clicked, this, [this] { pushScreen<OutboxScreen>(m_services); });
+            break;
+        case HomeAlertKind::expiringBatches:
+            banner->setObjectName(QStringLiteral("expiring_batches_alert_banner"));
+            connect(button, &QPushButton::clicked, this, [this] { pushScreen<ReportsScreen>(m_services); });
+            break;
+        case HomeAlertKind::stock:
+            banner->setObjectName(QStringLiteral("low_stock_alert_banner"));
+            connect(button, &QPushButton::clicked, this, [this] { pushScreen<StockManagementScreen>(m_services); });
+            break;
+        }
+        m_alertRows->addWidget(banner);
+    }
+    m_alerts->setVisible(m_alertRows->count() > 0);
+    m_keyFigures->setFigures(keyFigures(m_figures));
+    if (auto* stock = m_quickGrid->findChild<ActionTile*>(QLatin1String(stockTileKey)))
+        stock->setSubtitle(stockTileSubtitle(m_figures.lowStockProducts + m_figures.outOfStockProducts));
+    showPendingSales();
+}
+
+void HomeDashboardScreen::showPendingSales()
+{
+    const QString count = QString::number(m_figures.pendingSales);
+    m_pendingBadge->setText(count);
+    m_pendingBadge->setAccessibleName(count);
+    m_pendingBadge->adjustSize();
+    m_pendingBadge->setMinimumWidth(16);
+    m_pendingBadge->move(m_sync->width() - m_pendingBadge->width(), 0);
+    m_pendingBadge->setVisible(m_figures.pendingSales > 0);
+    if (auto* outbox = m_quickGrid->findChild<ActionTile*>(QLatin1String(outboxTileKey)))
+        outbox->setSubtitle(outboxTileSubtitle(m_figures.pendingSales));
+}
+
+void HomeDashboardScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loadedOnce)
+        return;
+    m_loadedOnce = true;
+    detach(loadDashboardData());
+}
+
+bool HomeDashboardScreen::stillShown() const
+{
+    return Navigator::stillOpen(this);
+}
+
+QCoro::Task<> HomeDashboardScreen::readPendingSales()
+{
+    QPointer<HomeDashboardScreen> self(this);
+    LocalDatabase& database = m_services.localDatabase();
+    std::optional<int> count;
+    try {
+        count = co_await database.pendingInvoiceCount();
+    } catch (...) {
+        // The count keeps its last value.
+    }
+    if (!count || !self || !stillShown())
+        co_return;
+    m_figures.pendingSales = *count;
+    showFigures();
+}
+
+QCoro::Task<> HomeDashboardScreen::loadDashboardData()
+{
+    QPointer<HomeDashboardScreen> self(this);
+    ApiClient& api = m_services.apiClient();
+    const AuthSession& session = m_services.authSession();
+    const bool reports = session.hasPermission(QStringLiteral("report.view"));
+    const bool cashDay = session.hasPermission(QStringLiteral("cash.eod_close"));
+
+    co_await readPendingSales();
+    if (!self)
+        co_return;
+
+    if (reports) {
+        try {
+            const QDate today = QDate::currentDate();
+            SalesSummary summary = co_await ReportsApi(api).salesSummary(today, today);
+            if (!self || !stillShown())
+                co_return;
+            m_figures.todaySummary = std::move(summary);
+            showFigures();
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        try {
+            const std::vector<CustomerBalance> customers = co_await ReportsApi(api).customerBalances();
+            if (!self || !stillShown())
+                co_return;
+            Decimal total;
+            int overLimit = 0;
+            for (const CustomerBalance& customer : customers) {
+                total += customer.balance;
+                overLimit += customer.isOverLimit() ? 1 : 0;
+            }
+            m_figures.receivablesTotal = total;
+            m_figures.overLimitCustomers = overLimit;
+            showFigures();
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        try {
+            const std::vector<StockOnHandLine> lines = co_await ReportsApi(api).stockOnHand();
+            if (!self || !stillShown())
+                co_return;
+            std::int64_t batches = 0;
+            for (const StockOnHandLine& line : lines)
+                batches += line.expiringWithin30Days ? line.batchCount : 0;
+            m_figures.expiringBatches = batches;
+            showFigures();
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+    }
+
+    try {
+        const StockSummary stock = co_await ReportsApi(api).stockSummary();
+        if (!self || !stillShown())
+            co_return;
+        m_figures.lowStockProducts = stock.lowStockCount;
+        m_figures.outOfStockProducts = stock.outOfStockCount;
+        showFigures();
+    } catch (...) {
+    }
+    if (!self || !cashDay)
+        co_return;
+
+    try {
+        EodSession cash = co_await EodApi(api).getSession();
+        if (!self || !stillShown())
+            co_return;
+        m_figures.cashSession = std::move(cash);
+        m_figures.cashDayNotOpened = false;
+        showFigures();
+    } catch (const ApiError& error) {
+        // No day opened yet is the one answer worth showing.
+        if (error.code() == QLatin1String("NOT_FOUND") && self && stillShown()) {
+            m_figures.cashSession.reset();
+            m_figures.cashDayNotOpened = true;
+            showFigures();
+        }
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> HomeDashboardScreen::openOutboxThenReload()
+{
+    QPointer<HomeDashboardScreen> self(this);
+    co_await Navigator::pushOnRoot(new OutboxScreen(m_services));
+    if (self && stillShown())
+        detach(loadDashboardData());
 }
 
 }  // namespace trovel

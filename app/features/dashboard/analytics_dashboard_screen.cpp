@@ -1,0 +1,155 @@
+#include "features/dashboard/analytics_dashboard_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/icon_tile.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/spinner.h"
+#include "features/dashboard/dashboard_overview_api.h"
+#include "features/dashboard/insight_card.h"
+#include "features/dashboard/overview_cards.h"
+#include "root/app_services.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+enum AnalyticsPage { analyticsSpinnerPage, analyticsErrorPage, analyticsContentPage };
+
+}  // namespace
+
+AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_body(new QStackedWidget(this))
+{
+    AppTheme::fillBackground(this);
+    auto* title = new ScreenTitleBar(QStringLiteral("Analytics Dashboard"), this);
+    m_refresh = title->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
+                                 QStringLiteral("dashboard_refresh_button"));
+    connect(m_refresh, &QToolButton::clicked, this, [this] { detach(load()); });
+    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] { detach(load()); });
+
+    m_body->addWidget(new CenteredSpinner(m_body));
+
+    auto* failure = new QWidget(m_body);
+    auto* failureColumn = new QVBoxLayout(failure);
+    failureColumn->addStretch();
+    failureColumn->addWidget(new IconTile(QStringLiteral("error_outline"), AppColors::error, 48, 56), 0,
+                             Qt::AlignHCenter);
+    m_error = new QLabel(failure);
+    m_error->setObjectName(QStringLiteral("dashboard_error_text"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::secondaryText.name()));
+    failureColumn->addWidget(m_error);
+    auto* retry = new QPushButton(QStringLiteral("Retry"), failure);
+    retry->setObjectName(QStringLiteral("dashboard_retry_button"));
+    connect(retry, &QPushButton::clicked, this, [this] { detach(load()); });
+    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    failureColumn->addStretch();
+    m_body->addWidget(failure);
+
+    m_content = new QScrollArea(m_body);
+    m_content->setObjectName(QStringLiteral("dashboard_content"));
+    m_content->setFrameShape(QFrame::NoFrame);
+    m_content->setWidgetResizable(true);
+    m_content->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content->viewport()->setAutoFillBackground(false);
+    m_body->addWidget(m_content);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(title);
+    column->addWidget(m_body, 1);
+    showState();
+}
+
+void AnalyticsDashboardScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loadedOnce)
+        return;
+    m_loadedOnce = true;
+    detach(load());
+}
+
+QCoro::Task<> AnalyticsDashboardScreen::load()
+{
+    QPointer<AnalyticsDashboardScreen> self(this);
+    m_loading = true;
+    m_errorText.reset();
+    showState();
+    std::optional<QString> failure;
+    try {
+        DashboardOverview overview = co_await DashboardOverviewApi(m_services.apiClient()).fetch();
+        if (!self || !Navigator::stillOpen(self))
+            co_return;
+        m_overview = std::move(overview);
+        m_loading = false;
+        showOverview();
+        showState();
+        co_return;
+    } catch (const ApiError& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QStringLiteral("Could not load the dashboard: ") + QString::fromUtf8(error.what());
+    }
+    if (!self || !Navigator::stillOpen(self))
+        co_return;
+    m_errorText = failure;
+    m_loading = false;
+    showState();
+}
+
+void AnalyticsDashboardScreen::showState()
+{
+    m_refresh->setEnabled(!m_loading);
+    if (m_overview)
+        m_body->setCurrentIndex(analyticsContentPage);
+    else if (m_loading)
+        m_body->setCurrentIndex(analyticsSpinnerPage);
+    else {
+        m_error->setText(m_errorText.value_or(QString()));
+        m_body->setCurrentIndex(analyticsErrorPage);
+    }
+}
+
+void AnalyticsDashboardScreen::showOverview()
+{
+    const int scrolled = m_content->verticalScrollBar()->value();
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto* rows = new QVBoxLayout(holder);
+    rows->setContentsMargins(16, 16, 16, 24);
+    rows->setSpacing(20);
+    const DashboardOverview& overview = *m_overview;
+    rows->addWidget(new KpiGrid(overview, holder));
+    rows->addWidget(salesTrendCard(overview, holder));
+    rows->addWidget(paymentMixCard(overview, holder));
+    rows->addWidget(stockHealthCard(overview, holder));
+    rows->addWidget(bestSellersCard(overview, holder));
+    rows->addWidget(new BalanceCards(overview, holder));
+    rows->addWidget(recentActivityCard(overview, holder));
+    rows->addStretch();
+    delete m_content->takeWidget();
+    m_content->setWidget(holder);
+    // Once the new column is laid out, the reload keeps its place.
+    QTimer::singleShot(0, m_content, [content = m_content, scrolled] { content->verticalScrollBar()->setValue(scrolled); });
+}
+
+}  // namespace trovel

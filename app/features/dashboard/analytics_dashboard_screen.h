@@ -1,0 +1,50 @@
+#pragma once
+
+#include "features/dashboard/dashboard_overview.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+
+namespace trovel {
+
+class AppServices;
+
+// The shop's business at a glance from the server's overview: key figures, the sales trend, the
+// payment mix, stock health, best sellers, debtors and creditors, and the latest invoices.
+// Read-only; a reload that fails keeps the figures on screen.
+class AnalyticsDashboardScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnalyticsDashboardScreen(AppServices& services, QWidget* parent = nullptr);
+
+    const std::optional<DashboardOverview>& overview() const { return m_overview; }
+    bool loading() const { return m_loading; }
+    QCoro::Task<> load();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showState();
+    void showOverview();
+
+    AppServices& m_services;
+    std::optional<DashboardOverview> m_overview;
+    bool m_loading = true;
+    std::optional<QString> m_errorText;
+    bool m_loadedOnce = false;
+
+    QToolButton* m_refresh;
+    QStackedWidget* m_body;
+    QLabel* m_error;
+    QScrollArea* m_content;
+};
+
+}  // namespace trovel

@@ -1,4 +1,5 @@
 #include "../core/dashboard_overview_sample.h"
+#include "core/format/calendar_date_text.h"
 #include "core/local/in_memory_local_database.h"
 #include "core/local/outbox_events.h"
 #include "core/session/auth_session.h"
@@ -160,7 +161,7 @@ private Q_SLOTS:
 
     void homeLoadRunsInOrderByPermission_data()
     {
-        const QString today = reportDateText(QDate::currentDate());
+        const QString today = calendarDateText(QDate::currentDate());
         const QString sales = salesPath + QStringLiteral("?date_from=") + today + QStringLiteral("&date_to=") + today;
         QTest::addColumn<QStringList>("permissions");
         QTest::addColumn<QStringList>("targets");

@@ -12,6 +12,7 @@
 #include "core/session/secure_storage.h"
 #include "core/sync/sync_service.h"
 #include "demo_server.h"
+#include "failing_secure_storage.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
 #include "features/pos/pos_api.h"
@@ -19,7 +20,6 @@
 #include "secure_storage/keychain_secure_storage.h"
 
 #include <QDirIterator>
-#include <QPromise>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,25 +28,6 @@
 
 namespace trovel {
 namespace {
-
-// A platform store whose every operation fails, as a locked or absent one does.
-class LockedSecureStorage : public SecureStoragePlatform {
-public:
-    QFuture<std::optional<QString>> read(const QString&) override { return failed<std::optional<QString>>(); }
-    QFuture<void> write(const QString&, const QString&) override { return failed<void>(); }
-    QFuture<void> remove(const QString&) override { return failed<void>(); }
-
-private:
-    template <typename T>
-    static QFuture<T> failed()
-    {
-        QPromise<T> promise;
-        promise.start();
-        promise.setException(std::make_exception_ptr(SecureStorageError("store locked")));
-        promise.finish();
-        return promise.future();
-    }
-};
 
 QStringList loggedLines;
 QtMessageHandler earlierHandler = nullptr;
@@ -114,7 +95,7 @@ private Q_SLOTS:
         demo::DemoServer server;
         QVERIFY(server.listen() != 0);
         KeychainSecureStorage keychain;
-        LockedSecureStorage locked;
+        test::FailingSecureStorage locked;
         SecureStoragePlatform& platform = secretService ? static_cast<SecureStoragePlatform&>(keychain) : locked;
         MemoryFallbackKeyValueStore store(std::make_unique<PlatformSecureKeyValueStore>(platform));
         SecureStorage storage(store);

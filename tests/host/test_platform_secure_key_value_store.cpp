@@ -2,37 +2,16 @@
 // with_secret_service.sh, which sets TROVEL_SECRET_SERVICE), and over a store that fails.
 
 #include "core/session/platform_secure_key_value_store.h"
+#include "failing_secure_storage.h"
 #include "secure_storage/keychain_secure_storage.h"
 
 #include "run_task.h"
 
-#include <QPromise>
 #include <QTest>
 
 namespace trovel {
 
-namespace {
-
-// A platform store whose every operation fails, as a locked or absent store does.
-class FailingSecureStorage : public SecureStoragePlatform {
-public:
-    QFuture<std::optional<QString>> read(const QString&) override { return failed<std::optional<QString>>(); }
-    QFuture<void> write(const QString&, const QString&) override { return failed<void>(); }
-    QFuture<void> remove(const QString&) override { return failed<void>(); }
-
-private:
-    template <typename T>
-    static QFuture<T> failed()
-    {
-        QPromise<T> promise;
-        promise.start();
-        promise.setException(std::make_exception_ptr(SecureStorageError("store locked")));
-        promise.finish();
-        return promise.future();
-    }
-};
-
-}  // namespace
+using test::FailingSecureStorage;
 
 class TestPlatformSecureKeyValueStore : public QObject {
     Q_OBJECT

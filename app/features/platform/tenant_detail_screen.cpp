@@ -145,7 +145,7 @@ QCoro::Task<> TenantDetailScreen::editTenant()
     const std::optional<TenantUpdate> update = co_await askForm(new TenantEditDialog(this, *m_tenant));
     if (!update || !Navigator::stillOpen(self))
         co_return;
-    co_await run([id = m_tenantId, update = *update](PlatformApi& api) { return api.updateTenant(id, update); });
+    co_await run([id = m_tenantId, changes = *update](PlatformApi& api) { return api.updateTenant(id, changes); });
 }
 
 QCoro::Task<> TenantDetailScreen::editPlan()
@@ -157,8 +157,8 @@ QCoro::Task<> TenantDetailScreen::editPlan()
         co_await askForm(new PlanDialog(this, m_tenant->planCode, m_tenant->planExpiresAt));
     if (!choice || !Navigator::stillOpen(self))
         co_return;
-    co_await run([id = m_tenantId, choice = *choice](PlatformApi& api) {
-        return api.setTenantPlan(id, choice.planCode, choice.expiresAt);
+    co_await run([id = m_tenantId, picked = *choice](PlatformApi& api) {
+        return api.setTenantPlan(id, picked.planCode, picked.expiresAt);
     });
 }
 
@@ -170,7 +170,7 @@ QCoro::Task<> TenantDetailScreen::editBranding()
     const std::optional<TenantBranding> branding = co_await askForm(new BrandingDialog(this, *m_tenant));
     if (!branding || !Navigator::stillOpen(self))
         co_return;
-    co_await run([id = m_tenantId, branding = *branding](PlatformApi& api) { return api.setTenantBranding(id, branding); });
+    co_await run([id = m_tenantId, look = *branding](PlatformApi& api) { return api.setTenantBranding(id, look); });
 }
 
 void TenantDetailScreen::applyState()

@@ -35,6 +35,9 @@ namespace trovel {
 
 namespace {
 
+// Named before it is awaited: a temporary held across co_await is destroyed twice by this compiler.
+using ChangeAction = std::function<QCoro::Task<>(PlatformApi&)>;
+
 enum DetailBodyPage { detailLoading, detailFailed, detailNothing, detailTabs };
 
 const char* const detailTabNames[] = {"Overview", "Users", "Devices", "Billing"};
@@ -127,14 +130,18 @@ QCoro::Task<> TenantDetailScreen::changeStatus(QString target)
     if (!yes || !Navigator::stillOpen(self))
         co_return;
     // One key for this confirmed change, so a resend by the network layer is a repeat.
-    co_await run([id = m_tenantId, target, key = newUuidV4()](PlatformApi& api) {
+    const ChangeAction action = [id = m_tenantId, target, key = newUuidV4()](PlatformApi& api) {
         return api.setTenantStatus(id, target, key);
-    });
+    };
+    co_await run(action);
 }
 
 QCoro::Task<> TenantDetailScreen::toggleFeature(QString code, bool enabled)
 {
-    co_await run([id = m_tenantId, code, enabled](PlatformApi& api) { return api.setTenantFeature(id, code, enabled); });
+    const ChangeAction action = [id = m_tenantId, code, enabled](PlatformApi& api) {
+        return api.setTenantFeature(id, code, enabled);
+    };
+    co_await run(action);
 }
 
 QCoro::Task<> TenantDetailScreen::editTenant()
@@ -145,7 +152,10 @@ QCoro::Task<> TenantDetailScreen::editTenant()
     const std::optional<TenantUpdate> update = co_await askForm(new TenantEditDialog(this, *m_tenant));
     if (!update || !Navigator::stillOpen(self))
         co_return;
-    co_await run([id = m_tenantId, changes = *update](PlatformApi& api) { return api.updateTenant(id, changes); });
+    const ChangeAction action = [id = m_tenantId, changes = *update](PlatformApi& api) {
+        return api.updateTenant(id, changes);
+    };
+    co_await run(action);
 }
 
 QCoro::Task<> TenantDetailScreen::editPlan()
@@ -157,9 +167,10 @@ QCoro::Task<> TenantDetailScreen::editPlan()
         co_await askForm(new PlanDialog(this, m_tenant->planCode, m_tenant->planExpiresAt));
     if (!choice || !Navigator::stillOpen(self))
         co_return;
-    co_await run([id = m_tenantId, picked = *choice](PlatformApi& api) {
+    const ChangeAction action = [id = m_tenantId, picked = *choice](PlatformApi& api) {
         return api.setTenantPlan(id, picked.planCode, picked.expiresAt);
-    });
+    };
+    co_await run(action);
 }
 
 QCoro::Task<> TenantDetailScreen::editBranding()
@@ -170,7 +181,10 @@ QCoro::Task<> TenantDetailScreen::editBranding()
     const std::optional<TenantBranding> branding = co_await askForm(new BrandingDialog(this, *m_tenant));
     if (!branding || !Navigator::stillOpen(self))
         co_return;
-    co_await run([id = m_tenantId, look = *branding](PlatformApi& api) { return api.setTenantBranding(id, look); });
+    const ChangeAction action = [id = m_tenantId, look = *branding](PlatformApi& api) {
+        return api.setTenantBranding(id, look);
+    };
+    co_await run(action);
 }
 
 void TenantDetailScreen::applyState()

@@ -112,6 +112,7 @@ private Q_SLOTS:
         QTest::newRow("city") << "madurai" << true << true;
         QTest::newRow("only spaces passes all") << "   " << true << true;
         QTest::newRow("tamil letters") << "மதுரை" << false << true;
+        QTest::newRow("not across two names") << "feeds madurai" << false << false;
     }
     void filterMatchesNamesAndCity()
     {
@@ -121,8 +122,8 @@ private Q_SLOTS:
         const TenantSummary acmeFeeds{"a", "Acme Feeds", std::nullopt, "Madurai", "ACTIVE", "PRO", {}, 1, {}};
         const TenantSummary traders{"b", "Sri Traders", QStringLiteral("Kirana Corner"), "Madurai மதுரை", "ACTIVE", "PRO",
                                     {}, 1, {}};
-        QCOMPARE(tenantMatches(acmeFeeds, tenantQuery(typed)), acme);
-        QCOMPARE(tenantMatches(traders, tenantQuery(typed)), tradeOnly);
+        QCOMPARE(tenantMatches(tenantHaystack(acmeFeeds), tenantQuery(typed)), acme);
+        QCOMPARE(tenantMatches(tenantHaystack(traders), tenantQuery(typed)), tradeOnly);
     }
 
     void listShowsFiguresCardsAndFilter()
@@ -146,7 +147,8 @@ private Q_SLOTS:
 
         QTest::keyClicks(child(list, "tenant_search_field"), " ACME ");
         QCOMPARE(list->filtered().size(), std::size_t(1));
-        QVERIFY(!child(list, "tenant_item_t-3")->isVisible());
+        const QWidget* filteredOut = list->findChild<QWidget*>("tenant_item_t-3");
+        QVERIFY(!filteredOut || !filteredOut->isVisible());
         QTest::keyClicks(child(list, "tenant_search_field"), "zzz");
         QVERIFY(child(list, "tenant_list_no_match")->isVisible());
         QCOMPARE(text(child(list, "tenant_figure_total"), "tenant_figure_value"), "3");
@@ -194,7 +196,9 @@ private Q_SLOTS:
         QTRY_COMPARE(f.sent(tenantsPath).size(), 2);
 
         QTRY_VERIFY(!list->isLoading());
-        click(list, "tenant_item_t-1");
+        // Chosen from the keyboard, as a click would.
+        child(list, "tenant_item_t-1")->setFocus();
+        QTest::keyClick(child(list, "tenant_item_t-1"), Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<TenantDetailScreen*>(f.window.current()));
         f.window.navigator().back();
         QTRY_COMPARE(f.sent(tenantsPath).size(), 3);
@@ -401,11 +405,19 @@ private Q_SLOTS:
         f.server.on("GET", acmePath, FakeReply::ok(detailJson()));
         auto* detail = f.open<TenantDetailScreen>(QStringLiteral("t-1"));
         QTRY_VERIFY(!detail->isLoading());
-        QVERIFY(child(detail, "tenant_detail_error")->isVisible());
         QVERIFY(child(detail, "tenant_detail_retry")->isVisible());
+        QVERIFY(child<ErrorBox>(detail, "tenant_detail_retry")->message().contains("user_count"));
         QTest::mouseClick(child<ErrorBox>(detail, "tenant_detail_retry")->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(detail->findChild<QLabel*>("tenant_staff_users_value"));
         QCOMPARE(text(detail, "tenant_staff_users_value"), "1500");
+
+        // A refused reload keeps the title and tabs, with the message alone in the body.
+        f.server.on("GET", acmePath, FakeReply::error(503, "UNAVAILABLE", "Try again later"));
+        runTask(detail->load());
+        QCOMPARE(text(detail, "tenant_detail_error"), "Try again later");
+        QVERIFY(!child(detail, "tenant_detail_retry")->isVisible());
+        QVERIFY(child(detail, "tenant_detail_tabs")->isVisible());
+        QCOMPARE(text(detail, "title_bar_title"), "Acme Feeds");
     }
 
     void usersShowTheLatestSearchOnly()

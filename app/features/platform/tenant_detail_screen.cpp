@@ -198,8 +198,12 @@ void TenantDetailScreen::applyState()
             m_overviewScroll = overview->scrollArea()->verticalScrollBar()->value();
         m_body->setCurrentIndex(detailLoading);
     } else if (m_load.errorText()) {
+        // A refusal reads as the message alone; a reply that could not be read offers another try.
+        const bool retry = m_load.retryMayHelp();
         m_error->setText(*m_load.errorText());
-        m_retry->setVisible(m_load.retryMayHelp());
+        m_error->setVisible(!retry);
+        m_retry->setMessage(*m_load.errorText());
+        m_retry->setVisible(retry);
         m_body->setCurrentIndex(detailFailed);
     } else
         m_body->setCurrentIndex(m_tenant ? detailTabs : detailNothing);

@@ -9,12 +9,16 @@ QString tenantQuery(const QString& typed)
     return typed.trimmed().toLower();
 }
 
-bool tenantMatches(const TenantSummary& tenant, const QString& query)
+QString tenantHaystack(const TenantSummary& tenant)
 {
-    if (query.isEmpty())
-        return true;
-    const auto holds = [&query](const QString& text) { return text.toLower().contains(query); };
-    return holds(tenant.legalName) || (tenant.tradeName && holds(*tenant.tradeName)) || holds(tenant.city);
+    return (tenant.legalName + QLatin1Char('\n') + tenant.tradeName.value_or(QString()) + QLatin1Char('\n') +
+            tenant.city)
+        .toLower();
+}
+
+bool tenantMatches(const QString& haystack, const QString& query)
+{
+    return query.isEmpty() || haystack.contains(query);
 }
 
 TenantFigures tenantFigures(const std::vector<TenantSummary>& tenants)

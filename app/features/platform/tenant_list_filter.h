@@ -12,9 +12,12 @@ namespace trovel {
 // The tenant list's filter text as typed, trimmed and lower-cased.
 QString tenantQuery(const QString& typed);
 
-// Whether the tenant's legal name, trade name or city, lower-cased, holds query; an empty query
-// passes every tenant.
-bool tenantMatches(const TenantSummary& tenant, const QString& query);
+// What the filter looks in: the legal name, trade name and city, lower-cased, a line apart (a
+// query, typed on one line, cannot match across two).
+QString tenantHaystack(const TenantSummary& tenant);
+
+// Whether one of the texts of haystack holds query; an empty query passes every tenant.
+bool tenantMatches(const QString& haystack, const QString& query);
 
 // The headline figures over every loaded tenant.
 struct TenantFigures {

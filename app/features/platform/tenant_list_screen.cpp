@@ -126,7 +126,8 @@ TenantListScreen::TenantListScreen(AppServices& services, QWidget* parent)
     column->addLayout(searchRow);
 
     m_results = new QStackedWidget(m_column);
-    m_grid = new TenantCardGrid(m_results);
+    m_grid = new TenantCardGrid([this](const QString& id, QWidget* parent) { return makeCard(id, parent); },
+                                m_results);
     m_grid->setObjectName(QStringLiteral("tenant_grid"));
     m_results->addWidget(m_grid);
     m_noTenants = new EmptyState(QStringLiteral("storefront"), QStringLiteral("No tenants yet — create the first one."),
@@ -140,6 +141,7 @@ TenantListScreen::TenantListScreen(AppServices& services, QWidget* parent)
     column->addStretch(1);
     m_page->setWidget(holder);
     m_body->addWidget(m_page);
+    m_grid->setScrollArea(m_page);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -166,9 +168,9 @@ QCoro::Task<> TenantListScreen::load()
 std::vector<const TenantSummary*> TenantListScreen::filtered() const
 {
     std::vector<const TenantSummary*> passing;
-    for (const TenantSummary& tenant : m_tenants) {
-        if (tenantMatches(tenant, m_query))
-            passing.push_back(&tenant);
+    for (std::size_t i = 0; i < m_tenants.size(); ++i) {
+        if (tenantMatches(m_haystacks[i], m_query))
+            passing.push_back(&m_tenants[i]);
     }
     return passing;
 }
@@ -213,37 +215,39 @@ void TenantListScreen::showTenants()
     for (std::size_t i = 0; i < m_figures.size(); ++i)
         m_figures[i]->setValue(intGrouped(values[i]));
 
-    QHash<QString, std::pair<TenantSummary, TenantCard*>> kept;
+    m_haystacks.clear();
+    m_haystacks.reserve(m_tenants.size());
+    QHash<QString, TenantSummary> byId;
+    byId.reserve(qsizetype(m_tenants.size()));
     for (const TenantSummary& tenant : m_tenants) {
-        auto old = m_cards.find(tenant.id);
-        if (old != m_cards.end() && old->first == tenant) {
-            kept.insert(tenant.id, *old);
-            m_cards.erase(old);
-            continue;
-        }
-        auto* card = new TenantCard(tenant, m_grid);
-        connect(card, &TenantCard::tapped, this, [this, id = tenant.id] { detach(openDetail(id)); });
-        kept.insert(tenant.id, {tenant, card});
+        m_haystacks.push_back(tenantHaystack(tenant));
+        const auto old = m_byId.constFind(tenant.id);
+        if (old != m_byId.constEnd() && !(*old == tenant))
+            m_grid->forget(tenant.id);
+        byId.insert(tenant.id, tenant);
     }
-    // The cards of tenants gone or changed; one may hold the focus that led here.
-    for (const auto& [record, card] : std::as_const(m_cards)) {
-        card->hide();
-        card->deleteLater();
-    }
-    m_cards = std::move(kept);
+    m_byId = std::move(byId);
     showFiltered();
 }
 
 void TenantListScreen::showFiltered()
 {
-    std::vector<QWidget*> cards;
+    QStringList ids;
     for (const TenantSummary* tenant : filtered())
-        cards.push_back(m_cards.value(tenant->id).second);
-    m_grid->setCards(cards);
-    if (!cards.empty())
+        ids.append(tenant->id);
+    const bool any = !ids.isEmpty();
+    m_grid->setKeys(std::move(ids));
+    if (any)
         m_results->setCurrentIndex(resultsCards);
     else
         m_results->setCurrentIndex(m_tenants.empty() ? resultsNoTenants : resultsNoMatches);
+}
+
+QWidget* TenantListScreen::makeCard(const QString& id, QWidget* parent)
+{
+    auto* card = new TenantCard(m_byId.value(id), parent);
+    connect(card, &TenantCard::tapped, this, [this, id] { detach(openDetail(id)); });
+    return card;
 }
 
 void TenantListScreen::resizeEvent(QResizeEvent* event)

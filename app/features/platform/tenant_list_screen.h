@@ -51,14 +51,16 @@ private:
     void showTenants();
     void showFiltered();
     void applyWidth();
+    QWidget* makeCard(const QString& id, QWidget* parent);
 
     AppServices& m_services;
     std::vector<TenantSummary> m_tenants;
+    std::vector<QString> m_haystacks;  // each tenant's filter texts, made once a load
     LatestLoad m_load;
     QString m_query;
-    // The card of each tenant shown, kept while its record is unchanged so a reload leaves focus
-    // and scroll in place.
-    QHash<QString, std::pair<TenantSummary, TenantCard*>> m_cards;
+    // Each loaded tenant by id; a card is kept while its record is unchanged, so a reload leaves
+    // focus and scroll in place.
+    QHash<QString, TenantSummary> m_byId;
 
     QStackedWidget* m_body;
     ErrorBox* m_error;

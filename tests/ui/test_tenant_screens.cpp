@@ -144,6 +144,7 @@ private Q_SLOTS:
         QCOMPARE(child(child(list, "tenant_item_t-2"), "tenant_card_line")->accessibleName(), "Madurai · PRO · 1 user");
         QCOMPARE(text(child(list, "tenant_item_t-2"), "initial_badge_text"), "?");
         QVERIFY(child(child(list, "tenant_item_t-3"), "tenant_card_status")->styleSheet().contains("#e11d48"));
+        f.window.saveScreenshot("tenant_list");
 
         QTest::keyClicks(child(list, "tenant_search_field"), " ACME ");
         QCOMPARE(list->filtered().size(), std::size_t(1));
@@ -314,6 +315,7 @@ private Q_SLOTS:
         auto* detail = f.open<TenantDetailScreen>(QStringLiteral("t-1"));
         QTRY_VERIFY(!detail->isLoading());
         QCOMPARE(text(detail, "tenant_expiry_value"), "2025-07-01");
+        f.window.saveScreenshot("tenant_detail_overview");
         QCOMPARE(text(detail, "tenant_staff_users_value"), "1500");
         QCOMPARE(text(detail, "tenant_app_name_value"), "(using platform default)");
         QCOMPARE(text(detail, "tenant_logo_url_value"), "(none)");

@@ -41,15 +41,18 @@ TenantCard::TenantCard(const TenantSummary& tenant, QWidget* parent) : TappableC
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
+    texts->addStretch(1);
     texts->addWidget(name);
     texts->addWidget(line);
+    texts->addStretch(1);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 12, 12);
     row->setSpacing(12);
     row->addWidget(initialBadge(tenant.legalName, AppColors::primary, AppColors::success, 44, this));
     row->addLayout(texts, 1);
-    row->addWidget(statusPill(tenant.status, tenantStatusColor(tenant.status), QStringLiteral("tenant_card_status"), this));
+    row->addWidget(statusPill(tenant.status, tenantStatusColor(tenant.status), QStringLiteral("tenant_card_status"), this),
+                   0, Qt::AlignVCenter);
     row->addWidget(iconLabel(QStringLiteral("chevron_right"), AppColors::secondaryText, 20, this));
 }
 

@@ -345,6 +345,7 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestsTo("PUT", acmePath + "/branding").first().body,
                  QByteArray(R"({"app_display_name":"","logo_url":"","primary_color":""})"));
         QTRY_COMPARE(f.sent(acmePath).size(), 2);
+        QTRY_VERIFY(!detail->isLoading());
 
         child<QTabBar>(detail, "tenant_detail_tabs")->setCurrentIndex(TenantDetailScreen::usersTab);
         QTRY_COMPARE(f.sent(acmePath + "/users").size(), 1);
@@ -489,6 +490,36 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestsTo("POST", usersPath).first().body,
                  QByteArray(R"({"username":"asha","password":"12345678","display_name":"Asha"})"));
         QTRY_COMPARE(f.barText(), "Asha added");
+    }
+
+    void userEditSendsTheRolesAgainEvenWhenTheyFailedToLoad()
+    {
+        ConsoleFixture f;
+        const QString usersPath = acmePath + "/users";
+        const Json asha = {{"id", "u-1"}, {"username", "asha"}, {"display_name", "Asha"}, {"phone", "+91 98"},
+                           {"status", "ACTIVE"}};
+        f.server.on("GET", usersPath, FakeReply::ok({{"users", {asha}}, {"total", 1}}));
+        Json detail = asha;
+        detail["role_ids"] = {"role-b", "role-a"};
+        f.server.on("GET", usersPath + "/u-1", FakeReply::ok(detail));
+        f.server.on("GET", acmePath + "/roles", FakeReply::closeConnection());
+        f.server.on("PUT", usersPath + "/u-1", FakeReply::ok(Json::object()));
+        f.server.on("PUT", usersPath + "/u-1/roles", FakeReply::ok(Json::object()));
+        auto* tab = f.open<TenantUsersTab>(QStringLiteral("t-1"));
+        QTRY_VERIFY(tab->findChild<QWidget*>("platform_user_item_u-1"));
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            QVERIFY(!dialog.findChild<QLineEdit*>("platform_user_password_field"));
+            QVERIFY(dialog.findChild<QLineEdit*>("platform_user_username_field")->isReadOnly());
+            QTRY_VERIFY(dialog.findChild<QLabel*>("platform_user_roles_error")->isVisible());
+            dialog.findChild<QLineEdit*>("platform_user_phone_field")->clear();
+            QTest::mouseClick(dialog.findChild<QPushButton*>("platform_user_form_submit"), Qt::LeftButton);
+        });
+        auto* menu = child<QToolButton>(tab, "platform_user_menu_u-1")->menu();
+        menu->actions().at(0)->trigger();
+        QTRY_COMPARE(f.barText(), "User updated");
+        QCOMPARE(f.server.requestsTo("PUT", usersPath + "/u-1").first().body, QByteArray(R"({"display_name":"Asha"})"));
+        QCOMPARE(f.server.requestsTo("PUT", usersPath + "/u-1/roles").first().body,
+                 QByteArray(R"({"role_ids":["role-b","role-a"]})"));
     }
 
     void revokeWithAReasonOfSpacesSendsAnEmptyBody()

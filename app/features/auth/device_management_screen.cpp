@@ -173,8 +173,9 @@ QCoro::Task<> DeviceManagementScreen::search(QString query)
 QCoro::Task<> DeviceManagementScreen::revoke(RegisteredDevice device)
 {
     QPointer<DeviceManagementScreen> self(this);
-    const std::optional<QString> reason = co_await askRevokeDevice(
-        this, device.displayName, {QStringLiteral("revoke_reason_field"), QStringLiteral("revoke_confirm_button")});
+    // Named before the await: a temporary held across co_await is destroyed twice by this compiler.
+    const RevokeDeviceKeys keys{QStringLiteral("revoke_reason_field"), QStringLiteral("revoke_confirm_button")};
+    const std::optional<QString> reason = co_await askRevokeDevice(this, device.displayName, keys);
     if (!reason || !Navigator::stillOpen(self))
         co_return;
     try {

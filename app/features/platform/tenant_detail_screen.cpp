@@ -163,8 +163,8 @@ QCoro::Task<> TenantDetailScreen::editPlan()
     if (!m_tenant)
         co_return;
     QPointer<TenantDetailScreen> self(this);
-    const std::optional<PlanChoice> choice =
-        co_await askForm(new PlanDialog(this, m_tenant->planCode, m_tenant->planExpiresAt));
+    auto* dialog = new PlanDialog(this, m_tenant->planCode, m_tenant->planExpiresAt);
+    const std::optional<PlanChoice> choice = co_await askForm(dialog);
     if (!choice || !Navigator::stillOpen(self))
         co_return;
     const ChangeAction action = [id = m_tenantId, picked = *choice](PlatformApi& api) {

@@ -152,10 +152,10 @@ QCoro::Task<> TenantDevicesTab::search(QString query)
 QCoro::Task<> TenantDevicesTab::revoke(PlatformDevice device)
 {
     QPointer<TenantDevicesTab> self(this);
-    const std::optional<QString> reason =
-        co_await askRevokeDevice(this, device.displayName,
-                                 {QStringLiteral("platform_revoke_reason_field"),
-                                  QStringLiteral("platform_revoke_confirm_button")});
+    // Named before the await: a temporary held across co_await is destroyed twice by this compiler.
+    const RevokeDeviceKeys keys{QStringLiteral("platform_revoke_reason_field"),
+                                QStringLiteral("platform_revoke_confirm_button")};
+    const std::optional<QString> reason = co_await askRevokeDevice(this, device.displayName, keys);
     if (!reason || !Navigator::stillOpen(self))
         co_return;
     try {
@@ -176,7 +176,8 @@ QCoro::Task<> TenantDevicesTab::revoke(PlatformDevice device)
 QCoro::Task<> TenantDevicesTab::generatePairingCode()
 {
     QPointer<TenantDevicesTab> self(this);
-    co_await showDialog(new PairingCodeDialog(m_services.platformApiClient(), m_tenantId, this));
+    auto* dialog = new PairingCodeDialog(m_services.platformApiClient(), m_tenantId, this);
+    co_await showDialog(dialog);
     if (Navigator::stillOpen(self))
         co_await search(m_field->text());
 }

@@ -89,8 +89,8 @@ QCoro::Task<> TenantUsersTab::addUser()
     if (m_create.inFlight())
         co_return;
     PlatformApiClient& client = m_services.platformApiClient();
-    const std::optional<UserFormResult> form =
-        co_await askForm(new UserFormDialog(this, client, m_tenantId, std::nullopt));
+    auto* dialog = new UserFormDialog(this, client, m_tenantId, std::nullopt);
+    const std::optional<UserFormResult> form = co_await askForm(dialog);
     if (!form || !Navigator::stillOpen(self))
         co_return;
     const NewTenantUser user{form->username, form->password.value_or(QString()), form->displayName,
@@ -122,11 +122,13 @@ QCoro::Task<> TenantUsersTab::editUser(PlatformTenantUser user)
         const PlatformTenantUserDetail detail = co_await PlatformApi(client).getTenantUser(m_tenantId, user.id);
         if (!Navigator::stillOpen(self))
             co_return;
-        const std::optional<UserFormResult> form = co_await askForm(new UserFormDialog(this, client, m_tenantId, detail));
+        // Named before the awaits: a temporary held across co_await is destroyed twice by this compiler.
+        auto* dialog = new UserFormDialog(this, client, m_tenantId, detail);
+        const std::optional<UserFormResult> form = co_await askForm(dialog);
         if (!form || !Navigator::stillOpen(self))
             co_return;
-        co_await PlatformApi(client).updateTenantUser(m_tenantId, user.id,
-                                                      TenantUserUpdate{form->displayName, form->phone, form->email});
+        const TenantUserUpdate update{form->displayName, form->phone, form->email};
+        co_await PlatformApi(client).updateTenantUser(m_tenantId, user.id, update);
         co_await PlatformApi(client).setTenantUserRoles(m_tenantId, user.id, form->roleIds);
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))

@@ -9,6 +9,7 @@
 #include "features/platform/platform_audit_log_screen.h"
 #include "features/platform/platform_error_log_screen.h"
 #include "features/platform/platform_log_common.h"
+#include "console_fixture.h"
 #include "fake_api_server.h"
 #include "run_task.h"
 #include "test_app.h"
@@ -79,39 +80,7 @@ QMap<QString, QString> queryOf(const RecordedRequest& request)
     return pairs;
 }
 
-struct Fixture {
-    FakeApiServer server;
-    std::unique_ptr<TestServices> services;
-    TestWindow window;
-
-    Fixture()
-    {
-        server.listen();
-        server.on("GET", "/api/v1/branding", FakeReply::ok(Json::object()));
-        server.on("POST", "/api/v1/platform/auth/login",
-                  FakeReply::ok({{"access_token", "pa"}, {"refresh_token", "pr"}, {"display_name", "Anitha"}}));
-        services = std::make_unique<TestServices>(server.baseUrl());
-        runTask((*services)->platformApiClient().login("superadmin", "secret"));
-        server.clearRequests();
-    }
-    ~Fixture() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    template <class Screen>
-    Screen* open()
-    {
-        auto* screen = new Screen(**services);
-        window.navigator().pushAndRemoveAll(screen);
-        return screen;
-    }
-
-    QList<RecordedRequest> sent(const QString& path) const { return server.requestsTo("GET", path); }
-    RecordedRequest last(const QString& path) const { return sent(path).last(); }
-    QString barText()
-    {
-        const MessageBar* bar = window.messages().current();
-        return bar ? bar->text : QString();
-    }
-};
+using Fixture = ConsoleFixture;
 
 template <class T = QWidget>
 T* child(QWidget* parent, const QString& key)

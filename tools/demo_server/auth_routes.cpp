@@ -20,6 +20,12 @@ Json grant(const DemoShop& shop, const DemoUser& user, const TokenPair& tokens, 
     return reply;
 }
 
+void refuseSuspended(const DemoShop& shop)
+{
+    if (shop.tenant.status == QLatin1String("SUSPENDED"))
+        throw HttpError{403, "TENANT_SUSPENDED", QStringLiteral("This shop's account is suspended")};
+}
+
 void markSeen(DemoShop& shop, const QString& deviceUuid)
 {
     if (DemoDevice* device = shop.findDeviceByUuid(deviceUuid))
@@ -31,9 +37,16 @@ JsonReply login(DemoState& state, const Json& body)
     const QString deviceUuid = requireText(body, "device_uuid");
     const QString username = requireText(body, "username");
     const QString password = requireText(body, "password");
-    for (DemoShop& shop : state.data.shops) {
+    // The shop this device is registered to is asked first, so a user name another shop also
+    // holds signs in where the device belongs.
+    std::vector<DemoShop*> shops;
+    for (DemoShop& shop : state.data.shops)
+        shops.insert(shop.findDeviceByUuid(deviceUuid) ? shops.begin() : shops.end(), &shop);
+    for (DemoShop* candidate : shops) {
+        DemoShop& shop = *candidate;
         DemoUser* user = shop.findUserByName(username);
         if (user && user->password == password) {
+            refuseSuspended(shop);
             if (user->status != QLatin1String("ACTIVE"))
                 throw HttpError{403, "USER_INACTIVE", QStringLiteral("This account is not active")};
             user->lastLoginAt = QDateTime::currentDateTimeUtc();
@@ -55,7 +68,7 @@ JsonReply refresh(DemoState& state, const Json& body)
     const auto& [session, tokens] = *rotated;
     DemoShop* shop = state.data.findShop(session.tenantId);
     const DemoUser* user = shop ? shop->findUserById(session.subjectId) : nullptr;
-    if (!user || user->status != QLatin1String("ACTIVE")) {
+    if (!user || user->status != QLatin1String("ACTIVE") || shop->tenant.status == QLatin1String("SUSPENDED")) {
         state.shopSessions.close(tokens.refreshToken);
         throw refreshRefused();
     }

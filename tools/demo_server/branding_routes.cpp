@@ -6,24 +6,28 @@ namespace trovel::demo {
 
 namespace {
 
-// A device registered to a shop shows the shop's branding; any other the default.
-const Branding& brandingFor(DemoData& data, const QString& deviceUuid)
+// A device registered to a shop shows the shop's branding, with its whitelabel texts where the
+// console set them; any other device the default.
+DemoShop* shopOfDevice(DemoData& data, const QString& deviceUuid)
 {
     for (DemoShop& shop : data.shops) {
         const DemoDevice* device = shop.findDeviceByUuid(deviceUuid);
         if (device && device->status == QLatin1String("ACTIVE"))
-            return shop.tenant.branding;
+            return &shop;
     }
-    return data.defaultBranding;
+    return nullptr;
 }
 
 JsonReply branding(DemoState& state, const QHttpServerRequest& request)
 {
-    const Branding& branding = brandingFor(state.data, queryText(request, "device_uuid"));
-    return {{{"app_name", branding.appName.toStdString()},
+    const DemoShop* shop = shopOfDevice(state.data, queryText(request, "device_uuid"));
+    const Branding& branding = shop ? shop->tenant.branding : state.data.defaultBranding;
+    const QString whitelabelName = shop ? shop->tenant.appDisplayName : QString();
+    const QString color = shop ? shop->tenant.primaryColor : QString();
+    return {{{"app_name", (whitelabelName.isEmpty() ? branding.appName : whitelabelName).toStdString()},
              {"app_tagline", branding.appTagline.toStdString()},
-             {"logo_url", nullptr},
-             {"primary_color", "#0D9488"}}};
+             {"logo_url", textOrNull(shop ? shop->tenant.logoUrl : QString())},
+             {"primary_color", color.isEmpty() ? "#0D9488" : color.toStdString()}}};
 }
 
 }  // namespace

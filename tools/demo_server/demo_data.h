@@ -22,12 +22,31 @@ struct Branding {
     QString appTagline;
 };
 
+// A client shop as the console sees it. Each optional text is empty when none; the whitelabel
+// texts, when set, take the place of the branding the shop's devices are shown.
 struct DemoTenant {
     QString id;
-    QString name;
+    QString name;  // the legal name
     QString gstin;
     QString city;
     Branding branding;
+    QString tradeName{};
+    QString fssaiLicenseNo{};
+    QString addressLine1{};
+    QString addressLine2{};
+    QString district{};
+    QString stateCode{};
+    QString postalCode{};
+    QString phone{};
+    QString email{};
+    QString status = QStringLiteral("ACTIVE");  // ACTIVE, SUSPENDED or another the platform set
+    QString planCode = QStringLiteral("TRIAL");
+    std::optional<QDateTime> planExpiresAt{};
+    QMap<QString, bool> features{};
+    QString appDisplayName{};
+    QString logoUrl{};
+    QString primaryColor{};
+    QDateTime createdAt{};
 };
 
 // A role of the shop: a system role comes with the shop, a custom one the shop made itself.
@@ -374,6 +393,11 @@ struct DemoData {
 
 // The demo shop and console as they stand when the server starts.
 DemoData seededDemoData();
+// Every permission a shop knows, which its owner holds.
+const QStringList& everyShopPermission();
+// The further client shops of the console: suspended, awaiting checks, and one with thousands
+// of users and devices in every state.
+std::vector<DemoShop> seededTenants(const QDateTime& now);
 // The shop's categories, brands, units and tax profiles, the rest of each seeded product's
 // record, and the further products of the catalogue.
 void seedCatalogue(DemoShop& shop);

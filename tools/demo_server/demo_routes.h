@@ -12,6 +12,7 @@ void addBrandingRoutes(QHttpServer& server, DemoState& state);
 void addDeviceRoutes(QHttpServer& server, DemoState& state);
 void addPlatformAuthRoutes(QHttpServer& server, DemoState& state);
 void addPlatformLogRoutes(QHttpServer& server, DemoState& state);
+void addPlatformTenantRoutes(QHttpServer& server, DemoState& state);
 void addPosRoutes(QHttpServer& server, DemoState& state);
 void addDashboardRoute(QHttpServer& server, DemoState& state);
 void addCustomerRoutes(QHttpServer& server, DemoState& state);

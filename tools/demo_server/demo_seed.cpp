@@ -131,10 +131,24 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
          now.addDays(-200), "Replaced by Counter 1"},
     };
     shop.nextDeviceNumber = 4;
+    shop.tenant.addressLine1 = "14, Perundurai Road";
+    shop.tenant.district = "Erode";
+    shop.tenant.stateCode = "TN";
+    shop.tenant.postalCode = "638012";
+    shop.tenant.phone = "+91 424 2251234";
+    shop.tenant.planCode = "PRO";
+    shop.tenant.planExpiresAt = now.addDays(200);
+    shop.tenant.features = {{"push_notifications", true}, {"advanced_reports", true}, {"multi_location", true}};
+    shop.tenant.createdAt = now.addDays(-420);
     return shop;
 }
 
 }  // namespace
+
+const QStringList& everyShopPermission()
+{
+    return everyPermission;
+}
 
 DemoData seededDemoData()
 {
@@ -142,6 +156,8 @@ DemoData seededDemoData()
     DemoData data;
     data.defaultBranding = {"Trovel", "Animal Feed Retail & Wholesale POS"};
     data.shops.push_back(sriMuruganFeeds(now));
+    for (DemoShop& shop : seededTenants(now))
+        data.shops.push_back(std::move(shop));
     data.admins = {{"admin-anitha", "superadmin", "Admin@123", "Anitha Rajan"}};
     data.platformAuditLog = seededPlatformAuditLog(now);
     data.platformErrorLog = seededPlatformErrorLog(now);

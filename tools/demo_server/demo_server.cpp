@@ -18,6 +18,7 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addDeviceRoutes(*m_http, m_state);
     addPlatformAuthRoutes(*m_http, m_state);
     addPlatformLogRoutes(*m_http, m_state);
+    addPlatformTenantRoutes(*m_http, m_state);
     addPosRoutes(*m_http, m_state);
     addCustomerRoutes(*m_http, m_state);
     addReturnRoutes(*m_http, m_state);

@@ -2,6 +2,7 @@
 #include "demo_routes.h"
 #include "request_reading.h"
 #include "shop_caller.h"
+#include "shop_records_json.h"
 
 #include <QRandomGenerator>
 
@@ -10,19 +11,6 @@ namespace trovel::demo {
 namespace {
 
 constexpr qint64 pairingCodeLifetimeSecs = 10 * 60;
-
-Json deviceJson(const DemoDevice& device)
-{
-    const bool active = device.status == QLatin1String("ACTIVE");
-    return {{"id", device.id.toStdString()},
-            {"display_name", device.displayName.toStdString()},
-            {"platform", device.platform.toStdString()},
-            {"status", device.status.toStdString()},
-            {"security_state", active ? "TRUSTED" : "UNTRUSTED"},
-            {"registered_at", isoUtc(device.registeredAt)},
-            {"last_seen_at", device.lastSeenAt ? Json(isoUtc(*device.lastSeenAt)) : Json(nullptr)},
-            {"revoke_reason", textOrNull(device.revokeReason)}};
-}
 
 bool isLive(const PairingCode& code, const QDateTime& now) { return !code.used && code.expiresAt > now; }
 
@@ -53,15 +41,7 @@ JsonReply createPairingCode(DemoState& state, const QHttpServerRequest& request)
 {
     const ShopCaller caller = requireShopCaller(state, request);
     requirePermission(caller, "device.manage");
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    std::erase_if(caller.shop.pairingCodes, [&](const PairingCode& code) { return !isLive(code, now); });
-    // Registration names no shop, so a code must be unique among every shop's live codes.
-    QString code;
-    do {
-        code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-    } while (findLiveCode(state.data, code, now).first);
-    const PairingCode& issued =
-        caller.shop.pairingCodes.emplace_back(PairingCode{code, now.addSecs(pairingCodeLifetimeSecs)});
+    const PairingCode issued = issuePairingCode(state.data, caller.shop);
     return {{{"code", issued.code.toStdString()}, {"expires_at", isoUtc(issued.expiresAt)}}, 201};
 }
 
@@ -92,7 +72,7 @@ JsonReply registerDevice(DemoState& state, const Json& body)
     device->status = QStringLiteral("ACTIVE");
     device->registeredAt = now;
     device->revokeReason.clear();
-    return {{{"device", deviceJson(*device)}}, 201};
+    return {{{"device", demoDeviceJson(*device)}}, 201};
 }
 
 JsonReply listDevices(DemoState& state, const QHttpServerRequest& request)
@@ -103,7 +83,7 @@ JsonReply listDevices(DemoState& state, const QHttpServerRequest& request)
     Json devices = Json::array();
     for (const DemoDevice& device : caller.shop.devices) {
         if (device.displayName.contains(query, Qt::CaseInsensitive))
-            devices.push_back(deviceJson(device));
+            devices.push_back(demoDeviceJson(device));
     }
     return {{{"devices", std::move(devices)}}};
 }
@@ -123,10 +103,36 @@ JsonReply revokeDevice(DemoState& state, const QString& id, const QHttpServerReq
     // Signed out at once: its sessions end and it gets no more push messages.
     state.shopSessions.closeDevice(caller.shop.tenant.id, device->deviceUuid);
     caller.shop.pushTokens.remove(device->deviceUuid);
-    return {{{"device", deviceJson(*device)}}};
+    return {{{"device", demoDeviceJson(*device)}}};
 }
 
 }  // namespace
+
+Json demoDeviceJson(const DemoDevice& device)
+{
+    const bool active = device.status == QLatin1String("ACTIVE");
+    return {{"id", device.id.toStdString()},
+            {"device_uuid", device.deviceUuid.toStdString()},
+            {"display_name", device.displayName.toStdString()},
+            {"platform", device.platform.toStdString()},
+            {"status", device.status.toStdString()},
+            {"security_state", active ? "TRUSTED" : "UNTRUSTED"},
+            {"registered_at", isoUtc(device.registeredAt)},
+            {"last_seen_at", device.lastSeenAt ? Json(isoUtc(*device.lastSeenAt)) : Json(nullptr)},
+            {"revoke_reason", textOrNull(device.revokeReason)}};
+}
+
+PairingCode issuePairingCode(DemoData& data, DemoShop& shop)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    std::erase_if(shop.pairingCodes, [&](const PairingCode& code) { return !isLive(code, now); });
+    // Registration names no shop, so a code must be unique among every shop's live codes.
+    QString code;
+    do {
+        code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
+    } while (findLiveCode(data, code, now).first);
+    return shop.pairingCodes.emplace_back(PairingCode{code, now.addSecs(pairingCodeLifetimeSecs)});
+}
 
 void addDeviceRoutes(QHttpServer& server, DemoState& state)
 {

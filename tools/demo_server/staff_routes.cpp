@@ -4,6 +4,7 @@
 #include "demo_routes.h"
 #include "request_reading.h"
 #include "shop_caller.h"
+#include "shop_records_json.h"
 
 namespace trovel::demo {
 
@@ -11,50 +12,12 @@ namespace {
 
 constexpr int shortestPassword = 8;
 
-Json staffJson(const DemoUser& user, bool withRoles)
-{
-    Json reply = {{"id", user.id.toStdString()},
-                  {"username", user.username.toStdString()},
-                  {"display_name", user.displayName.toStdString()},
-                  {"phone", textOrNull(user.phone)},
-                  {"email", textOrNull(user.email)},
-                  {"status", user.status.toStdString()},
-                  {"last_login_at", user.lastLoginAt ? Json(isoUtc(*user.lastLoginAt)) : Json(nullptr)}};
-    if (withRoles) {
-        Json roles = Json::array();
-        for (const QString& id : user.roleIds)
-            roles.push_back(id.toStdString());
-        reply["role_ids"] = std::move(roles);
-    }
-    return reply;
-}
-
 DemoUser& requireUser(DemoShop& shop, const QString& id)
 {
     DemoUser* user = shop.findUserById(id);
     if (!user)
         throw HttpError{404, "NOT_FOUND", QStringLiteral("No staff account %1").arg(id)};
     return *user;
-}
-
-QStringList roleIdsFrom(DemoShop& shop, const Json& body)
-{
-    QStringList ids;
-    const auto found = body.find("role_ids");
-    if (found == body.end() || found->is_null())
-        return ids;
-    if (!found->is_array())
-        throw validationError(QStringLiteral("role_ids must be a list"));
-    for (const Json& id : *found) {
-        if (!id.is_string())
-            throw validationError(QStringLiteral("role_ids must hold texts"));
-        const QString text = QString::fromStdString(id.get<std::string>());
-        if (!shop.findRole(text))
-            throw validationError(QStringLiteral("Unknown role %1").arg(text));
-        if (!ids.contains(text))
-            ids.append(text);
-    }
-    return ids;
 }
 
 QString passwordFrom(const Json& body, const char* key)
@@ -79,7 +42,7 @@ JsonReply listUsers(DemoState& state, const QHttpServerRequest& request)
     for (const DemoUser& user : caller.shop.users) {
         if (q.isEmpty() || user.username.contains(q, Qt::CaseInsensitive) ||
             user.displayName.contains(q, Qt::CaseInsensitive))
-            users.push_back(staffJson(user, false));
+            users.push_back(demoUserJson(user, false));
     }
     return {{{"users", std::move(users)}}};
 }
@@ -95,7 +58,7 @@ JsonReply createUser(DemoState& state, const QHttpServerRequest& request)
     user.displayName = requireText(body, "display_name").trimmed();
     user.phone = optionalText(body, "phone").value_or(QString());
     user.email = optionalText(body, "email").value_or(QString());
-    user.roleIds = roleIdsFrom(caller.shop, body);
+    user.roleIds = demoRoleIdsFrom(caller.shop, body);
     if (user.username.isEmpty() || user.displayName.isEmpty())
         throw validationError(QStringLiteral("A username and a display name are required"));
     if (caller.shop.findUserByName(user.username))
@@ -120,7 +83,7 @@ JsonReply updateUser(DemoState& state, const QString& id, const QHttpServerReque
     user.phone = optionalText(body, "phone").value_or(QString());
     user.email = optionalText(body, "email").value_or(QString());
     audit(caller, "USER_UPDATED", user);
-    return {staffJson(user, true)};
+    return {demoUserJson(user, true)};
 }
 
 JsonReply setStatus(DemoState& state, const QString& id, const QHttpServerRequest& request)
@@ -131,7 +94,7 @@ JsonReply setStatus(DemoState& state, const QString& id, const QHttpServerReques
     const bool active = requireFlag(requestObject(request), "active");
     user.status = active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
     audit(caller, active ? "USER_REACTIVATED" : "USER_DEACTIVATED", user);
-    return {staffJson(user, true)};
+    return {demoUserJson(user, true)};
 }
 
 JsonReply setRoles(DemoState& state, const QString& id, const QHttpServerRequest& request)
@@ -142,12 +105,12 @@ JsonReply setRoles(DemoState& state, const QString& id, const QHttpServerRequest
     const Json body = requestObject(request);
     if (!body.contains("role_ids"))
         throw validationError(QStringLiteral("role_ids is required"));
-    user.roleIds = roleIdsFrom(caller.shop, body);
+    user.roleIds = demoRoleIdsFrom(caller.shop, body);
     Json roleIds = Json::array();
     for (const QString& roleId : user.roleIds)
         roleIds.push_back(roleId.toStdString());
     audit(caller, "USER_ROLES_CHANGED", user, QString::fromStdString(Json{{"role_ids", roleIds}}.dump()));
-    return {staffJson(user, true)};
+    return {demoUserJson(user, true)};
 }
 
 JsonReply resetPassword(DemoState& state, const QString& id, const QHttpServerRequest& request)
@@ -174,6 +137,44 @@ JsonReply listRoles(DemoState& state, const QHttpServerRequest& request)
 
 }  // namespace
 
+Json demoUserJson(const DemoUser& user, bool withRoles)
+{
+    Json reply = {{"id", user.id.toStdString()},
+                  {"username", user.username.toStdString()},
+                  {"display_name", user.displayName.toStdString()},
+                  {"phone", textOrNull(user.phone)},
+                  {"email", textOrNull(user.email)},
+                  {"status", user.status.toStdString()},
+                  {"last_login_at", user.lastLoginAt ? Json(isoUtc(*user.lastLoginAt)) : Json(nullptr)}};
+    if (withRoles) {
+        Json roles = Json::array();
+        for (const QString& id : user.roleIds)
+            roles.push_back(id.toStdString());
+        reply["role_ids"] = std::move(roles);
+    }
+    return reply;
+}
+
+QStringList demoRoleIdsFrom(DemoShop& shop, const Json& body)
+{
+    QStringList ids;
+    const auto found = body.find("role_ids");
+    if (found == body.end() || found->is_null())
+        return ids;
+    if (!found->is_array())
+        throw validationError(QStringLiteral("role_ids must be a list"));
+    for (const Json& id : *found) {
+        if (!id.is_string())
+            throw validationError(QStringLiteral("role_ids must hold texts"));
+        const QString text = QString::fromStdString(id.get<std::string>());
+        if (!shop.findRole(text))
+            throw validationError(QStringLiteral("Unknown role %1").arg(text));
+        if (!ids.contains(text))
+            ids.append(text);
+    }
+    return ids;
+}
+
 void addStaffRoutes(QHttpServer& server, DemoState& state)
 {
     using Method = QHttpServerRequest::Method;
@@ -184,7 +185,7 @@ void addStaffRoutes(QHttpServer& server, DemoState& state)
         return createUser(state, request);
     });
     addRoute<QString>(server, Method::Get, "/api/v1/users/<arg>", [&state](const QString& id, const QHttpServerRequest& request) {
-        return JsonReply{staffJson(requireUser(requireShopCaller(state, request).shop, id), true)};
+        return JsonReply{demoUserJson(requireUser(requireShopCaller(state, request).shop, id), true)};
     });
     addRoute<QString>(server, Method::Put, "/api/v1/users/<arg>", [&state](const QString& id, const QHttpServerRequest& request) {
         return updateUser(state, id, request);

@@ -36,11 +36,12 @@ SectionCard::SectionCard(const QString& icon, const QString& title, const QStrin
     auto* heading = new QVBoxLayout;
     heading->setSpacing(2);
     heading->addWidget(styledLabel(title, 15, QFont::Bold, AppColors::mainText, this));
-    heading->addWidget(styledLabel(subtitle, 12, QFont::Normal, AppColors::secondaryText, this));
-    auto* top = new QHBoxLayout;
-    top->setSpacing(12);
-    top->addWidget(badge, 0, Qt::AlignTop);
-    top->addLayout(heading, 1);
+    if (!subtitle.isEmpty())
+        heading->addWidget(styledLabel(subtitle, 12, QFont::Normal, AppColors::secondaryText, this));
+    m_top = new QHBoxLayout;
+    m_top->setSpacing(12);
+    m_top->addWidget(badge, 0, Qt::AlignTop);
+    m_top->addLayout(heading, 1);
 
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -51,9 +52,15 @@ SectionCard::SectionCard(const QString& icon, const QString& title, const QStrin
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 16);
     layout->setSpacing(12);
-    layout->addLayout(top);
+    layout->addLayout(m_top);
     layout->addWidget(divider);
     layout->addLayout(m_body);
+}
+
+void SectionCard::addTrailing(QWidget* control)
+{
+    control->setParent(this);
+    m_top->addWidget(control, 0, Qt::AlignVCenter);
 }
 
 void SectionCard::addRow(const QString& label, QWidget* value)

@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/revoke_device_dialog.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/empty_state.h"
@@ -15,7 +16,6 @@
 #include "core/widgets/styled_label.h"
 #include "features/auth/device_row.h"
 #include "features/auth/generate_pairing_code_screen.h"
-#include "features/auth/revoke_device_dialog.h"
 #include "core/widgets/screen_title_bar.h"
 #include "root/app_services.h"
 
@@ -173,7 +173,9 @@ QCoro::Task<> DeviceManagementScreen::search(QString query)
 QCoro::Task<> DeviceManagementScreen::revoke(RegisteredDevice device)
 {
     QPointer<DeviceManagementScreen> self(this);
-    const std::optional<QString> reason = co_await askRevokeDevice(this, device.displayName);
+    // Named before the await: a temporary held across co_await is destroyed twice by this compiler.
+    const RevokeDeviceKeys keys{QStringLiteral("revoke_reason_field"), QStringLiteral("revoke_confirm_button")};
+    const std::optional<QString> reason = co_await askRevokeDevice(this, device.displayName, keys);
     if (!reason || !Navigator::stillOpen(self))
         co_return;
     try {

@@ -67,11 +67,6 @@ QColor deviceStatusColor(const QString& status)
     return AppColors::pending;
 }
 
-bool deviceCanBeRevoked(const QString& status)
-{
-    return status == QLatin1String("ACTIVE") || status == QLatin1String("PENDING");
-}
-
 DeviceRow::DeviceRow(const RegisteredDevice& device, QWidget* parent) : CardFrame(parent)
 {
     setObjectName(QStringLiteral("device_item_") + device.id);

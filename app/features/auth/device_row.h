@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/devices/device_revoking.h"
 #include "core/devices/registered_device.h"
 #include "core/widgets/card_frame.h"
 
@@ -8,8 +9,6 @@ namespace trovel {
 // The colour of a device's status: green for ACTIVE, rose for REVOKED and DEACTIVATED, amber
 // for every other status. Statuses compare exactly.
 QColor deviceStatusColor(const QString& status);
-// Only an ACTIVE or PENDING device can be revoked.
-bool deviceCanBeRevoked(const QString& status);
 
 // One device in the device list: its name and status badge, platform, status and last sighting,
 // and a revoke button while it can still be revoked.

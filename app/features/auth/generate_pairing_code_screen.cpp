@@ -5,16 +5,15 @@
 #include "core/devices/device_api.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/message_bar_host.h"
+#include "core/format/countdown_text.h"
+#include "core/ui/copy_to_clipboard.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
-#include "features/auth/pairing_code_box.h"
+#include "core/widgets/pairing_code_box.h"
 #include "root/app_services.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -33,13 +32,6 @@ QString explanation()
                           "then enter the code below.");
 }
 
-// "Expires in 4:07": whole minutes unpadded, seconds within the minute as two digits.
-QString expiresIn(qint64 remainingMs)
-{
-    const qint64 seconds = remainingMs / 1000;
-    return QStringLiteral("Expires in %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 }  // namespace
 
 GeneratePairingCodeScreen::GeneratePairingCodeScreen(AppServices& services, QWidget* parent)
@@ -47,7 +39,7 @@ GeneratePairingCodeScreen::GeneratePairingCodeScreen(AppServices& services, QWid
                    QStringLiteral("Generate Pairing Code"), explanation()},
                   parent)
     , m_services(services)
-    , m_codeBox(new PairingCodeBox(this))
+    , m_codeBox(new PairingCodeBox({QStringLiteral("pairing_code_box"), QStringLiteral("pairing_code_display")}, this))
     , m_countdownPill(new QLabel(this))
     , m_error(new ErrorBox(QString(), ErrorBox::Retry::none, this))
     , m_generate(new BusyButton(QStringLiteral("Generate Pairing Code"), Kind::filled, this))
@@ -121,11 +113,7 @@ void GeneratePairingCodeScreen::copyCode()
 {
     if (!m_code)
         return;
-    QGuiApplication::clipboard()->setText(*m_code);
-    MessageBar bar;
-    bar.text = QStringLiteral("Code copied to clipboard");
-    bar.duration = std::chrono::seconds(1);
-    showMessageBar(std::move(bar));
+    copyToClipboard(*m_code, QStringLiteral("Code copied to clipboard"));
 }
 
 void GeneratePairingCodeScreen::showState()
@@ -137,7 +125,7 @@ void GeneratePairingCodeScreen::showState()
         return;
     const bool isExpired = expired();
     m_codeBox->setCode(*m_code, isExpired);
-    m_countdownPill->setText(isExpired ? QStringLiteral("Expired — generate a new code") : expiresIn(m_remainingMs));
+    m_countdownPill->setText(isExpired ? QStringLiteral("Expired — generate a new code") : expiresInText(m_remainingMs));
     const QColor text = isExpired ? AppColors::error : AppColors::secondaryText;
     const QColor background = isExpired ? AppColors::errorLight : pillGrey;
     m_countdownPill->setStyleSheet(

@@ -31,6 +31,7 @@ QCoro::Task<> PlatformApiClient::login(QString username, QString password)
     m_refreshToken = refreshToken;
     m_displayName = std::move(displayName);
     m_status = PlatformAuthStatus::loggedIn;
+    m_pendingWrites.clear();
     co_await m_store.write(refreshTokenKey, std::move(refreshToken));
     Q_EMIT changed();
 }
@@ -122,6 +123,7 @@ void PlatformApiClient::endSession()
     m_refreshToken.reset();
     m_displayName.reset();
     m_status = PlatformAuthStatus::loggedOut;
+    m_pendingWrites.clear();
 }
 
 }  // namespace trovel

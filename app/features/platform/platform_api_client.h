@@ -3,6 +3,7 @@
 #include "core/api/rest_channel.h"
 #include "core/json/json.h"
 #include "core/session/key_value_store.h"
+#include "core/session/pending_writes.h"
 #include "features/platform/platform_auth_status.h"
 
 #include <QCoro/QCoroTask>
@@ -24,6 +25,8 @@ public:
 
     PlatformAuthStatus status() const { return m_status; }
     const std::optional<QString>& displayName() const { return m_displayName; }
+    // The administrator's unsettled writes; cleared when a login starts a session or one ends.
+    PendingWrites& pendingWrites() { return m_pendingWrites; }
 
     // A refusal is the reply's ApiError; a transport failure passes as TransportError and a 2xx
     // reply without both tokens as ReadError. On any failure the session is unchanged.
@@ -50,6 +53,7 @@ private:
     std::optional<QString> m_refreshToken;
     std::optional<QString> m_displayName;
     PlatformAuthStatus m_status = PlatformAuthStatus::unknown;
+    PendingWrites m_pendingWrites;
 };
 
 }  // namespace trovel

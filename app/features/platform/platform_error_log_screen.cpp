@@ -3,6 +3,7 @@
 #include "core/format/date_format.h"
 #include "core/json/pretty_json.h"
 #include "core/theme/app_colors.h"
+#include "core/ui/copy_to_clipboard.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_font.h"
@@ -136,7 +137,7 @@ ErrorLogDetailScreen::ErrorLogDetailScreen(PlatformErrorLogEntry entry, QWidget*
         addBlock(PlatformLogCommon::monoBlock(
             QStringLiteral("Stack trace"), trace, QStringLiteral("error_log_detail_stack_trace"),
             QStringLiteral("error_log_detail_copy_stack_trace"), 24,
-            [trace] { PlatformLogCommon::copyToClipboard(trace, QStringLiteral("Stack trace")); }));
+            [trace] { copyToClipboard(trace, QStringLiteral("Stack trace copied")); }));
     }
 }
 

@@ -1,15 +1,13 @@
 #include "features/platform/platform_log_common.h"
 
 #include "core/theme/app_colors.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/copy_to_clipboard.h"
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/shell_look.h"
 
-#include <QClipboard>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <chrono>
 
 namespace trovel {
 
@@ -121,17 +118,8 @@ QWidget* PlatformLogCommon::kv(const QString& label, const QString& value)
 QWidget* PlatformLogCommon::kvCopyable(const QString& label, const QString& value, const QString& key)
 {
     QToolButton* button = copyButton(key);
-    QObject::connect(button, &QToolButton::clicked, button, [value, label] { copyToClipboard(value, label); });
+    QObject::connect(button, &QToolButton::clicked, button, [value, label] { copyToClipboard(value, label + QStringLiteral(" copied")); });
     return row(label, value, button);
-}
-
-void PlatformLogCommon::copyToClipboard(const QString& text, const QString& label)
-{
-    QGuiApplication::clipboard()->setText(text);
-    MessageBar bar;
-    bar.text = label + QStringLiteral(" copied");
-    bar.duration = std::chrono::seconds(1);
-    showMessageBar(std::move(bar));
 }
 
 QWidget* PlatformLogCommon::monoBlock(const QString& label, const QString& text, const QString& key,

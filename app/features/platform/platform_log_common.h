@@ -26,8 +26,6 @@ public:
     static QWidget* kv(const QString& label, const QString& value);
     // The same row with a copy button carrying key.
     static QWidget* kvCopyable(const QString& label, const QString& value, const QString& key);
-    // Puts the text on the clipboard and says label + " copied" for a second.
-    static void copyToClipboard(const QString& text, const QString& label);
 
     // The most a block's text area is high: maxLines × 18 + 24 pixels.
     static int monoBlockHeightLimit(int maxLines) { return maxLines * 18 + 24; }

@@ -4,6 +4,7 @@
 #include "core/widgets/interim_screen.h"
 #include "features/platform/platform_audit_log_screen.h"
 #include "features/platform/platform_error_log_screen.h"
+#include "features/platform/tenant_list_screen.h"
 #include "root/app_services.h"
 
 namespace trovel {
@@ -41,6 +42,7 @@ std::vector<ShellTab> platformSections(AppServices& services)
                             diagonalGradient(QColor::fromRgba(look.gradientFrom), QColor::fromRgba(look.gradientTo)),
                             label});
     }
+    sections[PlatformSection::tenants].screen = [&services] { return new TenantListScreen(services); };
     sections[PlatformSection::auditLog].screen = [&services] { return new PlatformAuditLogScreen(services); };
     sections[PlatformSection::errorLog].screen = [&services] { return new PlatformErrorLogScreen(services); };
     return sections;

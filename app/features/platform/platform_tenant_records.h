@@ -25,6 +25,7 @@ struct TenantSummary {
     QDateTime createdAt;
 
     static TenantSummary fromJson(const Json& object);
+    bool operator==(const TenantSummary&) const = default;
 };
 
 // One tenant with its contact, whitelabel and feature details.
@@ -56,6 +57,7 @@ struct PlatformTenantUser {
     std::optional<QDateTime> lastLoginAt;
 
     static PlatformTenantUser fromJson(const Json& object);
+    bool operator==(const PlatformTenantUser&) const = default;
 };
 
 struct PlatformTenantUserDetail : PlatformTenantUser {
@@ -80,6 +82,7 @@ struct PlatformDevice {
     std::optional<QDateTime> lastSeenAt;
 
     static PlatformDevice fromJson(const Json& object);
+    bool operator==(const PlatformDevice&) const = default;
 };
 
 }  // namespace trovel

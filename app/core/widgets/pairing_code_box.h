@@ -11,7 +11,15 @@ namespace trovel {
 class PairingCodeBox : public QFrame {
     Q_OBJECT
 public:
-    explicit PairingCodeBox(QWidget* parent = nullptr);
+    // The names of the box and of the code's label, and how the code's letters are set.
+    struct Look {
+        QString boxKey;
+        QString codeKey;
+        int letterSpacing = 8;
+        bool monospace = false;
+    };
+
+    explicit PairingCodeBox(const Look& look, QWidget* parent = nullptr);
 
     void setCode(const QString& code, bool expired);
 

@@ -1,4 +1,4 @@
-#include "features/auth/pairing_code_box.h"
+#include "core/widgets/pairing_code_box.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/choose_keys.h"
@@ -23,20 +23,24 @@ void setTextColor(QLabel* label, const QColor& color)
 
 }  // namespace
 
-PairingCodeBox::PairingCodeBox(QWidget* parent)
+PairingCodeBox::PairingCodeBox(const Look& look, QWidget* parent)
     : QFrame(parent)
     , m_code(styledLabel(QString(), 36, QFont::Black, AppColors::success, this))
     , m_hint(styledLabel(QStringLiteral("Tap to copy"), 12, QFont::Medium, AppColors::success, this))
 {
-    setObjectName(QStringLiteral("pairing_code_box"));
+    setObjectName(look.boxKey);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     chooseWithKeys(this, [this] { Q_EMIT tapped(); });
-    m_code->setObjectName(QStringLiteral("pairing_code_display"));
+    m_code->setObjectName(look.codeKey);
     m_code->setAlignment(Qt::AlignCenter);
     m_code->setWordWrap(false);
     QFont spaced = m_code->font();
-    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 8);
+    if (look.monospace) {
+        spaced.setFamilies({QStringLiteral("monospace")});
+        spaced.setStyleHint(QFont::Monospace);
+    }
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, look.letterSpacing);
     m_code->setFont(spaced);
     m_hint->setAlignment(Qt::AlignCenter);
 
@@ -53,9 +57,9 @@ void PairingCodeBox::setCode(const QString& code, bool expired)
     const QColor border = expired ? expiredBorder : AppColors::success;
     const QColor text = expired ? AppColors::error : AppColors::success;
     // The style sheet first: setting it polishes the labels anew, which would undo their colours.
-    setStyleSheet(QStringLiteral("QFrame#pairing_code_box { background: %1; border: 2px solid %2; border-radius: 14px; }"
-                                 "QFrame#pairing_code_box:focus { border-color: %3; }")
-                      .arg(background.name(), border.name(), AppColors::primary.name()));
+    setStyleSheet(QStringLiteral("QFrame#%4 { background: %1; border: 2px solid %2; border-radius: 14px; }"
+                                 "QFrame#%4:focus { border-color: %3; }")
+                      .arg(background.name(), border.name(), AppColors::primary.name(), objectName()));
     m_code->setText(code);
     setTextColor(m_code, text);
     setTextColor(m_hint, text);

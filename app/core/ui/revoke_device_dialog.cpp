@@ -1,4 +1,4 @@
-#include "features/auth/revoke_device_dialog.h"
+#include "core/ui/revoke_device_dialog.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -15,7 +15,7 @@
 
 namespace trovel {
 
-QCoro::Task<std::optional<QString>> askRevokeDevice(QWidget* parent, QString displayName)
+QCoro::Task<std::optional<QString>> askRevokeDevice(QWidget* parent, QString displayName, RevokeDeviceKeys keys)
 {
     auto* dialog = new AppDialog(parent, QStringLiteral("Revoke Device?"));
     dialog->setObjectName(QStringLiteral("revoke_device_dialog"));
@@ -24,14 +24,14 @@ QCoro::Task<std::optional<QString>> askRevokeDevice(QWidget* parent, QString dis
         14, QFont::Normal, AppColors::mainText, dialog);
     message->setObjectName(QStringLiteral("revoke_device_message"));
     auto* reason = new LabelledField(QStringLiteral("Reason (optional)"), QStringLiteral("edit_note"), dialog);
-    reason->edit()->setObjectName(QStringLiteral("revoke_reason_field"));
+    reason->edit()->setObjectName(keys.reasonField);
     dialog->content()->addWidget(message);
     dialog->content()->addWidget(reason);
 
     QPushButton* cancel = dialog->addButton(QStringLiteral("Cancel"), Kind::text);
     cancel->setObjectName(QStringLiteral("revoke_cancel_button"));
     QPushButton* revoke = dialog->addButton(QStringLiteral("Revoke"), Kind::filled);
-    revoke->setObjectName(QStringLiteral("revoke_confirm_button"));
+    revoke->setObjectName(keys.confirmButton);
     revoke->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
                               .arg(AppColors::error.name(), AppColors::onError.name()));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

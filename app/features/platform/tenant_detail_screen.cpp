@@ -1,0 +1,263 @@
+#include "features/platform/tenant_detail_screen.h"
+
+#include "core/async/detach.h"
+#include "core/ids/uuid.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/button_text.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/interim_screen.h"
+#include "core/widgets/screen_title_bar.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "features/platform/plan_dialog.h"
+#include "features/platform/platform_api.h"
+#include "features/platform/tenant_devices_tab.h"
+#include "features/platform/tenant_edit_dialog.h"
+#include "features/platform/tenant_overview.h"
+#include "features/platform/tenant_users_tab.h"
+#include "root/app_services.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+// Named before it is awaited: a temporary held across co_await is destroyed twice by this compiler.
+using ChangeAction = std::function<QCoro::Task<>(PlatformApi&)>;
+
+enum DetailBodyPage { detailLoading, detailFailed, detailNothing, detailTabs };
+
+const char* const detailTabNames[] = {"Overview", "Users", "Devices", "Billing"};
+
+}  // namespace
+
+TenantDetailScreen::TenantDetailScreen(AppServices& services, QString tenantId, QWidget* parent)
+    : QWidget(parent), m_services(services), m_tenantId(std::move(tenantId)), m_load(this, [this] { applyState(); })
+{
+    AppTheme::fillBackground(this);
+    m_title = new ScreenTitleBar(QStringLiteral("Tenant"), this);
+    m_edit = m_title->addAction(QStringLiteral("edit"), QStringLiteral("Edit Tenant"), QStringLiteral("tenant_edit_button"));
+    connect(m_edit, &QToolButton::clicked, this, [this] { detach(editTenant()); });
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("tenant_detail_tabs"));
+    m_tabs->setExpanding(false);
+    m_tabs->setDrawBase(false);
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 8px 18px; color: %1; }"
+                                         "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }")
+                              .arg(AppColors::secondaryText.name(), AppColors::primary.name()));
+    for (const char* name : detailTabNames)
+        m_tabs->addTab(literalButtonText(QString::fromLatin1(name)));
+
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(new CenteredSpinner(m_body));
+    auto* failed = new QWidget(m_body);
+    auto* failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch(1);
+    m_error = styledLabel(QString(), 14, QFont::Normal, AppColors::error, failed);
+    m_error->setObjectName(QStringLiteral("tenant_detail_error"));
+    m_error->setAlignment(Qt::AlignCenter);
+    failedColumn->addWidget(m_error);
+    m_retry = new ErrorBox(QString(), ErrorBox::Retry::offered, failed);
+    m_retry->setObjectName(QStringLiteral("tenant_detail_retry"));
+    connect(m_retry, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    failedColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    failedColumn->addStretch(1);
+    m_body->addWidget(failed);
+    m_body->addWidget(new QWidget(m_body));
+    m_pages = new QStackedWidget(m_body);
+    m_body->addWidget(m_pages);
+    connect(m_tabs, &QTabBar::currentChanged, this, &TenantDetailScreen::showTab);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_title);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_body, 1);
+
+    applyState();
+    detach(load());
+}
+
+QCoro::Task<> TenantDetailScreen::load()
+{
+    co_await m_load.load(PlatformApi(m_services.platformApiClient()).getTenant(m_tenantId), [this](TenantDetail tenant) {
+        m_tenant = std::move(tenant);
+        rebuildTabs();
+    });
+}
+
+QCoro::Task<> TenantDetailScreen::run(std::function<QCoro::Task<>(PlatformApi&)> action)
+{
+    PlatformApi api(m_services.platformApiClient());
+    QPointer<TenantDetailScreen> self(this);
+    co_await applyChange(this, action(api), [self]() -> QCoro::Task<> {
+        if (self)
+            co_await self->load();
+    });
+}
+
+QCoro::Task<> TenantDetailScreen::changeStatus(QString target)
+{
+    QPointer<TenantDetailScreen> self(this);
+    const bool reactivate = target == QLatin1String("ACTIVE");
+    bool yes = false;
+    if (reactivate)
+        yes = co_await confirm(this, QStringLiteral("Reactivate Tenant?"),
+                               QStringLiteral("This tenant will be able to log in and use the app again immediately."),
+                               QStringLiteral("Reactivate"), AppColors::success, QStringLiteral("Cancel"),
+                               QStringLiteral("tenant_status_confirm"), QStringLiteral("check"));
+    else
+        yes = co_await confirm(this, QStringLiteral("Suspend Tenant?"),
+                               QStringLiteral("This tenant will be signed out of new logins immediately — existing "
+                                              "sessions stop working on their next refresh."),
+                               QStringLiteral("Suspend"), AppColors::pending, QStringLiteral("Cancel"),
+                               QStringLiteral("tenant_status_confirm"), QStringLiteral("pause"));
+    if (!yes || !Navigator::stillOpen(self))
+        co_return;
+    // One key for this confirmed change, so a resend by the network layer is a repeat.
+    const ChangeAction action = [id = m_tenantId, target, key = newUuidV4()](PlatformApi& api) {
+        return api.setTenantStatus(id, target, key);
+    };
+    co_await run(action);
+}
+
+QCoro::Task<> TenantDetailScreen::toggleFeature(QString code, bool enabled)
+{
+    const ChangeAction action = [id = m_tenantId, code, enabled](PlatformApi& api) {
+        return api.setTenantFeature(id, code, enabled);
+    };
+    co_await run(action);
+}
+
+QCoro::Task<> TenantDetailScreen::editTenant()
+{
+    if (!m_tenant)
+        co_return;
+    QPointer<TenantDetailScreen> self(this);
+    const std::optional<TenantUpdate> update = co_await askForm(new TenantEditDialog(this, *m_tenant));
+    if (!update || !Navigator::stillOpen(self))
+        co_return;
+    const ChangeAction action = [id = m_tenantId, changes = *update](PlatformApi& api) {
+        return api.updateTenant(id, changes);
+    };
+    co_await run(action);
+}
+
+QCoro::Task<> TenantDetailScreen::editPlan()
+{
+    if (!m_tenant)
+        co_return;
+    QPointer<TenantDetailScreen> self(this);
+    auto* dialog = new PlanDialog(this, m_tenant->planCode, m_tenant->planExpiresAt);
+    const std::optional<PlanChoice> choice = co_await askForm(dialog);
+    if (!choice || !Navigator::stillOpen(self))
+        co_return;
+    const ChangeAction action = [id = m_tenantId, picked = *choice](PlatformApi& api) {
+        return api.setTenantPlan(id, picked.planCode, picked.expiresAt);
+    };
+    co_await run(action);
+}
+
+QCoro::Task<> TenantDetailScreen::editBranding()
+{
+    if (!m_tenant)
+        co_return;
+    QPointer<TenantDetailScreen> self(this);
+    const std::optional<TenantBranding> branding = co_await askForm(new BrandingDialog(this, *m_tenant));
+    if (!branding || !Navigator::stillOpen(self))
+        co_return;
+    const ChangeAction action = [id = m_tenantId, look = *branding](PlatformApi& api) {
+        return api.setTenantBranding(id, look);
+    };
+    co_await run(action);
+}
+
+void TenantDetailScreen::applyState()
+{
+    m_title->setTitle(m_tenant ? m_tenant->legalName : QStringLiteral("Tenant"));
+    m_edit->setVisible(m_tenant.has_value());
+    m_tabs->setVisible(m_tenant.has_value());
+    if (m_load.isLoading()) {
+        // Held for the rebuilt Overview, so a reload leaves the page where it was.
+        if (auto* overview = qobject_cast<TenantOverview*>(m_tabPages[overviewTab]))
+            m_overviewScroll = overview->scrollArea()->verticalScrollBar()->value();
+        m_body->setCurrentIndex(detailLoading);
+    } else if (m_load.errorText()) {
+        // A refusal reads as the message alone; a reply that could not be read offers another try.
+        const bool retry = m_load.retryMayHelp();
+        m_error->setText(*m_load.errorText());
+        m_error->setVisible(!retry);
+        m_retry->setMessage(*m_load.errorText());
+        m_retry->setVisible(retry);
+        m_body->setCurrentIndex(detailFailed);
+    } else
+        m_body->setCurrentIndex(m_tenant ? detailTabs : detailNothing);
+}
+
+void TenantDetailScreen::rebuildTabs()
+{
+    for (QWidget*& page : m_tabPages) {
+        if (page) {
+            m_pages->removeWidget(page);
+            page->deleteLater();
+        }
+        page = nullptr;
+    }
+    showTab(m_tabs->currentIndex());
+}
+
+void TenantDetailScreen::showTab(int index)
+{
+    if (!m_tenant || index < 0)
+        return;
+    // Each tab is built when it is first shown after a load, so it starts its own first load then.
+    QWidget*& page = m_tabPages[std::size_t(index)];
+    if (!page) {
+        switch (index) {
+        case overviewTab: {
+            auto* overview = new TenantOverview(*m_tenant, m_pages);
+            connect(overview, &TenantOverview::statusChangeAsked, this,
+                    [this](const QString& target) { detach(changeStatus(target)); });
+            connect(overview, &TenantOverview::featureChangeAsked, this,
+                    [this](const QString& code, bool enabled) { detach(toggleFeature(code, enabled)); });
+            connect(overview, &TenantOverview::editPlanAsked, this, [this] { detach(editPlan()); });
+            connect(overview, &TenantOverview::editBrandingAsked, this, [this] { detach(editBranding()); });
+            QPointer<QScrollArea> scroll(overview->scrollArea());
+            QTimer::singleShot(0, overview, [scroll, value = m_overviewScroll] {
+                if (scroll)
+                    scroll->verticalScrollBar()->setValue(value);
+            });
+            page = overview;
+            break;
+        }
+        case usersTab:
+            page = new TenantUsersTab(m_services, m_tenantId, m_pages);
+            break;
+        case devicesTab:
+            page = new TenantDevicesTab(m_services, m_tenantId, m_pages);
+            break;
+        default:
+            page = new InterimScreen(QStringLiteral("Billing"), m_pages);
+            break;
+        }
+        m_pages->addWidget(page);
+    }
+    m_pages->setCurrentWidget(page);
+}
+
+}  // namespace trovel

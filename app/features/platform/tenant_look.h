@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace trovel {
+
+// The console's colours of a tenant's status, in the list and the detail alike: ACTIVE green,
+// SUSPENDED amber, any other status rose.
+QColor tenantStatusColor(const QString& status);
+
+// The console's colours of a device's status: ACTIVE green, REVOKED rose, any other amber.
+QColor consoleDeviceStatusColor(const QString& status);
+
+// The first character of name in upper case, or "?" for an empty name.
+QString tenantInitial(const QString& name);
+
+// A pill: text in bold in color on a 12 % tint of it; the text is also its accessible name.
+QLabel* statusPill(const QString& text, const QColor& color, const QString& key, QWidget* parent);
+
+// A rounded square of size on a gradient with name's initial in white, also its accessible name.
+QWidget* initialBadge(const QString& name, const QColor& from, const QColor& to, int size, QWidget* parent);
+
+}  // namespace trovel

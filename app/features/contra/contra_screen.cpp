@@ -155,28 +155,21 @@ QCoro::Task<> ContraScreen::pickCustomer()
     showState();
 }
 
+// Every value is named before it is awaited: GCC 12 destroys some temporaries of a co_await twice.
 QCoro::Task<> ContraScreen::addLine()
 {
-    QPointer<ContraScreen> self(this);
-    const std::optional<ContraLineDraft> line =
-        co_await pickNewLine<ContraLineFormScreen, ContraLineDraft>(&m_services, QPointer<QWidget>(this));
-    if (!line || !Navigator::stillOpen(self))
-        co_return;
-    m_lines.push_back(*line);
-    showState();
+    const QPointer<QWidget> self(this);
+    QCoro::Task<bool> adding = appendNewLine<ContraLineFormScreen>(&m_services, self, &m_lines);
+    if (co_await std::move(adding))
+        showState();
 }
 
 QCoro::Task<> ContraScreen::editLine(int index)
 {
-    if (index < 0 || index >= int(m_lines.size()))
-        co_return;
-    QPointer<ContraScreen> self(this);
-    const std::optional<ContraLineDraft> line = co_await changeLine<ContraLineFormScreen>(m_lines[std::size_t(index)]);
-    // While the form is open the screen underneath cannot change.
-    if (!line || !Navigator::stillOpen(self))
-        co_return;
-    m_lines[std::size_t(index)] = *line;
-    showState();
+    const QPointer<QWidget> self(this);
+    QCoro::Task<bool> changing = replaceLine<ContraLineFormScreen>(self, &m_lines, index);
+    if (co_await std::move(changing))
+        showState();
 }
 
 QCoro::Task<> ContraScreen::post()

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace trovel {
 
@@ -37,6 +38,32 @@ QCoro::Task<std::optional<Line>> changeLine(Line existing)
         co_return std::nullopt;
     Product product = existing.product;
     co_return co_await navigator->pushFor<Line>(new Form(std::move(product), std::move(existing)));
+}
+
+// Adds a line picked for screen; true when one was added, the screen being still open.
+template <class Form, class Line>
+QCoro::Task<bool> appendNewLine(AppServices* services, QPointer<QWidget> screen, std::vector<Line>* lines)
+{
+    std::optional<Line> line = co_await pickNewLine<Form, Line>(services, screen);
+    if (!line || !Navigator::stillOpen(screen))
+        co_return false;
+    lines->push_back(std::move(*line));
+    co_return true;
+}
+
+// Changes the line at index in Form; true when it was changed, the screen being still open.
+template <class Form, class Line>
+QCoro::Task<bool> replaceLine(QPointer<QWidget> screen, std::vector<Line>* lines, int index)
+{
+    if (index < 0 || index >= int(lines->size()))
+        co_return false;
+    Line existing = (*lines)[std::size_t(index)];
+    std::optional<Line> line = co_await changeLine<Form>(std::move(existing));
+    // While the form is open the screen underneath cannot change.
+    if (!line || !Navigator::stillOpen(screen))
+        co_return false;
+    (*lines)[std::size_t(index)] = std::move(*line);
+    co_return true;
 }
 
 }  // namespace trovel

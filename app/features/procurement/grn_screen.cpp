@@ -176,28 +176,21 @@ QCoro::Task<> GrnScreen::pickSupplier()
     showState();
 }
 
+// Every value is named before it is awaited: GCC 12 destroys some temporaries of a co_await twice.
 QCoro::Task<> GrnScreen::addLine()
 {
-    QPointer<GrnScreen> self(this);
-    const std::optional<GRNLineDraft> line =
-        co_await pickNewLine<GrnLineFormScreen, GRNLineDraft>(&m_services, QPointer<QWidget>(this));
-    if (!line || !Navigator::stillOpen(self))
-        co_return;
-    m_lines.push_back(*line);
-    showState();
+    const QPointer<QWidget> self(this);
+    QCoro::Task<bool> adding = appendNewLine<GrnLineFormScreen>(&m_services, self, &m_lines);
+    if (co_await std::move(adding))
+        showState();
 }
 
 QCoro::Task<> GrnScreen::editLine(int index)
 {
-    if (index < 0 || index >= int(m_lines.size()))
-        co_return;
-    QPointer<GrnScreen> self(this);
-    const std::optional<GRNLineDraft> line = co_await changeLine<GrnLineFormScreen>(m_lines[std::size_t(index)]);
-    // While the form is open the screen underneath cannot change.
-    if (!line || !Navigator::stillOpen(self))
-        co_return;
-    m_lines[std::size_t(index)] = *line;
-    showState();
+    const QPointer<QWidget> self(this);
+    QCoro::Task<bool> changing = replaceLine<GrnLineFormScreen>(self, &m_lines, index);
+    if (co_await std::move(changing))
+        showState();
 }
 
 QCoro::Task<> GrnScreen::submitPost(bool overrideTare, std::optional<QString> overrideReason)

@@ -65,6 +65,7 @@ DemoShop* DemoData::findShop(const QString& tenantId)
     return found == shops.end() ? nullptr : &*found;
 }
 
+DemoPlan* DemoData::findPlan(const QString& planId) { return findBy(plans, &DemoPlan::id, planId); }
 DemoAdmin* DemoData::findAdminById(const QString& id) { return findBy(admins, &DemoAdmin::id, id); }
 DemoAdmin* DemoData::findAdminByName(const QString& username) { return findBy(admins, &DemoAdmin::username, username); }
 

@@ -4,6 +4,7 @@
 #include "demo_stock.h"
 #include "goods_in_data.h"
 #include "demo_stock_count.h"
+#include "platform_billing_data.h"
 #include "platform_logs.h"
 
 #include <QDateTime>
@@ -47,6 +48,7 @@ struct DemoTenant {
     QString logoUrl{};
     QString primaryColor{};
     QDateTime createdAt{};
+    std::optional<DemoSubscription> subscription{};  // none until the console assigns a plan
 };
 
 // A role of the shop: a system role comes with the shop, a custom one the shop made itself.
@@ -381,12 +383,14 @@ struct DemoShop {
 
 struct DemoData {
     Branding defaultBranding;
+    std::vector<DemoPlan> plans;
     std::vector<DemoShop> shops;
     std::vector<DemoAdmin> admins;
     std::vector<DemoAuditEvent> platformAuditLog;
     std::vector<DemoErrorRecord> platformErrorLog;
 
     DemoShop* findShop(const QString& tenantId);
+    DemoPlan* findPlan(const QString& planId);
     DemoAdmin* findAdminById(const QString& id);
     DemoAdmin* findAdminByName(const QString& username);
 };

@@ -155,6 +155,7 @@ DemoData seededDemoData()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     DemoData data;
     data.defaultBranding = {"Trovel", "Animal Feed Retail & Wholesale POS"};
+    data.plans = seededPlans();
     data.shops.push_back(sriMuruganFeeds(now));
     for (DemoShop& shop : seededTenants(now))
         data.shops.push_back(std::move(shop));

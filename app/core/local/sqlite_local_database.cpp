@@ -193,9 +193,9 @@ QCoro::Task<> SqliteLocalDatabase::markInvoiceSynced(QString clientTransactionId
         const QString synced = QString::fromLatin1(statusSynced);
         // The one write that need not wait for the disk: a mark lost to a power cut sends the sale
         // again under its client transaction id, which the server answers as a repeat.
-        m_connection->run(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        m_connection->execute(QStringLiteral("PRAGMA synchronous = NORMAL"), {});
         const auto durableAgain =
-            qScopeGuard([this] { m_connection->run(QStringLiteral("PRAGMA synchronous = FULL")); });
+            qScopeGuard([this] { m_connection->execute(QStringLiteral("PRAGMA synchronous = FULL"), {}); });
         m_connection->execute(
             QStringLiteral("UPDATE outbox SET status = ?,"
                            " row_json = json_set(row_json, '$.status', ?, '$.server_invoice_number', ?)"

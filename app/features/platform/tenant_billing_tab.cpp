@@ -170,7 +170,6 @@ TenantBillingTab::TenantBillingTab(AppServices& services, QString tenantId, QWid
 
     // The desktop's pull-down refresh, offered where the cards are shown.
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
-    refresh->setContext(Qt::WidgetWithChildrenShortcut);
     connect(refresh, &QShortcut::activated, this, [this] {
         if (m_body->currentIndex() == billingShown)
             detach(load());
@@ -441,8 +440,9 @@ QWidget* TenantBillingTab::historySection()
 
     if (m_total > pageSize) {
         auto* pager = new QHBoxLayout;
-        QLabel* position = styledLabel(billingPagerText(m_offset, int(m_history.size()), m_total), 13, QFont::Normal,
-                                       AppColors::secondaryText, card);
+        // The rows on show, even while another page is on its way.
+        QLabel* position = styledLabel(billingPagerText(m_shownOffset, int(m_history.size()), m_total), 13,
+                                       QFont::Normal, AppColors::secondaryText, card);
         position->setObjectName(QStringLiteral("tenant_billing_history_position"));
         pager->addStretch(1);
         pager->addWidget(position);

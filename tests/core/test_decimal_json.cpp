@@ -67,6 +67,7 @@ private Q_SLOTS:
     void reader_data();
     void reader();
     void dateTimeIsHeldAsParsed();
+    void statedDateTimeKeepsItsOwnDate();
     void readErrorNamesKeyNotValue();
 };
 
@@ -390,6 +391,21 @@ void TestDecimalJson::dateTimeIsHeldAsParsed()
     const QDateTime local = requireDateTime(reply, "local");
     QCOMPARE(local.timeSpec(), Qt::LocalTime);
     QCOMPARE(local, QDateTime(QDate(2025, 3, 1), QTime(10, 15)));
+}
+
+void TestDecimalJson::statedDateTimeKeepsItsOwnDate()
+{
+    const Json reply = Json::parse(R"({"utc":"2025-06-01T00:00:00Z","ist":"2025-06-01T00:30:00+05:30",)"
+                                   R"("bad":"2025-06-01","none":null})");
+    const QDateTime utc = requireDateTimeAsStated(reply, "utc");
+    QCOMPARE(utc.date(), QDate(2025, 6, 1));
+    QCOMPARE(utc, QDateTime(QDate(2025, 6, 1), QTime(0, 0), Qt::UTC));
+    const QDateTime ist = requireDateTimeAsStated(reply, "ist");
+    QCOMPARE(ist.date(), QDate(2025, 6, 1));
+    QCOMPARE(ist.time(), QTime(0, 30));
+    QCOMPARE(ist, QDateTime(QDate(2025, 5, 31), QTime(19, 0), Qt::UTC));
+    QVERIFY_THROWS_EXCEPTION(ReadError, requireDateTimeAsStated(reply, "bad"));
+    QVERIFY(!optionalDateTimeAsStated(reply, "none"));
 }
 
 void TestDecimalJson::readErrorNamesKeyNotValue()

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/dialog_answerer.h"
 #include "demo_server.h"
+#include "demo_shop_client.h"
 #include "features/auth/pair_device_screen.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
@@ -28,6 +29,8 @@ namespace {
 
 const QString deltaId = QStringLiteral("tenant-delta-wholesale");
 const QString muruganId = QStringLiteral("tenant-sri-murugan");
+const QString nilgiriId = QStringLiteral("tenant-nilgiri-dairy");
+const QString kaveriId = QStringLiteral("tenant-kaveri-agro");
 
 // The demo server with the console signed in and a window for the screens.
 struct ConsoleOnDemo {
@@ -70,6 +73,37 @@ class TenantDemoTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
     void cleanup() { clearDialogAnswers(); }
+
+    void billingPagesPaymentsOnceAndChangesPlans()
+    {
+        ConsoleOnDemo demo;
+        PlatformApi api(demo.console());
+        QVERIFY(!runTask(api.getTenantSubscription(nilgiriId)));
+        const std::optional<TenantSubscription> pastDue = runTask(api.getTenantSubscription(kaveriId));
+        QCOMPARE(pastDue->status, "PAST_DUE");
+        QVERIFY(pastDue->pastDueSince);
+
+        QCOMPARE(runTask(api.listBillingHistory(deltaId, 0)).total, 45);
+        QCOMPARE(runTask(api.listBillingHistory(deltaId, 40)).items.size(), 5u);
+
+        const SubscriptionPaymentDraft payment{*Decimal::parse(QStringLiteral("1200.5")), "UPI", QString("UTR-1"), std::nullopt};
+        QVERIFY(!runTask(api.recordSubscriptionPayment(deltaId, payment, "key-1")).duplicate);
+        QVERIFY(runTask(api.recordSubscriptionPayment(deltaId, payment, "key-1")).duplicate);
+        QVERIFY(!runTask(api.recordSubscriptionPayment(deltaId, payment, "key-2")).duplicate);
+        const ListWithTotal<SubscriptionPayment> history = runTask(api.listBillingHistory(deltaId, 0));
+        QCOMPARE(history.total, 47);
+        QCOMPARE(history.items.front().amount.toPlainString(), "1200.5");
+
+        // The current inactive plan may stay; another tenant cannot take it.
+        runTask(api.setTenantSubscriptionPlan(muruganId, "plan-legacy", QDate(2025, 6, 5)));
+        const std::optional<TenantSubscription> kept = runTask(api.getTenantSubscription(muruganId));
+        QCOMPARE(kept->currentPeriodStart.date(), QDate(2025, 6, 5));
+        QCOMPARE(kept->currentPeriodEnd.date(), QDate(2025, 7, 5));
+        QCOMPARE(apiErrorOf(api.setTenantSubscriptionPlan(nilgiriId, "plan-legacy", std::nullopt))->statusCode(), 400);
+        runTask(api.setTenantSubscriptionPlan(nilgiriId, "plan-basic", std::nullopt));
+        QCOMPARE(runTask(api.getTenantSubscription(nilgiriId))->planCode, "BASIC");
+        QCOMPARE(runTask(api.listBillingHistory(nilgiriId, 0)).total, 0);
+    }
 
     void aRepeatedCreateMakesOneTenantWhoseOwnerSignsIn()
     {

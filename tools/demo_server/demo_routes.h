@@ -11,6 +11,7 @@ void addAuthRoutes(QHttpServer& server, DemoState& state);
 void addBrandingRoutes(QHttpServer& server, DemoState& state);
 void addDeviceRoutes(QHttpServer& server, DemoState& state);
 void addPlatformAuthRoutes(QHttpServer& server, DemoState& state);
+void addPlatformBillingRoutes(QHttpServer& server, DemoState& state);
 void addPlatformLogRoutes(QHttpServer& server, DemoState& state);
 void addPlatformTenantRoutes(QHttpServer& server, DemoState& state);
 void addPosRoutes(QHttpServer& server, DemoState& state);

@@ -140,6 +140,18 @@ DemoShop sriMuruganFeeds(const QDateTime& now)
     shop.tenant.planExpiresAt = now.addDays(200);
     shop.tenant.features = {{"push_notifications", true}, {"advanced_reports", true}, {"multi_location", true}};
     shop.tenant.createdAt = now.addDays(-420);
+    // On a plan the catalogue no longer offers, kept until the console changes it.
+    const QDateTime periodStart(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0), Qt::UTC);
+    DemoSubscription subscription{"sub-tenant-sri-murugan", "plan-legacy"};
+    subscription.currentPeriodStart = periodStart;
+    subscription.currentPeriodEnd = periodStart.addMonths(1);
+    for (int i = 1; i <= 3; ++i) {
+        const QDateTime start = periodStart.addMonths(-i);
+        subscription.payments.push_back({QStringLiteral("subpay-murugan-%1").arg(4 - i), "499", start,
+                                         start.addMonths(1), "UPI", start.addDays(3).addSecs(10 * 3600),
+                                         QStringLiteral("UPI-REF-%1").arg(4 - i), "", QStringLiteral("seed-murugan-%1").arg(i)});
+    }
+    shop.tenant.subscription = std::move(subscription);
     return shop;
 }
 

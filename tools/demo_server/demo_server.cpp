@@ -17,6 +17,7 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addBrandingRoutes(*m_http, m_state);
     addDeviceRoutes(*m_http, m_state);
     addPlatformAuthRoutes(*m_http, m_state);
+    addPlatformBillingRoutes(*m_http, m_state);
     addPlatformLogRoutes(*m_http, m_state);
     addPlatformTenantRoutes(*m_http, m_state);
     addPosRoutes(*m_http, m_state);

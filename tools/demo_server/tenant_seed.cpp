@@ -1,6 +1,7 @@
 // The console's further client shops, beside the demo shop: one suspended with a trade name and
-// whitelabel branding, one awaiting its checks with no users at all, and a wholesaler with
-// thousands of staff accounts and devices in every state.
+// whitelabel branding and its subscription past due, one awaiting its checks with no users and
+// no subscription, and a wholesaler with thousands of staff accounts, devices in every state and
+// 45 subscription payments.
 #include "demo_data.h"
 
 namespace trovel::demo {
@@ -10,6 +11,32 @@ namespace {
 DemoRole ownerRole()
 {
     return {"role-owner", "Owner", "Every permission of the shop", true, everyShopPermission()};
+}
+
+// Midnight UTC on the first of the month months away from now's month.
+QDateTime monthStart(const QDateTime& now, int months)
+{
+    const QDate first(now.date().year(), now.date().month(), 1);
+    return QDateTime(first.addMonths(months), QTime(0, 0), Qt::UTC);
+}
+
+DemoSubscription deltaSubscription(const QDateTime& now)
+{
+    DemoSubscription subscription{"sub-tenant-delta-wholesale", "plan-pro"};
+    subscription.currentPeriodStart = monthStart(now, 0);
+    subscription.currentPeriodEnd = monthStart(now, 1);
+    // One payment a month for 45 months, newest first.
+    static const char* const methods[] = {"UPI", "BANK", "CASH", "OTHER"};
+    for (int i = 0; i < 45; ++i) {
+        const QDateTime start = monthStart(now, -i);
+        subscription.payments.push_back({QStringLiteral("subpay-delta-%1").arg(45 - i, 2, 10, QLatin1Char('0')),
+                                         i % 5 == 0 ? QStringLiteral("2499.5") : QStringLiteral("2499"), start,
+                                         start.addMonths(1), QString::fromLatin1(methods[i % 4]),
+                                         start.addDays(2).addSecs(11 * 3600),
+                                         QStringLiteral("UTR%1").arg(880000 + i), QString(),
+                                         QStringLiteral("seed-delta-%1").arg(i)});
+    }
+    return subscription;
 }
 
 DemoShop kaveriAgro(const QDateTime& now)
@@ -29,6 +56,15 @@ DemoShop kaveriAgro(const QDateTime& now)
     shop.tenant.createdAt = now.addDays(-300);
     shop.roles = {ownerRole()};
     shop.users = {{"user-kaveri-owner", "kaveri.owner", "Kaveri@123", "Lakshmi Narayanan", {"role-owner"}}};
+    DemoSubscription subscription{"sub-tenant-kaveri-agro", "plan-basic", "PAST_DUE"};
+    subscription.currentPeriodStart = monthStart(now, -1);
+    subscription.currentPeriodEnd = monthStart(now, 0);
+    subscription.gracePeriodDaysOverride = 3;
+    subscription.pastDueSince = now.addDays(-2);
+    const QDateTime paidPeriod = monthStart(now, -2);
+    subscription.payments = {{"subpay-kaveri-1", "999", paidPeriod, paidPeriod.addMonths(1), "CASH",
+                              paidPeriod.addDays(1).addSecs(15 * 3600), "", "Paid at the branch", "seed-kaveri-1"}};
+    shop.tenant.subscription = std::move(subscription);
     return shop;
 }
 
@@ -70,6 +106,7 @@ DemoShop deltaWholesale(const QDateTime& now)
          now.addDays(-500), now.addDays(-30), "Reported stolen"},
     };
     shop.nextDeviceNumber = 4;
+    shop.tenant.subscription = deltaSubscription(now);
     return shop;
 }
 

@@ -78,8 +78,8 @@ Decimal asDecimal(const Json& value, std::string_view key)
 
 // RFC 3339 (a "T" or "t" between date and time, seconds, optional fraction) with its zone, or the
 // same without a zone for local time. Qt alone would also take a bare date, a blank for "T" or
-// minutes without seconds.
-std::optional<QDateTime> parseDateTime(const QString& text)
+// minutes without seconds. Held in the zone the text states, local time when it states none.
+std::optional<QDateTime> parseStatedDateTime(const QString& text)
 {
     static const QRegularExpression shape(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}"
                                                          "(\\.[0-9]{1,9})?(Z|[+-][0-9]{2}:[0-9]{2})?$"),
@@ -89,14 +89,31 @@ std::optional<QDateTime> parseDateTime(const QString& text)
     const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!dateTime.isValid())
         return std::nullopt;
-    // Held as parsed: an instant in UTC when the text names its zone; the screens show it in local time.
-    return dateTime.timeSpec() == Qt::LocalTime ? dateTime : dateTime.toUTC();
+    return dateTime;
+}
+
+std::optional<QDateTime> parseDateTime(const QString& text)
+{
+    const std::optional<QDateTime> dateTime = parseStatedDateTime(text);
+    // An instant in UTC when the text names its zone; the screens show it in local time.
+    if (!dateTime || dateTime->timeSpec() == Qt::LocalTime)
+        return dateTime;
+    return dateTime->toUTC();
 }
 
 QDateTime asDateTime(const Json& value, std::string_view key)
 {
     if (value.is_string())
         if (const std::optional<QDateTime> dateTime = parseDateTime(fromStd(value.get_ref<const std::string&>())))
+            return *dateTime;
+    fail(key, "is not a date-time");
+}
+
+QDateTime asStatedDateTime(const Json& value, std::string_view key)
+{
+    if (value.is_string())
+        if (const std::optional<QDateTime> dateTime =
+                parseStatedDateTime(fromStd(value.get_ref<const std::string&>())))
             return *dateTime;
     fail(key, "is not a date-time");
 }
@@ -231,6 +248,16 @@ QDateTime requireDateTime(const Json& object, std::string_view key)
 std::optional<QDateTime> optionalDateTime(const Json& object, std::string_view key)
 {
     return optionalOf(object, key, asDateTime);
+}
+
+QDateTime requireDateTimeAsStated(const Json& object, std::string_view key)
+{
+    return asStatedDateTime(require(object, key), key);
+}
+
+std::optional<QDateTime> optionalDateTimeAsStated(const Json& object, std::string_view key)
+{
+    return optionalOf(object, key, asStatedDateTime);
 }
 
 QDate requireDate(const Json& object, std::string_view key)

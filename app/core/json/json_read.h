@@ -52,6 +52,10 @@ std::optional<Decimal> optionalNonEmptyDecimal(const Json& object, std::string_v
 // UTC when the text names a zone, local time when it has none. formatDateTime shows it locally.
 QDateTime requireDateTime(const Json& object, std::string_view key);
 std::optional<QDateTime> optionalDateTime(const Json& object, std::string_view key);
+// The same texts held in the zone they state, so their own date and time read as written:
+// "2025-06-01T00:00:00Z" is 01 Jun 2025 wherever the program runs. Local time when none is stated.
+QDateTime requireDateTimeAsStated(const Json& object, std::string_view key);
+std::optional<QDateTime> optionalDateTimeAsStated(const Json& object, std::string_view key);
 
 // A calendar date: "yyyy-MM-dd" text, or a date-time as above whose own date is taken, unshifted.
 QDate requireDate(const Json& object, std::string_view key);

@@ -12,18 +12,14 @@
 
 namespace trovel {
 
-namespace {
+std::vector<MoneyMethod> cashBankOrOther()
+{
+    return {{QStringLiteral("CASH"), QStringLiteral("Cash")},
+            {QStringLiteral("BANK"), QStringLiteral("Bank Transfer")},
+            {QStringLiteral("OTHER"), QStringLiteral("Other")}};
+}
 
-struct MoneyMethod {
-    const char* code;
-    const char* label;
-};
-
-constexpr MoneyMethod moneyMethods[] = {{"CASH", "Cash"}, {"BANK", "Bank Transfer"}, {"OTHER", "Other"}};
-
-}  // namespace
-
-MoneyEntryFields::MoneyEntryFields(QVBoxLayout* into, QWidget* parent, const MoneyEntryLook& look)
+MoneyEntryFields::MoneyEntryFields(QVBoxLayout* into, QWidget* parent, const MoneyEntryLook& look) : m_look(look)
 {
     auto* amount = new LabelledField(look.amountLabel, QStringLiteral("currency_rupee"), parent);
     m_amount = amount->edit();
@@ -33,14 +29,15 @@ MoneyEntryFields::MoneyEntryFields(QVBoxLayout* into, QWidget* parent, const Mon
 
     into->addWidget(styledLabel(look.methodLabel, 13, QFont::DemiBold, look.methodLabelColor, parent));
     m_method = new DropDown(parent);
-    m_method->setObjectName(look.keyPrefix + QStringLiteral("_method_dropdown"));
+    m_method->setObjectName(look.keyPrefix + look.methodKeySuffix);
     if (look.methodNamedByLabel)
         m_method->setAccessibleName(look.methodLabel);
-    for (const MoneyMethod& method : moneyMethods)
-        m_method->addItem(QString::fromLatin1(method.label), QString::fromLatin1(method.code));
+    for (const MoneyMethod& method : look.methods)
+        m_method->addItem(method.label, method.code);
+    m_method->setCurrentIndex(std::max(0, m_method->findData(look.firstMethod)));
     into->addWidget(m_method);
 
-    auto* reference = new LabelledField(QStringLiteral("Reference / note (optional)"), look.referenceIcon, parent);
+    auto* reference = new LabelledField(look.referenceLabel, look.referenceIcon, parent);
     m_reference = reference->edit();
     m_reference->setObjectName(look.keyPrefix + QStringLiteral("_reference_field"));
     into->addWidget(reference);
@@ -68,15 +65,20 @@ std::optional<Decimal> MoneyEntryFields::amount() const
 
 QString MoneyEntryFields::problem() const
 {
-    return amount() ? QString() : QStringLiteral("Enter a valid amount greater than zero");
+    if (amount())
+        return {};
+    if (!m_look.emptyMessage.isEmpty() && m_amount->text().trimmed().isEmpty())
+        return m_look.emptyMessage;
+    return m_look.invalidMessage;
 }
 
 MoneyEntry MoneyEntryFields::entry() const
 {
-    // No choice falls back to cash.
-    const QString method = m_method->currentData().toString();
-    return {amount().value_or(Decimal()), method.isEmpty() ? QStringLiteral("CASH") : method,
-            m_reference->text().trimmed()};
+    // No choice falls back to the first method.
+    QString method = m_method->currentData().toString();
+    if (method.isEmpty() && !m_look.methods.empty())
+        method = m_look.methods.front().code;
+    return {amount().value_or(Decimal()), method, m_reference->text().trimmed()};
 }
 
 }  // namespace trovel

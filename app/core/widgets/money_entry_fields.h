@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -17,14 +18,23 @@ namespace trovel {
 // Money paid or received by hand, as the fields hold it.
 struct MoneyEntry {
     Decimal amount;     // above zero
-    QString method;     // CASH, BANK or OTHER
+    QString method;     // one of the look's methods
     QString reference;  // trimmed, may be empty
 
     bool operator==(const MoneyEntry&) const = default;
 };
 
+// A way of paying: the code sent and the text the list shows.
+struct MoneyMethod {
+    QString code;
+    QString label;
+};
+
+// Cash, bank transfer and other.
+std::vector<MoneyMethod> cashBankOrOther();
+
 // How one dialog shows its money fields. Their keys are keyPrefix followed by "_amount_field",
-// "_method_dropdown" and "_reference_field".
+// methodKeySuffix and "_reference_field".
 struct MoneyEntryLook {
     QString keyPrefix;
     QString amountLabel;
@@ -33,10 +43,18 @@ struct MoneyEntryLook {
     QString referenceIcon;
     // Whether the method list is read out by its label's text.
     bool methodNamedByLabel = false;
+    QString methodKeySuffix = QStringLiteral("_method_dropdown");
+    QString referenceLabel = QStringLiteral("Reference / note (optional)");
+    // The methods offered, in order, and the code chosen at first (the first method when empty).
+    std::vector<MoneyMethod> methods = cashBankOrOther();
+    QString firstMethod;
+    // What an amount that is not above zero shows; an empty amount shows emptyMessage when set.
+    QString invalidMessage = QStringLiteral("Enter a valid amount greater than zero");
+    QString emptyMessage;
 };
 
-// The amount, the method (cash, bank transfer or other) and an optional reference of a form
-// that records money, placed one under the other into the form's layout.
+// The amount, the method and an optional reference of a form that records money, placed one
+// under the other into the form's layout.
 class MoneyEntryFields {
 public:
     MoneyEntryFields(QVBoxLayout* into, QWidget* parent, const MoneyEntryLook& look);
@@ -53,6 +71,7 @@ public:
 private:
     std::optional<Decimal> amount() const;
 
+    MoneyEntryLook m_look;
     QLineEdit* m_amount;
     QComboBox* m_method;
     QLineEdit* m_reference;

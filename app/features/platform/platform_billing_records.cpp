@@ -14,8 +14,8 @@ TenantSubscription TenantSubscription::fromJson(const Json& object)
             requireString(object, "plan_name"),
             requireDecimal(object, "plan_price"),
             requireString(object, "status"),
-            requireDateTime(object, "current_period_start"),
-            requireDateTime(object, "current_period_end"),
+            requireDateTimeAsStated(object, "current_period_start"),
+            requireDateTimeAsStated(object, "current_period_end"),
             requireInt(object, "effective_grace_period_days"),
             optionalDateTime(object, "past_due_since")};
 }
@@ -24,9 +24,12 @@ SubscriptionPayment SubscriptionPayment::fromJson(const Json& object)
 {
     checkStringOrNull(object, "reference");
     checkStringOrNull(object, "notes");
-    return {requireString(object, "id"),           requireDecimal(object, "amount"),
-            requireDateTime(object, "period_start"), requireDateTime(object, "period_end"),
-            requireString(object, "method"),       requireDateTime(object, "paid_at")};
+    return {requireString(object, "id"),
+            requireDecimal(object, "amount"),
+            requireDateTimeAsStated(object, "period_start"),
+            requireDateTimeAsStated(object, "period_end"),
+            requireString(object, "method"),
+            requireDateTime(object, "paid_at")};
 }
 
 RecordSubscriptionPaymentResult RecordSubscriptionPaymentResult::fromJson(const Json& object)

@@ -19,6 +19,7 @@ struct TenantSubscription {
     QString planName;
     Decimal planPrice;
     QString status;  // ACTIVE, PAST_DUE, SUSPENDED or another code, kept as sent
+    // The period's ends are held in the zone they were sent in and shown by their own date.
     QDateTime currentPeriodStart;
     QDateTime currentPeriodEnd;
     std::int64_t effectiveGracePeriodDays = 0;
@@ -31,6 +32,7 @@ struct TenantSubscription {
 struct SubscriptionPayment {
     QString id;
     Decimal amount;
+    // Held in the zone they were sent in and shown by their own date; paidAt is shown locally.
     QDateTime periodStart;
     QDateTime periodEnd;
     QString method;

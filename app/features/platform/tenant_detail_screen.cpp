@@ -9,12 +9,12 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/error_box.h"
-#include "core/widgets/interim_screen.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/platform/plan_dialog.h"
 #include "features/platform/platform_api.h"
+#include "features/platform/tenant_billing_tab.h"
 #include "features/platform/tenant_devices_tab.h"
 #include "features/platform/tenant_edit_dialog.h"
 #include "features/platform/tenant_overview.h"
@@ -252,7 +252,7 @@ void TenantDetailScreen::showTab(int index)
             page = new TenantDevicesTab(m_services, m_tenantId, m_pages);
             break;
         default:
-            page = new InterimScreen(QStringLiteral("Billing"), m_pages);
+            page = new TenantBillingTab(m_services, m_tenantId, m_pages);
             break;
         }
         m_pages->addWidget(page);

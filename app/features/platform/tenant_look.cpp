@@ -36,6 +36,17 @@ QColor consoleDeviceStatusColor(const QString& status)
     return AppColors::pending;
 }
 
+QColor subscriptionStatusColor(const QString& status)
+{
+    if (status == QLatin1String("ACTIVE"))
+        return AppColors::success;
+    if (status == QLatin1String("PAST_DUE"))
+        return AppColors::pending;
+    if (status == QLatin1String("SUSPENDED"))
+        return AppColors::error;
+    return AppColors::secondaryText;
+}
+
 QString tenantInitial(const QString& name)
 {
     return name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();

@@ -15,6 +15,10 @@ QColor tenantStatusColor(const QString& status);
 // The console's colours of a device's status: ACTIVE green, REVOKED rose, any other amber.
 QColor consoleDeviceStatusColor(const QString& status);
 
+// The colours of a subscription's status: ACTIVE green, PAST_DUE amber, SUSPENDED rose, any
+// other slate.
+QColor subscriptionStatusColor(const QString& status);
+
 // The first character of name in upper case, or "?" for an empty name.
 QString tenantInitial(const QString& name);
 

@@ -1,0 +1,496 @@
+#include "features/platform/tenant_billing_tab.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/format/date_format.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
+#include "core/ui/ask_pending.h"
+#include "core/ui/disable_while_in_flight.h"
+#include "core/ui/form_dialog.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/button_text.h"
+#include "core/widgets/card_frame.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/icon_font.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "features/platform/change_plan_dialog.h"
+#include "features/platform/platform_api.h"
+#include "features/platform/platform_api_client.h"
+#include "features/platform/subscription_payment_dialog.h"
+#include "features/platform/tenant_look.h"
+#include "root/app_services.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+enum BillingBodyPage { billingLoading, billingFailed, billingEmpty, billingShown };
+
+constexpr int billingLabelWidth = 120;
+
+// What one full load found: the subscription, and the page of its history when there is one.
+struct BillingFound {
+    std::optional<TenantSubscription> subscription;
+    ListWithTotal<SubscriptionPayment> history;
+};
+
+QCoro::Task<BillingFound> fetchBilling(PlatformApiClient* client, QString tenantId, int offset, QPointer<QWidget> tab)
+{
+    PlatformApi api(*client);
+    BillingFound found;
+    found.subscription = co_await api.getTenantSubscription(tenantId);
+    // No subscription, no history to ask for; a closed tab asks nothing more.
+    if (found.subscription && Navigator::stillOpen(tab))
+        found.history = co_await api.listBillingHistory(tenantId, offset);
+    co_return found;
+}
+
+// The period's ends by their own date, as the server wrote them.
+QString periodText(const QDateTime& start, const QDateTime& end)
+{
+    return formatDate(start.date()) + QStringLiteral(" – ") + formatDate(end.date());
+}
+
+QString localDate(const QDateTime& moment)
+{
+    return formatDate(moment.toLocalTime().date());
+}
+
+// A label column 120 pixels wide and the value beside it.
+QWidget* billingRow(const QString& label, const QString& value, const QString& key, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    QLabel* name = styledLabel(label, 13, QFont::Normal, AppColors::secondaryText, row);
+    name->setFixedWidth(billingLabelWidth);
+    QLabel* shown = styledLabel(value, 13, QFont::DemiBold, AppColors::mainText, row);
+    shown->setObjectName(key);
+    line->addWidget(name, 0, Qt::AlignTop);
+    line->addWidget(shown, 1);
+    return row;
+}
+
+QFrame* thinDivider(QWidget* parent)
+{
+    auto* divider = new QFrame(parent);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("QFrame { background: %1; }").arg(AppColors::border.name()));
+    return divider;
+}
+
+}  // namespace
+
+QString billingPagerText(int offset, int rows, std::int64_t total)
+{
+    const std::int64_t last = std::min<std::int64_t>(std::int64_t(offset) + rows, total);
+    return QStringLiteral("%1-%2 of %3").arg(offset + 1).arg(last).arg(total);
+}
+
+TenantBillingTab::TenantBillingTab(AppServices& services, QString tenantId, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_tenantId(std::move(tenantId))
+    , m_load(this, [this] { applyState(); })
+    , m_payment(services.platformApiClient().pendingWrites().entry<SubscriptionPaymentDraft>(
+          QStringLiteral("subscription payment"), m_tenantId))
+{
+    setObjectName(QStringLiteral("tenant_billing_tab"));
+    AppTheme::fillBackground(this);
+
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(new CenteredSpinner(m_body));
+
+    auto* failed = new QWidget(m_body);
+    auto* failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch(1);
+    m_error = styledLabel(QString(), 14, QFont::Normal, AppColors::error, failed);
+    m_error->setObjectName(QStringLiteral("tenant_billing_error"));
+    m_error->setAlignment(Qt::AlignCenter);
+    failedColumn->addWidget(m_error);
+    m_retry = new ErrorBox(QString(), ErrorBox::Retry::offered, failed);
+    m_retry->setObjectName(QStringLiteral("tenant_billing_retry"));
+    connect(m_retry, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    failedColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    failedColumn->addStretch(1);
+    m_body->addWidget(failed);
+
+    auto* empty = new QWidget(m_body);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->setSpacing(12);
+    emptyColumn->addStretch(1);
+    auto* icon = new QLabel(empty);
+    icon->setPixmap(IconFont::icon(QStringLiteral("receipt_long"), AppColors::secondaryText, 48).pixmap(48, 48));
+    icon->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(icon);
+    QLabel* title = styledLabel(QStringLiteral("No subscription assigned yet"), 17, QFont::Bold, AppColors::mainText, empty);
+    title->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(title);
+    QLabel* hint = styledLabel(QStringLiteral("This tenant has no billing plan set up. Assign a plan to start tracking "
+                                              "subscription status and payments."),
+                               13, QFont::Normal, AppColors::secondaryText, empty);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setMaximumWidth(420);
+    emptyColumn->addWidget(hint, 0, Qt::AlignHCenter);
+    auto* assign = new QPushButton(literalButtonText(QStringLiteral("Assign Plan")), empty);
+    assign->setObjectName(QStringLiteral("tenant_billing_assign_plan_button"));
+    AppTheme::setKind(assign, Kind::filled);
+    connect(assign, &QPushButton::clicked, this, [this] { detach(changePlan()); });
+    emptyColumn->addWidget(assign, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(1);
+    m_body->addWidget(empty);
+
+    m_scrollArea = new QScrollArea(m_body);
+    m_scrollArea->setObjectName(QStringLiteral("tenant_billing_list"));
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    m_body->addWidget(m_scrollArea);
+
+    // The desktop's pull-down refresh, offered where the cards are shown.
+    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
+    connect(refresh, &QShortcut::activated, this, [this] {
+        if (m_body->currentIndex() == billingShown)
+            detach(load());
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_body);
+    m_body->setCurrentIndex(billingLoading);
+}
+
+void TenantBillingTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    detach(load());
+}
+
+QCoro::Task<> TenantBillingTab::load()
+{
+    const quint64 request = m_load.begin();
+    // The full load's history is the latest asked for, until a page change asks again.
+    const quint64 historyRequest = m_historyRequests.begin();
+    const int offset = m_offset;
+    QCoro::Task<BillingFound> found = fetchBilling(&m_services.platformApiClient(), m_tenantId, offset, this);
+    const auto apply = [this, historyRequest, offset](BillingFound billing) {
+        m_subscription = std::move(billing.subscription);
+        if (!m_subscription) {
+            m_history.clear();
+            m_total = 0;
+        } else if (m_historyRequests.isLatest(historyRequest)) {
+            m_history = std::move(billing.history.items);
+            m_total = billing.history.total;
+            m_shownOffset = offset;
+        }
+    };
+    co_await m_load.settle(request, std::move(found), apply);
+}
+
+QCoro::Task<> TenantBillingTab::changePage(int offset)
+{
+    QPointer<TenantBillingTab> self(this);
+    m_offset = offset;
+    rebuildContent();
+    const quint64 request = m_historyRequests.begin();
+    ListWithTotal<SubscriptionPayment> page;
+    try {
+        PlatformApi api(m_services.platformApiClient());
+        page = co_await api.listBillingHistory(m_tenantId, offset);
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self) && m_historyRequests.isLatest(request)) {
+            m_offset = m_shownOffset;
+            rebuildContent();
+            showMessageBar(error.message());
+        }
+        co_return;
+    } catch (...) {
+        // The rows shown stay under their own pager; the failure goes on to the error hooks.
+        if (Navigator::stillOpen(self) && m_historyRequests.isLatest(request)) {
+            m_offset = m_shownOffset;
+            rebuildContent();
+        }
+        throw;
+    }
+    if (!Navigator::stillOpen(self) || !m_historyRequests.isLatest(request))
+        co_return;
+    m_history = std::move(page.items);
+    m_total = page.total;
+    m_shownOffset = offset;
+    rebuildContent();
+}
+
+QCoro::Task<> TenantBillingTab::changePlan()
+{
+    QPointer<TenantBillingTab> self(this);
+    std::vector<SubscriptionPlan> plans;
+    try {
+        PlatformApi api(m_services.platformApiClient());
+        plans = co_await api.listPlans();
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar(error.message());
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    const std::optional<QString> currentPlanId =
+        m_subscription ? std::optional<QString>(m_subscription->planId) : std::nullopt;
+    auto* dialog = new ChangePlanDialog(this, std::move(plans), currentPlanId);
+    const std::optional<PlanChange> change = co_await askForm(dialog);
+    if (!change || !Navigator::stillOpen(self))
+        co_return;
+    PlatformApi api(m_services.platformApiClient());
+    QCoro::Task<> write = api.setTenantSubscriptionPlan(m_tenantId, change->planId, change->periodStart);
+    const Reload firstPage = [self]() -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        self->m_offset = 0;
+        co_await self->load();
+    };
+    co_await applyChange(this, std::move(write), firstPage, QStringLiteral("Plan updated"));
+}
+
+QCoro::Task<> TenantBillingTab::recordPayment()
+{
+    QPointer<TenantBillingTab> self(this);
+    const auto ask = [this](std::optional<SubscriptionPaymentDraft> kept) {
+        return askSubscriptionPayment(this, std::move(kept));
+    };
+    const std::optional<SubscriptionPaymentDraft> draft = co_await askPending(this, m_payment, ask);
+    if (!draft)
+        co_return;
+    std::optional<PendingSend> sending = m_payment.send(*draft);
+    if (!sending)
+        co_return;
+    RecordSubscriptionPaymentResult result;
+    try {
+        PlatformApi api(m_services.platformApiClient());
+        result = co_await api.recordSubscriptionPayment(m_tenantId, *draft, sending->key());
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar(error.message());
+        co_return;
+    }
+    sending->succeeded();
+    if (!Navigator::stillOpen(self))
+        co_return;
+    m_offset = 0;
+    const Reload reload = [self]() -> QCoro::Task<> {
+        if (self)
+            co_await self->load();
+    };
+    co_await reportThenReload(result.duplicate ? QStringLiteral("Payment already recorded (duplicate ignored)")
+                                               : QStringLiteral("Payment recorded"),
+                              reload);
+}
+
+void TenantBillingTab::applyState()
+{
+    if (m_load.isLoading()) {
+        m_body->setCurrentIndex(billingLoading);
+    } else if (m_load.errorText()) {
+        // A refusal reads as the message alone; a reply that could not be read offers another try.
+        const bool retry = m_load.retryMayHelp();
+        m_error->setText(*m_load.errorText());
+        m_error->setVisible(!retry);
+        m_retry->setMessage(*m_load.errorText());
+        m_retry->setVisible(retry);
+        m_body->setCurrentIndex(billingFailed);
+    } else if (!m_subscription) {
+        m_body->setCurrentIndex(billingEmpty);
+    } else {
+        rebuildContent();
+        m_body->setCurrentIndex(billingShown);
+    }
+}
+
+void TenantBillingTab::rebuildContent()
+{
+    if (!m_subscription)
+        return;
+    QScrollBar* bar = m_scrollArea->verticalScrollBar();
+    const int scroll = bar->value();
+    // The old content may hold the button whose click runs this, so it goes once the click is done.
+    if (QWidget* old = m_scrollArea->takeWidget())
+        old->deleteLater();
+
+    m_content = new QWidget;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(16);
+    column->addWidget(subscriptionCard(*m_subscription));
+    column->addWidget(historySection());
+    column->addStretch(1);
+    m_scrollArea->setWidget(m_content);
+    // The page keeps its place across a reload.
+    QTimer::singleShot(0, bar, [bar, scroll] { bar->setValue(scroll); });
+}
+
+QWidget* TenantBillingTab::subscriptionCard(const TenantSubscription& subscription)
+{
+    auto* card = new CardFrame(m_content);
+    card->setObjectName(QStringLiteral("tenant_billing_subscription_card"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 18, 20, 18);
+    column->setSpacing(10);
+
+    auto* heading = new QHBoxLayout;
+    QLabel* name = styledLabel(subscription.planName, 20, QFont::Bold, AppColors::mainText, card);
+    name->setObjectName(QStringLiteral("tenant_billing_plan_name"));
+    heading->addWidget(name, 1);
+    heading->addWidget(statusPill(subscription.status, subscriptionStatusColor(subscription.status),
+                                  QStringLiteral("tenant_billing_status_badge"), card),
+                       0, Qt::AlignTop);
+    auto* refresh = new QToolButton(card);
+    refresh->setObjectName(QStringLiteral("tenant_billing_refresh"));
+    refresh->setIcon(IconFont::icon(QStringLiteral("refresh"), AppColors::secondaryText, 20));
+    refresh->setToolTip(QStringLiteral("Refresh"));
+    refresh->setAccessibleName(QStringLiteral("Refresh"));
+    refresh->setAutoRaise(true);
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
+    heading->addWidget(refresh, 0, Qt::AlignTop);
+    column->addLayout(heading);
+
+    QLabel* price = styledLabel(subscription.planCode + QStringLiteral(" · ") + subscription.planPrice.toPlainString() +
+                                    QStringLiteral("/period"),
+                                13, QFont::Normal, AppColors::secondaryText, card);
+    price->setObjectName(QStringLiteral("tenant_billing_plan_price"));
+    column->addWidget(price);
+
+    column->addWidget(billingRow(QStringLiteral("Current period"),
+                                 periodText(subscription.currentPeriodStart, subscription.currentPeriodEnd),
+                                 QStringLiteral("tenant_billing_period"), card));
+    column->addWidget(billingRow(QStringLiteral("Grace period"),
+                                 QString::number(subscription.effectiveGracePeriodDays) + QStringLiteral(" days"),
+                                 QStringLiteral("tenant_billing_grace"), card));
+    if (subscription.pastDueSince)
+        column->addWidget(billingRow(QStringLiteral("Past due since"), localDate(*subscription.pastDueSince),
+                                     QStringLiteral("tenant_billing_past_due"), card));
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(12);
+    auto* change = new QPushButton(literalButtonText(QStringLiteral("Change Plan")), card);
+    change->setObjectName(QStringLiteral("tenant_billing_change_plan_button"));
+    AppTheme::setKind(change, Kind::outlined);
+    change->setIcon(IconFont::icon(QStringLiteral("swap_horiz"), AppColors::primary, 18));
+    connect(change, &QPushButton::clicked, this, [this] { detach(changePlan()); });
+    auto* record = new QPushButton(literalButtonText(QStringLiteral("Record Payment")), card);
+    record->setObjectName(QStringLiteral("tenant_billing_record_payment_button"));
+    AppTheme::setKind(record, Kind::filled);
+    record->setIcon(IconFont::icon(QStringLiteral("payment"), AppColors::onPrimary, 18));
+    connect(record, &QPushButton::clicked, this, [this] { detach(recordPayment()); });
+    disableWhileInFlight(record, m_payment);
+    actions->addWidget(change);
+    actions->addWidget(record);
+    actions->addStretch(1);
+    column->addSpacing(4);
+    column->addLayout(actions);
+    return card;
+}
+
+QWidget* TenantBillingTab::historySection()
+{
+    auto* card = new CardFrame(m_content);
+    card->setObjectName(QStringLiteral("tenant_billing_history_card"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 18, 20, 18);
+    column->setSpacing(10);
+    column->addWidget(styledLabel(QStringLiteral("Billing History"), 16, QFont::Bold, AppColors::mainText, card));
+
+    auto* list = new QWidget(card);
+    list->setObjectName(QStringLiteral("tenant_billing_payments_list"));
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    if (m_history.empty()) {
+        rows->addWidget(styledLabel(QStringLiteral("No payments recorded yet"), 13, QFont::Normal,
+                                    AppColors::secondaryText, list));
+    }
+    for (std::size_t i = 0; i < m_history.size(); ++i) {
+        if (i > 0)
+            rows->addWidget(thinDivider(list));
+        rows->addWidget(paymentRow(m_history[i], list));
+    }
+    column->addWidget(list);
+
+    if (m_total > pageSize) {
+        auto* pager = new QHBoxLayout;
+        // The rows on show, even while another page is on its way.
+        QLabel* position = styledLabel(billingPagerText(m_shownOffset, int(m_history.size()), m_total), 13,
+                                       QFont::Normal, AppColors::secondaryText, card);
+        position->setObjectName(QStringLiteral("tenant_billing_history_position"));
+        pager->addStretch(1);
+        pager->addWidget(position);
+        const auto pageButton = [&](const char* icon, const char* label, const char* key, bool enabled, int target) {
+            auto* button = new QToolButton(card);
+            button->setObjectName(QString::fromLatin1(key));
+            button->setIcon(IconFont::icon(QString::fromLatin1(icon), AppColors::mainText, 20));
+            button->setToolTip(QString::fromLatin1(label));
+            button->setAccessibleName(QString::fromLatin1(label));
+            button->setAutoRaise(true);
+            button->setEnabled(enabled);
+            connect(button, &QToolButton::clicked, this, [this, target] { detach(changePage(target)); });
+            pager->addWidget(button);
+        };
+        pageButton("chevron_left", "Previous page", "tenant_billing_history_prev", m_offset > 0,
+                   std::max(0, m_offset - pageSize));
+        pageButton("chevron_right", "Next page", "tenant_billing_history_next", m_offset + pageSize < m_total,
+                   m_offset + pageSize);
+        column->addLayout(pager);
+    }
+    return card;
+}
+
+QWidget* TenantBillingTab::paymentRow(const SubscriptionPayment& payment, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("tenant_billing_payment_item_") + payment.id);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 4, 0, 4);
+    line->setSpacing(12);
+    auto* dates = new QVBoxLayout;
+    dates->setSpacing(2);
+    QLabel* paid = styledLabel(localDate(payment.paidAt), 14, QFont::DemiBold, AppColors::mainText, row);
+    paid->setObjectName(QStringLiteral("tenant_billing_payment_date"));
+    QLabel* period = styledLabel(periodText(payment.periodStart, payment.periodEnd), 12, QFont::Normal,
+                                 AppColors::secondaryText, row);
+    period->setObjectName(QStringLiteral("tenant_billing_payment_period"));
+    dates->addWidget(paid);
+    dates->addWidget(period);
+    line->addLayout(dates, 3);
+    QLabel* method = styledLabel(payment.method, 13, QFont::Normal, AppColors::secondaryText, row);
+    method->setObjectName(QStringLiteral("tenant_billing_payment_method"));
+    line->addWidget(method, 1);
+    QLabel* amount = styledLabel(payment.amount.toPlainString(), 14, QFont::Bold, AppColors::mainText, row);
+    amount->setObjectName(QStringLiteral("tenant_billing_payment_amount"));
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(amount, 1);
+    return row;
+}
+
+}  // namespace trovel

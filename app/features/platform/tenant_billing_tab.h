@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/async/latest_request.h"
+#include "core/session/pending_writes.h"
+#include "core/ui/latest_load.h"
+#include "features/platform/platform_billing_records.h"
+#include "features/platform/platform_requests.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace trovel {
+
+class AppServices;
+class ErrorBox;
+
+// The Billing tab of a tenant: the subscription (plan, status, period, grace period, past-due
+// date) with "Change Plan" and "Record Payment", and the billing history 20 payments a page.
+// It loads when first shown and on F5; after a plan change or a payment it goes back to the
+// first page. A payment is sent once: after a failure the dialog opens filled with the kept
+// draft, which an unchanged retry sends under the same key. Only the reply to the latest
+// history request is shown, and a failed page change leaves the page shown and its pager.
+class TenantBillingTab : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int pageSize = 20;
+
+    TenantBillingTab(AppServices& services, QString tenantId, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_load.isLoading(); }
+    const std::optional<TenantSubscription>& subscription() const { return m_subscription; }
+    int historyOffset() const { return m_offset; }
+
+    QCoro::Task<> load();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QCoro::Task<> changePage(int offset);
+    QCoro::Task<> changePlan();
+    QCoro::Task<> recordPayment();
+    void applyState();
+    void rebuildContent();
+    QWidget* subscriptionCard(const TenantSubscription& subscription);
+    QWidget* historySection();
+    QWidget* paymentRow(const SubscriptionPayment& payment, QWidget* parent);
+
+    AppServices& m_services;
+    QString m_tenantId;
+    std::optional<TenantSubscription> m_subscription;
+    std::vector<SubscriptionPayment> m_history;
+    std::int64_t m_total = 0;
+    int m_offset = 0;       // the page asked for
+    int m_shownOffset = 0;  // the page whose rows are shown
+    LatestLoad m_load;
+    LatestRequest m_historyRequests;
+    PendingWrite<SubscriptionPaymentDraft> m_payment;
+    bool m_loaded = false;
+    int m_scroll = 0;
+
+    QStackedWidget* m_body;
+    QLabel* m_error;
+    ErrorBox* m_retry;
+    QScrollArea* m_scrollArea;
+    QWidget* m_content = nullptr;
+};
+
+// "41-45 of 45" for the page from offset holding rows of total.
+QString billingPagerText(int offset, int rows, std::int64_t total);
+
+}  // namespace trovel

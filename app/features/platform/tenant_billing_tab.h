@@ -68,7 +68,6 @@ private:
     LatestRequest m_historyRequests;
     PendingWrite<SubscriptionPaymentDraft> m_payment;
     bool m_loaded = false;
-    int m_scroll = 0;
 
     QStackedWidget* m_body;
     QLabel* m_error;

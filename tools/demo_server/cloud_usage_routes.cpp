@@ -9,7 +9,7 @@ namespace trovel::demo {
 
 namespace {
 
-Json optionalNumber(const std::optional<double>& value)
+Json usageNumberOrNull(const std::optional<double>& value)
 {
     return value ? Json(*value) : Json(nullptr);
 }
@@ -20,9 +20,9 @@ Json usageMetricJson(const DemoUsageMetric& metric)
             {"metric_key", metric.metricKey.toStdString()},
             {"label", metric.label.toStdString()},
             {"used_value", metric.usedValue},
-            {"limit_value", optionalNumber(metric.limitValue)},
+            {"limit_value", usageNumberOrNull(metric.limitValue)},
             {"unit", metric.unit.toStdString()},
-            {"pct_used", optionalNumber(usagePercent(metric))},
+            {"pct_used", usageNumberOrNull(usagePercent(metric))},
             {"limit_is_live", metric.limitIsLive},
             {"captured_at", isoUtc(metric.capturedAt)}};
 }

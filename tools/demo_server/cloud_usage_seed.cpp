@@ -4,7 +4,7 @@ namespace trovel::demo {
 
 namespace {
 
-constexpr double gigabyte = 1024.0 * 1024.0 * 1024.0;
+constexpr double usageGigabyte = 1024.0 * 1024.0 * 1024.0;
 
 }  // namespace
 
@@ -19,14 +19,14 @@ std::vector<DemoUsageMetric> seededCloudUsage(const QDateTime& now)
 {
     const QDateTime polled = now.addSecs(-25 * 60);
     return {
-        {"gcp", "storage_bytes", "Cloud Storage", 1.5 * gigabyte, 5 * gigabyte, "bytes", false, polled},
+        {"gcp", "storage_bytes", "Cloud Storage", 1.5 * usageGigabyte, 5 * usageGigabyte, "bytes", false, polled},
         {"gcp", "run_seconds", "Cloud Run vCPU time", 162000, 180000, "seconds", false, polled},
         {"gcp", "requests", "Cloud Run requests", 1843210, 2000000, "requests", false, polled},
-        {"cloudflare", "r2_bytes", "R2 storage", 734003200, 10 * gigabyte, "bytes", true, polled},
+        {"cloudflare", "r2_bytes", "R2 storage", 734003200, 10 * usageGigabyte, "bytes", true, polled},
         {"cloudflare", "worker_requests", "Worker requests", 48213.5, std::nullopt, "requests", true, polled},
-        {"aiven", "db_bytes", "Database size", 4.6 * gigabyte, 5 * gigabyte, "bytes", true, polled},
+        {"aiven", "db_bytes", "Database size", 4.6 * usageGigabyte, 5 * usageGigabyte, "bytes", true, polled},
         {"aiven", "connections", "Open connections", 12, 20, "connections", true, polled},
-        {"backblaze", "backup_bytes", "Backups", 2 * gigabyte, std::nullopt, "bytes", false, polled},
+        {"backblaze", "backup_bytes", "Backups", 2 * usageGigabyte, std::nullopt, "bytes", false, polled},
     };
 }
 

@@ -13,7 +13,7 @@ namespace trovel::demo {
 
 namespace {
 
-Json planJson(const DemoPlan& plan)
+Json catalogPlanJson(const DemoPlan& plan)
 {
     return {{"id", plan.id.toStdString()},
             {"code", plan.code.toStdString()},
@@ -34,7 +34,7 @@ QString requirePlanText(const Json& body, const char* key)
 }
 
 // A price is plain decimal text of no sign, kept as sent.
-QString requirePrice(const Json& body)
+QString requirePlanPrice(const Json& body)
 {
     static const QRegularExpression plain(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
     const QString price = requireText(body, "price");
@@ -52,12 +52,12 @@ int requireGraceDays(const Json& body)
     return int(found->get<qint64>());
 }
 
-JsonReply createPlan(DemoData& data, const Json& body)
+JsonReply addCatalogPlan(DemoData& data, const Json& body)
 {
     DemoPlan plan;
     plan.code = requirePlanText(body, "code");
     plan.name = requirePlanText(body, "name");
-    plan.price = requirePrice(body);
+    plan.price = requirePlanPrice(body);
     plan.gracePeriodDays = requireGraceDays(body);
     for (const DemoPlan& other : data.plans) {
         if (other.code.compare(plan.code, Qt::CaseInsensitive) == 0)
@@ -77,12 +77,12 @@ void addPlatformPlanRoutes(QHttpServer& server, DemoState& state)
         requireConsoleAdmin(state, request);
         Json plans = Json::array();
         for (const DemoPlan& plan : state.data.plans)
-            plans.push_back(planJson(plan));
+            plans.push_back(catalogPlanJson(plan));
         return JsonReply{{{"plans", std::move(plans)}}};
     });
     addRoute(server, Method::Post, "/api/v1/platform/plans", [&state](const QHttpServerRequest& request) {
         requireConsoleAdmin(state, request);
-        return createPlan(state.data, requestObject(request));
+        return addCatalogPlan(state.data, requestObject(request));
     });
     addRoute<QString>(server, Method::Put, "/api/v1/platform/plans/<arg>",
                       [&state](const QString& id, const QHttpServerRequest& request) {
@@ -93,11 +93,11 @@ void addPlatformPlanRoutes(QHttpServer& server, DemoState& state)
                           const Json body = requestObject(request);
                           DemoPlan changed = *plan;
                           changed.name = requirePlanText(body, "name");
-                          changed.price = requirePrice(body);
+                          changed.price = requirePlanPrice(body);
                           changed.gracePeriodDays = requireGraceDays(body);
                           changed.active = requireFlag(body, "active");
                           *plan = std::move(changed);
-                          return JsonReply{planJson(*plan)};
+                          return JsonReply{catalogPlanJson(*plan)};
                       });
 }
 

@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/ids/uuid.h"
+#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
@@ -29,6 +30,8 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace trovel {
 
@@ -195,15 +198,21 @@ QCoro::Task<> CloudUsageScreen::refreshNow()
     const BusyFlagScope refreshing(this, m_refreshing, [this] { applyState(); });
     // One key per press: the HTTP layer's own resend of this request repeats it.
     const QString key = newUuidV4();
+    std::exception_ptr unreadable;
     try {
         co_await PlatformApi(m_services.platformApiClient()).refreshCloudUsage(key);
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar(QStringLiteral("Refresh failed: ") + error.message());
         co_return;
+    } catch (const ReadError&) {
+        // The server polled; only its count, which is not shown, could not be read.
+        unreadable = std::current_exception();
     }
     if (Navigator::stillOpen(self))
         co_await load();
+    if (unreadable)
+        std::rethrow_exception(unreadable);
 }
 
 QWidget* CloudUsageScreen::providerCard(const QString& code, const QString& title, const QString& note)

@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
@@ -28,6 +29,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace trovel {
 
@@ -142,16 +145,22 @@ QCoro::Task<> SubscriptionPlansScreen::addPlan()
     std::optional<PendingSend> sending = m_create.send(*plan);
     if (!sending)
         co_return;
+    std::exception_ptr unreadable;
     try {
         co_await PlatformApi(m_services.platformApiClient()).createPlan(*plan, sending->key());
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar(error.message());
         co_return;
+    } catch (const ReadError&) {
+        // The server made the plan; only its id, which is not used here, could not be read.
+        unreadable = std::current_exception();
     }
     sending->succeeded();
     if (Navigator::stillOpen(self))
         co_await reportThenReload(plan->name + QStringLiteral(" added"), [this] { return load(); });
+    if (unreadable)
+        std::rethrow_exception(unreadable);
 }
 
 QCoro::Task<> SubscriptionPlansScreen::editPlan(SubscriptionPlan plan)

@@ -21,13 +21,16 @@ DemoShop* shopOfDevice(DemoData& data, const QString& deviceUuid)
 JsonReply branding(DemoState& state, const QHttpServerRequest& request)
 {
     const DemoShop* shop = shopOfDevice(state.data, queryText(request, "device_uuid"));
-    const Branding& branding = shop ? shop->tenant.branding : state.data.defaultBranding;
+    const Branding& platform = state.data.defaultBranding;
+    const Branding& branding = shop ? shop->tenant.branding : platform;
     const QString whitelabelName = shop ? shop->tenant.appDisplayName : QString();
-    const QString color = shop ? shop->tenant.primaryColor : QString();
+    // What the shop has not set of its own comes from the platform's default.
+    const QString logo = shop && !shop->tenant.logoUrl.isEmpty() ? shop->tenant.logoUrl : platform.logoUrl;
+    const QString color = shop && !shop->tenant.primaryColor.isEmpty() ? shop->tenant.primaryColor : platform.primaryColor;
     return {{{"app_name", (whitelabelName.isEmpty() ? branding.appName : whitelabelName).toStdString()},
              {"app_tagline", branding.appTagline.toStdString()},
-             {"logo_url", textOrNull(shop ? shop->tenant.logoUrl : QString())},
-             {"primary_color", color.isEmpty() ? "#0D9488" : color.toStdString()}}};
+             {"logo_url", textOrNull(logo)},
+             {"primary_color", textOrNull(color)}}};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books_data.h"
+#include "cloud_usage_data.h"
 #include "demo_stock.h"
 #include "goods_in_data.h"
 #include "demo_stock_count.h"
@@ -17,10 +18,13 @@
 
 namespace trovel::demo {
 
-// The application name and tagline a device shows.
+// The application name and tagline a device shows, with the logo address and primary colour
+// (each empty when none).
 struct Branding {
     QString appName;
     QString appTagline;
+    QString logoUrl{};
+    QString primaryColor{};
 };
 
 // A client shop as the console sees it. Each optional text is empty when none; the whitelabel
@@ -384,6 +388,8 @@ struct DemoShop {
 struct DemoData {
     Branding defaultBranding;
     std::vector<DemoPlan> plans;
+    std::vector<DemoUsageMetric> cloudUsage;
+    std::vector<DemoUsageAlert> usageAlerts;
     std::vector<DemoShop> shops;
     std::vector<DemoAdmin> admins;
     std::vector<DemoAuditEvent> platformAuditLog;

@@ -166,8 +166,10 @@ DemoData seededDemoData()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     DemoData data;
-    data.defaultBranding = {"Trovel", "Animal Feed Retail & Wholesale POS"};
+    data.defaultBranding = {"Trovel", "Animal Feed Retail & Wholesale POS", "", "#0D9488"};
     data.plans = seededPlans();
+    data.cloudUsage = seededCloudUsage(now);
+    data.usageAlerts = seededUsageAlerts(now);
     data.shops.push_back(sriMuruganFeeds(now));
     for (DemoShop& shop : seededTenants(now))
         data.shops.push_back(std::move(shop));

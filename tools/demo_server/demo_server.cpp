@@ -20,6 +20,9 @@ DemoServer::DemoServer() : m_http(std::make_unique<QHttpServer>())
     addPlatformBillingRoutes(*m_http, m_state);
     addPlatformLogRoutes(*m_http, m_state);
     addPlatformTenantRoutes(*m_http, m_state);
+    addPlatformPlanRoutes(*m_http, m_state);
+    addPlatformSettingsRoutes(*m_http, m_state);
+    addCloudUsageRoutes(*m_http, m_state);
     addPosRoutes(*m_http, m_state);
     addCustomerRoutes(*m_http, m_state);
     addReturnRoutes(*m_http, m_state);

@@ -21,13 +21,19 @@ void SwitchButton::nextCheckState()
         QAbstractButton::nextCheckState();
 }
 
-void paintSwitch(QPainter& painter, const QRectF& box, bool on)
+void SwitchButton::setOnColor(const QColor& color)
+{
+    m_onColor = color;
+    update();
+}
+
+void paintSwitch(QPainter& painter, const QRectF& box, bool on, const QColor& onColor)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track = box.adjusted(1, 3, -1, -3);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(on ? AppColors::primary : AppColors::border);
+    painter.setBrush(on ? (onColor.isValid() ? onColor : AppColors::primary) : AppColors::border);
     painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const qreal knob = box.height() - 4.0;
     const qreal x = on ? box.right() - knob - 2 : box.left() + 2;
@@ -40,7 +46,7 @@ void paintSwitch(QPainter& painter, const QRectF& box, bool on)
 void SwitchButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintSwitch(painter, QRectF(rect()), isChecked());
+    paintSwitch(painter, QRectF(rect()), isChecked(), m_onColor);
     if (hasFocus())
         paintFocusRing(painter, QRectF(rect()), height() / 2.0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 
 class QPainter;
 class QRectF;
@@ -19,6 +20,8 @@ public:
     explicit SwitchButton(QWidget* parent = nullptr, OnClick onClick = OnClick::asksOwner);
 
     QSize sizeHint() const override { return {44, 24}; }
+    // The track's colour while on; teal unless set.
+    void setOnColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,9 +29,10 @@ protected:
 
 private:
     OnClick m_onClick;
+    QColor m_onColor;
 };
 
 // The switch's track and knob in box, for lists that paint their rows themselves.
-void paintSwitch(QPainter& painter, const QRectF& box, bool on);
+void paintSwitch(QPainter& painter, const QRectF& box, bool on, const QColor& onColor = QColor());
 
 }  // namespace trovel

@@ -59,6 +59,7 @@ struct SubscriptionPlan {
     bool active = false;
 
     static SubscriptionPlan fromJson(const Json& object);
+    bool operator==(const SubscriptionPlan&) const = default;
 };
 
 }  // namespace trovel

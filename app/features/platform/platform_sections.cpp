@@ -1,9 +1,11 @@
 #include "features/platform/platform_sections.h"
 
 #include "core/widgets/box_decoration.h"
-#include "core/widgets/interim_screen.h"
+#include "features/platform/cloud_usage_screen.h"
 #include "features/platform/platform_audit_log_screen.h"
 #include "features/platform/platform_error_log_screen.h"
+#include "features/platform/platform_settings_screen.h"
+#include "features/platform/subscription_plans_screen.h"
 #include "features/platform/tenant_list_screen.h"
 #include "root/app_services.h"
 
@@ -37,7 +39,7 @@ std::vector<ShellTab> platformSections(AppServices& services)
         const QString label = QString::fromLatin1(look.label);
         // The font has one form of each glyph; the layouts tell a selected one by its colour.
         const QString icon = QString::fromLatin1(look.icon);
-        sections.push_back({[label] { return new InterimScreen(label); }, icon, icon, label,
+        sections.push_back({nullptr, icon, icon, label,
                             QColor::fromRgba(look.accent),
                             diagonalGradient(QColor::fromRgba(look.gradientFrom), QColor::fromRgba(look.gradientTo)),
                             label});
@@ -45,6 +47,9 @@ std::vector<ShellTab> platformSections(AppServices& services)
     sections[PlatformSection::tenants].screen = [&services] { return new TenantListScreen(services); };
     sections[PlatformSection::auditLog].screen = [&services] { return new PlatformAuditLogScreen(services); };
     sections[PlatformSection::errorLog].screen = [&services] { return new PlatformErrorLogScreen(services); };
+    sections[PlatformSection::plans].screen = [&services] { return new SubscriptionPlansScreen(services); };
+    sections[PlatformSection::cloudUsage].screen = [&services] { return new CloudUsageScreen(services); };
+    sections[PlatformSection::settings].screen = [&services] { return new PlatformSettingsScreen(services); };
     return sections;
 }
 

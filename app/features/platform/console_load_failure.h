@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace trovel {
+
+class ErrorBox;
+
+// A console section's failed load, centred: a refusal as its message in rose alone, a reply
+// that could not be read with "Retry", as a second try may read it.
+class ConsoleLoadFailure : public QWidget {
+    Q_OBJECT
+public:
+    // key names the message label; the retry box is key + "_retry".
+    ConsoleLoadFailure(const QString& key, QWidget* parent = nullptr);
+
+    void showFailure(const QString& message, bool retryMayHelp);
+
+Q_SIGNALS:
+    void retryClicked();
+
+private:
+    QLabel* m_message;
+    ErrorBox* m_retry;
+};
+
+}  // namespace trovel

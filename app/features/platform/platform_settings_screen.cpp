@@ -1,0 +1,195 @@
+#include "features/platform/platform_settings_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/layout/responsive_context.h"
+#include "core/services/branding_provider.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/busy_flag_scope.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/error_box.h"
+#include "core/widgets/labelled_field.h"
+#include "core/widgets/section_card.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "features/platform/branding_preview.h"
+#include "features/platform/platform_api.h"
+#include "features/platform/platform_api_client.h"
+#include "root/app_services.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace trovel {
+
+namespace {
+
+enum SettingsPage { settingsLoadingPage, settingsFormPage };
+
+constexpr int settingsWidthLimit = 1200;
+constexpr int formShare = 3;
+constexpr int previewShare = 2;
+
+}  // namespace
+
+PlatformSettingsScreen::PlatformSettingsScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_load(this, [this] { applyState(); })
+{
+    AppTheme::fillBackground(this);
+    m_pages = new QStackedWidget(this);
+    m_pages->insertWidget(settingsLoadingPage, new CenteredSpinner(m_pages));
+
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setObjectName(QStringLiteral("platform_settings_page"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    m_pageMargins = new QHBoxLayout(holder);
+    auto* column = new QWidget(holder);
+    column->setMaximumWidth(settingsWidthLimit);
+    m_pageMargins->addWidget(column);
+    m_cards = new QBoxLayout(QBoxLayout::LeftToRight, column);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(16);
+
+    auto* form = new SectionCard(QStringLiteral("palette"), QStringLiteral("Platform Default Branding"),
+                                 QStringLiteral("Shown wherever a tenant has not set their own whitelabel override — "
+                                                "including the login screen, which by definition has no tenant context yet."),
+                                 column);
+    m_appName = addField(form, form->body(), QStringLiteral("App Name"), QStringLiteral("badge"),
+                         QStringLiteral("platform_settings_app_name_field"));
+    m_appNameMessage = styledLabel(QString(), 12, QFont::Normal, AppColors::error, form);
+    m_appNameMessage->setObjectName(QStringLiteral("platform_settings_app_name_message"));
+    m_appNameMessage->hide();
+    form->body()->addWidget(m_appNameMessage);
+    m_tagline = addField(form, form->body(), QStringLiteral("Tagline"), QStringLiteral("short_text"),
+                         QStringLiteral("platform_settings_tagline_field"));
+    m_logoUrl = addField(form, form->body(), QStringLiteral("Logo URL (optional)"), QStringLiteral("image"),
+                         QStringLiteral("platform_settings_logo_field"));
+    m_colour = addField(form, form->body(), QStringLiteral("Primary Color (#RRGGBB, optional)"),
+                        QStringLiteral("color_lens"), QStringLiteral("platform_settings_color_field"));
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, form);
+    m_error->setObjectName(QStringLiteral("platform_settings_error"));
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    form->body()->addWidget(m_error);
+    m_saveButton = new QPushButton(QStringLiteral("Save Changes"), form);
+    m_saveButton->setObjectName(QStringLiteral("platform_settings_save_button"));
+    AppTheme::setKind(m_saveButton, Kind::filled);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { detach(save()); });
+    form->body()->addWidget(m_saveButton);
+    form->body()->addStretch(1);
+    m_cards->addWidget(form, formShare);
+
+    auto* previewCard = new SectionCard(QStringLiteral("visibility"), QStringLiteral("Live Preview"),
+                                        QStringLiteral("How the login screen looks with these values."), column);
+    m_preview = new BrandingPreview(previewCard);
+    previewCard->body()->addWidget(m_preview, 1);
+    m_cards->addWidget(previewCard, previewShare);
+    scroll->setWidget(holder);
+    m_pages->insertWidget(settingsFormPage, scroll);
+
+    for (QLineEdit* field : {m_appName, m_tagline, m_colour})
+        connect(field, &QLineEdit::textChanged, this, &PlatformSettingsScreen::showPreview);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+
+    applyWidth();
+    applyState();
+    detach(load());
+}
+
+QLineEdit* PlatformSettingsScreen::addField(QWidget* card, QBoxLayout* into, const QString& label, const QString& icon,
+                                            const QString& key)
+{
+    auto* field = new LabelledField(label, icon, card);
+    field->edit()->setObjectName(key);
+    into->addWidget(field);
+    return field->edit();
+}
+
+QCoro::Task<> PlatformSettingsScreen::load()
+{
+    m_saveError.reset();
+    co_await m_load.load(PlatformApi(m_services.platformApiClient()).getPlatformSettings(),
+                         [this](PlatformSettings settings) { fill(settings); });
+}
+
+void PlatformSettingsScreen::fill(const PlatformSettings& settings)
+{
+    m_appName->setText(settings.appName);
+    m_tagline->setText(settings.appTagline);
+    m_logoUrl->setText(settings.logoUrl.value_or(QString()));
+    m_colour->setText(settings.primaryColor.value_or(QString()));
+    m_loaded = true;
+}
+
+QCoro::Task<> PlatformSettingsScreen::save()
+{
+    if (m_saving || !m_loaded)
+        co_return;
+    const bool named = !m_appName->text().trimmed().isEmpty();
+    m_appNameMessage->setText(named ? QString() : QStringLiteral("Required"));
+    m_appNameMessage->setVisible(!named);
+    if (!named)
+        co_return;
+    QPointer<PlatformSettingsScreen> self(this);
+    m_saveError.reset();
+    const BusyFlagScope saving(this, m_saving, [this] { applyState(); });
+    try {
+        co_await PlatformApi(m_services.platformApiClient())
+            .updatePlatformSettings(m_appName->text().trimmed(), m_tagline->text().trimmed(),
+                                    m_logoUrl->text().trimmed(), m_colour->text().trimmed());
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            m_saveError = error.message();
+        co_return;
+    }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    co_await m_services.brandingProvider().refresh();
+    if (Navigator::stillOpen(self))
+        showMessageBar(QStringLiteral("Platform default branding updated"));
+}
+
+void PlatformSettingsScreen::showPreview()
+{
+    m_preview->showBranding(m_appName->text(), m_tagline->text(), m_colour->text());
+}
+
+void PlatformSettingsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+void PlatformSettingsScreen::applyWidth()
+{
+    const ResponsiveContext context(this);
+    const int margin = context.responsive(24, 16);
+    m_pageMargins->setContentsMargins(margin, margin, margin, margin);
+    m_cards->setDirection(context.isDesktop() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void PlatformSettingsScreen::applyState()
+{
+    m_pages->setCurrentIndex(m_load.isLoading() ? settingsLoadingPage : settingsFormPage);
+    const std::optional<QString>& loadError = m_load.errorText();
+    const std::optional<QString> shown = loadError ? loadError : m_saveError;
+    m_error->setVisible(shown.has_value());
+    m_error->setMessage(shown.value_or(QString()));
+    m_error->retryButton()->setVisible(loadError.has_value());
+    m_saveButton->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Save Changes"));
+    m_saveButton->setEnabled(!m_saving && m_loaded && !loadError);
+}
+
+}  // namespace trovel

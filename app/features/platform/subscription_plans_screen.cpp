@@ -1,0 +1,196 @@
+#include "features/platform/subscription_plans_screen.h"
+
+#include "core/api/api_error.h"
+#include "core/async/detach.h"
+#include "core/json/read_error.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
+#include "core/ui/ask_pending.h"
+#include "core/ui/disable_while_in_flight.h"
+#include "core/ui/message_bar_host.h"
+#include "core/ui/navigator.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/floating_action_button.h"
+#include "core/widgets/scrolling_column.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/styled_label.h"
+#include "core/widgets/switch_button.h"
+#include "core/widgets/tappable_card.h"
+#include "features/platform/console_load_failure.h"
+#include "features/platform/plan_form_dialog.h"
+#include "features/platform/platform_api.h"
+#include "features/platform/platform_api_client.h"
+#include "root/app_services.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trovel {
+
+namespace {
+
+enum PlansPage { plansLoadingPage, plansFailedPage, plansEmptyPage, plansListPage };
+
+// Room under the last card for the floating button.
+constexpr int plansFabRoom = 96;
+
+QString planLine(const SubscriptionPlan& plan)
+{
+    return plan.code + QStringLiteral(" · ") + plan.billingPeriod + QStringLiteral(" · ") +
+           QString::number(plan.gracePeriodDays) + QStringLiteral("d grace");
+}
+
+}  // namespace
+
+SubscriptionPlansScreen::SubscriptionPlansScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_create(services.platformApiClient().pendingWrites().entry<NewPlan>(QStringLiteral("plan create")))
+    , m_load(this, [this] { applyState(); })
+{
+    AppTheme::fillBackground(this);
+    m_pages = new QStackedWidget(this);
+    m_pages->insertWidget(plansLoadingPage, new CenteredSpinner(m_pages));
+    m_failure = new ConsoleLoadFailure(QStringLiteral("subscription_plans_error"), m_pages);
+    connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });
+    m_pages->insertWidget(plansFailedPage, m_failure);
+    auto* empty = new EmptyState(QStringLiteral("workspace_premium"), QStringLiteral("No plans yet"), m_pages);
+    empty->setObjectName(QStringLiteral("subscription_plans_empty"));
+    m_pages->insertWidget(plansEmptyPage, empty);
+    const ScrollingColumn list = makeScrollingColumn(m_pages, QMargins(16, 16, 16, plansFabRoom), 10);
+    list.area->setObjectName(QStringLiteral("subscription_plans_list"));
+    m_rowsHolder = list.holder;
+    list.rows->addStretch(1);
+    m_rows = RowsInPlace<SubscriptionPlan>(list.rows);
+    m_pages->insertWidget(plansListPage, list.area);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+
+    auto* add = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Plan"), this);
+    add->setObjectName(QStringLiteral("subscription_plans_add_fab"));
+    connect(add, &QPushButton::clicked, this, [this] { detach(addPlan()); });
+    disableWhileInFlight(add, m_create);
+
+    applyState();
+    detach(load());
+}
+
+QCoro::Task<> SubscriptionPlansScreen::load()
+{
+    co_await m_load.load(PlatformApi(m_services.platformApiClient()).listPlans(),
+                         [this](std::vector<SubscriptionPlan> plans) {
+                             m_plans = std::move(plans);
+                             m_rows.show(m_plans, [this](const SubscriptionPlan& plan) { return makeCard(plan); });
+                         });
+}
+
+QWidget* SubscriptionPlansScreen::makeCard(const SubscriptionPlan& plan)
+{
+    auto* card = new TappableCard(m_rowsHolder);
+    card->setObjectName(QStringLiteral("subscription_plan_item_") + plan.id);
+    QLabel* name = styledLabel(plan.name, 15, QFont::DemiBold, AppColors::mainText, card);
+    name->setObjectName(QStringLiteral("subscription_plan_name"));
+    QLabel* price = styledLabel(plan.price.toPlainString() + QLatin1Char(' ') + plan.currencyCode, 15, QFont::DemiBold,
+                                AppColors::mainText, card);
+    price->setObjectName(QStringLiteral("subscription_plan_price"));
+    price->setWordWrap(false);
+    QLabel* line = styledLabel(planLine(plan), 12, QFont::Normal, AppColors::secondaryText, card);
+    line->setObjectName(QStringLiteral("subscription_plan_line"));
+    auto* active = new SwitchButton(card);
+    active->setObjectName(QStringLiteral("subscription_plan_active_switch_") + plan.id);
+    active->setAccessibleName(QStringLiteral("Active"));
+    active->setOnColor(AppColors::success);
+    active->setChecked(plan.active);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(name, 1);
+    top->addWidget(price);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addLayout(top);
+    texts->addWidget(line);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(16);
+    row->addLayout(texts, 1);
+    row->addWidget(active, 0, Qt::AlignVCenter);
+
+    connect(card, &TappableCard::tapped, this, [this, plan] { detach(editPlan(plan)); });
+    connect(active, &SwitchButton::clicked, this, [this, plan] { detach(setActive(plan, !plan.active)); });
+    return card;
+}
+
+QCoro::Task<> SubscriptionPlansScreen::addPlan()
+{
+    QPointer<SubscriptionPlansScreen> self(this);
+    const std::optional<NewPlan> plan =
+        co_await askPending(this, m_create, [this](std::optional<NewPlan> kept) -> QCoro::Task<std::optional<NewPlan>> {
+            auto* dialog = new PlanFormDialog(this, std::nullopt, std::move(kept));
+            const std::optional<PlanFormResult> answer = co_await askForm(dialog);
+            if (!answer)
+                co_return std::nullopt;
+            co_return NewPlan{answer->code.value_or(QString()), answer->name, answer->price, answer->gracePeriodDays};
+        });
+    if (!plan)
+        co_return;
+    std::optional<PendingSend> sending = m_create.send(*plan);
+    if (!sending)
+        co_return;
+    std::exception_ptr unreadable;
+    try {
+        co_await PlatformApi(m_services.platformApiClient()).createPlan(*plan, sending->key());
+    } catch (const ApiError& error) {
+        if (Navigator::stillOpen(self))
+            showMessageBar(error.message());
+        co_return;
+    } catch (const ReadError&) {
+        // The server made the plan; only its id, which is not used here, could not be read.
+        unreadable = std::current_exception();
+    }
+    sending->succeeded();
+    if (Navigator::stillOpen(self))
+        co_await reportThenReload(plan->name + QStringLiteral(" added"), [this] { return load(); });
+    if (unreadable)
+        std::rethrow_exception(unreadable);
+}
+
+QCoro::Task<> SubscriptionPlansScreen::editPlan(SubscriptionPlan plan)
+{
+    QPointer<SubscriptionPlansScreen> self(this);
+    auto* dialog = new PlanFormDialog(this, plan);
+    const std::optional<PlanFormResult> answer = co_await askForm(dialog);
+    if (!answer || !Navigator::stillOpen(self))
+        co_return;
+    const PlanUpdate update{answer->name, answer->price, answer->gracePeriodDays, answer->active};
+    co_await applyChange(this, PlatformApi(m_services.platformApiClient()).updatePlan(plan.id, update),
+                         [this] { return load(); }, QStringLiteral("Plan updated"));
+}
+
+QCoro::Task<> SubscriptionPlansScreen::setActive(SubscriptionPlan plan, bool active)
+{
+    const PlanUpdate update{plan.name, plan.price, int(plan.gracePeriodDays), active};
+    co_await applyChange(this, PlatformApi(m_services.platformApiClient()).updatePlan(plan.id, update),
+                         [this] { return load(); });
+}
+
+void SubscriptionPlansScreen::applyState()
+{
+    if (m_load.isLoading())
+        m_pages->setCurrentIndex(plansLoadingPage);
+    else if (m_load.errorText()) {
+        m_failure->showFailure(*m_load.errorText(), m_load.retryMayHelp());
+        m_pages->setCurrentIndex(plansFailedPage);
+    } else
+        m_pages->setCurrentIndex(m_plans.empty() ? plansEmptyPage : plansListPage);
+}
+
+}  // namespace trovel

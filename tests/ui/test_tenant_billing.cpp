@@ -349,7 +349,7 @@ private Q_SLOTS:
         auto* refused = f.open<TenantBillingTab>(QStringLiteral("t-1"));
         QTRY_VERIFY(!refused->isLoading());
         QCOMPARE(text(refused, "tenant_billing_error"), "Server trouble");
-        QVERIFY(!child(refused, "tenant_billing_retry")->isVisible());
+        QVERIFY(!child(refused, "tenant_billing_error_retry")->isVisible());
 
         Json page = pageJson(0, 1);
         page["payments"][0]["amount"] = 999.5;
@@ -358,7 +358,7 @@ private Q_SLOTS:
         f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 1)));
         auto* unreadable = f.open<TenantBillingTab>(QStringLiteral("t-1"));
         QTRY_VERIFY(!unreadable->isLoading());
-        auto* retry = child<ErrorBox>(unreadable, "tenant_billing_retry");
+        auto* retry = child<ErrorBox>(unreadable, "tenant_billing_error_retry");
         QVERIFY(retry->isVisible());
         QVERIFY(retry->message().contains("amount"));
         QTest::mouseClick(retry->retryButton(), Qt::LeftButton);

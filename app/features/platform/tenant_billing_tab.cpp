@@ -13,11 +13,11 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/platform/change_plan_dialog.h"
+#include "features/platform/console_load_failure.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/subscription_payment_dialog.h"
@@ -122,19 +122,9 @@ TenantBillingTab::TenantBillingTab(AppServices& services, QString tenantId, QWid
     m_body = new QStackedWidget(this);
     m_body->addWidget(new CenteredSpinner(m_body));
 
-    auto* failed = new QWidget(m_body);
-    auto* failedColumn = new QVBoxLayout(failed);
-    failedColumn->addStretch(1);
-    m_error = styledLabel(QString(), 14, QFont::Normal, AppColors::error, failed);
-    m_error->setObjectName(QStringLiteral("tenant_billing_error"));
-    m_error->setAlignment(Qt::AlignCenter);
-    failedColumn->addWidget(m_error);
-    m_retry = new ErrorBox(QString(), ErrorBox::Retry::offered, failed);
-    m_retry->setObjectName(QStringLiteral("tenant_billing_retry"));
-    connect(m_retry, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    failedColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    failedColumn->addStretch(1);
-    m_body->addWidget(failed);
+    m_failure = new ConsoleLoadFailure(QStringLiteral("tenant_billing_error"), m_body);
+    connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });
+    m_body->addWidget(m_failure);
 
     auto* empty = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(empty);
@@ -314,12 +304,7 @@ void TenantBillingTab::applyState()
     if (m_load.isLoading()) {
         m_body->setCurrentIndex(billingLoading);
     } else if (m_load.errorText()) {
-        // A refusal reads as the message alone; a reply that could not be read offers another try.
-        const bool retry = m_load.retryMayHelp();
-        m_error->setText(*m_load.errorText());
-        m_error->setVisible(!retry);
-        m_retry->setMessage(*m_load.errorText());
-        m_retry->setVisible(retry);
+        m_failure->showFailure(*m_load.errorText(), m_load.retryMayHelp());
         m_body->setCurrentIndex(billingFailed);
     } else if (!m_subscription) {
         m_body->setCurrentIndex(billingEmpty);

@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -23,7 +22,7 @@ class QVBoxLayout;
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
+class ConsoleLoadFailure;
 
 // The Billing tab of a tenant: the subscription (plan, status, period, grace period, past-due
 // date) with "Change Plan" and "Record Payment", and the billing history 20 payments a page.
@@ -70,8 +69,7 @@ private:
     bool m_loaded = false;
 
     QStackedWidget* m_body;
-    QLabel* m_error;
-    ErrorBox* m_retry;
+    ConsoleLoadFailure* m_failure;
     QScrollArea* m_scrollArea;
     QWidget* m_content = nullptr;
 };

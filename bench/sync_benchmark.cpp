@@ -1,5 +1,5 @@
 // Sending 1,000 queued sales to a server on loopback, against a bare loop that makes the same
-// 2,000 requests with QNetworkAccessManager alone. Goal: the sync takes at most 1.25 times as
+// 2,000 requests with QNetworkAccessManager alone. Goal: the sync takes at most 1.10 times as
 // long as the bare loop (the median of "vs_bare").
 #include "core/api/api_client.h"
 #include "core/async/worker_thread.h"

@@ -1,3 +1,4 @@
+#include "console_fixture.h"
 #include "core/services/branding_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -5,7 +6,6 @@
 #include "core/widgets/alert_banner.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/switch_button.h"
-#include "console_fixture.h"
 #include "demo_server.h"
 #include "demo_shop_client.h"
 #include "features/platform/branding_preview.h"
@@ -14,6 +14,7 @@
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_settings_screen.h"
 #include "features/platform/subscription_plans_screen.h"
+#include "widget_keys.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -31,25 +32,6 @@ const QString settingsPath = QStringLiteral("/api/v1/platform/settings");
 const QString usagePath = QStringLiteral("/api/v1/platform/cloud-usage");
 const QString alertsPath = QStringLiteral("/api/v1/platform/cloud-usage/alerts");
 const QString pollPath = QStringLiteral("/api/v1/platform/cloud-usage/refresh");
-
-template <class T = QWidget>
-T* child(QWidget* parent, const QString& key)
-{
-    T* found = parent->findChild<T*>(key);
-    if (!found)
-        qFatal("no child %s", qPrintable(key));
-    return found;
-}
-
-void click(QWidget* parent, const QString& key)
-{
-    QTest::mouseClick(child(parent, key), Qt::LeftButton);
-}
-
-QString text(QWidget* parent, const QString& key)
-{
-    return child<QLabel>(parent, key)->text();
-}
 
 FakeReply held(FakeReply reply)
 {

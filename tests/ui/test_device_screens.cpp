@@ -5,12 +5,13 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/error_box.h"
+#include "fake_api_server.h"
 #include "features/auth/device_management_screen.h"
 #include "features/auth/generate_pairing_code_screen.h"
 #include "features/auth/pair_device_screen.h"
-#include "fake_api_server.h"
 #include "run_task.h"
 #include "test_app.h"
+#include "widget_keys.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -54,15 +55,6 @@ FakeReply devicesReply(Json devices)
 FakeReply pairingReply(const char* code, const QDateTime& expiry)
 {
     return FakeReply::json(201, {{"code", code}, {"expires_at", toStd(expiry.toString(Qt::ISODate))}});
-}
-
-template <class T = QWidget>
-T* child(QWidget* parent, const QString& name)
-{
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qFatal("no child named %s", qPrintable(name));
-    return found;
 }
 
 QString messageBarText(TestWindow& window)

@@ -15,6 +15,7 @@
 #include "features/docseries/new_series_dialog.h"
 #include "run_task.h"
 #include "test_app.h"
+#include "widget_keys.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -58,15 +59,6 @@ Json series(const char* id, const char* yearId, std::int64_t next, std::int64_t 
 Json seriesList(Json rows = Json::array()) { return {{"document_series", std::move(rows)}}; }
 
 Json twoYears() { return {{"financial_years", {year("fy-2526", "FY2526", "CLOSED"), year("fy-2627", "FY2627", "OPEN")}}}; }
-
-template <class T = QWidget>
-T* child(QWidget* parent, const QString& name)
-{
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qFatal("no child named %s", qPrintable(name));
-    return found;
-}
 
 template <class T = QWidget>
 T* shown(QWidget* parent, const QString& name)

@@ -13,6 +13,7 @@
 #include "features/eod/eod_screen.h"
 #include "run_task.h"
 #include "test_app.h"
+#include "widget_keys.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -59,15 +60,6 @@ Json movements(Json rows = Json::array()) { return {{"movements", std::move(rows
 Json reckoning(const char* variance)
 {
     return {{"session_id", "eod-7"}, {"expected_cash", "1512.50"}, {"actual_cash", "1500"}, {"variance", variance}};
-}
-
-template <class T = QWidget>
-T* child(QWidget* parent, const QString& name)
-{
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qFatal("no child named %s", qPrintable(name));
-    return found;
 }
 
 // A child that is on view: a rebuilt body leaves its old widgets hidden until they are deleted.

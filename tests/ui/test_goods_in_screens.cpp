@@ -12,11 +12,11 @@
 #include "core/widgets/tappable_card.h"
 #include "fake_api_server.h"
 #include "features/contra/contra_line_form_screen.h"
+#include "features/contra/contra_screen.h"
 #include "features/dashboard/home_dashboard_screen.h"
+#include "features/pos/customer_picker_screen.h"
 #include "features/procurement/grn_detail_screen.h"
 #include "features/procurement/grn_history_screen.h"
-#include "features/contra/contra_screen.h"
-#include "features/pos/customer_picker_screen.h"
 #include "features/procurement/grn_line_form_screen.h"
 #include "features/procurement/grn_screen.h"
 #include "features/procurement/product_picker_screen.h"
@@ -25,6 +25,7 @@
 #include "root/app_services.h"
 #include "run_task.h"
 #include "test_app.h"
+#include "widget_keys.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -87,15 +88,6 @@ bool stillLoading(const GrnScreen* screen)
 bool stillLoading(const ContraScreen* screen)
 {
     return screen->isLoading();
-}
-
-template <class T = QWidget>
-T* child(QWidget* parent, const QString& name)
-{
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qFatal("no child named %s", qPrintable(name));
-    return found;
 }
 
 void type(QLineEdit* field, const QString& text)

@@ -1,3 +1,4 @@
+#include "console_fixture.h"
 #include "core/json/pretty_json.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
@@ -5,14 +6,14 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/elided_label.h"
+#include "fake_api_server.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/platform_audit_log_screen.h"
 #include "features/platform/platform_error_log_screen.h"
 #include "features/platform/platform_log_common.h"
-#include "console_fixture.h"
-#include "fake_api_server.h"
 #include "run_task.h"
 #include "test_app.h"
+#include "widget_keys.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -81,20 +82,6 @@ QMap<QString, QString> queryOf(const RecordedRequest& request)
 }
 
 using Fixture = ConsoleFixture;
-
-template <class T = QWidget>
-T* child(QWidget* parent, const QString& key)
-{
-    T* found = parent->findChild<T*>(key);
-    if (!found)
-        qFatal("no child %s", qPrintable(key));
-    return found;
-}
-
-void click(QWidget* parent, const QString& key)
-{
-    QTest::mouseClick(child(parent, key), Qt::LeftButton);
-}
 
 bool settled(PlatformLogScreen* screen)
 {

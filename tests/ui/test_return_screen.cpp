@@ -9,6 +9,7 @@
 #include "features/returns/return_screen.h"
 #include "run_task.h"
 #include "test_app.h"
+#include "widget_keys.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -65,15 +66,6 @@ Json locationsReply()
 Json resultReply()
 {
     return {{"return_id", "ret-1"}, {"return_number", "SR/2025-26/00001"}, {"total_refund", "2370"}};
-}
-
-template <class T = QWidget>
-T* child(QWidget* parent, const QString& name)
-{
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qFatal("no child named %s", qPrintable(name));
-    return found;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
+#include "console_fixture.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/form_dialog.h"
 #include "core/widgets/error_box.h"
-#include "console_fixture.h"
 #include "features/platform/tenant_billing_tab.h"
+#include "widget_keys.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -75,25 +76,6 @@ Json plansJson(std::initializer_list<Json> plans)
     for (const Json& plan : plans)
         list.push_back(plan);
     return {{"plans", list}};
-}
-
-template <class T = QWidget>
-T* child(QWidget* parent, const QString& key)
-{
-    T* found = parent->findChild<T*>(key);
-    if (!found)
-        qFatal("no child %s", qPrintable(key));
-    return found;
-}
-
-QString text(QWidget* parent, const QString& key)
-{
-    return child<QLabel>(parent, key)->text();
-}
-
-void click(QWidget* parent, const QString& key)
-{
-    QTest::mouseClick(child(parent, key), Qt::LeftButton);
 }
 
 // Empty while no pager is shown.

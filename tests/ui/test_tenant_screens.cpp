@@ -1,10 +1,10 @@
+#include "console_fixture.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/rose_box.h"
 #include "core/widgets/switch_button.h"
-#include "console_fixture.h"
 #include "features/platform/create_tenant_screen.h"
 #include "features/platform/pairing_code_dialog.h"
 #include "features/platform/tenant_detail_screen.h"
@@ -13,6 +13,7 @@
 #include "features/platform/tenant_list_screen.h"
 #include "features/platform/tenant_users_tab.h"
 #include "features/platform/user_form_dialog.h"
+#include "widget_keys.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -49,25 +50,6 @@ Json detailJson(const QString& status = QStringLiteral("ACTIVE"))
     tenant["postal_code"] = "625001";
     tenant["plan_expires_at"] = "2025-06-30T18:30:00Z";
     return tenant;
-}
-
-template <class T = QWidget>
-T* child(QWidget* parent, const QString& key)
-{
-    T* found = parent->findChild<T*>(key);
-    if (!found)
-        qFatal("no child %s", qPrintable(key));
-    return found;
-}
-
-void click(QWidget* parent, const QString& key)
-{
-    QTest::mouseClick(child(parent, key), Qt::LeftButton);
-}
-
-QString text(QWidget* parent, const QString& key)
-{
-    return child<QLabel>(parent, key)->text();
 }
 
 // Types into the named field of the dialog, then presses its submit button.

@@ -81,7 +81,7 @@ Json plansJson(std::initializer_list<Json> plans)
 // Empty while no pager is shown.
 QString pagerText(TenantBillingTab* tab)
 {
-    auto* pager = tab->findChild<QLabel*>("tenant_billing_history_position");
+    auto* pager = tab->findChild<QLabel*>("tenant_billing_history_page_summary");
     return pager ? pager->text() : QString();
 }
 
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!tab->isLoading());
         for (int offset : {20, 40}) {
             f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(offset, 45)));
-            click(tab, "tenant_billing_history_next");
+            click(tab, "tenant_billing_history_page_next");
             QTRY_COMPARE(pagerText(tab), offset == 20 ? "21-40 of 45" : "41-45 of 45");
         }
         f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 45)));
@@ -258,16 +258,16 @@ private Q_SLOTS:
         f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 20)));
         auto* tab = f.open<TenantBillingTab>(QStringLiteral("t-1"));
         QTRY_VERIFY(!tab->isLoading());
-        QVERIFY(!tab->findChild<QLabel*>("tenant_billing_history_position"));
+        QVERIFY(!tab->findChild<QLabel*>("tenant_billing_history_page_summary"));
         QVERIFY(tab->findChild<QWidget*>("tenant_billing_payment_item_pay-20"));
 
         f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 45)));
         QTest::keyClick(tab, Qt::Key_F5);
         QTRY_COMPARE(pagerText(tab), "1-20 of 45");
-        QVERIFY(!child(tab, "tenant_billing_history_prev")->isEnabled());
+        QVERIFY(!child(tab, "tenant_billing_history_page_prev")->isEnabled());
 
         f.server.on("GET", paymentsPath, FakeReply::error(503, "UNAVAILABLE", "Try again later"));
-        click(tab, "tenant_billing_history_next");
+        click(tab, "tenant_billing_history_page_next");
         QTRY_COMPARE(f.barText(), "Try again later");
         QCOMPARE(pagerText(tab), "1-20 of 45");
         QCOMPARE(tab->historyOffset(), 0);
@@ -291,11 +291,11 @@ private Q_SLOTS:
         slow.hold = true;
         f.server.once("GET", paymentsPath, slow);
         f.server.once("GET", paymentsPath, FakeReply::ok(pageJson(40, 45)));
-        click(tab, "tenant_billing_history_next");
+        click(tab, "tenant_billing_history_page_next");
         QTRY_COMPARE(f.server.heldCount(), 1);
-        click(tab, "tenant_billing_history_next");
+        click(tab, "tenant_billing_history_page_next");
         QTRY_COMPARE(pagerText(tab), "41-45 of 45");
-        QVERIFY(!child(tab, "tenant_billing_history_next")->isEnabled());
+        QVERIFY(!child(tab, "tenant_billing_history_page_next")->isEnabled());
         f.server.releaseHeld();
         QTest::qWait(100);
         QCOMPARE(pagerText(tab), "41-45 of 45");

@@ -12,6 +12,7 @@
 #include "core/widgets/empty_state.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/page_stepper.h"
 #include "core/widgets/shell_look.h"
 
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ constexpr qint64 pickableDaysBack = 1095;
 // While the first load runs the body stays blank under the progress bar.
 enum BodyPage { errorPage, emptyPage, listPage, waitingPage };
 
-QToolButton* pagerButton(const QString& icon, const QString& tooltip, const QString& key)
+QToolButton* logToolButton(const QString& icon, const QString& tooltip, const QString& key)
 {
     auto* button = new QToolButton;
     button->setObjectName(key);
@@ -134,12 +135,6 @@ PlatformLogScreen::PlatformLogScreen(PlatformApiClient& client, LogFamily family
     connect(refresh, &QShortcut::activated, this, [this] { detach(load()); });
 }
 
-QString PlatformLogScreen::pagerText(int offset, int count, std::int64_t total)
-{
-    const std::int64_t last = qMin<std::int64_t>(offset + count, total);
-    return QStringLiteral("%1-%2 of %3").arg(offset + 1).arg(last).arg(total);
-}
-
 std::pair<QDate, QDate> PlatformLogScreen::pickableDays()
 {
     const QDateTime now = Clock::now();
@@ -186,7 +181,7 @@ QWidget* PlatformLogScreen::filterCard()
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* refresh = pagerButton(QStringLiteral("refresh"), QStringLiteral("Refresh"), prefix + QStringLiteral("refresh"));
+    auto* refresh = logToolButton(QStringLiteral("refresh"), QStringLiteral("Refresh"), prefix + QStringLiteral("refresh"));
     connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
     actions->addWidget(refresh);
     auto* clear = new QPushButton(QStringLiteral("Clear"));
@@ -203,26 +198,12 @@ QWidget* PlatformLogScreen::filterCard()
     return frame;
 }
 
-QWidget* PlatformLogScreen::pager()
+PageStepper* PlatformLogScreen::pager()
 {
-    const QString& prefix = m_family.keyPrefix;
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 6, 16, 8);
-    row->addStretch(1);
-    m_pagerText = new QLabel;
-    m_pagerText->setObjectName(prefix + QStringLiteral("page_summary"));
-    m_pagerText->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(css(AppColors::secondaryText)));
-    row->addWidget(m_pagerText);
-    m_previous = pagerButton(QStringLiteral("chevron_left"), QStringLiteral("Previous page"),
-                             prefix + QStringLiteral("page_prev"));
-    connect(m_previous, &QToolButton::clicked, this, [this] { changePage(qMax(0, m_offset - pageSize)); });
-    row->addWidget(m_previous);
-    m_next = pagerButton(QStringLiteral("chevron_right"), QStringLiteral("Next page"),
-                         prefix + QStringLiteral("page_next"));
-    connect(m_next, &QToolButton::clicked, this, [this] { changePage(m_offset + pageSize); });
-    row->addWidget(m_next);
-    return bar;
+    auto* stepper = new PageStepper(m_family.keyPrefix, pageSize);
+    stepper->setContentsMargins(16, 6, 16, 8);
+    connect(stepper, &PageStepper::pageWanted, this, &PlatformLogScreen::changePage);
+    return stepper;
 }
 
 QCoro::Task<> PlatformLogScreen::load()
@@ -324,9 +305,7 @@ void PlatformLogScreen::showState()
     else
         m_body->setCurrentIndex(m_load.isLoading() ? waitingPage : emptyPage);
     m_pager->setVisible(m_total > 0);
-    m_pagerText->setText(m_total > 0 ? pagerText(m_shownOffset, m_shownCount, m_total) : QString());
-    m_previous->setEnabled(m_offset > 0);
-    m_next->setEnabled(m_offset + pageSize < m_total);
+    m_pager->showPage(m_offset, m_shownOffset, m_shownCount, m_total);
 }
 
 void PlatformLogScreen::resizeEvent(QResizeEvent* event)

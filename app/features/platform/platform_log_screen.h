@@ -18,12 +18,12 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class QToolButton;
 class QVBoxLayout;
 
 namespace trovel {
 
 class FlowLayout;
+class PageStepper;
 class PlatformApiClient;
 
 // One page of a log as the list shows it: a card maker per entry, and the number of matching
@@ -68,8 +68,6 @@ public:
     const std::optional<QDateTime>& fromDate() const { return m_from; }
     const std::optional<QDateTime>& toDate() const { return m_to; }
 
-    // "21-40 of 45": first and last shown, the last capped at the total.
-    static QString pagerText(int offset, int count, std::int64_t total);
     // The first and the last day a date filter may take: from 1095 days before now to one
     // day after it, by the clock.
     static std::pair<QDate, QDate> pickableDays();
@@ -99,7 +97,7 @@ protected:
 
 private:
     QWidget* filterCard();
-    QWidget* pager();
+    PageStepper* pager();
     QCoro::Task<> pickFilterDate(bool from);
     void showDates();
     void showPage(LogPage page);
@@ -124,10 +122,7 @@ private:
     QLabel* m_error;
     QScrollArea* m_list;
     QVBoxLayout* m_cards;
-    QWidget* m_pager;
-    QLabel* m_pagerText;
-    QToolButton* m_previous;
-    QToolButton* m_next;
+    PageStepper* m_pager;
     LatestLoad m_load{this, [this] { showLoad(); }};
 };
 

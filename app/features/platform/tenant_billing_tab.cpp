@@ -14,6 +14,7 @@
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/page_stepper.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/platform/change_plan_dialog.h"
@@ -37,7 +38,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 
 namespace trovel {
@@ -101,12 +101,6 @@ QFrame* thinDivider(QWidget* parent)
 }
 
 }  // namespace
-
-QString billingPagerText(int offset, int rows, std::int64_t total)
-{
-    const std::int64_t last = std::min<std::int64_t>(std::int64_t(offset) + rows, total);
-    return QStringLiteral("%1-%2 of %3").arg(offset + 1).arg(last).arg(total);
-}
 
 TenantBillingTab::TenantBillingTab(AppServices& services, QString tenantId, QWidget* parent)
     : QWidget(parent)
@@ -424,29 +418,10 @@ QWidget* TenantBillingTab::historySection()
     column->addWidget(list);
 
     if (m_total > pageSize) {
-        auto* pager = new QHBoxLayout;
-        // The rows on show, even while another page is on its way.
-        QLabel* position = styledLabel(billingPagerText(m_shownOffset, int(m_history.size()), m_total), 13,
-                                       QFont::Normal, AppColors::secondaryText, card);
-        position->setObjectName(QStringLiteral("tenant_billing_history_position"));
-        pager->addStretch(1);
-        pager->addWidget(position);
-        const auto pageButton = [&](const char* icon, const char* label, const char* key, bool enabled, int target) {
-            auto* button = new QToolButton(card);
-            button->setObjectName(QString::fromLatin1(key));
-            button->setIcon(IconFont::icon(QString::fromLatin1(icon), AppColors::mainText, 20));
-            button->setToolTip(QString::fromLatin1(label));
-            button->setAccessibleName(QString::fromLatin1(label));
-            button->setAutoRaise(true);
-            button->setEnabled(enabled);
-            connect(button, &QToolButton::clicked, this, [this, target] { detach(changePage(target)); });
-            pager->addWidget(button);
-        };
-        pageButton("chevron_left", "Previous page", "tenant_billing_history_prev", m_offset > 0,
-                   std::max(0, m_offset - pageSize));
-        pageButton("chevron_right", "Next page", "tenant_billing_history_next", m_offset + pageSize < m_total,
-                   m_offset + pageSize);
-        column->addLayout(pager);
+        auto* pager = new PageStepper(QStringLiteral("tenant_billing_history_"), pageSize, card);
+        pager->showPage(m_offset, m_shownOffset, int(m_history.size()), m_total);
+        connect(pager, &PageStepper::pageWanted, this, [this](int offset) { detach(changePage(offset)); });
+        column->addWidget(pager);
     }
     return card;
 }

@@ -74,7 +74,4 @@ private:
     QWidget* m_content = nullptr;
 };
 
-// "41-45 of 45" for the page from offset holding rows of total.
-QString billingPagerText(int offset, int rows, std::int64_t total);
-
 }  // namespace trovel

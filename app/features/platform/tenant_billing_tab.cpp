@@ -2,7 +2,6 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/format/date_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
@@ -22,6 +21,7 @@
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/subscription_payment_dialog.h"
+#include "features/platform/tenant_billing_rows.h"
 #include "features/platform/tenant_look.h"
 #include "root/app_services.h"
 
@@ -46,8 +46,6 @@ namespace {
 
 enum BillingBodyPage { billingLoading, billingFailed, billingEmpty, billingShown };
 
-constexpr int billingLabelWidth = 120;
-
 // What one full load found: the subscription, and the page of its history when there is one.
 struct BillingFound {
     std::optional<TenantSubscription> subscription;
@@ -63,41 +61,6 @@ QCoro::Task<BillingFound> fetchBilling(PlatformApiClient* client, QString tenant
     if (found.subscription && Navigator::stillOpen(tab))
         found.history = co_await api.listBillingHistory(tenantId, offset);
     co_return found;
-}
-
-// The period's ends by their own date, as the server wrote them.
-QString periodText(const QDateTime& start, const QDateTime& end)
-{
-    return formatDate(start.date()) + QStringLiteral(" – ") + formatDate(end.date());
-}
-
-QString localDate(const QDateTime& moment)
-{
-    return formatDate(moment.toLocalTime().date());
-}
-
-// A label column 120 pixels wide and the value beside it.
-QWidget* billingRow(const QString& label, const QString& value, const QString& key, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    QLabel* name = styledLabel(label, 13, QFont::Normal, AppColors::secondaryText, row);
-    name->setFixedWidth(billingLabelWidth);
-    QLabel* shown = styledLabel(value, 13, QFont::DemiBold, AppColors::mainText, row);
-    shown->setObjectName(key);
-    line->addWidget(name, 0, Qt::AlignTop);
-    line->addWidget(shown, 1);
-    return row;
-}
-
-QFrame* thinDivider(QWidget* parent)
-{
-    auto* divider = new QFrame(parent);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("QFrame { background: %1; }").arg(AppColors::border.name()));
-    return divider;
 }
 
 }  // namespace
@@ -361,14 +324,14 @@ QWidget* TenantBillingTab::subscriptionCard(const TenantSubscription& subscripti
     price->setObjectName(QStringLiteral("tenant_billing_plan_price"));
     column->addWidget(price);
 
-    column->addWidget(billingRow(QStringLiteral("Current period"),
-                                 periodText(subscription.currentPeriodStart, subscription.currentPeriodEnd),
+    column->addWidget(billingDetailRow(QStringLiteral("Current period"),
+                                 billingPeriodText(subscription.currentPeriodStart, subscription.currentPeriodEnd),
                                  QStringLiteral("tenant_billing_period"), card));
-    column->addWidget(billingRow(QStringLiteral("Grace period"),
+    column->addWidget(billingDetailRow(QStringLiteral("Grace period"),
                                  QString::number(subscription.effectiveGracePeriodDays) + QStringLiteral(" days"),
                                  QStringLiteral("tenant_billing_grace"), card));
     if (subscription.pastDueSince)
-        column->addWidget(billingRow(QStringLiteral("Past due since"), localDate(*subscription.pastDueSince),
+        column->addWidget(billingDetailRow(QStringLiteral("Past due since"), billingLocalDate(*subscription.pastDueSince),
                                      QStringLiteral("tenant_billing_past_due"), card));
 
     auto* actions = new QHBoxLayout;
@@ -412,8 +375,8 @@ QWidget* TenantBillingTab::historySection()
     }
     for (std::size_t i = 0; i < m_history.size(); ++i) {
         if (i > 0)
-            rows->addWidget(thinDivider(list));
-        rows->addWidget(paymentRow(m_history[i], list));
+            rows->addWidget(billingRowDivider(list));
+        rows->addWidget(subscriptionPaymentRow(m_history[i], list));
     }
     column->addWidget(list);
 
@@ -426,31 +389,5 @@ QWidget* TenantBillingTab::historySection()
     return card;
 }
 
-QWidget* TenantBillingTab::paymentRow(const SubscriptionPayment& payment, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("tenant_billing_payment_item_") + payment.id);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 4, 0, 4);
-    line->setSpacing(12);
-    auto* dates = new QVBoxLayout;
-    dates->setSpacing(2);
-    QLabel* paid = styledLabel(localDate(payment.paidAt), 14, QFont::DemiBold, AppColors::mainText, row);
-    paid->setObjectName(QStringLiteral("tenant_billing_payment_date"));
-    QLabel* period = styledLabel(periodText(payment.periodStart, payment.periodEnd), 12, QFont::Normal,
-                                 AppColors::secondaryText, row);
-    period->setObjectName(QStringLiteral("tenant_billing_payment_period"));
-    dates->addWidget(paid);
-    dates->addWidget(period);
-    line->addLayout(dates, 3);
-    QLabel* method = styledLabel(payment.method, 13, QFont::Normal, AppColors::secondaryText, row);
-    method->setObjectName(QStringLiteral("tenant_billing_payment_method"));
-    line->addWidget(method, 1);
-    QLabel* amount = styledLabel(payment.amount.toPlainString(), 14, QFont::Bold, AppColors::mainText, row);
-    amount->setObjectName(QStringLiteral("tenant_billing_payment_amount"));
-    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    line->addWidget(amount, 1);
-    return row;
-}
 
 }  // namespace trovel

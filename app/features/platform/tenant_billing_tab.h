@@ -54,7 +54,6 @@ private:
     void rebuildContent();
     QWidget* subscriptionCard(const TenantSubscription& subscription);
     QWidget* historySection();
-    QWidget* paymentRow(const SubscriptionPayment& payment, QWidget* parent);
 
     AppServices& m_services;
     QString m_tenantId;

@@ -1,5 +1,6 @@
 #include "fake_api_server.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
@@ -211,7 +212,21 @@ int FakeApiServer::heldCount() const {
 }
 
 bool FakeApiServer::waitForRequests(int count, int timeoutMs) {
-    return QTest::qWaitFor([&] { return m_requests.size() >= count; }, timeoutMs);
+    if (m_requests.size() >= count)
+        return true;
+    // An event loop of its own wakes on each request; QTest::qWaitFor would pause 10 ms between
+    // its looks, which a request that needs several turns of the loop pays each time.
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &FakeApiServer::requestArrived, &loop, [this, count, &loop] {
+        if (m_requests.size() >= count)
+            loop.quit();
+    });
+    limit.start(timeoutMs);
+    loop.exec();
+    return m_requests.size() >= count;
 }
 
 void FakeApiServer::onNewConnection() {

@@ -35,7 +35,12 @@ T runTask(QCoro::Task<T>&& task, int timeoutMs = 60000)
     };
     auto runner = run();
     if (!done) {
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        // A timer of its own, gone with the call: a single-shot timer would stay registered for
+        // the whole limit, and a thousand of them slow every timer the loop starts meanwhile.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(timeoutMs);
         loop.exec();
     }
     if (!done)

@@ -174,7 +174,8 @@ void syncInMemory(benchmark::State& state)
     timeSyncs(state, [](QTemporaryDir&) { return std::make_unique<InMemoryLocalDatabase>(); });
 }
 
-// The program's own outbox: every status change is committed to disk before the next invoice.
+// The program's own outbox: each queued sale is committed to disk, and the sync writes the sales
+// it sent down a batch at a time.
 void syncSqlite(benchmark::State& state)
 {
     timeSyncs(state, [](QTemporaryDir& dir) -> std::unique_ptr<LocalDatabase> {

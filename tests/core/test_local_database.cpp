@@ -157,13 +157,16 @@ private Q_SLOTS:
             runTask(store.enqueueInvoice(QString::fromLatin1(id), QStringLiteral("{}")));
 
         runTask(store.markInvoiceSynced(QStringLiteral("a"), QStringLiteral("INV-1")));
-        runTask(store.markInvoiceSynced(QStringLiteral("b"), std::nullopt));
         runTask(store.markInvoiceFailed(QStringLiteral("c"), QStringLiteral("VALIDATION_ERROR: Bad line")));
         runTask(store.markInvoiceFailed(QStringLiteral("d"), QStringLiteral("VALIDATION_ERROR: Bad line")));
         runTask(store.retryInvoice(QStringLiteral("a")));  // synced: stays as it is
         runTask(store.retryInvoice(QStringLiteral("d")));
-        // Unknown ids are ignored.
+        // Unknown ids are ignored, alone or among others.
         runTask(store.markInvoiceSynced(QStringLiteral("zz"), QStringLiteral("INV-9")));
+        std::vector<SyncedSale> several;
+        several.push_back({QStringLiteral("zy"), QStringLiteral("INV-8")});
+        several.push_back({QStringLiteral("b"), std::nullopt});
+        runTask(store.markInvoicesSynced(std::move(several)));
         runTask(store.markInvoiceFailed(QStringLiteral("zz"), QStringLiteral("x")));
         runTask(store.retryInvoice(QStringLiteral("zz")));
 

@@ -146,7 +146,8 @@ struct Shop {
     int invoicePostsOf(const QString& id) const { return int(sent().count(QStringLiteral("invoice ") + id)); }
 };
 
-// An outbox whose writes of "sent" wait until the test opens the gate, as a slow disk would.
+// An outbox that records the writes of "sent" as they begin; while `holding`, each waits until the
+// test opens the gate, as a slow disk would.
 class Gate : public QObject {
     Q_OBJECT
 Q_SIGNALS:
@@ -156,14 +157,15 @@ Q_SIGNALS:
 class SlowOutbox : public InMemoryLocalDatabase {
 public:
     Gate gate;
-    int waiting = 0;
+    bool holding = true;
+    std::vector<std::size_t> writes;  // the number of sales in each write begun
 
-    QCoro::Task<> markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber) override
+    QCoro::Task<> markInvoicesSynced(std::vector<SyncedSale> sales) override
     {
-        ++waiting;
-        co_await qCoro(&gate, &Gate::opened);
-        --waiting;
-        co_await InMemoryLocalDatabase::markInvoiceSynced(std::move(clientTransactionId), std::move(invoiceNumber));
+        writes.push_back(sales.size());
+        if (holding)
+            co_await qCoro(&gate, &Gate::opened);
+        co_await InMemoryLocalDatabase::markInvoicesSynced(std::move(sales));
     }
 };
 
@@ -451,31 +453,38 @@ private Q_SLOTS:
         QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-2"}));
     }
 
-    // The next sale is priced while a sale's status is being written, but not posted until it is.
-    void theNextSaleIsPostedOnlyOnceTheOneBeforeIsWrittenDown()
+    // Sent sales are written down a batch at a time, each write beside the next sales' requests;
+    // a batch waits for the write before it, and the run ends once every sale is written down.
+    void sentSalesAreWrittenDownInBatchesBesideTheNextRequests()
     {
+        constexpr int batch = int(SyncService::salesPerStoreWrite);
         Shop shop;
         SlowOutbox outbox;
         shop.useStore(outbox);
-        shop.queue(2);
+        shop.queue(2 * batch + 3);
 
         auto run = shop.sync->syncPendingInvoices();
-        QTRY_COMPARE(outbox.waiting, 1);
-        QVERIFY(shop.server.waitForRequests(3));
+        // The first batch's write is held: the second batch is sent meanwhile, with the next
+        // quote, and then waits for it.
+        QVERIFY(shop.server.waitForRequests(4 * batch + 1));
         QTest::qWait(50);
-        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote"}));
+        QCOMPARE(shop.server.requests().size(), 4 * batch + 1);
+        QCOMPARE(outbox.writes, std::vector<std::size_t>({std::size_t(batch)}));
+        QCOMPARE(shop.statuses().count(QStringLiteral("SYNCED")), 0);
 
         Q_EMIT outbox.gate.opened();
-        QVERIFY(shop.server.waitForRequests(4));
-        QTRY_COMPARE(outbox.waiting, 1);
-        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-2"}));
+        QTRY_COMPARE(outbox.writes.size(), 2u);
+        QCOMPARE(shop.statuses().count(QStringLiteral("SYNCED")), batch);
+        outbox.holding = false;
         Q_EMIT outbox.gate.opened();
-        QCOMPARE(runTask(std::move(run)), (SyncResult{2, 0, 0}));
-        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "SYNCED"}));
+        QCOMPARE(runTask(std::move(run)), (SyncResult{2 * batch + 3, 0, 0}));
+        QCOMPARE(outbox.writes, std::vector<std::size_t>({std::size_t(batch), std::size_t(batch), 3u}));
+        QCOMPARE(shop.statuses(), QStringList(2 * batch + 3, QStringLiteral("SYNCED")));
     }
 
-    // The process dies while the server holds the reply to the second invoice: the first sale
-    // stays sent, the others stay queued and the next run sends them under their own ids.
+    // The process dies while the server holds the reply to the second invoice: no sale is lost.
+    // The first sale's mark was still held, so every sale stays queued and the next run sends
+    // each again under its own id, which the server answers as a repeat.
     void killedRunLosesNoSale()
     {
         QTemporaryDir dir;
@@ -505,10 +514,10 @@ private Q_SLOTS:
         auto store = SqliteLocalDatabase::open(path, shop.storage);
         QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
         shop.useStore(*store);
-        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "PENDING", "PENDING"}));
+        QCOMPARE(shop.statuses(), QStringList({"PENDING", "PENDING", "PENDING"}));
         shop.server.clearRequests();
-        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 0, 0}));
-        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-2", "quote", "invoice sale-3"}));
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{3, 0, 0}));
+        QCOMPARE(shop.sent(), allThreeSent);
     }
 
     // A row whose saved text is damaged in the file is read as a sale that cannot be read: the

@@ -2,7 +2,15 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace trovel {
+
+QCoro::Task<> LocalDatabase::markInvoicesSynced(std::vector<SyncedSale> sales)
+{
+    for (SyncedSale& sale : sales)
+        co_await markInvoiceSynced(std::move(sale.clientTransactionId), std::move(sale.invoiceNumber));
+}
 
 QString outboxTimestamp(const QDateTime& localTime)
 {

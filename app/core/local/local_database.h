@@ -10,6 +10,12 @@
 
 namespace trovel {
 
+// A sale the server has taken, with the number it gave the invoice (none when it gave none).
+struct SyncedSale {
+    QString clientTransactionId;
+    std::optional<QString> invoiceNumber;
+};
+
 // The local store: the outbox of sales queued while the server was unreachable, the product
 // cache for offline search, and a small text cache. Rows are JSON objects (text, integer, null
 // values); rows handed out are copies.
@@ -33,6 +39,8 @@ public:
     virtual QCoro::Task<int> pendingInvoiceCount() = 0;
     // Unknown ids are ignored.
     virtual QCoro::Task<> markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber) = 0;
+    // As markInvoiceSynced for each sale in order; a store may write them all in one go.
+    virtual QCoro::Task<> markInvoicesSynced(std::vector<SyncedSale> sales);
     virtual QCoro::Task<> markInvoiceFailed(QString clientTransactionId, QString error) = 0;
     // Every row, newest "created_at" first (compared as text).
     virtual QCoro::Task<std::vector<Json>> allOutboxEntries() = 0;

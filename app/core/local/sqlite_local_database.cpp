@@ -185,22 +185,34 @@ QCoro::Task<int> SqliteLocalDatabase::pendingInvoiceCount()
 
 QCoro::Task<> SqliteLocalDatabase::markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber)
 {
+    std::vector<SyncedSale> sale;
+    sale.push_back({std::move(clientTransactionId), std::move(invoiceNumber)});
+    co_await markInvoicesSynced(std::move(sale));
+}
+
+QCoro::Task<> SqliteLocalDatabase::markInvoicesSynced(std::vector<SyncedSale> sales)
+{
     const QString tenant = co_await currentTenant();
-    // A sync marks every sale it sends, so this is one statement that changes the row in the file,
-    // with no read of the row and no transaction around it. The keys change as in
-    // markOutboxRowSynced: the status in its place, the invoice number (null when none) added.
-    const auto work = [this, tenant, clientTransactionId, invoiceNumber] {
+    // A sync marks every sale it sends, so each is one statement that changes the row in the file,
+    // with no read of the row. The keys change as in markOutboxRowSynced: the status in its place,
+    // the invoice number (null when none) added.
+    const auto work = [this, tenant, sales = std::move(sales)] {
         const QString synced = QString::fromLatin1(statusSynced);
         // The one write that need not wait for the disk: a mark lost to a power cut sends the sale
         // again under its client transaction id, which the server answers as a repeat.
         m_connection->execute(QStringLiteral("PRAGMA synchronous = NORMAL"), {});
         const auto durableAgain =
             qScopeGuard([this] { m_connection->execute(QStringLiteral("PRAGMA synchronous = FULL"), {}); });
-        m_connection->execute(
-            QStringLiteral("UPDATE outbox SET status = ?,"
-                           " row_json = json_set(row_json, '$.status', ?, '$.server_invoice_number', ?)"
-                           " WHERE tenant = ? AND client_transaction_id = ?"),
-            {synced, synced, invoiceNumber ? QVariant(*invoiceNumber) : QVariant(), tenant, clientTransactionId});
+        m_connection->transaction([&] {
+            for (const SyncedSale& sale : sales) {
+                m_connection->execute(
+                    QStringLiteral("UPDATE outbox SET status = ?,"
+                                   " row_json = json_set(row_json, '$.status', ?, '$.server_invoice_number', ?)"
+                                   " WHERE tenant = ? AND client_transaction_id = ?"),
+                    {synced, synced, sale.invoiceNumber ? QVariant(*sale.invoiceNumber) : QVariant(), tenant,
+                     sale.clientTransactionId});
+            }
+        });
     };
     co_await m_thread.run(work);
 }

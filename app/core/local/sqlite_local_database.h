@@ -35,6 +35,8 @@ public:
     QCoro::Task<std::vector<Json>> pendingInvoices() override;
     QCoro::Task<int> pendingInvoiceCount() override;
     QCoro::Task<> markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber) override;
+    // One transaction for all the sales.
+    QCoro::Task<> markInvoicesSynced(std::vector<SyncedSale> sales) override;
     QCoro::Task<> markInvoiceFailed(QString clientTransactionId, QString error) override;
     // Rows with equal "created_at" keep the order their ids were first added.
     QCoro::Task<std::vector<Json>> allOutboxEntries() override;

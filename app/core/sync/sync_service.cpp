@@ -5,6 +5,7 @@
 #include "core/json/json_read.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
+#include "core/sync/sent_sales.h"
 
 #include <QScopeGuard>
 
@@ -124,9 +125,8 @@ QCoro::Task<SyncResult> SyncService::runOnce()
     });
     SyncResult result;
     const std::vector<Json> rows = co_await m_database.pendingInvoices();
-    // A quote changes nothing on the server, so the next sale's quote is asked before this
-    // sale's status is written: the server prices it while the store commits to disk. No
-    // invoice is posted before the status of the sale ahead of it is written.
+    // A quote changes nothing on the server, so the next sale's quote is asked before the sales
+    // sent so far are written down: the server prices it while the store works.
     std::optional<StartedSale> nextSale;
     const auto askNextQuote = [&](std::size_t next) {
         if (next >= rows.size())
@@ -137,52 +137,62 @@ QCoro::Task<SyncResult> SyncService::runOnce()
             // A row without its id: the loop meets it in its turn.
         }
     };
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::optional<StartedSale> started = std::exchange(nextSale, std::nullopt);
-        if (!started)
-            started.emplace(startSale(m_api, rows[i]));
-        const QString id = started->id;
-        if (!started->sale) {
-            // The row's own fault: it waits for review, and the sales behind it still go out.
-            askNextQuote(i + 1);
-            co_await m_database.markInvoiceFailed(id, unreadableSaleReason);
-            ++result.failed;
-            continue;
-        }
-        const QueuedSale& sale = *started->sale;
-        Json invoice;
-        std::optional<ApiError> rejected;
-        try {
-            const Json quote = co_await std::move(*started->quote);
-            const QString grandTotal = requireString(quote, "grand_total");
-            invoice = co_await m_api.postAuthed(invoicesPath, invoiceBody(sale, grandTotal));
-        } catch (const ApiError& error) {
-            rejected = error;
-        }
-        if (rejected) {
-            if (endsTheRun(*rejected))
+    SentSales sent(m_database, salesPerStoreWrite);
+    std::exception_ptr failure;
+    try {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            std::optional<StartedSale> started = std::exchange(nextSale, std::nullopt);
+            if (!started)
+                started.emplace(startSale(m_api, rows[i]));
+            const QString id = started->id;
+            if (!started->sale) {
+                // The row's own fault: it waits for review, and the sales behind it still go out.
+                askNextQuote(i + 1);
+                co_await m_database.markInvoiceFailed(id, unreadableSaleReason);
+                ++result.failed;
+                continue;
+            }
+            const QueuedSale& sale = *started->sale;
+            Json invoice;
+            std::optional<ApiError> rejected;
+            try {
+                const Json quote = co_await std::move(*started->quote);
+                const QString grandTotal = requireString(quote, "grand_total");
+                invoice = co_await m_api.postAuthed(invoicesPath, invoiceBody(sale, grandTotal));
+            } catch (const ApiError& error) {
+                rejected = error;
+            }
+            if (rejected) {
+                if (endsTheRun(*rejected))
+                    break;
+                askNextQuote(i + 1);
+                co_await m_database.markInvoiceFailed(id, rejected->code() + QStringLiteral(": ")
+                                                              + rejected->message());
+                ++result.failed;
+                continue;
+            }
+            // The server has the invoice now: a reply that cannot be read still marks the sale
+            // sent, so that no later run posts it again, and then ends the run.
+            std::optional<QString> invoiceNumber;
+            try {
+                invoiceNumber = optionalString(invoice, "invoice_number");
+            } catch (const ReadError&) {
+                failure = std::current_exception();
+            }
+            ++result.synced;
+            if (!failure)
+                askNextQuote(i + 1);
+            co_await sent.add(id, invoiceNumber);
+            if (failure)
                 break;
-            askNextQuote(i + 1);
-            co_await m_database.markInvoiceFailed(id, rejected->code() + QStringLiteral(": ") + rejected->message());
-            ++result.failed;
-            continue;
         }
-        // The server has the invoice now: a reply that cannot be read still marks the sale sent,
-        // so that no later run posts it again, and then ends the run.
-        std::optional<QString> invoiceNumber;
-        std::exception_ptr unreadableReply;
-        try {
-            invoiceNumber = optionalString(invoice, "invoice_number");
-        } catch (const ReadError&) {
-            unreadableReply = std::current_exception();
-        }
-        if (!unreadableReply)
-            askNextQuote(i + 1);
-        co_await m_database.markInvoiceSynced(id, invoiceNumber);
-        ++result.synced;
-        if (unreadableReply)
-            std::rethrow_exception(unreadableReply);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    // Whatever ended the run, the sales it sent are written down before it ends.
+    co_await sent.writeAll();
+    if (failure)
+        std::rethrow_exception(failure);
     result.pending = co_await m_database.pendingInvoiceCount();
     co_return result;
 }

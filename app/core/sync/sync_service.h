@@ -6,6 +6,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <cstddef>
+
 namespace trovel {
 
 class ApiClient;
@@ -25,13 +27,19 @@ struct SyncResult {
 // afresh by the server and posted as an invoice paid in full with its queued tender method.
 class SyncService {
 public:
+    // Sales marked sent in one write to the store. A mark not yet written when the program dies
+    // leaves its sale PENDING; the next run sends it again under its own client transaction id,
+    // which the server answers as a repeat (its "duplicate").
+    static constexpr std::size_t salesPerStoreWrite = 50;
+
     // events, when given, is told after every run, however it ended.
     SyncService(ApiClient& api, LocalDatabase& database, OutboxEvents* events = nullptr);
 
     // Sends the rows PENDING when the run starts, in queue order. A transport failure or a
     // retryable one ends the run and leaves the rest PENDING; any other ApiError marks only that
     // sale FAILED, and so does a saved sale that cannot be read. Fails only with what is not an
-    // ApiError (a reply that cannot be read); rows handled before keep their new status.
+    // ApiError (a reply that cannot be read); rows handled before keep their new status, written
+    // before the run ends however it ends.
     // A call made while a run is under way joins it, then one more run sends what was queued or
     // put back meanwhile; it gets both outcomes together. No sale is posted twice.
     QCoro::Task<SyncResult> syncPendingInvoices();

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void repliesDecode();
     void bodyCharsets_data();
     void bodyCharsets();
+    void nestingLimitCountsOnlyArraysAndObjects_data();
+    void nestingLimitCountsOnlyArraysAndObjects();
     void hugeAndDeepBodiesDecodeWithoutHarm();
     void unauthenticatedRequestsCarryOnlyTheirHeaders();
     void loginAndRefreshBodiesKeepKeyOrder();
@@ -369,6 +371,28 @@ void ApiClientTest::bodyCharsets()
         QCOMPARE(decoded, Json::object());
     else
         QCOMPARE(fromStd(decoded.at("name").get<std::string>()), name);
+}
+
+void ApiClientTest::nestingLimitCountsOnlyArraysAndObjects_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("read");  // false: {} expected
+
+    const auto nested = [](int levels) { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
+    QTest::newRow("64 levels") << "{\"a\":" + nested(63) + "}" << true;
+    QTest::newRow("65 levels") << "{\"a\":" + nested(64) + "}" << false;
+    QTest::newRow("brackets in a text") << "{\"a\":\"" + QByteArray(100, '[') + "\"}" << true;
+    QTest::newRow("brackets after an escaped quote") << "{\"a\":\"\\\"" + QByteArray(100, '{') + "\"}" << true;
+    QTest::newRow("an escaped backslash ends its text") << "{\"a\":\"\\\\\",\"b\":" + nested(64) + "}" << false;
+}
+
+void ApiClientTest::nestingLimitCountsOnlyArraysAndObjects()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, read);
+    const Json decoded = decodeReplyBody(body, "application/json");
+    QCOMPARE(decoded.contains("a"), read);
+    QCOMPARE(decoded == Json::parse(body.toStdString()), read);
 }
 
 void ApiClientTest::hugeAndDeepBodiesDecodeWithoutHarm()

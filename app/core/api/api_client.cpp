@@ -32,7 +32,7 @@ QCoro::Task<Json> ApiClient::login(QString deviceUuid, QString username, QString
     body["username"] = toStd(username);
     body["password"] = toStd(password);
     HttpRequest request = jsonRequest(HttpMethod::Post, uri(QStringLiteral("/api/v1/auth/login")), body);
-    co_return co_await sendUnauthenticated(std::move(request));
+    return sendUnauthenticated(std::move(request));
 }
 
 QCoro::Task<Json> ApiClient::refresh(QString refreshToken, QString tenantId)
@@ -41,7 +41,7 @@ QCoro::Task<Json> ApiClient::refresh(QString refreshToken, QString tenantId)
     body["tenant_id"] = toStd(tenantId);
     body["refresh_token"] = toStd(refreshToken);
     HttpRequest request = jsonRequest(HttpMethod::Post, uri(QStringLiteral("/api/v1/auth/refresh")), body);
-    co_return co_await sendUnauthenticated(std::move(request));
+    return sendUnauthenticated(std::move(request));
 }
 
 QCoro::Task<Json> ApiClient::sendUnauthenticated(HttpRequest request)
@@ -52,7 +52,8 @@ QCoro::Task<Json> ApiClient::sendUnauthenticated(HttpRequest request)
 
 QCoro::Task<std::optional<QString>> ApiClient::currentAccessToken()
 {
-    co_return co_await m_storage.getAccessToken();
+    // Handed back, not awaited: one coroutine frame fewer on every request.
+    return m_storage.getAccessToken();
 }
 
 QCoro::Task<std::optional<QString>> ApiClient::tryRefresh()

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <optional>
+#include <string>
 
 namespace trovel {
 
@@ -38,34 +39,67 @@ QStringDecoder decoderFor(const QByteArray& contentType)
     return QStringDecoder(QStringDecoder::Latin1, QStringDecoder::Flag::Stateless);
 }
 
+// The body as UTF-8 text for the JSON reader; none when it cannot be decoded. A UTF-8 body is
+// taken as it is: the reader itself refuses a byte sequence that is not UTF-8, and skips a
+// byte order mark as the decoder would.
+std::optional<std::string> jsonText(const QByteArray& body, const QByteArray& contentType)
+{
+    QStringDecoder decoder = decoderFor(contentType);
+    if (qstrcmp(decoder.name(), "UTF-8") == 0)
+        return body.toStdString();
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text.toUtf8().toStdString();
+}
+
 // Replies nest a few levels; copying or writing a value nested thousands deep recurses once per
 // level and overflows the stack, so such a reply is not read at all.
 constexpr int kMostNesting = 64;
+
+// Whether arrays and objects nest deeper than kMostNesting; brackets inside strings do not count.
+bool nestedTooDeep(const std::string& text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMostNesting)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
 Json decodeReplyBody(const QByteArray& body, const QByteArray& contentType)
 {
-    QStringDecoder decoder = decoderFor(contentType);
-    const QString text = decoder.decode(body);
-    if (decoder.hasError() || text.isEmpty())
+    const std::optional<std::string> text = jsonText(body, contentType);
+    if (!text || nestedTooDeep(*text))
         return Json::object();
-    bool tooDeep = false;
-    const Json::parser_callback_t refuseDeepNesting = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        tooDeep = tooDeep || depth > kMostNesting;
-        return !tooDeep;
-    };
-    Json parsed = Json::parse(text.toUtf8().toStdString(), refuseDeepNesting, /*allow_exceptions=*/false);
-    if (tooDeep || !parsed.is_object())
+    Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_object())
         return Json::object();
     return parsed;
 }
 
 bool isWholeJson(const QByteArray& body, const QByteArray& contentType)
 {
-    QStringDecoder decoder = decoderFor(contentType);
-    const QString text = decoder.decode(body);
-    return !decoder.hasError() && Json::accept(text.toUtf8().toStdString());
+    const std::optional<std::string> text = jsonText(body, contentType);
+    return text && Json::accept(*text);
 }
 
 Json decodeOrThrow(const HttpReply& reply)

@@ -29,9 +29,11 @@ HttpRequest RestChannel::jsonRequest(HttpMethod method, QUrl url, const std::opt
     return request;
 }
 
+// The one-step calls below hand back their callee's task rather than await it: every request
+// passes through them, and each coroutine of its own would be one more frame to allocate.
 QCoro::Task<HttpReply> RestChannel::sendRaw(HttpRequest request)
 {
-    co_return co_await exchange(*m_http, std::move(request), m_timeout);
+    return exchange(*m_http, std::move(request), m_timeout);
 }
 
 QCoro::Task<HttpReply> RestChannel::sendOrNetworkError(HttpRequest request)
@@ -46,29 +48,29 @@ QCoro::Task<HttpReply> RestChannel::sendOrNetworkError(HttpRequest request)
 QCoro::Task<HttpReply> RestChannel::send(HttpRequest request, QString accessToken)
 {
     request.headers.append({"Authorization", "Bearer " + accessToken.toUtf8()});
-    co_return co_await sendOrNetworkError(std::move(request));
+    return sendOrNetworkError(std::move(request));
 }
 
 QCoro::Task<Json> RestChannel::getAuthed(QString path)
 {
-    co_return co_await withAuthRetry(HttpMethod::Get, std::move(path), std::nullopt);
+    return withAuthRetry(HttpMethod::Get, std::move(path), std::nullopt);
 }
 
 QCoro::Task<Json> RestChannel::postAuthed(QString path, Json body)
 {
-    co_return co_await withAuthRetry(HttpMethod::Post, std::move(path), std::move(body));
+    return withAuthRetry(HttpMethod::Post, std::move(path), std::move(body));
 }
 
 QCoro::Task<Json> RestChannel::postAuthed(QString path, Json body, QString idempotencyKey)
 {
     QList<std::pair<QByteArray, QByteArray>> headers;
     headers.append({QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toUtf8()});
-    co_return co_await withAuthRetry(HttpMethod::Post, std::move(path), std::move(body), std::move(headers));
+    return withAuthRetry(HttpMethod::Post, std::move(path), std::move(body), std::move(headers));
 }
 
 QCoro::Task<Json> RestChannel::putAuthed(QString path, Json body)
 {
-    co_return co_await withAuthRetry(HttpMethod::Put, std::move(path), std::move(body));
+    return withAuthRetry(HttpMethod::Put, std::move(path), std::move(body));
 }
 
 QCoro::Task<Json> RestChannel::withAuthRetry(HttpMethod method, QString path, std::optional<Json> body,

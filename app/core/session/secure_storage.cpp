@@ -4,19 +4,21 @@
 
 namespace trovel {
 
+// The reads hand back the store's task rather than await it: the access token is read for every
+// request, and a coroutine of its own would be one more frame to allocate.
 QCoro::Task<std::optional<QString>> SecureStorage::getAccessToken()
 {
-    co_return co_await m_store.read(QString::fromLatin1(accessTokenKey));
+    return m_store.read(QString::fromLatin1(accessTokenKey));
 }
 
 QCoro::Task<std::optional<QString>> SecureStorage::getRefreshToken()
 {
-    co_return co_await m_store.read(QString::fromLatin1(refreshTokenKey));
+    return m_store.read(QString::fromLatin1(refreshTokenKey));
 }
 
 QCoro::Task<std::optional<QString>> SecureStorage::getTenantId()
 {
-    co_return co_await m_store.read(QString::fromLatin1(tenantIdKey));
+    return m_store.read(QString::fromLatin1(tenantIdKey));
 }
 
 QCoro::Task<> SecureStorage::saveTokens(QString accessToken, QString refreshToken, QString tenantId)

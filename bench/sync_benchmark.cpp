@@ -139,10 +139,10 @@ double secondsOf(const Work& work)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-// Each repetition runs the bare loop and then the sync right after it, so that both meet the same
-// load on the machine, which on a shared machine drifts from one second to the next. "vs_bare" is
-// the sync's time over its own bare loop's. Building the outbox before and closing it after stay
-// outside the clock.
+// Each repetition runs the bare loop right before and right after the sync, so that both meet the
+// same load on the machine, which on a shared machine drifts from one second to the next.
+// "vs_bare" is the sync's time over the mean of its two bare loops'. Building the outbox before
+// and closing it after stay outside the clock.
 template <class OpenOutbox>
 void timeSyncs(benchmark::State& state, OpenOutbox openOutbox)
 {
@@ -154,11 +154,16 @@ void timeSyncs(benchmark::State& state, OpenOutbox openOutbox)
         queueSales(*outbox);
         SyncService sync(*shop().api, *outbox);
 
-        const double bare = secondsOf([&] { test::runTask(bareRequests(http)); });
-        shop().clearRequests();
+        const auto timeBareLoop = [&http] {
+            const double seconds = secondsOf([&] { test::runTask(bareRequests(http)); });
+            shop().clearRequests();
+            return seconds;
+        };
+        const double bareBefore = timeBareLoop();
         SyncResult result;
         const double synced = secondsOf([&] { result = test::runTask(sync.syncPendingInvoices()); });
         shop().clearRequests();
+        const double bare = (bareBefore + timeBareLoop()) / 2;
         if (result.synced != saleCount)
             state.SkipWithError("not every sale was sent");
 

@@ -36,7 +36,7 @@ struct QueuedSale {
 // None when the saved payload is not an object with a "lines" list and a text "tender_method".
 std::optional<QueuedSale> readQueuedSale(std::string clientTransactionId, const Json& row)
 {
-    const Json payload = Json::parse(toStd(requireString(row, "payload_json")), nullptr, /*allow_exceptions=*/false);
+    Json payload = Json::parse(toStd(requireString(row, "payload_json")), nullptr, /*allow_exceptions=*/false);
     if (!payload.is_object())
         return std::nullopt;
     const auto lines = payload.find("lines");
@@ -45,25 +45,25 @@ std::optional<QueuedSale> readQueuedSale(std::string clientTransactionId, const 
         return std::nullopt;
     QueuedSale sale;
     sale.clientTransactionId = std::move(clientTransactionId);
-    sale.lines = *lines;
-    sale.tenderMethod = *method;
+    sale.lines = std::move(*lines);
+    sale.tenderMethod = std::move(*method);
     sale.locationId = payload.value("location_id", Json());
     sale.customerId = payload.value("customer_id", Json());
     return sale;
 }
 
-Json invoiceBody(const QueuedSale& sale, const QString& grandTotal)
+Json invoiceBody(QueuedSale sale, const QString& grandTotal)
 {
     Json tender = Json::object();
-    tender["method"] = sale.tenderMethod;
+    tender["method"] = std::move(sale.tenderMethod);
     tender["amount"] = toStd(grandTotal);
     Json body = Json::object();
-    body["client_transaction_id"] = sale.clientTransactionId;
-    body["location_id"] = sale.locationId;
-    body["lines"] = sale.lines;
-    body["tenders"] = Json::array({tender});
+    body["client_transaction_id"] = std::move(sale.clientTransactionId);
+    body["location_id"] = std::move(sale.locationId);
+    body["lines"] = std::move(sale.lines);
+    body["tenders"] = Json::array({std::move(tender)});
     if (!sale.customerId.is_null())
-        body["customer_id"] = sale.customerId;
+        body["customer_id"] = std::move(sale.customerId);
     return body;
 }
 
@@ -71,7 +71,7 @@ QCoro::Task<Json> requestQuote(ApiClient& api, Json lines)
 {
     Json body = Json::object();
     body["lines"] = std::move(lines);
-    co_return co_await api.postAuthed(quotePath, std::move(body));
+    return api.postAuthed(quotePath, std::move(body));
 }
 
 // A queued sale read, with its quote asked; neither when its saved payload cannot be read.
@@ -152,13 +152,12 @@ QCoro::Task<SyncResult> SyncService::runOnce()
                 ++result.failed;
                 continue;
             }
-            const QueuedSale& sale = *started->sale;
             Json invoice;
             std::optional<ApiError> rejected;
             try {
                 const Json quote = co_await std::move(*started->quote);
                 const QString grandTotal = requireString(quote, "grand_total");
-                invoice = co_await m_api.postAuthed(invoicesPath, invoiceBody(sale, grandTotal));
+                invoice = co_await m_api.postAuthed(invoicesPath, invoiceBody(std::move(*started->sale), grandTotal));
             } catch (const ApiError& error) {
                 rejected = error;
             }

@@ -1,7 +1,7 @@
 #include "core/widgets/page_stepper.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/icon_font.h"
+#include "core/widgets/icon_tool_button.h"
 #include "core/widgets/styled_label.h"
 
 #include <QHBoxLayout>
@@ -12,22 +12,6 @@
 
 namespace trovel {
 
-namespace {
-
-QToolButton* stepButton(const QString& icon, const QString& label, const QString& key, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setToolTip(label);
-    button->setAccessibleName(label);
-    button->setIcon(IconFont::icon(icon, AppColors::mainText, 22));
-    button->setIconSize({22, 22});
-    button->setAutoRaise(true);
-    return button;
-}
-
-}  // namespace
-
 PageStepper::PageStepper(const QString& keyPrefix, int pageSize, QWidget* parent)
     : QWidget(parent), m_pageSize(pageSize)
 {
@@ -37,12 +21,12 @@ PageStepper::PageStepper(const QString& keyPrefix, int pageSize, QWidget* parent
     m_summary = styledLabel(QString(), 13, QFont::Normal, AppColors::secondaryText, this);
     m_summary->setObjectName(keyPrefix + QStringLiteral("page_summary"));
     row->addWidget(m_summary);
-    m_previous = stepButton(QStringLiteral("chevron_left"), QStringLiteral("Previous page"),
+    m_previous = iconToolButton(QStringLiteral("chevron_left"), QStringLiteral("Previous page"),
                             keyPrefix + QStringLiteral("page_prev"), this);
     connect(m_previous, &QToolButton::clicked, this,
             [this] { Q_EMIT pageWanted(std::max(0, m_askedOffset - m_pageSize)); });
     row->addWidget(m_previous);
-    m_next = stepButton(QStringLiteral("chevron_right"), QStringLiteral("Next page"),
+    m_next = iconToolButton(QStringLiteral("chevron_right"), QStringLiteral("Next page"),
                         keyPrefix + QStringLiteral("page_next"), this);
     connect(m_next, &QToolButton::clicked, this, [this] { Q_EMIT pageWanted(m_askedOffset + m_pageSize); });
     row->addWidget(m_next);

@@ -13,7 +13,7 @@
 #include "core/widgets/alert_banner.h"
 #include "core/widgets/chip_label.h"
 #include "core/widgets/gradient_badge.h"
-#include "core/widgets/icon_font.h"
+#include "core/widgets/icon_tool_button.h"
 #include "core/widgets/scrolling_column.h"
 #include "features/auth/sign_out.h"
 #include "features/dashboard/action_grid.h"
@@ -64,13 +64,7 @@ QLabel* sectionHeading(const QString& text, QWidget* parent)
 
 QToolButton* barButton(const QString& icon, const QString& tooltip, const QString& key, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setIcon(IconFont::icon(icon, AppColors::mainText, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
+    QToolButton* button = iconToolButton(icon, tooltip, key, parent);
     button->setFixedSize(40, 40);
     return button;
 }

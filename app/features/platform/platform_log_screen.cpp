@@ -12,6 +12,7 @@
 #include "core/widgets/empty_state.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/icon_tool_button.h"
 #include "core/widgets/page_stepper.h"
 #include "core/widgets/shell_look.h"
 
@@ -38,18 +39,6 @@ constexpr qint64 pickableDaysBack = 1095;
 
 // While the first load runs the body stays blank under the progress bar.
 enum BodyPage { errorPage, emptyPage, listPage, waitingPage };
-
-QToolButton* logToolButton(const QString& icon, const QString& tooltip, const QString& key)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(key);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setIcon(IconFont::icon(icon, AppColors::mainText, 22));
-    button->setIconSize({22, 22});
-    button->setAutoRaise(true);
-    return button;
-}
 
 QScrollArea* scrolling(QWidget* content, const QString& key)
 {
@@ -181,7 +170,7 @@ QWidget* PlatformLogScreen::filterCard()
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* refresh = logToolButton(QStringLiteral("refresh"), QStringLiteral("Refresh"), prefix + QStringLiteral("refresh"));
+    auto* refresh = iconToolButton(QStringLiteral("refresh"), QStringLiteral("Refresh"), prefix + QStringLiteral("refresh"));
     connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
     actions->addWidget(refresh);
     auto* clear = new QPushButton(QStringLiteral("Clear"));

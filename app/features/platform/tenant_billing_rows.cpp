@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/styled_label.h"
 #include "features/platform/platform_billing_records.h"
+#include "features/platform/tenant_look.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -31,17 +32,7 @@ QString billingLocalDate(const QDateTime& moment)
 
 QWidget* billingDetailRow(const QString& label, const QString& value, const QString& key, QWidget* parent)
 {
-    auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    QLabel* name = styledLabel(label, 13, QFont::Normal, AppColors::secondaryText, row);
-    name->setFixedWidth(billingLabelWidth);
-    QLabel* shown = styledLabel(value, 13, QFont::DemiBold, AppColors::mainText, row);
-    shown->setObjectName(key);
-    line->addWidget(name, 0, Qt::AlignTop);
-    line->addWidget(shown, 1);
-    return row;
+    return labelledValueRow(label, value, key, billingLabelWidth, 13, parent);
 }
 
 QFrame* billingRowDivider(QWidget* parent)

@@ -4,7 +4,9 @@
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/directory_row.h"
+#include "core/widgets/styled_label.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace trovel {
@@ -75,6 +77,22 @@ QWidget* initialBadge(const QString& name, const QColor& from, const QColor& to,
     CardFrame* badge = gradientAvatar(diagonalGradient(from, to), size, text, parent);
     badge->setAccessibleName(text->text());
     return badge;
+}
+
+QWidget* labelledValueRow(const QString& label, const QString& value, const QString& key, int labelWidth,
+                          int labelPointSize, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    QLabel* name = styledLabel(label, labelPointSize, QFont::Normal, AppColors::secondaryText, row);
+    name->setFixedWidth(labelWidth);
+    line->addWidget(name, 0, Qt::AlignTop);
+    QLabel* shown = styledLabel(value, 13, QFont::DemiBold, AppColors::mainText, row);
+    shown->setObjectName(key);
+    line->addWidget(shown, 1);
+    return row;
 }
 
 }  // namespace trovel

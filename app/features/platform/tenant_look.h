@@ -25,6 +25,11 @@ QString tenantInitial(const QString& name);
 // A pill: text in bold in color on a 12 % tint of it; the text is also its accessible name.
 QLabel* statusPill(const QString& text, const QColor& color, const QString& key, QWidget* parent);
 
+// A label in grey type of labelPointSize in a column labelWidth wide, then its value, whose label
+// is named key.
+QWidget* labelledValueRow(const QString& label, const QString& value, const QString& key, int labelWidth,
+                          int labelPointSize, QWidget* parent);
+
 // A rounded square of size on a gradient with name's initial in white, also its accessible name.
 QWidget* initialBadge(const QString& name, const QColor& from, const QColor& to, int size, QWidget* parent);
 

@@ -33,17 +33,7 @@ constexpr int kvLabelWidth = 90;
 // A label 90 pixels wide in small grey type, then the value, named key.
 QWidget* kvRow(const QString& label, const QString& value, const QString& key, QWidget* parent)
 {
-    auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    QLabel* name = styledLabel(label, 12, QFont::Normal, AppColors::secondaryText, row);
-    name->setFixedWidth(kvLabelWidth);
-    line->addWidget(name, 0, Qt::AlignTop);
-    QLabel* shown = styledLabel(value, 13, QFont::DemiBold, AppColors::mainText, row);
-    shown->setObjectName(key);
-    line->addWidget(shown, 1);
-    return row;
+    return labelledValueRow(label, value, key, kvLabelWidth, 12, parent);
 }
 
 QToolButton* editButton(const QString& tooltip, const QString& key)

@@ -7,7 +7,10 @@ target_link_libraries(trovel_pch PUBLIC
   nlohmann_json::nlohmann_json Boost::headers)
 target_compile_definitions(trovel_pch PUBLIC QT_NO_KEYWORDS)
 target_compile_options(trovel_pch PUBLIC -Winvalid-pch)
+# By its include folder, not its path: no compile command holds an absolute folder (ccache).
+target_include_directories(trovel_pch PUBLIC ${CMAKE_CURRENT_LIST_DIR}/pch)
 target_precompile_headers(trovel_pch PRIVATE
+  <libstdcxx_tempbuf.h>
   <QtCore/QtCore>
   <QtNetwork/QtNetwork>
   <QtSql/QtSql>
@@ -26,4 +29,10 @@ target_precompile_headers(trovel_pch PRIVATE
 function(trovel_use_pch target)
   target_link_libraries(${target} PRIVATE trovel_pch)
   target_precompile_headers(${target} REUSE_FROM trovel_pch)
+endfunction()
+
+# The same first include for a target that cannot share the precompiled header.
+function(trovel_quiet_libstdcxx target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
+  target_compile_options(${target} PRIVATE -include libstdcxx_tempbuf.h)
 endfunction()

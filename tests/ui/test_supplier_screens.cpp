@@ -593,6 +593,26 @@ private Q_SLOTS:
         QVERIFY(!screen->keptPayment());
     }
 
+    // The report stays in the window's message bar once its screen has gone, and the window then
+    // closes cleanly: the report's text is owned once, however the statement that made it was built.
+    void aPaymentReportOutlivesItsScreen()
+    {
+        {
+            Shop shop;
+            auto* screen = shop.openDetail();
+            shop.server.on("POST", paymentsPath, FakeReply::json(201, {{"payment_id", "p-3"}, {"duplicate", false}}));
+            answerNextPayment("2000", 0, "");
+            screen->findChild<QPushButton*>("record_payment_fab")->click();
+            QTRY_COMPARE(shop.bar(), "Payment of ₹2,000.00 recorded");
+            QTRY_VERIFY(!screen->isLoading());
+            shop.window.navigator().pop();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(shop.bar(), "Payment of ₹2,000.00 recorded");
+            shop.window.grab();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void paymentAmountsAreChecked_data()
     {
         QTest::addColumn<QString>("typed");

@@ -289,6 +289,34 @@ private Q_SLOTS:
         QCOMPARE(f.server.countOf("POST", acmePath + "/status"), 0);
     }
 
+    // Each change goes through the screen's one write-then-reload path; three in a row, then the
+    // screen closed, leave every shared block it captured alive exactly as long as it is used.
+    void statusChangedThreeTimesReloadsEachTime()
+    {
+        {
+            ConsoleFixture f;
+            f.server.on("GET", acmePath, FakeReply::ok(detailJson()));
+            f.server.on("POST", acmePath + "/status", FakeReply::ok(Json::object()));
+            auto* detail = f.open<TenantDetailScreen>(QStringLiteral("t-1"));
+            QTRY_VERIFY(!detail->isLoading());
+            const QStringList targets{"SUSPENDED", "ACTIVE", "SUSPENDED"};
+            for (int i = 0; i < targets.size(); ++i) {
+                const bool suspend = targets[i] == QLatin1String("SUSPENDED");
+                f.server.on("GET", acmePath, FakeReply::ok(detailJson(suspend ? "SUSPENDED" : "ACTIVE")));
+                DialogAnswerer::clickNext(suspend ? "Suspend" : "Reactivate");
+                click(detail, suspend ? "tenant_suspend_button" : "tenant_reactivate_button");
+                QTRY_COMPARE(f.server.countOf("POST", acmePath + "/status"), i + 1);
+                QTRY_COMPARE(f.sent(acmePath).size(), i + 2);
+                QTRY_COMPARE(text(detail, "tenant_detail_status"), "Current: " + targets[i]);
+            }
+            const QList<RecordedRequest> posts = f.server.requestsTo("POST", acmePath + "/status");
+            for (int i = 0; i < targets.size(); ++i)
+                QCOMPARE(fromStd(posts[i].json().at("status").get<std::string>()), targets[i]);
+            f.window.navigator().pushAndRemoveAll(new QWidget);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void detailOverviewShowsDefaultsAndKeepsSwitchOnFailure()
     {
         ConsoleFixture f;

@@ -38,8 +38,8 @@ struct DemoSubscription {
     QString id;
     QString planId;
     QString status = QStringLiteral("ACTIVE");  // ACTIVE, PAST_DUE, SUSPENDED
-    QDateTime currentPeriodStart;
-    QDateTime currentPeriodEnd;
+    QDateTime currentPeriodStart{};
+    QDateTime currentPeriodEnd{};
     std::optional<int> gracePeriodDaysOverride{};
     std::optional<QDateTime> pastDueSince{};
     std::vector<DemoSubscriptionPayment> payments{};

@@ -6,6 +6,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,16 +28,15 @@ QCoro::Task<> reportThenReload(QString doneText, Reload reload)
 QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reload, QString doneText)
 {
     QPointer<QWidget> self(screen);
-    try {
-        co_await std::move(write);
-    } catch (const ApiError& error) {
+    const SentWrite<void> sent = co_await sendWrite(std::move(write));
+    if (!sent.taken()) {
         if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
+            showMessageBar(sent.refusal->message());
         co_return false;
     }
-    if (!Navigator::stillOpen(self))
-        co_return true;
-    co_await reportThenReload(std::move(doneText), std::move(reload));
+    if (Navigator::stillOpen(self))
+        co_await reportThenReload(std::move(doneText), std::move(reload));
+    sent.showUnreadable();
     co_return true;
 }
 
@@ -44,10 +44,10 @@ QCoro::Task<> switchActive(QWidget* screen, bool activate, ActiveSwitchTexts tex
                            std::function<QCoro::Task<>(bool)> postStatus, Reload reload)
 {
     QPointer<QWidget> self(screen);
-    const bool yes = co_await confirm(screen, texts.title, texts.message,
-                                      activate ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate"),
-                                      activate ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
-                                      std::move(confirmKey), texts.titleIcon);
+    const QString confirmText = activate ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate");
+    const QColor confirmColor = activate ? AppColors::success : AppColors::error;
+    const bool yes = co_await confirm(screen, texts.title, texts.message, confirmText, confirmColor,
+                                      QStringLiteral("Cancel"), std::move(confirmKey), texts.titleIcon);
     if (!yes || !Navigator::stillOpen(self))
         co_return;
     co_await applyChange(screen, postStatus(activate), std::move(reload), std::move(texts.doneText));

@@ -18,8 +18,9 @@ using Reload = std::function<QCoro::Task<>()>;
 QCoro::Task<> reportThenReload(QString doneText, Reload reload);
 
 // Awaits a write that screen sent. A refusal (ApiError) shows its message and answers false.
-// A write the server took is reported and reloaded as reportThenReload does. Nothing is shown
-// or reloaded once screen has closed. Answers whether the server took the write.
+// A write the server took is reported and reloaded as reportThenReload does, even when its reply
+// cannot be read; that read failure is shown on its own afterwards. Nothing is shown or reloaded
+// once screen has closed. Answers whether the server took the write.
 QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reload, QString doneText = QString());
 
 // What a deactivate or reactivate switch asks and reports, for the way it goes.

@@ -182,9 +182,10 @@ QCoro::Task<> EodScreen::recordMovement()
     if (!Navigator::stillOpen(self))
         co_return;
     const bool in = form->direction == QLatin1String(CashMovement::directionIn);
-    co_await reportThenReload((in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
-                                  eodMoney(form->amount) + QStringLiteral(" recorded"),
-                              [this] { return load(); });
+    const QString done = (in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
+                         eodMoney(form->amount) + QStringLiteral(" recorded");
+    const Reload reload = [this] { return load(); };
+    co_await reportThenReload(done, reload);
 }
 
 QCoro::Task<> EodScreen::closeDay()

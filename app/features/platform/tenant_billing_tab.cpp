@@ -251,9 +251,9 @@ QCoro::Task<> TenantBillingTab::recordPayment()
         if (self)
             co_await self->load();
     };
-    co_await reportThenReload(result.duplicate ? QStringLiteral("Payment already recorded (duplicate ignored)")
-                                               : QStringLiteral("Payment recorded"),
-                              reload);
+    const QString done = result.duplicate ? QStringLiteral("Payment already recorded (duplicate ignored)")
+                                          : QStringLiteral("Payment recorded");
+    co_await reportThenReload(done, reload);
 }
 
 void TenantBillingTab::applyState()

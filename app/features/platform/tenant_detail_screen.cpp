@@ -105,10 +105,11 @@ QCoro::Task<> TenantDetailScreen::run(std::function<QCoro::Task<>(PlatformApi&)>
 {
     PlatformApi api(m_services.platformApiClient());
     QPointer<TenantDetailScreen> self(this);
-    co_await applyChange(this, action(api), [self]() -> QCoro::Task<> {
+    const Reload reload = [self]() -> QCoro::Task<> {
         if (self)
             co_await self->load();
-    });
+    };
+    co_await applyChange(this, action(api), reload);
 }
 
 QCoro::Task<> TenantDetailScreen::changeStatus(QString target)

@@ -27,11 +27,11 @@ struct GRNLineDraft {
     Decimal unitCost;     // zero or more
     QString qualityStatus;
     bool captureWeight = false;
-    std::optional<Decimal> grossWeightKg;  // only when weighed
-    QString tareMethod = measuredTare;     // kept also when not weighed
-    std::optional<Decimal> measuredTareKg;
-    std::optional<std::int64_t> bagCount;
-    std::optional<Decimal> standardTarePerBagKg;
+    std::optional<Decimal> grossWeightKg{};  // only when weighed
+    QString tareMethod = measuredTare;       // kept also when not weighed
+    std::optional<Decimal> measuredTareKg{};
+    std::optional<std::int64_t> bagCount{};
+    std::optional<Decimal> standardTarePerBagKg{};
 
     // The line's object of the post body (without its location): decimals in plain form, dates as
     // calendar dates, the weighing keys only with a gross weight and by tare method.

@@ -125,14 +125,15 @@ QCoro::Task<> ProductDetailScreen::toggleActive()
         co_return;
     QPointer<ProductDetailScreen> self(this);
     const bool target = !m_product->active;
-    const bool yes = co_await confirm(
-        this, target ? QStringLiteral("Activate Product") : QStringLiteral("Deactivate Product"),
+    const QString title = target ? QStringLiteral("Activate Product") : QStringLiteral("Deactivate Product");
+    const QString message =
         target ? QStringLiteral("This product will become available again for sale, purchase, and receiving.")
                : QStringLiteral("This product will no longer appear in search, sale, or receiving screens. Its "
-                                "history is kept intact."),
-        target ? QStringLiteral("Activate") : QStringLiteral("Deactivate"),
-        target ? AppColors::success : AppColors::error, QStringLiteral("Cancel"),
-        QStringLiteral("product_detail_confirm_status_button"));
+                                "history is kept intact.");
+    const QString confirmText = target ? QStringLiteral("Activate") : QStringLiteral("Deactivate");
+    const QColor confirmColor = target ? AppColors::success : AppColors::error;
+    const bool yes = co_await confirm(this, title, message, confirmText, confirmColor, QStringLiteral("Cancel"),
+                                      QStringLiteral("product_detail_confirm_status_button"));
     if (!yes || !Navigator::stillOpen(self))
         co_return;
 

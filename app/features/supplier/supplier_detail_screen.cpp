@@ -178,10 +178,11 @@ QCoro::Task<> SupplierDetailScreen::recordPayment()
     sending->succeeded();
     if (!Navigator::stillOpen(self))
         co_return;
-    co_await reportThenReload(result.duplicate ? QStringLiteral("This payment was already recorded")
-                                               : QStringLiteral("Payment of ") + money(payment->amount) +
-                                                     QStringLiteral(" recorded"),
-                              [this] { return load(); });
+    const QString done = result.duplicate
+                             ? QStringLiteral("This payment was already recorded")
+                             : QStringLiteral("Payment of ") + money(payment->amount) + QStringLiteral(" recorded");
+    const Reload reload = [this] { return load(); };
+    co_await reportThenReload(done, reload);
 }
 
 void SupplierDetailScreen::applyState()

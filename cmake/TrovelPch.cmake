@@ -7,6 +7,9 @@ target_link_libraries(trovel_pch PUBLIC
   nlohmann_json::nlohmann_json Boost::headers)
 target_compile_definitions(trovel_pch PUBLIC QT_NO_KEYWORDS)
 target_compile_options(trovel_pch PUBLIC -Winvalid-pch)
+# clang records the headers' times in the PCH and refuses it when they differ; ccache hands a
+# fresh clone a PCH built from older files.
+target_compile_options(trovel_pch PRIVATE $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
 # By its include folder, not its path: no compile command holds an absolute folder (ccache).
 target_include_directories(trovel_pch PUBLIC ${CMAKE_CURRENT_LIST_DIR}/pch)
 target_precompile_headers(trovel_pch PRIVATE

@@ -260,7 +260,7 @@ private Q_SLOTS:
         line.erase("discount_amount");
         line["taxable_value"] = nullptr;
         line.erase("tax_total");
-        reply["lines"] = {line};
+        reply["lines"] = Json::array({line});
 
         const InvoiceDetail invoice = readDetail(reply);
         QCOMPARE(invoice.subtotal, Decimal());

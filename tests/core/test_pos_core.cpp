@@ -261,7 +261,7 @@ private Q_SLOTS:
         m_online->search("cattle");
         first["selling_price"] = "1499.5";
         first["name"] = "Cattle Feed Pellets 50 kg";
-        m_server->on("GET", searchPath, FakeReply::ok(results({hit(first)})));
+        m_server->on("GET", searchPath, FakeReply::ok(results(Json::array({hit(first)}))));
         m_online->search("pellets");
 
         const std::vector<Json> rows = cachedRows(*m_cache);
@@ -312,7 +312,7 @@ private Q_SLOTS:
     void cutOffReplyServesTheCache()
     {
         QFETCH(bool, thenClose);
-        m_server->on("GET", searchPath, FakeReply::ok(results({hit(productObject("p-1", "CF-50", "Cattle Feed"))})));
+        m_server->on("GET", searchPath, FakeReply::ok(results(Json::array({hit(productObject("p-1", "CF-50", "Cattle Feed"))}))));
         m_online->search("");
         m_server->on("GET", searchPath,
                      FakeReply::cutOff(FakeReply::replyBytes(200, R"({"results":[{)", 100), thenClose));
@@ -345,7 +345,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QString, code);
-        m_server->on("GET", searchPath, FakeReply::ok(results({hit(productObject("p-1", "CF-50", "Cattle"))})));
+        m_server->on("GET", searchPath, FakeReply::ok(results(Json::array({hit(productObject("p-1", "CF-50", "Cattle"))}))));
         m_online->search("");
         m_server->on("GET", searchPath, FakeReply::error(status, code, "Try later", true));
 
@@ -360,7 +360,7 @@ private Q_SLOTS:
 
     void signedOutSearchFailsWithoutFallback()
     {
-        m_server->on("GET", searchPath, FakeReply::ok(results({hit(productObject("p-1", "CF-50", "Cattle"))})));
+        m_server->on("GET", searchPath, FakeReply::ok(results(Json::array({hit(productObject("p-1", "CF-50", "Cattle"))}))));
         m_online->search("");
         runTask(m_online->store.remove("access_token"));
 

@@ -203,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(home, "home_receivables_card_value"), "₹5,100.00");
         QCOMPARE(labelText(home, "home_receivables_card_caption"), "1 over credit limit");
         QCOMPARE(in<CardFrame>(home, "home_receivables_card")->decoration().border.width, 1.5);
-        QCOMPARE(labelText(home, "home_cash_card_value"), "Not Opened");
+        QTRY_COMPARE(labelText(home, "home_cash_card_value"), "Not Opened");  // the last step
         QCOMPARE(labelText(home, "home_cash_card_caption"), "Open morning till");
 
         auto* expiry = in<AlertBanner>(home, "expiring_batches_alert_banner");

@@ -453,7 +453,7 @@ private Q_SLOTS:
     void typingSearchesOnceAfterThePauseAndClearSearchesAll()
     {
         start(m_server->baseUrl());
-        m_server->on("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "ACTIVE")}));
+        m_server->on("GET", devicesPath, devicesReply(Json::array({device("dev-1", "Counter 1", "ACTIVE")})));
         auto* screen = push<DeviceManagementScreen>();
         QVERIFY(m_server->waitForRequests(1));
         auto* field = child<QLineEdit>(screen, "device_search_field");
@@ -487,7 +487,7 @@ private Q_SLOTS:
         m_server->once("GET", devicesPath,
                        devicesReply({device("dev-1", "Counter 1", "ACTIVE"), device("dev-2", "Tablet", "PENDING")}));
         m_server->once("GET", devicesPath, FakeReply::error(500, "INTERNAL", "Device search is down"));
-        m_server->once("GET", devicesPath, devicesReply({device("dev-2", "Tablet", "PENDING")}));
+        m_server->once("GET", devicesPath, devicesReply(Json::array({device("dev-2", "Tablet", "PENDING")})));
         auto* screen = push<DeviceManagementScreen>();
         QTRY_COMPARE(rows(screen).size(), 2);
         auto* error = child<QLabel>(screen, "device_search_error");
@@ -508,10 +508,10 @@ private Q_SLOTS:
     void malformedReplyIsAnErrorAndKeepsTheList()
     {
         start(m_server->baseUrl());
-        m_server->once("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "ACTIVE")}));
+        m_server->once("GET", devicesPath, devicesReply(Json::array({device("dev-1", "Counter 1", "ACTIVE")})));
         Json broken = device("dev-2", "Tablet", "ACTIVE");
         broken.erase("registered_at");
-        m_server->once("GET", devicesPath, devicesReply({broken}));
+        m_server->once("GET", devicesPath, devicesReply(Json::array({broken})));
         auto* screen = push<DeviceManagementScreen>();
         QTRY_COMPARE(rows(screen).size(), 1);
         QTest::keyClicks(child(screen, "device_search_field"), "t");
@@ -526,10 +526,10 @@ private Q_SLOTS:
     {
         start(m_server->baseUrl());
         m_server->once("GET", devicesPath, devicesReply(Json::array()));
-        FakeReply slow = devicesReply({device("dev-1", "Counter 1", "ACTIVE")});
+        FakeReply slow = devicesReply(Json::array({device("dev-1", "Counter 1", "ACTIVE")}));
         slow.delayMs = 600;
         m_server->once("GET", devicesPath, slow);
-        m_server->once("GET", devicesPath, devicesReply({device("dev-2", "Counter 2", "ACTIVE")}));
+        m_server->once("GET", devicesPath, devicesReply(Json::array({device("dev-2", "Counter 2", "ACTIVE")})));
         auto* screen = push<DeviceManagementScreen>();
         auto* field = child<QLineEdit>(screen, "device_search_field");
         QVERIFY(m_server->waitForRequests(1));
@@ -559,7 +559,7 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(QByteArray, body);
         start(m_server->baseUrl());
-        m_server->on("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "ACTIVE")}));
+        m_server->on("GET", devicesPath, devicesReply(Json::array({device("dev-1", "Counter 1", "ACTIVE")})));
         m_server->on("POST", "/api/v1/devices/dev-1/revoke", FakeReply::ok(Json::object()));
         auto* screen = push<DeviceManagementScreen>();
         QTRY_COMPARE(rows(screen).size(), 1);
@@ -600,7 +600,7 @@ private Q_SLOTS:
     void failedRevocationShowsTheMessageWithoutReloading()
     {
         start(m_server->baseUrl());
-        m_server->on("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "PENDING")}));
+        m_server->on("GET", devicesPath, devicesReply(Json::array({device("dev-1", "Counter 1", "PENDING")})));
         m_server->on("POST", "/api/v1/devices/dev-1/revoke",
                      FakeReply::error(409, "CONFLICT", "This device is already revoked"));
         auto* screen = push<DeviceManagementScreen>();
@@ -615,7 +615,7 @@ private Q_SLOTS:
     void reloadFailureAfterARevocationStillReportsIt()
     {
         start(m_server->baseUrl());
-        m_server->once("GET", devicesPath, devicesReply({device("dev-1", "Counter 1", "ACTIVE")}));
+        m_server->once("GET", devicesPath, devicesReply(Json::array({device("dev-1", "Counter 1", "ACTIVE")})));
         m_server->once("GET", devicesPath, FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
         m_server->on("POST", "/api/v1/devices/dev-1/revoke", FakeReply::ok(Json::object()));
         auto* screen = push<DeviceManagementScreen>();

@@ -318,7 +318,7 @@ private Q_SLOTS:
         m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList()));
         DocSeriesScreen* screen = open();
         m_server->on("POST", seriesPath("fy-2526"), FakeReply::ok({{"id", "s-9"}}));
-        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList({series("s-9", "fy-2526", 7, 4)})));
+        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList(Json::array({series("s-9", "fy-2526", 7, 4)}))));
         DialogAnswerer::answerNext([](QDialog& dialog) {
             child<QComboBox>(&dialog, "new_series_document_type_dropdown")->setCurrentText("RECEIPT");
             type(child<QLineEdit>(&dialog, "new_series_prefix_field"), " RCP-2526- ");
@@ -445,7 +445,7 @@ private Q_SLOTS:
     {
         m_server->on("GET", yearsPath, FakeReply::ok(twoYears()));
         m_server->once("GET", seriesPath("fy-2526"), FakeReply::error(500, "INTERNAL_ERROR", "Series unavailable"));
-        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList({series("s-1", "fy-2526", 42, 5)})));
+        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList(Json::array({series("s-1", "fy-2526", 42, 5)}))));
         DocSeriesScreen* screen = open();
         auto* error = shown<ErrorBox>(screen, "financial_years_error");
         QVERIFY(error);
@@ -467,10 +467,10 @@ private Q_SLOTS:
         m_server->once("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList()));
         DocSeriesScreen* screen = open();
 
-        FakeReply slow = FakeReply::ok(seriesList({series("s-old", "fy-2526", 1, 5)}));
+        FakeReply slow = FakeReply::ok(seriesList(Json::array({series("s-old", "fy-2526", 1, 5)})));
         slow.hold = true;
         m_server->once("GET", seriesPath("fy-2526"), slow);
-        m_server->on("GET", seriesPath("fy-2627"), FakeReply::ok(seriesList({series("s-new", "fy-2627", 1, 5)})));
+        m_server->on("GET", seriesPath("fy-2627"), FakeReply::ok(seriesList(Json::array({series("s-new", "fy-2627", 1, 5)}))));
         // A reload of the first year is under way when the second is chosen.
         detach(screen->loadSeries("fy-2526"));
         QTRY_COMPARE(m_server->heldCount(), 1);
@@ -488,7 +488,7 @@ private Q_SLOTS:
     void anUnreadableSeriesReplyUnderANewYearIsAnError()
     {
         m_server->on("GET", yearsPath, FakeReply::ok(twoYears()));
-        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList({series("s-1", "fy-2526", 42, 5)})));
+        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList(Json::array({series("s-1", "fy-2526", 42, 5)}))));
         DocSeriesScreen* screen = open();
         FakeReply unreadable = FakeReply::raw(200, "<html>Bad gateway</html>", "text/html");
         unreadable.hold = true;
@@ -539,7 +539,7 @@ private Q_SLOTS:
     void switchShowsTheStoredStateUntilTheReload()
     {
         m_server->on("GET", yearsPath, FakeReply::ok(twoYears()));
-        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList({series("s-1", "fy-2526", 42, 5)})));
+        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList(Json::array({series("s-1", "fy-2526", 42, 5)}))));
         DocSeriesScreen* screen = open();
         FakeReply held = FakeReply::ok(Json::object());
         held.hold = true;
@@ -551,7 +551,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->heldCount(), 1);
         QCOMPARE(m_server->requestsTo("POST", "/api/v1/document-series/s-1/status").first().body,
                  QByteArray(R"({"active":false})"));
-        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList({series("s-1", "fy-2526", 42, 5, false)})));
+        m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList(Json::array({series("s-1", "fy-2526", 42, 5, false)}))));
         m_server->releaseHeld();
         QTRY_VERIFY(shown<SwitchButton>(screen, "series_active_switch_s-1") &&
                     !shown<SwitchButton>(screen, "series_active_switch_s-1")->isChecked());

@@ -114,7 +114,7 @@ Json sparseInvoice()
     Json invoice = fullInvoice();
     invoice["customer_name"] = nullptr;
     invoice.erase("finalized_at");
-    invoice["lines"] = {invoice["lines"][1]};
+    invoice["lines"] = Json::array({invoice["lines"][1]});
     invoice["tenders"] = Json::array();
     invoice["store"] = {{"legal_name", "Sri Murugan Feeds & Agencies"},
                         {"trade_name", ""},

@@ -243,7 +243,7 @@ private Q_SLOTS:
         shop.server.on("GET", productsPath,
                        FakeReply::ok(page(Json::array({row("p-1", "Cattle Feed", "1580.00"), row("p-2", "Bran", std::nullopt)}),
                                           137)));
-        shop.server.on("GET", stockPath, FakeReply::ok(stock({stockLine("p-2", "3.000", "BAG", "LOW_STOCK")})));
+        shop.server.on("GET", stockPath, FakeReply::ok(stock(Json::array({stockLine("p-2", "3.000", "BAG", "LOW_STOCK")}))));
         auto* screen = new ProductListScreen(shop.app());
         shop.window.navigator().push(screen);
         QTRY_VERIFY(!screen->isLoading());
@@ -378,7 +378,7 @@ private Q_SLOTS:
     {
         Shop shop({"pos.sell"});
         shop.server.on("GET", productsPath + "/p-1", FakeReply::ok(product()));
-        shop.server.on("GET", stockPath, FakeReply::ok(stock({stockLine("p-1", "12.500", "KG", "OUT_OF_STOCK")})));
+        shop.server.on("GET", stockPath, FakeReply::ok(stock(Json::array({stockLine("p-1", "12.500", "KG", "OUT_OF_STOCK")}))));
         auto* screen = new ProductDetailScreen(shop.app(), "p-1");
         shop.window.navigator().push(screen);
         QTRY_VERIFY(shop.find("product_detail_stock_card"));

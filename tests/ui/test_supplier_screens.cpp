@@ -608,7 +608,7 @@ private Q_SLOTS:
             shop.window.navigator().pop();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCOMPARE(shop.bar(), "Payment of ₹2,000.00 recorded");
-            shop.window.grab();
+            shop.window.window().grab();  // paints the bar with the report
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -19,10 +19,10 @@ struct GRNPost {
     QString supplierId;
     QString locationId;
     std::vector<GRNLineDraft> lines;
-    QString supplierDocumentNo;  // left out when empty (the caller trims it)
-    QString vehicleNo;           // likewise
+    QString supplierDocumentNo{};  // left out when empty (the caller trims it)
+    QString vehicleNo{};           // likewise
     bool overrideTare = false;
-    std::optional<QString> overrideTareReason;
+    std::optional<QString> overrideTareReason{};
 
     Json toJson() const;
 };

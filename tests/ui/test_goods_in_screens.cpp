@@ -350,6 +350,29 @@ private Q_SLOTS:
         QVERIFY(lineCards(screen, "grn").isEmpty());
     }
 
+    // A screen reopened while the kept note is on its way waits for it, and is cleared once it is booked.
+    void aReopenedScreenWaitsForTheNoteOnItsWay()
+    {
+        GrnScreen* screen = grnWithNote();
+        FakeReply slow = FakeReply::json(201, {{"grn_id", "g1"}, {"grn_number", "GRN-1"}});
+        slow.hold = true;
+        m_server->on("POST", grnsPath, slow);
+        detach(screen->post());
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        QPointer<GrnScreen> left(screen);
+        m_window->navigator().pop();
+        QTRY_VERIFY(!left);
+        screen = reopen<GrnScreen>();
+        QCOMPARE(screen->lines().size(), 1u);
+        QVERIFY(screen->isPosting());
+        QVERIFY(!postButton(screen, "grn_post_button")->isEnabled());
+        QVERIFY(!child(screen, "grn_add_line_button")->isEnabled());
+        m_server->releaseHeld();
+        QTRY_VERIFY(screen->lines().empty());
+        QVERIFY(!screen->isPosting());
+        QCOMPARE(child<QLabel>(screen, "grn_supplier_tile_title")->text(), "Select supplier");
+    }
+
     // The cards are rebuilt only when the lines change; the focus then stands where it stood, on
     // the same line or on its neighbour when that line went.
     void theFocusStaysOnTheLines()

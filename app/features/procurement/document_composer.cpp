@@ -261,16 +261,16 @@ void DocumentComposer::setLocations(const std::vector<LocationInfo>& locations,
 void DocumentComposer::setLocationFailure(const std::optional<QString>& text)
 {
     m_locationFailure->setMessage(text.value_or(QString()));
-    m_locationFailure->setVisible(text.has_value());
+    m_locationFailed = text.has_value();
     showLocationPlace();
 }
 
 void DocumentComposer::showLocationPlace()
 {
     // An unread list says nothing about whether locations exist: no prompt to add one.
-    const bool failed = m_locationFailure->isVisibleTo(this);
-    const bool prompt = !failed && m_noLocationsListed && !m_look.noLocationsPrompt.isEmpty();
-    m_locationRow->setVisible(!failed && !prompt);
+    const bool prompt = !m_locationFailed && m_noLocationsListed && !m_look.noLocationsPrompt.isEmpty();
+    m_locationFailure->setVisible(m_locationFailed);
+    m_locationRow->setVisible(!m_locationFailed && !prompt);
     m_noLocations->setVisible(prompt);
 }
 

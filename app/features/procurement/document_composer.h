@@ -101,6 +101,7 @@ private:
     bool m_managesLocations = false;
     bool m_frozen = false;
     bool m_noLocationsListed = true;
+    bool m_locationFailed = false;
     std::optional<std::vector<ComposedLine>> m_shownLines;
     std::vector<QWidget*> m_lineCards;
     std::optional<std::pair<int, bool>> m_pressedLine;

@@ -1,6 +1,5 @@
 #include "core/async/detach.h"
 #include "core/json/json.h"
-#include "core/json/read_error.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
@@ -8,6 +7,7 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/switch_button.h"
 #include "core/widgets/tappable_card.h"
 #include "fake_api_server.h"
@@ -27,6 +27,7 @@
 #include "test_app.h"
 #include "widget_keys.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
@@ -161,16 +162,14 @@ class GoodsInScreensTest : public QObject {
         return screen;
     }
 
-    // A new screen in the same session with a note of one line.
-    GrnScreen* reopenWithNote(const GRNLineDraft& line)
+    // A new screen of the same session.
+    template <class Screen>
+    Screen* reopen()
     {
-        auto* screen = new GrnScreen(**m_services);
+        auto* screen = new Screen(**m_services);
         (void)m_window->navigator().push(screen);
-        if (!QTest::qWaitFor([&] { return !screen->isLoadingLocations(); }))
+        if (!QTest::qWaitFor([&] { return !stillLoading(screen); }))
             qFatal("the locations did not load");
-        detach(screen->pickSupplier());
-        answerTop<SupplierPickerScreen>(QVariant::fromValue(ravi()));
-        addLine<GrnScreen, GrnLineFormScreen>(screen, line);
         m_server->clearRequests();
         return screen;
     }
@@ -205,6 +204,23 @@ class GoodsInScreensTest : public QObject {
         }
         found.sort();
         return found;
+    }
+
+    // A list that cannot be read says nothing about whether locations exist: its error with
+    // Retry stands in place of the drop-down and of "Add one".
+    template <class Screen>
+    void checkUnreadableLocations(const QString& prefix)
+    {
+        m_server->once("GET", locationsPath, FakeReply::ok({{"locations", Json::array({{{"id", 7}}})}}));
+        auto* screen = open<Screen>(locations({"loc-a"}), {"grn.post", "contra.approve", "product.manage"});
+        QVERIFY(child(screen, prefix + "_locations_error")->isVisible());
+        QVERIFY(!child(screen, prefix + "_no_locations_prompt")->isVisible());
+        QVERIFY(!child(screen, prefix + "_location_dropdown")->isVisible());
+        QVERIFY(!screen->errorText());
+        QTest::mouseClick(child<ErrorBox>(screen, prefix + "_locations_error")->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(screen->selectedLocation(), std::optional<QString>("loc-a"));
+        QTRY_VERIFY(child(screen, prefix + "_location_dropdown")->isVisible());
+        QVERIFY(!child(screen, prefix + "_locations_error")->isVisible());
     }
 
 private Q_SLOTS:
@@ -298,6 +314,92 @@ private Q_SLOTS:
         m_window->navigator().pop();
         QTRY_VERIFY(!screen->isLoadingLocations());
         QCOMPARE(screen->selectedLocation().value_or(QString()), chosen);
+    }
+
+    void anUnreadableLocationListOffersRetry()
+    {
+        checkUnreadableLocations<GrnScreen>("grn");
+        cleanup();
+        init();
+        checkUnreadableLocations<ContraScreen>("contra");
+    }
+
+    // Nothing of the note can change under a running post; a line form opened just before it
+    // saves into nothing once the post has cleared the screen.
+    void theNoteIsFrozenWhileItPosts()
+    {
+        GrnScreen* screen = grnWithNote();
+        FakeReply slow = FakeReply::json(201, {{"grn_id", "g1"}, {"grn_number", "GRN-1"}});
+        slow.hold = true;
+        m_server->on("POST", grnsPath, slow);
+        detach(screen->post());
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        for (const char* key : {"grn_supplier_tile", "grn_location_dropdown", "grn_manage_locations_button",
+                                "grn_supplier_doc_field", "grn_vehicle_no_field", "grn_add_line_button",
+                                "grn_line_card_0", "grn_post_button"})
+            QVERIFY2(!child(screen, key)->isEnabled(), key);
+
+        detach(screen->editLine(0));
+        QTRY_VERIFY(qobject_cast<GrnLineFormScreen*>(m_window->current()));
+        DialogAnswerer::answerNext([](QDialog& dialog) { dialog.accept(); });
+        m_server->releaseHeld();
+        QTRY_VERIFY(screen->lines().empty());
+        answerTop<GrnLineFormScreen>(QVariant::fromValue(grnLine("B-1", "12")));
+        QVERIFY(screen->lines().empty());
+        QVERIFY(child(screen, "grn_add_line_button")->isEnabled());
+        QVERIFY(lineCards(screen, "grn").isEmpty());
+    }
+
+    // A screen reopened while the kept note is on its way waits for it, and is cleared once it is booked.
+    void aReopenedScreenWaitsForTheNoteOnItsWay()
+    {
+        GrnScreen* screen = grnWithNote();
+        FakeReply slow = FakeReply::json(201, {{"grn_id", "g1"}, {"grn_number", "GRN-1"}});
+        slow.hold = true;
+        m_server->on("POST", grnsPath, slow);
+        detach(screen->post());
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        QPointer<GrnScreen> left(screen);
+        m_window->navigator().pop();
+        QTRY_VERIFY(!left);
+        screen = reopen<GrnScreen>();
+        QCOMPARE(screen->lines().size(), 1u);
+        QVERIFY(screen->isPosting());
+        QVERIFY(!postButton(screen, "grn_post_button")->isEnabled());
+        QVERIFY(!child(screen, "grn_add_line_button")->isEnabled());
+        m_server->releaseHeld();
+        QTRY_VERIFY(screen->lines().empty());
+        QVERIFY(!screen->isPosting());
+        QCOMPARE(child<QLabel>(screen, "grn_supplier_tile_title")->text(), "Select supplier");
+    }
+
+    // The cards are rebuilt only when the lines change; the focus then stands where it stood, on
+    // the same line or on its neighbour when that line went.
+    void theFocusStaysOnTheLines()
+    {
+        GrnScreen* screen = grnWithNote();
+        m_window->window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window->window()));
+        addLine<GrnScreen, GrnLineFormScreen>(screen, grnLine("B-2"));
+        addLine<GrnScreen, GrnLineFormScreen>(screen, grnLine("B-3"));
+        QWidget* card = child(screen, "grn_line_card_1");
+        card->setFocus();
+        PendingWrite<QString> other = (*m_services)->authSession().pendingWrites().entry<QString>("other");
+        other.send("x").reset();
+        QCOMPARE(QApplication::focusWidget(), card);
+
+        QTest::keyClick(card, Qt::Key_Return);
+        answerTop<GrnLineFormScreen>(QVariant::fromValue(grnLine("B-2", "5")));
+        QTRY_COMPARE(QApplication::focusWidget(), child(screen, "grn_line_card_1"));
+        QCOMPARE(screen->lines()[1].receivedQty, dec("5"));
+
+        child(screen, "grn_line_delete_1")->setFocus();
+        QTest::keyClick(child(screen, "grn_line_delete_1"), Qt::Key_Space);
+        QTRY_COMPARE(screen->lines().size(), 2u);
+        QTRY_COMPARE(QApplication::focusWidget(), child(screen, "grn_line_delete_1"));
+        QCOMPARE(screen->lines()[1].batchCode, "B-3");
+        QTest::keyClick(child(screen, "grn_line_delete_1"), Qt::Key_Space);
+        QTRY_COMPARE(QApplication::focusWidget(), child(screen, "grn_line_delete_0"));
     }
 
     // --- posting a note ---
@@ -394,36 +496,62 @@ private Q_SLOTS:
         const QByteArray changed = keysSent(grnsPath).at(0);
         QVERIFY(changed != first[0]);
 
-        // The key belongs to the account: the same note composed on a reopened screen repeats it,
-        // and once it is booked the same note again is a new one.
+        // The note belongs to the account: a reopened screen is refilled with it whole, and its
+        // post repeats the key; once it is booked the same note again is a new one.
+        type(child<QLineEdit>(screen, "grn_vehicle_no_field"), " TN 09 ");
+        runTask(screen->post());
+        const QByteArray lost = keysSent(grnsPath).at(0);
+        QVERIFY(lost != changed);
         QPointer<GrnScreen> left(screen);
         m_window->navigator().pop();
         QTRY_VERIFY(!left);
-        screen = reopenWithNote(grnLine("B-1", "11"));
+        screen = reopen<GrnScreen>();
+        QCOMPARE(child<QLabel>(screen, "grn_supplier_tile_title")->text(), "Ravi Traders");
+        QCOMPARE(child<QLineEdit>(screen, "grn_vehicle_no_field")->text(), "TN 09");
+        QCOMPARE(screen->selectedLocation(), std::optional<QString>("loc-a"));
+        QCOMPARE(lineCards(screen, "grn"), QStringList{"grn_line_card_0"});
+        QCOMPARE(screen->lines().front().receivedQty, dec("11"));
         m_server->on("POST", grnsPath, FakeReply::json(201, {{"grn_id", "g1"}, {"grn_number", "GRN-9"}}));
         DialogAnswerer::answerNext([](QDialog& dialog) { dialog.accept(); });
         runTask(screen->post());
-        QCOMPARE(keysSent(grnsPath).at(0), changed);
+        QCOMPARE(keysSent(grnsPath).at(0), lost);
+        QVERIFY(screen->lines().empty());
+
+        screen = reopen<GrnScreen>();
+        QVERIFY(screen->lines().empty());
         detach(screen->pickSupplier());
         answerTop<SupplierPickerScreen>(QVariant::fromValue(ravi()));
         addLine<GrnScreen, GrnLineFormScreen>(screen, grnLine("B-1", "11"));
+        type(child<QLineEdit>(screen, "grn_vehicle_no_field"), "TN 09");
         DialogAnswerer::answerNext([](QDialog& dialog) { dialog.accept(); });
         runTask(screen->post());
-        QVERIFY(keysSent(grnsPath).at(0) != changed);
+        QVERIFY(keysSent(grnsPath).at(0) != lost);
     }
 
-    void anUnreadableReplyEndsPostingAndKeepsTheNoteAndItsKey()
+    // A 2xx whose body cannot be read is a note booked: reported, the draft and its key dropped,
+    // the screen cleared, and the read failure shown on its own.
+    void anUnreadableReplyCountsAsPosted()
     {
         GrnScreen* screen = grnWithNote();
         m_server->on("POST", grnsPath, FakeReply::json(201, {{"grn_id", "g1"}}));
-        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(screen->post()));
+        QString reported;
+        DialogAnswerer::answerNext([&reported](QDialog& dialog) {
+            reported = dialog.findChild<QLabel*>("grn_posted_message")->text();
+            dialog.accept();
+        });
+        runTask(screen->post());
+        QCOMPARE(reported, "The GRN was posted successfully.");
         QVERIFY(!screen->isPosting());
-        QCOMPARE(screen->lines().size(), 1u);
-        QVERIFY(postButton(screen, "grn_post_button")->isEnabled());
-        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(screen->post()));
-        const QList<QByteArray> keys = keysSent(grnsPath);
-        QCOMPARE(keys.size(), 2);
-        QCOMPARE(keys[1], keys[0]);
+        QVERIFY(screen->lines().empty());
+        QVERIFY(m_window->messages().current()->text.startsWith("Unexpected error: "));
+        const QByteArray first = keysSent(grnsPath).at(0);
+
+        detach(screen->pickSupplier());
+        answerTop<SupplierPickerScreen>(QVariant::fromValue(ravi()));
+        addLine<GrnScreen, GrnLineFormScreen>(screen, grnLine("B-1"));
+        DialogAnswerer::answerNext([](QDialog& dialog) { dialog.accept(); });
+        runTask(screen->post());
+        QVERIFY(keysSent(grnsPath).at(0) != first);
     }
 
     // --- the line form ---
@@ -715,25 +843,47 @@ private Q_SLOTS:
         QVERIFY(!post->isEnabled());
     }
 
-    void contraFailuresEndPostingAndRepeatTheKey()
+    void contraKeepsItsKeyUntilBooked()
     {
         ContraScreen* screen = open<ContraScreen>(locations({"loc-a"}));
         detach(screen->pickCustomer());
         answerTop<CustomerPickerScreen>(
             QVariant::fromValue(CustomerSummary{"cust-1", "C-001", "Murugan", std::nullopt, Decimal()}));
         addLine<ContraScreen, ContraLineFormScreen>(screen, contraLine("B1"));
+        type(child<QLineEdit>(screen, "contra_source_reference_field"), "Bags torn");
         m_server->clearRequests();
         m_server->once("POST", contraPath, FakeReply::error(422, "VALIDATION_ERROR", "Customer is on hold"));
         runTask(screen->post());
         QCOMPARE(m_window->messages().current()->text, "Customer is on hold");
-        m_server->on("POST", contraPath, FakeReply::json(201, {{"contra_id", "c1"}, {"total_value", "1"}}));
-        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(screen->post()));
-        QVERIFY(!screen->isPosting());
-        QCOMPARE(screen->lines().size(), 1u);
         QVERIFY(postButton(screen, "contra_post_button")->isEnabled());
-        const QList<QByteArray> keys = keysSent(contraPath);
-        QCOMPARE(keys.size(), 2);
-        QCOMPARE(keys[1], keys[0]);
+
+        // A lost reply: the reopened screen holds the contra whole and repeats its key.
+        m_server->on("POST", contraPath, FakeReply::closeConnection());
+        runTask(screen->post());
+        const QList<QByteArray> lost = keysSent(contraPath);
+        QVERIFY(lost.size() >= 2);
+        for (const QByteArray& key : lost)
+            QCOMPARE(key, lost[0]);
+        QPointer<ContraScreen> left(screen);
+        m_window->navigator().pop();
+        QTRY_VERIFY(!left);
+        screen = reopen<ContraScreen>();
+        QCOMPARE(child<QLabel>(screen, "contra_customer_tile_title")->text(), "Murugan");
+        QCOMPARE(child<QLineEdit>(screen, "contra_source_reference_field")->text(), "Bags torn");
+        QCOMPARE(screen->lines().size(), 1u);
+
+        // Booked with an unreadable reply: reported and cleared, the read failure on its own.
+        m_server->on("POST", contraPath, FakeReply::json(201, {{"contra_id", "c1"}, {"total_value", "1"}}));
+        QString reported;
+        DialogAnswerer::answerNext([&reported](QDialog& dialog) {
+            reported = dialog.findChild<QLabel*>("contra_posted_message")->text();
+            dialog.accept();
+        });
+        runTask(screen->post());
+        QCOMPARE(reported, "The contra was posted against Murugan's balance.");
+        QVERIFY(screen->lines().empty());
+        QVERIFY(m_window->messages().current()->text.startsWith("Unexpected error: "));
+        QCOMPARE(keysSent(contraPath).at(0), lost[0]);
     }
 };
 

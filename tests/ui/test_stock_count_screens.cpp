@@ -84,7 +84,7 @@ struct Shop {
         server.on("GET", countPath, FakeReply::ok(detail));
         auto* screen = open<StockCountScreen>(QStringLiteral("sc1"));
         if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, 10000))
-            qWarning("the count did not load");
+            qFatal("the count did not load");
         return screen;
     }
     QString bar() const
@@ -258,6 +258,49 @@ private Q_SLOTS:
                 posts[0].header("Idempotency-Key"));
     }
 
+    // A post or a start the server took is done though its reply cannot be read: reported, the
+    // screen reloaded, and the read failure shown on its own.
+    void aTakenWriteWithAnUnreadableReplyIsDone()
+    {
+        Shop shop;
+        auto* screen = shop.openCount(count("IN_PROGRESS", threeLines()));
+        shop.server.on("POST", countPath + "/post", FakeReply::ok({{"lines_adjusted", 2}}));
+        shop.server.on("GET", countPath, FakeReply::ok(count("POSTED", threeLines())));
+        answerConfirm("Post");
+        in<QPushButton>(screen, "stock_count_post_button")->click();
+        QTRY_COMPARE(in<QLabel>(screen, "stock_count_status_text")->text(), "Status: POSTED");
+        QVERIFY(!screen->isPosting());
+        QTRY_VERIFY(shop.bar().startsWith("Unexpected error: "));
+
+        shop.server.on("GET", countsPath, FakeReply::ok({{"stock_counts", Json::array()}}));
+        shop.server.on("GET", "/api/v1/locations",
+                       FakeReply::ok({{"locations", Json::array({{{"id", "loc-shop"}, {"name", "Shop Counter"}}})}}));
+        shop.server.on("POST", countsPath, FakeReply::ok({{"count_id", "sc9"}}));
+        auto* history = shop.open<StockCountHistoryScreen>();
+        QTRY_VERIFY(!history->isLoading());
+        const int listed = shop.server.countOf("GET", countsPath);
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            auto* start = dialog.findChild<QPushButton*>("stock_count_start_submit");
+            QTRY_VERIFY(start->isEnabled());
+            start->click();
+        });
+        in<QPushButton>(history, "start_stock_count_fab")->click();
+        QTRY_COMPARE(shop.server.countOf("GET", countsPath), listed + 1);
+        QTRY_VERIFY(shop.bar().startsWith("Unexpected error: "));
+        QCOMPARE(shop.window.current(), history);
+        QVERIFY(in(history, "start_stock_count_fab")->isEnabled());
+        // The start is done: a new one is a new draft, not a refill under the old key.
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            auto* start = dialog.findChild<QPushButton*>("stock_count_start_submit");
+            QTRY_VERIFY(start->isEnabled());
+            start->click();
+        });
+        in<QPushButton>(history, "start_stock_count_fab")->click();
+        QTRY_COMPARE(shop.server.countOf("POST", countsPath), 2);
+        const QList<RecordedRequest> starts = shop.server.requestsTo("POST", countsPath);
+        QVERIFY(starts[1].header("Idempotency-Key") != starts[0].header("Idempotency-Key"));
+    }
+
     void anUnreadableReloadShowsRetryAndKeepsTheCountHeld()
     {
         Shop shop;
@@ -338,9 +381,18 @@ private Q_SLOTS:
         product.name = QStringLiteral("Cattle feed");
         auto* form = shop.open<StockCountLineFormScreen>(QStringLiteral("sc1"), product);
         QTRY_VERIFY(!form->isLoading());
-        QCOMPARE(shown(form, "stock_count_line_error"), failed);
-        QVERIFY(shown(form, "stock_count_line_no_batches"));
+        // A list not read is no list: its error with Retry, never "No active batches".
+        QCOMPARE(shown(form, "stock_count_line_load_error"), failed);
+        QCOMPARE(shown(form, "stock_count_line_no_batches"), !failed);
         QVERIFY(!in(form, "stock_count_line_save_button")->isEnabled());
+        if (!failed)
+            return;
+        shop.server.on("GET", countPath + "/batches",
+                       FakeReply::ok({{"batches", Json::array({{{"id", "b1"}, {"batch_code", "B-07"}, {"available_qty", "4"}}})}}));
+        QTest::mouseClick(in<ErrorBox>(form, "stock_count_line_load_error")->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(in(form, "stock_count_line_save_button")->isEnabled());
+        QVERIFY(!shown(form, "stock_count_line_load_error"));
+        QCOMPARE(in<QComboBox>(form, "stock_count_line_batch_dropdown")->currentText(), "B-07 (on hand: 4)");
     }
 
     void anAddedLineIsRecordedOnceAndReloaded()
@@ -403,8 +455,15 @@ private Q_SLOTS:
             auto* dialogOf = qobject_cast<StartCountDialog*>(&dialog);
             QTRY_VERIFY(!dialogOf->isLoading());
             QCOMPARE(start->isEnabled(), startsAtOnce);
-            if (locations < 0)
+            QCOMPARE(dialog.findChild<QPushButton*>("stock_count_start_retry")->isVisibleTo(&dialog), locations < 0);
+            if (locations < 0) {
                 QCOMPARE(dialog.findChild<QLabel*>("stock_count_start_error")->text(), "Locations are resting");
+                shop.server.on("GET", "/api/v1/locations",
+                               FakeReply::ok({{"locations", Json::array({{{"id", "loc-1"}, {"name", "Shop"}}})}}));
+                dialog.findChild<QPushButton*>("stock_count_start_retry")->click();
+                QTRY_VERIFY(start->isEnabled());
+                QVERIFY(!dialog.findChild<QLabel*>("stock_count_start_error")->isVisibleTo(&dialog));
+            }
             if (locations == 2) {
                 dialog.findChild<QComboBox*>("stock_count_location_dropdown")->setCurrentIndex(1);
                 QVERIFY(start->isEnabled());
@@ -414,6 +473,7 @@ private Q_SLOTS:
         });
         in<QPushButton>(screen, "start_stock_count_fab")->click();
         QTRY_VERIFY(checked);
+        QTest::qWait(300);
         QCOMPARE(shop.server.countOf("POST", countsPath), 0);  // a cancelled dialog sends nothing
     }
 

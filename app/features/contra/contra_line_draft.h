@@ -24,6 +24,8 @@ struct ContraLineDraft {
     // The line's object of the post body, received into locationId: the batch always present,
     // the quantity plain, the price with two decimals.
     Json toJson(const QString& locationId) const;
+    // The same line is one that posts the same.
+    bool operator==(const ContraLineDraft& other) const { return toJson({}) == other.toJson({}); }
 };
 
 }  // namespace trovel

@@ -10,6 +10,7 @@
 #include "core/ui/busy_flag_scope.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_label.h"
@@ -88,34 +89,44 @@ ContraScreen::ContraScreen(AppServices& services, QWidget* parent) : QWidget(par
     connect(m_composer, &DocumentComposer::partyTapped, this, [this] { detach(pickCustomer()); });
     connect(m_composer, &DocumentComposer::locationChosen, this, [this](const QString& id) {
         m_selectedLocation = id;
-        showState();
+        contraChanged();
     });
+    connect(m_composer, &DocumentComposer::retryLocationsClicked, this, [this] { detach(loadLocations()); });
     connect(m_composer, &DocumentComposer::addLineClicked, this, [this] { detach(addLine()); });
     connect(m_composer, &DocumentComposer::lineTapped, this, [this](int index) { detach(editLine(index)); });
     connect(m_composer, &DocumentComposer::lineDeleted, this, [this](int index) {
         if (index < int(m_lines.size()))
             m_lines.erase(m_lines.begin() + index);
-        showState();
+        contraChanged();
     });
     connect(m_composer, &DocumentComposer::postClicked, this, [this] { detach(post()); });
-    connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &ContraScreen::showState);
+    connect(m_reference, &QLineEdit::textEdited, this, &ContraScreen::contraChanged);
+    connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &ContraScreen::pendingChanged);
 
+    if (const std::optional<ContraDocument> kept = pendingPost().kept()) {
+        refill(*kept);
+        m_awaitingKept = isPosting();
+    }
     showState();
     detach(loadLocations());
 }
 
+bool ContraScreen::isPosting() const
+{
+    return m_posting || pendingPost().inFlight();
+}
+
 bool ContraScreen::canPost() const
 {
-    return m_customer && m_selectedLocation && !m_lines.empty() && !m_posting && !pendingPost().inFlight();
+    return m_customer && m_selectedLocation && !m_locationFailure && !m_lines.empty() && !isPosting();
 }
 
-PendingWrite<Json> ContraScreen::pendingPost() const
+PendingWrite<ContraDocument> ContraScreen::pendingPost() const
 {
-    return m_services.authSession().pendingWrites().entry<Json>(QStringLiteral("contra"),
-                                                                m_selectedLocation.value_or(QString()));
+    return m_services.authSession().pendingWrites().entry<ContraDocument>(QStringLiteral("contra"));
 }
 
-ContraPost ContraScreen::document() const
+ContraPost ContraScreen::composedPost() const
 {
     ContraPost contra;
     contra.customerId = m_customer ? m_customer->id : QString();
@@ -123,6 +134,40 @@ ContraPost ContraScreen::document() const
     contra.locationId = m_selectedLocation.value_or(QString());
     contra.sourceReference = m_reference->text().trimmed();
     return contra;
+}
+
+ContraDocument ContraScreen::document() const
+{
+    const ContraPost contra = composedPost();
+    return ContraDocument{m_customer, m_selectedLocation, m_lines, {contra.sourceReference}, contra.toJson()};
+}
+
+void ContraScreen::refill(const ContraDocument& kept)
+{
+    m_customer = kept.party;
+    m_selectedLocation = kept.locationId;
+    m_lines = kept.lines;
+    m_reference->setText(kept.texts.value(0));
+}
+
+void ContraScreen::contraChanged()
+{
+    // A changed contra is another contra: it goes under a new key.
+    PendingWrite<ContraDocument> kept = pendingPost();
+    if (kept.kept() && !kept.inFlight())
+        kept.keyFor(document());
+    showState();
+}
+
+void ContraScreen::pendingChanged()
+{
+    if (m_awaitingKept && !isPosting()) {
+        m_awaitingKept = false;
+        // Posted from the screen that sent it: what this one was refilled with is booked.
+        if (!pendingPost().kept())
+            clearForNextContra();
+    }
+    showState();
 }
 
 QCoro::Task<> ContraScreen::loadLocations()
@@ -135,6 +180,7 @@ QCoro::Task<> ContraScreen::loadLocations()
         co_return;
     if (loaded.errorText)
         m_error = loaded.errorText;
+    m_locationFailure = loaded.unreadText;
     if (loaded.locations) {
         m_locations = *loaded.locations;
         m_selectedLocation = locationAfterLoad(m_locations, m_selectedLocation);
@@ -152,7 +198,7 @@ QCoro::Task<> ContraScreen::pickCustomer()
     if (!chosen || !Navigator::stillOpen(self))
         co_return;
     m_customer = chosen;
-    showState();
+    contraChanged();
 }
 
 // Every value is named before it is awaited: GCC 12 destroys some temporaries of a co_await twice.
@@ -161,7 +207,7 @@ QCoro::Task<> ContraScreen::addLine()
     const QPointer<QWidget> self(this);
     QCoro::Task<bool> adding = appendNewLine<ContraLineFormScreen>(&m_services, self, &m_lines);
     if (co_await std::move(adding))
-        showState();
+        contraChanged();
 }
 
 QCoro::Task<> ContraScreen::editLine(int index)
@@ -169,7 +215,7 @@ QCoro::Task<> ContraScreen::editLine(int index)
     const QPointer<QWidget> self(this);
     QCoro::Task<bool> changing = replaceLine<ContraLineFormScreen>(self, &m_lines, index);
     if (co_await std::move(changing))
-        showState();
+        contraChanged();
 }
 
 QCoro::Task<> ContraScreen::post()
@@ -178,47 +224,40 @@ QCoro::Task<> ContraScreen::post()
     if (!canPost())
         co_return;
     QPointer<ContraScreen> self(this);
-    ContraPost contra = document();
-    std::optional<PendingSend> sending = pendingPost().send(contra.toJson());
+    std::optional<PendingSend> sending = pendingPost().send(document());
     if (!sending)
         co_return;
     const QString customerName = m_customer->name;
-    m_posting = true;
     m_error.reset();
-    showState();
 
-    std::optional<PostContraResult> result;
-    try {
-        result = co_await ContraApi(m_services.apiClient()).postContra(std::move(contra), sending->key());
-    } catch (const ApiError& error) {
+    std::optional<SentWrite<PostContraResult>> sent;
+    {
+        const BusyFlagScope posting(this, m_posting, [this] { showState(); });
+        QCoro::Task<PostContraResult> request =
+            ContraApi(m_services.apiClient()).postContra(composedPost(), sending->key());
+        sent = co_await sendWrite(std::move(request));
+        if (sent->taken())
+            sending->succeeded();
         sending.reset();
-        if (!Navigator::stillOpen(self))
-            co_return;
-        m_posting = false;
-        showState();
-        showMessageBar(error.message());
-        co_return;
-    } catch (...) {
-        // The reply could not be read: the contra stays, and posting it again repeats its key.
-        sending.reset();
-        if (Navigator::stillOpen(self)) {
-            m_posting = false;
-            showState();
-        }
-        throw;
     }
-    sending->succeeded();
-    sending.reset();
-    if (!Navigator::stillOpen(self))
+    if (!Navigator::stillOpen(self)) {
+        sent->showUnreadable();
         co_return;
-    m_posting = false;
-    showState();
-    co_await showDocumentPosted(this, QStringLiteral("contra_posted"), QStringLiteral("Contra Posted"),
-                                QStringLiteral("Contra ") + result->contraNumber +
-                                    QStringLiteral(" was posted, crediting ") + money(result->totalValue) +
-                                    QStringLiteral(" against ") + customerName + QStringLiteral("'s balance."));
+    }
+    if (!sent->taken()) {
+        showMessageBar(sent->refusal->message());
+        co_return;
+    }
+    const QString message = sent->reply ? QStringLiteral("Contra ") + sent->reply->contraNumber +
+                                              QStringLiteral(" was posted, crediting ") +
+                                              money(sent->reply->totalValue) + QStringLiteral(" against ") +
+                                              customerName + QStringLiteral("'s balance.")
+                                        : QStringLiteral("The contra was posted against ") + customerName +
+                                              QStringLiteral("'s balance.");
+    co_await showDocumentPosted(this, QStringLiteral("contra_posted"), QStringLiteral("Contra Posted"), message);
     if (Navigator::stillOpen(self))
         clearForNextContra();
+    sent->showUnreadable();
 }
 
 void ContraScreen::clearForNextContra()
@@ -237,13 +276,14 @@ void ContraScreen::showState()
                                                                                 m_customer->customerCode})
                                     : std::nullopt);
     m_composer->setLocations(m_locations, m_selectedLocation);
+    m_composer->setLocationFailure(m_locationFailure);
     std::vector<ComposedLine> cards;
     for (const ContraLineDraft& line : m_lines)
         cards.push_back({line.product.name, QStringLiteral("Batch ") + line.batchCode + QStringLiteral(" · Qty ") +
                                                 line.quantity.toPlainString() + QStringLiteral(" · ") +
                                                 money(line.valuationUnitPrice) + QStringLiteral("/unit")});
     m_composer->setLines(cards);
-    m_composer->setPostState(canPost(), m_posting);
+    m_composer->setPostState(canPost(), isPosting());
 }
 
 }  // namespace trovel

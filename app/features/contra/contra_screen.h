@@ -4,6 +4,7 @@
 #include "features/contra/contra_line_draft.h"
 #include "features/customers/customer_summary.h"
 #include "features/pos/location_info.h"
+#include "features/procurement/stock_document.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -22,16 +23,20 @@ template <class Draft>
 class PendingWrite;
 struct ContraPost;
 
+using ContraDocument = StockDocument<CustomerSummary, ContraLineDraft>;
+
 // "Contra / Buy-Back": goods a credit customer brings back, taken into one location, their value
 // credited to the customer's account. After a post the screen is cleared for the next contra
-// and keeps its location.
+// and keeps its location. A contra whose post did not go through is kept for the account with its
+// key: a reopened screen is refilled with it, and a change to it gives it a new key.
 class ContraScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ContraScreen(AppServices& services, QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
-    bool isPosting() const { return m_posting; }
+    // This screen's post, or the kept contra's post from a screen since closed.
+    bool isPosting() const;
     const std::optional<QString>& errorText() const { return m_error; }
     const std::optional<QString>& selectedLocation() const { return m_selectedLocation; }
     const std::vector<ContraLineDraft>& lines() const { return m_lines; }
@@ -44,8 +49,13 @@ public:
 
 private:
     QCoro::Task<> loadLocations();
-    ContraPost document() const;
-    PendingWrite<Json> pendingPost() const;
+    ContraPost composedPost() const;
+    ContraDocument document() const;
+    PendingWrite<ContraDocument> pendingPost() const;
+    void refill(const ContraDocument& kept);
+    // The person changed the contra: one kept is kept as it now stands.
+    void contraChanged();
+    void pendingChanged();
     void clearForNextContra();
     void showState();
 
@@ -56,7 +66,9 @@ private:
     std::vector<ContraLineDraft> m_lines;
     bool m_loading = true;
     bool m_posting = false;
+    bool m_awaitingKept = false;  // opened while the kept contra's post was on its way
     std::optional<QString> m_error;
+    std::optional<QString> m_locationFailure;
 
     DocumentComposer* m_composer;
     QLineEdit* m_reference;

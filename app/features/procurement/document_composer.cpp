@@ -8,6 +8,7 @@
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/drop_down.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/labelled_field.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/styled_label.h"
 #include "core/widgets/tappable_card.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace trovel {
 
@@ -129,6 +133,10 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     promptRow->addWidget(addLocation);
     m_noLocations->hide();
     m_cardColumn->addWidget(m_noLocations);
+    m_locationFailure = new ErrorBox(QString(), ErrorBox::Retry::offered, card);
+    m_locationFailure->setObjectName(key("_locations_error"));
+    m_locationFailure->hide();
+    m_cardColumn->addWidget(m_locationFailure);
     column->addWidget(card);
 
     // The lines.
@@ -138,6 +146,7 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
                                     QStringLiteral("Add Product Line"), content);
     addLine->setObjectName(key("_add_line_button"));
     AppTheme::setKind(addLine, Kind::outlined);
+    m_addLine = addLine;
     auto* headingRow = new QHBoxLayout;
     headingRow->addWidget(m_linesHeading, 1);
     headingRow->addWidget(addLine);
@@ -184,15 +193,20 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
 
+    // Only a line's own press leads the focus back to the lines.
+    connect(m_partyTile, &TappableCard::tapped, this, [this] { m_pressedLine.reset(); });
+    connect(addLine, &QPushButton::clicked, this, [this] { m_pressedLine.reset(); });
     connect(m_partyTile, &TappableCard::tapped, this, &DocumentComposer::partyTapped);
     connect(m_locations, &QComboBox::activated, this, [this](int index) {
         Q_EMIT locationChosen(m_locations->itemData(index).toString());
     });
     connect(m_manageButton, &QToolButton::clicked, this, &DocumentComposer::manageLocationsClicked);
     connect(addLocation, &QPushButton::clicked, this, &DocumentComposer::manageLocationsClicked);
+    connect(m_locationFailure, &ErrorBox::retryClicked, this, &DocumentComposer::retryLocationsClicked);
     connect(addLine, &QPushButton::clicked, this, &DocumentComposer::addLineClicked);
     connect(m_postButton, &QPushButton::clicked, this, &DocumentComposer::postClicked);
 
+    m_documentControls = {m_partyTile, m_locations, m_manageButton, addLocation, addLine};
     setParty(std::nullopt);
     setLines({});
 }
@@ -203,6 +217,7 @@ QLineEdit* DocumentComposer::addTextField(const QString& label, const QString& k
     field->edit()->setObjectName(key);
     field->edit()->setAccessibleName(label);
     m_cardColumn->addWidget(field);
+    m_documentControls.push_back(field->edit());
     return field->edit();
 }
 
@@ -239,13 +254,57 @@ void DocumentComposer::setLocations(const std::vector<LocationInfo>& locations,
     for (const LocationInfo& location : locations)
         m_locations->addItem(location.name, location.id);
     m_locations->setCurrentIndex(selected ? m_locations->findData(*selected) : -1);
-    const bool prompt = locations.empty() && !m_look.noLocationsPrompt.isEmpty();
-    m_locationRow->setVisible(!prompt);
+    m_noLocationsListed = locations.empty();
+    showLocationPlace();
+}
+
+void DocumentComposer::setLocationFailure(const std::optional<QString>& text)
+{
+    m_locationFailure->setMessage(text.value_or(QString()));
+    m_locationFailed = text.has_value();
+    showLocationPlace();
+}
+
+void DocumentComposer::showLocationPlace()
+{
+    // An unread list says nothing about whether locations exist: no prompt to add one.
+    const bool prompt = !m_locationFailed && m_noLocationsListed && !m_look.noLocationsPrompt.isEmpty();
+    m_locationFailure->setVisible(m_locationFailed);
+    m_locationRow->setVisible(!m_locationFailed && !prompt);
     m_noLocations->setVisible(prompt);
+}
+
+std::optional<std::pair<int, bool>> DocumentComposer::lineFocus() const
+{
+    QWidget* focused = QApplication::focusWidget();
+    for (std::size_t i = 0; i < m_lineCards.size(); ++i) {
+        QWidget* card = m_lineCards[i];
+        if (focused && (focused == card || card->isAncestorOf(focused)))
+            return std::pair(int(i), focused != card);
+    }
+    if (focused && isAncestorOf(focused))
+        return std::nullopt;
+    return m_pressedLine;
+}
+
+void DocumentComposer::focusLine(std::pair<int, bool> place)
+{
+    if (m_lineCards.empty()) {
+        m_addLine->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* card = m_lineCards[std::size_t(std::min(place.first, int(m_lineCards.size()) - 1))];
+    QWidget* target = place.second ? card->findChild<QToolButton*>() : card;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentComposer::setLines(const std::vector<ComposedLine>& lines)
 {
+    if (lines == m_shownLines)
+        return;
+    const std::optional<std::pair<int, bool>> focus = lineFocus();
+    m_pressedLine.reset();
+    m_shownLines = lines;
     for (QWidget* card : m_lineCards) {
         // Out of the tree at once; deleted once the click that may have led here is done.
         card->hide();
@@ -276,20 +335,34 @@ void DocumentComposer::setLines(const std::vector<ComposedLine>& lines)
                                         card));
         row->addLayout(texts, 1);
         row->addWidget(remove);
-        connect(card, &TappableCard::tapped, this, [this, index] { Q_EMIT lineTapped(index); });
-        connect(remove, &QToolButton::clicked, this, [this, index] { Q_EMIT lineDeleted(index); });
+        connect(card, &TappableCard::tapped, this, [this, index] {
+            m_pressedLine = std::pair(index, false);
+            Q_EMIT lineTapped(index);
+        });
+        connect(remove, &QToolButton::clicked, this, [this, index] {
+            m_pressedLine = std::pair(index, true);
+            Q_EMIT lineDeleted(index);
+        });
+        card->setEnabled(!m_frozen);
         m_lineColumn->addWidget(card);
         m_lineCards.push_back(card);
     }
     m_linesHeading->setText(m_look.linesHeading + QStringLiteral(" (") + QString::number(lines.size()) +
                             QStringLiteral(")"));
     m_noLines->setVisible(lines.empty());
+    if (focus)
+        focusLine(*focus);
 }
 
 void DocumentComposer::setPostState(bool allowed, bool busy)
 {
     m_postButton->setBusy(busy);
     m_postButton->setEnabled(allowed && !busy);
+    m_frozen = busy;
+    for (QWidget* control : m_documentControls)
+        control->setEnabled(!busy);
+    for (QWidget* card : m_lineCards)
+        card->setEnabled(!busy);
 }
 
 QCoro::Task<> showDocumentPosted(QWidget* parent, QString keyPrefix, QString title, QString message)

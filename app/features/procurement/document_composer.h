@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -19,6 +20,7 @@ class QVBoxLayout;
 namespace trovel {
 
 class BusyButton;
+class ErrorBox;
 class RoseBox;
 class TappableCard;
 
@@ -42,13 +44,15 @@ struct DocumentComposerLook {
 struct ComposedLine {
     QString title;
     QString subtitle;
+
+    bool operator==(const ComposedLine&) const = default;
 };
 
 // The shared body of a stock document screen: a centred spinner while the locations load, then
 // the screen's header, the error box, the party tile, a card with the receiving location and the
 // screen's optional text fields, the lines with their count, add and delete, and the post
 // button. It shows what the screen holds and reports what the person does; the screen keeps the
-// document.
+// document. While a post runs the document's controls are frozen, so nothing changes under it.
 class DocumentComposer : public QWidget {
     Q_OBJECT
 public:
@@ -65,13 +69,21 @@ public:
     // None shows the tile's empty texts.
     void setParty(const std::optional<ComposedLine>& party);
     void setLocations(const std::vector<LocationInfo>& locations, const std::optional<QString>& selected);
+    // A location list that could not be read: the text with Retry in place of the drop-down and
+    // of the no-locations prompt. None shows the list again.
+    void setLocationFailure(const std::optional<QString>& text);
+    // Lines shown again unchanged keep their cards. After a change the focus that stood on a
+    // line, or on the line last pressed, goes to the same place in the new cards, or to the
+    // neighbour when that line went.
     void setLines(const std::vector<ComposedLine>& lines);
+    // busy shows the post running and freezes the party, the location, the texts and the lines.
     void setPostState(bool allowed, bool busy);
 
 Q_SIGNALS:
     void partyTapped();
     void locationChosen(const QString& id);
     void manageLocationsClicked();
+    void retryLocationsClicked();
     void addLineClicked();
     void lineTapped(int index);
     void lineDeleted(int index);
@@ -79,10 +91,21 @@ Q_SIGNALS:
 
 private:
     QString key(const char* suffix) const { return m_look.keyPrefix + QLatin1String(suffix); }
+    void showLocationPlace();
+    // Where the focus stood among the line cards, or the line last pressed while the focus is
+    // elsewhere: the index and whether it was the delete button.
+    std::optional<std::pair<int, bool>> lineFocus() const;
+    void focusLine(std::pair<int, bool> place);
 
     DocumentComposerLook m_look;
     bool m_managesLocations = false;
+    bool m_frozen = false;
+    bool m_noLocationsListed = true;
+    bool m_locationFailed = false;
+    std::optional<std::vector<ComposedLine>> m_shownLines;
     std::vector<QWidget*> m_lineCards;
+    std::optional<std::pair<int, bool>> m_pressedLine;
+    std::vector<QWidget*> m_documentControls;  // what a running post freezes
 
     QStackedWidget* m_pages;
     RoseBox* m_errorBox;
@@ -94,6 +117,8 @@ private:
     QToolButton* m_manageButton;
     QWidget* m_noLocations;
     QWidget* m_addLocationButton;
+    ErrorBox* m_locationFailure;
+    QWidget* m_addLine;
     QVBoxLayout* m_cardColumn;
     QLabel* m_linesHeading;
     QWidget* m_noLines;

@@ -51,16 +51,19 @@ QCoro::Task<bool> appendNewLine(AppServices* services, QPointer<QWidget> screen,
     co_return true;
 }
 
-// Changes the line at index in Form; true when it was changed, the screen being still open.
+// Changes the line at index in Form; true when it was changed, the screen being still open and
+// the line still where it was.
 template <class Form, class Line>
 QCoro::Task<bool> replaceLine(QPointer<QWidget> screen, std::vector<Line>* lines, int index)
 {
     if (index < 0 || index >= int(lines->size()))
         co_return false;
-    Line existing = (*lines)[std::size_t(index)];
-    std::optional<Line> line = co_await changeLine<Form>(std::move(existing));
-    // While the form is open the screen underneath cannot change.
+    const Line existing = (*lines)[std::size_t(index)];
+    std::optional<Line> line = co_await changeLine<Form>(existing);
     if (!line || !Navigator::stillOpen(screen))
+        co_return false;
+    // A post that ran while the form was open may have cleared the document for the next one.
+    if (index >= int(lines->size()) || !((*lines)[std::size_t(index)] == existing))
         co_return false;
     (*lines)[std::size_t(index)] = std::move(*line);
     co_return true;

@@ -36,6 +36,8 @@ struct GRNLineDraft {
     // The line's object of the post body (without its location): decimals in plain form, dates as
     // calendar dates, the weighing keys only with a gross weight and by tare method.
     Json toJson() const;
+    // The same line is one that posts the same.
+    bool operator==(const GRNLineDraft& other) const { return toJson() == other.toJson(); }
 
     // A calendar date as the body carries it; none stays none.
     static std::optional<QString> dateStr(const std::optional<QDate>& date);

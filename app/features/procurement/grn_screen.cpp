@@ -10,6 +10,7 @@
 #include "core/ui/busy_flag_scope.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_label.h"
@@ -97,37 +98,48 @@ GrnScreen::GrnScreen(AppServices& services, QWidget* parent) : QWidget(parent), 
     connect(m_composer, &DocumentComposer::partyTapped, this, [this] { detach(pickSupplier()); });
     connect(m_composer, &DocumentComposer::locationChosen, this, [this](const QString& id) {
         m_selectedLocation = id;
-        showState();
+        noteChanged();
     });
     connect(m_composer, &DocumentComposer::manageLocationsClicked, this, [this] { detach(manageLocations()); });
+    connect(m_composer, &DocumentComposer::retryLocationsClicked, this, [this] { detach(loadLocations()); });
     connect(m_composer, &DocumentComposer::addLineClicked, this, [this] { detach(addLine()); });
     connect(m_composer, &DocumentComposer::lineTapped, this, [this](int index) { detach(editLine(index)); });
     connect(m_composer, &DocumentComposer::lineDeleted, this, [this](int index) {
         if (index < int(m_lines.size()))
             m_lines.erase(m_lines.begin() + index);
-        showState();
+        noteChanged();
     });
     connect(m_composer, &DocumentComposer::postClicked, this, [this] { detach(post()); });
+    connect(m_documentNo, &QLineEdit::textEdited, this, &GrnScreen::noteChanged);
+    connect(m_vehicleNo, &QLineEdit::textEdited, this, &GrnScreen::noteChanged);
     // A note posted from a screen since closed may still be under way.
-    connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &GrnScreen::showState);
+    connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &GrnScreen::pendingChanged);
 
+    if (const std::optional<GrnDocument> kept = pendingPost(false).kept()) {
+        refill(*kept);
+        m_awaitingKept = isPosting();
+    }
     showState();
     detach(loadLocations());
 }
 
+bool GrnScreen::isPosting() const
+{
+    return m_posting || pendingPost(false).inFlight() || pendingPost(true).inFlight();
+}
+
 bool GrnScreen::canPost() const
 {
-    return m_supplier && m_selectedLocation && !m_lines.empty() && !m_posting && !pendingPost(false).inFlight() &&
-           !pendingPost(true).inFlight();
+    return m_supplier && m_selectedLocation && !m_locationFailure && !m_lines.empty() && !isPosting();
 }
 
-PendingWrite<Json> GrnScreen::pendingPost(bool overrideTare) const
+PendingWrite<GrnDocument> GrnScreen::pendingPost(bool overrideTare) const
 {
-    return m_services.authSession().pendingWrites().entry<Json>(
-        overrideTare ? QStringLiteral("grn override") : QStringLiteral("grn"), m_selectedLocation.value_or(QString()));
+    return m_services.authSession().pendingWrites().entry<GrnDocument>(overrideTare ? QStringLiteral("grn override")
+                                                                                    : QStringLiteral("grn"));
 }
 
-GRNPost GrnScreen::document() const
+GRNPost GrnScreen::composedPost() const
 {
     GRNPost note;
     note.supplierId = m_supplier ? m_supplier->id : QString();
@@ -136,6 +148,43 @@ GRNPost GrnScreen::document() const
     note.supplierDocumentNo = m_documentNo->text().trimmed();
     note.vehicleNo = m_vehicleNo->text().trimmed();
     return note;
+}
+
+GrnDocument GrnScreen::document() const
+{
+    const GRNPost note = composedPost();
+    return GrnDocument{m_supplier, m_selectedLocation, m_lines, {note.supplierDocumentNo, note.vehicleNo},
+                       note.toJson()};
+}
+
+void GrnScreen::refill(const GrnDocument& kept)
+{
+    m_supplier = kept.party;
+    m_selectedLocation = kept.locationId;
+    m_lines = kept.lines;
+    m_documentNo->setText(kept.texts.value(0));
+    m_vehicleNo->setText(kept.texts.value(1));
+}
+
+void GrnScreen::noteChanged()
+{
+    // A changed note is another note: it goes under a new key, and the override's key goes.
+    PendingWrite<GrnDocument> kept = pendingPost(false);
+    if (kept.kept() && !kept.inFlight())
+        kept.keyFor(document());
+    pendingPost(true).drop();
+    showState();
+}
+
+void GrnScreen::pendingChanged()
+{
+    if (m_awaitingKept && !isPosting()) {
+        m_awaitingKept = false;
+        // Posted from the screen that sent it: what this one was refilled with is booked.
+        if (!pendingPost(false).kept())
+            clearForNextNote();
+    }
+    showState();
 }
 
 QCoro::Task<> GrnScreen::loadLocations()
@@ -148,6 +197,7 @@ QCoro::Task<> GrnScreen::loadLocations()
         co_return;
     if (loaded.errorText)
         m_error = loaded.errorText;
+    m_locationFailure = loaded.unreadText;
     if (loaded.locations) {
         m_locations = *loaded.locations;
         m_selectedLocation = locationAfterLoad(m_locations, m_selectedLocation);
@@ -173,7 +223,7 @@ QCoro::Task<> GrnScreen::pickSupplier()
     if (!chosen || !Navigator::stillOpen(self))
         co_return;
     m_supplier = chosen;
-    showState();
+    noteChanged();
 }
 
 // Every value is named before it is awaited: GCC 12 destroys some temporaries of a co_await twice.
@@ -182,7 +232,7 @@ QCoro::Task<> GrnScreen::addLine()
     const QPointer<QWidget> self(this);
     QCoro::Task<bool> adding = appendNewLine<GrnLineFormScreen>(&m_services, self, &m_lines);
     if (co_await std::move(adding))
-        showState();
+        noteChanged();
 }
 
 QCoro::Task<> GrnScreen::editLine(int index)
@@ -190,7 +240,7 @@ QCoro::Task<> GrnScreen::editLine(int index)
     const QPointer<QWidget> self(this);
     QCoro::Task<bool> changing = replaceLine<GrnLineFormScreen>(self, &m_lines, index);
     if (co_await std::move(changing))
-        showState();
+        noteChanged();
 }
 
 QCoro::Task<> GrnScreen::submitPost(bool overrideTare, std::optional<QString> overrideReason)
@@ -198,62 +248,51 @@ QCoro::Task<> GrnScreen::submitPost(bool overrideTare, std::optional<QString> ov
     if (!m_supplier || !m_selectedLocation || m_lines.empty() || (!overrideTare && !canPost()))
         co_return;
     QPointer<GrnScreen> self(this);
-    GRNPost note = document();
     // The key follows the note, whatever reason goes with an override.
-    const Json unchanged = note.toJson();
-    std::optional<PendingSend> sending = pendingPost(overrideTare).send(unchanged);
+    std::optional<PendingSend> sending = pendingPost(overrideTare).send(document());
     if (!sending)
         co_return;
+    PendingWrite<GrnDocument> otherPost = pendingPost(!overrideTare);
+    GRNPost note = composedPost();
     note.overrideTare = overrideTare;
     note.overrideTareReason = std::move(overrideReason);
-    const QString locationId = note.locationId;
-    m_posting = true;
     m_error.reset();
-    showState();
 
-    std::optional<PostGRNResult> result;
-    std::optional<ApiError> refused;
-    try {
-        result = co_await ProcurementApi(m_services.apiClient()).postGRN(std::move(note), sending->key());
-    } catch (const ApiError& error) {
-        refused.emplace(error);
-    } catch (...) {
-        // The reply could not be read: the note stays, and posting it again repeats its key.
-        sending.reset();
-        if (Navigator::stillOpen(self)) {
-            m_posting = false;
-            showState();
+    std::optional<SentWrite<PostGRNResult>> sent;
+    {
+        const BusyFlagScope posting(this, m_posting, [this] { showState(); });
+        QCoro::Task<PostGRNResult> request = ProcurementApi(m_services.apiClient()).postGRN(std::move(note), sending->key());
+        sent = co_await sendWrite(std::move(request));
+        if (sent->taken()) {
+            // Booked: neither the note's key nor its override's serves another note.
+            sending->succeeded();
+            otherPost.drop();
         }
-        throw;
+        sending.reset();
     }
-    if (result) {
-        // Booked: neither the note's key nor its override's serves another note.
-        sending->succeeded();
-        PendingWrites& pending = m_services.authSession().pendingWrites();
-        pending.entry<Json>(QStringLiteral("grn"), locationId).drop();
-        pending.entry<Json>(QStringLiteral("grn override"), locationId).drop();
-    }
-    sending.reset();
-    if (!Navigator::stillOpen(self))
+    if (!Navigator::stillOpen(self)) {
+        sent->showUnreadable();
         co_return;
-    m_posting = false;
-    showState();
+    }
 
-    if (result) {
-        co_await showDocumentPosted(this, QStringLiteral("grn_posted"), QStringLiteral("GRN Posted"),
-                                    QStringLiteral("GRN ") + result->grnNumber +
-                                        QStringLiteral(" was posted successfully."));
+    if (sent->taken()) {
+        const QString message = sent->reply ? QStringLiteral("GRN ") + sent->reply->grnNumber +
+                                                  QStringLiteral(" was posted successfully.")
+                                            : QStringLiteral("The GRN was posted successfully.");
+        co_await showDocumentPosted(this, QStringLiteral("grn_posted"), QStringLiteral("GRN Posted"), message);
         if (Navigator::stillOpen(self))
             clearForNextNote();
+        sent->showUnreadable();
         co_return;
     }
-    if (refused->code() == QStringLiteral("CONFLICT") && refused->message().contains(tareConflictText)) {
-        const std::optional<QString> reason = co_await askTareOverride(this, refused->message());
+    const ApiError refused = *sent->refusal;
+    if (refused.code() == QStringLiteral("CONFLICT") && refused.message().contains(tareConflictText)) {
+        const std::optional<QString> reason = co_await askTareOverride(this, refused.message());
         if (reason && !reason->isEmpty() && Navigator::stillOpen(self))
             co_await submitPost(true, reason);
         co_return;
     }
-    showMessageBar(refused->message());
+    showMessageBar(refused.message());
 }
 
 void GrnScreen::clearForNextNote()
@@ -273,13 +312,14 @@ void GrnScreen::showState()
                                                                                 m_supplier->supplierCode})
                                     : std::nullopt);
     m_composer->setLocations(m_locations, m_selectedLocation);
+    m_composer->setLocationFailure(m_locationFailure);
     std::vector<ComposedLine> cards;
     for (const GRNLineDraft& line : m_lines)
         cards.push_back({line.product.name, QStringLiteral("Batch ") + line.batchCode + QStringLiteral(" · Qty ") +
                                                 line.receivedQty.toFixed(2) + QStringLiteral(" · ") +
                                                 money(line.unitCost) + QStringLiteral("/unit")});
     m_composer->setLines(cards);
-    m_composer->setPostState(canPost(), m_posting);
+    m_composer->setPostState(canPost(), isPosting());
     const QString count = QString::number(m_lines.size()) + QStringLiteral(" lines");
     m_lineCount->setText(count);
     m_lineCount->setAccessibleName(count);

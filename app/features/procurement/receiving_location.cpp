@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
+#include "core/json/read_error.h"
 #include "features/pos/pos_api.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ QCoro::Task<LocationLoad> loadReceivingLocations(ApiClient* api)
         load.locations = co_await PosApi(*api).listLocations();
     } catch (const ApiError& error) {
         load.errorText = QStringLiteral("Failed to load locations: ") + error.message();
+    } catch (const ReadError& error) {
+        load.unreadText = QStringLiteral("Failed to load locations: ") + QString::fromUtf8(error.what());
     }
     co_return load;
 }

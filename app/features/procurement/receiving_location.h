@@ -17,14 +17,16 @@ class ApiClient;
 std::optional<QString> locationAfterLoad(const std::vector<LocationInfo>& locations,
                                          const std::optional<QString>& selected);
 
-// One load of the receiving locations: the list, or the text a refusal shows.
+// One load of the receiving locations: the list, the text a refusal shows, or the text of a
+// list that could not be read, which a retry may read.
 struct LocationLoad {
     std::optional<std::vector<LocationInfo>> locations;
     std::optional<QString> errorText;
+    std::optional<QString> unreadText;
 };
 
-// Reads the locations; a refusal becomes "Failed to load locations: " and its message, any
-// other failure is thrown on.
+// Reads the locations; a refusal becomes "Failed to load locations: " and its message, an
+// unreadable reply the same with what could not be read; any other failure is thrown on.
 QCoro::Task<LocationLoad> loadReceivingLocations(ApiClient* api);
 
 }  // namespace trovel

@@ -11,6 +11,7 @@
 #include "core/widgets/styled_label.h"
 #include "features/pos/pos_api.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -43,7 +44,14 @@ StartCountDialog::StartCountDialog(QWidget* parent, ApiClient& api, std::optiona
     m_errorText->setObjectName(QStringLiteral("stock_count_start_error"));
     m_errorText->setTextFormat(Qt::PlainText);
     m_errorText->setWordWrap(true);
-    column->addWidget(m_errorText);
+    m_retry = new QPushButton(QStringLiteral("Retry"), fields);
+    m_retry->setObjectName(QStringLiteral("stock_count_start_retry"));
+    AppTheme::setKind(m_retry, Kind::text);
+    connect(m_retry, &QPushButton::clicked, this, [this] { detach(loadLocations()); });
+    auto* errorRow = new QHBoxLayout;
+    errorRow->addWidget(m_errorText, 1);
+    errorRow->addWidget(m_retry, 0, Qt::AlignTop);
+    column->addLayout(errorRow);
     const auto addLabelled = [&](const QString& label, DropDown* field) {
         auto* caption = new QLabel(label, fields);
         caption->setProperty("kind", Kind::fieldLabel);
@@ -84,6 +92,9 @@ StartCountResult StartCountDialog::answer() const
 QCoro::Task<> StartCountDialog::loadLocations()
 {
     QPointer<StartCountDialog> self(this);
+    m_loading = true;
+    m_error.reset();
+    showState();
     try {
         std::vector<LocationInfo> found = co_await PosApi(m_api).listLocations();
         if (!self)
@@ -107,6 +118,7 @@ QCoro::Task<> StartCountDialog::loadLocations()
     }
     m_loading = false;
     const QSignalBlocker quiet(m_location);
+    m_location->clear();
     for (const LocationInfo& location : m_locations)
         m_location->addItem(location.name, location.id);
     int chosen = -1;
@@ -123,6 +135,7 @@ void StartCountDialog::showState()
     m_pages->setCurrentIndex(m_loading ? 0 : 1);
     m_errorText->setVisible(m_error.has_value());
     m_errorText->setText(m_error.value_or(QString()));
+    m_retry->setVisible(m_error.has_value());
     m_start->setEnabled(!m_loading && m_location->currentIndex() >= 0);
 }
 

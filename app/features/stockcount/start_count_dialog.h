@@ -28,7 +28,8 @@ struct StartCountResult {
 
 // "Start Stock Count": one stock location and a count mode. It loads the locations as it opens
 // and chooses the only one when there is exactly one; a kept draft chooses its own again.
-// "Start" stays disabled until a location is chosen. It calls no server beyond the locations.
+// "Start" stays disabled until a location is chosen; a failed location load offers Retry. It
+// calls no server beyond the locations.
 class StartCountDialog : public AppDialog {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ private:
 
     QStackedWidget* m_pages;
     QLabel* m_errorText;
+    QPushButton* m_retry;
     DropDown* m_location;
     DropDown* m_mode;
     QPushButton* m_start;

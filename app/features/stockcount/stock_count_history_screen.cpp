@@ -4,10 +4,12 @@
 #include "core/async/detach.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
@@ -108,18 +110,24 @@ QCoro::Task<> StockCountHistoryScreen::startCount()
     std::optional<PendingSend> sending = m_start.send(*chosen);
     if (!sending)
         co_return;
-    QString countId;
-    try {
-        countId = co_await StockCountApi(api).startCount(chosen->countMode, chosen->locationId, sending->key());
-    } catch (const ApiError& error) {
+    QCoro::Task<QString> request = StockCountApi(api).startCount(chosen->countMode, chosen->locationId, sending->key());
+    const SentWrite<QString> sent = co_await sendWrite(std::move(request));
+    if (!sent.taken()) {
         if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
+            showMessageBar(sent.refusal->message());
         co_return;
     }
     sending->succeeded();
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await openCount(countId);
+    if (Navigator::stillOpen(self)) {
+        if (sent.reply) {
+            co_await openCount(*sent.reply);
+            co_return;
+        }
+        // Started, but which count is not known: the register lists it.
+        const Reload reload = [this] { return load(); };
+        co_await reportThenReload(QStringLiteral("Stock count started"), reload);
+    }
+    sent.showUnreadable();
 }
 
 QCoro::Task<> StockCountHistoryScreen::openCount(QString countId)

@@ -1,13 +1,12 @@
 #include "features/stockcount/stock_count_line_form_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/drop_down.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/rose_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
@@ -42,6 +41,10 @@ StockCountLineFormScreen::StockCountLineFormScreen(AppServices& services, QStrin
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(new CenteredSpinner(m_pages));
     const ScrollingColumn column = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 16), 12);
+    m_loadError = new ErrorBox(QString(), ErrorBox::Retry::offered, column.holder);
+    m_loadError->setObjectName(QStringLiteral("stock_count_line_load_error"));
+    connect(m_loadError, &ErrorBox::retryClicked, this, [this] { detach(loadBatches()); });
+    column.rows->addWidget(m_loadError);
     m_errorBox = new RoseBox(QStringLiteral("error_outline"), column.holder);
     m_errorBox->setObjectName(QStringLiteral("stock_count_line_error"));
     column.rows->addWidget(m_errorBox);
@@ -100,41 +103,23 @@ StockCountLineFormScreen::StockCountLineFormScreen(AppServices& services, QStrin
 
 QCoro::Task<> StockCountLineFormScreen::loadBatches()
 {
-    QPointer<StockCountLineFormScreen> self(this);
-    try {
-        std::vector<BatchOption> found =
-            co_await StockCountApi(m_services.apiClient()).listBatchesForProduct(m_countId, m_product.id);
-        if (!Navigator::stillOpen(self))
-            co_return;
+    QCoro::Task<std::vector<BatchOption>> request =
+        StockCountApi(m_services.apiClient()).listBatchesForProduct(m_countId, m_product.id);
+    const auto offer = [this](std::vector<BatchOption> found) {
         m_batches = std::move(found);
-    } catch (const ApiError& error) {
-        if (!Navigator::stillOpen(self))
-            co_return;
-        m_error = error.message();
-    } catch (const ReadError& error) {
-        // A reply that cannot be read shows as a failure, never as "nothing to offer".
-        if (!Navigator::stillOpen(self))
-            co_return;
-        m_error = QString::fromUtf8(error.what());
-    } catch (...) {
-        if (Navigator::stillOpen(self)) {
-            m_loading = false;
-            showState();
-        }
-        throw;
-    }
-    m_loading = false;
-    for (const BatchOption& batch : m_batches)
-        m_batch->addItem(batch.batchCode + QStringLiteral(" (on hand: ") + batch.availableQty.toPlainString() +
-                             QLatin1Char(')'),
-                         batch.id);
-    m_batch->setCurrentIndex(m_batches.empty() ? -1 : 0);
-    showState();
+        m_batch->clear();
+        for (const BatchOption& batch : m_batches)
+            m_batch->addItem(batch.batchCode + QStringLiteral(" (on hand: ") + batch.availableQty.toPlainString() +
+                                 QLatin1Char(')'),
+                             batch.id);
+        m_batch->setCurrentIndex(m_batches.empty() ? -1 : 0);
+    };
+    co_await m_load.load(std::move(request), offer);
 }
 
 void StockCountLineFormScreen::save()
 {
-    if (m_loading || m_batches.empty())
+    if (m_load.isLoading() || m_batches.empty())
         return;
     if (m_batch->currentIndex() < 0) {
         m_error = QStringLiteral("No batch available for this product at this location");
@@ -153,10 +138,14 @@ void StockCountLineFormScreen::save()
 
 void StockCountLineFormScreen::showState()
 {
-    m_pages->setCurrentIndex(m_loading ? 0 : 1);
+    m_pages->setCurrentIndex(m_load.isLoading() ? 0 : 1);
+    const std::optional<QString>& failed = m_load.errorText();
+    m_loadError->setMessage(failed.value_or(QString()));
+    m_loadError->setVisible(failed.has_value());
     m_errorBox->setVisible(m_error.has_value());
     m_errorBox->setText(m_error.value_or(QString()));
-    m_noBatches->setVisible(m_batches.empty());
+    // While the batches are not known there is no saying that none exist.
+    m_noBatches->setVisible(m_batches.empty() && !failed);
     m_batchField->setVisible(!m_batches.empty());
     m_save->setEnabled(!m_batches.empty());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "core/ui/latest_load.h"
 #include "features/pos/product.h"
 #include "features/stockcount/stock_count_records.h"
 
@@ -20,6 +21,7 @@ namespace trovel {
 
 class AppServices;
 class DropDown;
+class ErrorBox;
 class RoseBox;
 
 // What the line form answers: the batch counted, what was found and why it differs.
@@ -34,7 +36,8 @@ struct StockCountLineResult {
 std::optional<Decimal> readCountedQuantity(const QString& text);
 
 // The product's name over its batches at the count's location, the counted quantity and an
-// optional reason. The first batch is chosen as the batches arrive. Pushed as a route, it pops
+// optional reason. The first batch is chosen as the batches arrive; a failed batch load shows
+// with Retry, never as "no batches". Pushed as a route, it pops
 // with a StockCountLineResult (as a QVariant), or with nothing on back. It calls no server but
 // for the batches.
 class StockCountLineFormScreen : public QWidget {
@@ -42,7 +45,7 @@ class StockCountLineFormScreen : public QWidget {
 public:
     StockCountLineFormScreen(AppServices& services, QString countId, Product product, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
 
 private:
     QCoro::Task<> loadBatches();
@@ -53,10 +56,11 @@ private:
     QString m_countId;
     Product m_product;
     std::vector<BatchOption> m_batches;
-    bool m_loading = true;
-    std::optional<QString> m_error;
+    std::optional<QString> m_error;  // what the last save found wrong
+    LatestLoad m_load{this, [this] { showState(); }};
 
     QStackedWidget* m_pages;
+    ErrorBox* m_loadError;
     RoseBox* m_errorBox;
     QLabel* m_noBatches;
     QWidget* m_batchField;

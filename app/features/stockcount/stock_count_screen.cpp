@@ -8,9 +8,12 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/app_dialog.h"
+#include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/error_box.h"
@@ -203,33 +206,33 @@ QCoro::Task<> StockCountScreen::postCount()
     std::optional<PendingSend> sending = m_cancel.inFlight() ? std::nullopt : m_post.send(m_countId);
     if (!sending)
         co_return;
-    m_posting = true;
-    applyState();
-    std::optional<PostCountResult> result;
-    try {
-        result = co_await StockCountApi(m_services.apiClient()).postCount(m_countId, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self)) {
-            m_posting = false;
-            applyState();
-            showMessageBar(error.message());
-        }
-        co_return;
-    } catch (...) {
-        if (Navigator::stillOpen(self)) {
-            m_posting = false;
-            applyState();
-        }
-        throw;
+    std::optional<SentWrite<PostCountResult>> sent;
+    {
+        const BusyFlagScope posting(this, m_posting, [this] { applyState(); });
+        QCoro::Task<PostCountResult> request = StockCountApi(m_services.apiClient()).postCount(m_countId, sending->key());
+        sent = co_await sendWrite(std::move(request));
+        if (sent->taken())
+            sending->succeeded();
+        sending.reset();
     }
-    sending->succeeded();
-    if (!Navigator::stillOpen(self))
+    if (!Navigator::stillOpen(self)) {
+        sent->showUnreadable();
         co_return;
-    m_posting = false;
-    applyState();
-    co_await showCountPosted(this, *result);
-    if (Navigator::stillOpen(self))
-        co_await load();
+    }
+    if (!sent->taken()) {
+        showMessageBar(sent->refusal->message());
+        co_return;
+    }
+    if (sent->reply) {
+        co_await showCountPosted(this, *sent->reply);
+        if (Navigator::stillOpen(self))
+            co_await load();
+        co_return;
+    }
+    // Posted, but what it adjusted is not known: the reload shows the count as it now stands.
+    const Reload reload = [this] { return load(); };
+    co_await reportThenReload(QStringLiteral("Stock count posted"), reload);
+    sent->showUnreadable();
 }
 
 QCoro::Task<> StockCountScreen::cancelCount()

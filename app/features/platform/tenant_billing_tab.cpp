@@ -249,7 +249,8 @@ QCoro::Task<> TenantBillingTab::recordPayment()
     if (!sending)
         co_return;
     PlatformApi api(m_services.platformApiClient());
-    QCoro::Task<RecordSubscriptionPaymentResult> write = api.recordSubscriptionPayment(m_tenantId, *draft, sending->key());
+    QCoro::Task<RecordSubscriptionPaymentResult> write =
+        api.recordSubscriptionPayment(m_tenantId, *draft, sending->key());
     const SentWrite<RecordSubscriptionPaymentResult> sent = co_await sendWrite(std::move(write));
     if (!sent.taken()) {
         if (Navigator::stillOpen(self))
@@ -399,7 +400,8 @@ QWidget* TenantBillingTab::historySection()
     column->addWidget(list);
 
     if (m_total > pageSize) {
-        const PageStepperKeys keys{QStringLiteral("tenant_billing_history_summary"), historyPreviousKey, historyNextKey};
+        const PageStepperKeys keys{QStringLiteral("tenant_billing_history_summary"), historyPreviousKey,
+                                   historyNextKey};
         auto* pager = new PageStepper(keys, pageSize, card);
         pager->showPage(m_offset, m_shownOffset, int(m_history.size()), m_total);
         connect(pager, &PageStepper::pageWanted, this, [this](int offset) { detach(changePage(offset)); });

@@ -67,9 +67,9 @@ private Q_SLOTS:
         QVERIFY(read.last30Days.byTender[2].total == dec("100"));
 
         QCOMPARE(read.salesTrend.size(), std::size_t(2));
-        // A bare day is local midnight; a date-time without a zone is local too.
-        QCOMPARE(read.salesTrend[0].date, QDateTime(QDate(2026, 12, 13), QTime(0, 0), Qt::LocalTime));
-        QCOMPARE(read.salesTrend[1].date, QDateTime(QDate(2026, 12, 14), QTime(0, 0), Qt::LocalTime));
+        // A bare day and a date-time both read as their calendar date.
+        QCOMPARE(read.salesTrend[0].date, QDate(2026, 12, 13));
+        QCOMPARE(read.salesTrend[1].date, QDate(2026, 12, 14));
         QCOMPARE(read.salesTrend[1].invoiceCount, 2);
 
         QCOMPARE(read.topProducts.front().name, "Cattle feed 50 kg");

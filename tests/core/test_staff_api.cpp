@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(owner.signIn("owner", "Owner@123"));
         StaffApi staff(*owner.api);
         runTask(staff.setRoles("user-store", {"role-cashier", "role-accounts"}));
-        QCOMPARE(runTask(staff.getDetail("user-store")).roleIds, (QStringList{"role-cashier", "role-accounts"}));
+        QCOMPARE(runTask(staff.getDetail("user-store")).roleIds(), (QStringList{"role-cashier", "role-accounts"}));
 
         InMemoryKeyValueStore store;
         SecureStorage storage{store};
@@ -150,7 +150,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<Edit>("edit");
         const QString detail = usersPath + "/u-1";
-        QTest::newRow("role id not text") << detail << Edit([](Json& r) { r["role_ids"] = Json::array({"r-1", 2}); });
         QTest::newRow("last login unreadable") << detail << Edit([](Json& r) { r["last_login_at"] = "yesterday"; });
         QTest::newRow("status missing") << detail << Edit([](Json& r) { r.erase("status"); });
         QTest::newRow("before as text") << "/api/v1/audit-logs" << Edit([](Json& r) { r["before"] = "old"; });
@@ -187,7 +186,15 @@ private Q_SLOTS:
         QVERIFY(!read.actorName && !read.entityId);
         QCOMPARE(read.createdAt, QDateTime(QDate(2026, 12, 14), QTime(0, 0), Qt::UTC));
         const StaffDetail detail = runTask(StaffApi(*shop.api).getDetail("u-1"));
-        QVERIFY(detail.roleIds.isEmpty() && !detail.lastLogin && !detail.phone);
+        QVERIFY(detail.roleIds().isEmpty() && !detail.lastLogin && !detail.phone);
+
+        // A role id that is not text fails only when the roles are read.
+        Json oddRoles = staffRow();
+        oddRoles["role_ids"] = Json::array({"r-1", 2});
+        shop.server.on("GET", usersPath + "/u-1", FakeReply::ok(oddRoles));
+        const StaffDetail odd = runTask(StaffApi(*shop.api).getDetail("u-1"));
+        QCOMPARE(odd.username, fromStd(staffRow().at("username").get<std::string>()));
+        QVERIFY_THROWS_EXCEPTION(ReadError, odd.roleIds());
         QCOMPARE(runTask(StaffApi(*shop.api).listRoles()).at(0).name, "Stock & Stores");
     }
 };

@@ -21,7 +21,7 @@ private Q_SLOTS:
         const DashboardOverview overview = runTask(DashboardOverviewApi(*owner.api).fetch());
 
         QCOMPARE(overview.salesTrend.size(), std::size_t(14));
-        QCOMPARE(overview.salesTrend.back().date.date(), QDate::currentDate());
+        QCOMPARE(overview.salesTrend.back().date, QDate::currentDate());
         QVERIFY(overview.yesterday.invoiceCount > 0);
         QVERIFY(overview.netSalesGrowthPct().has_value());
         QVERIFY(overview.last30Days.byTender.size() >= 3);

@@ -6,18 +6,21 @@
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/dialog_answerer.h"
+#include "core/ui/form_dialog.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
 #include "features/auditlog/audit_log_screen.h"
 #include "features/settings/logo_choice.h"
 #include "features/settings/store_settings_screen.h"
+#include "features/staff/reset_password_dialog.h"
 #include "features/staff/staff_detail_screen.h"
 #include "features/staff/staff_form_dialog.h"
 #include "recording_platforms.h"
 #include "run_task.h"
 #include "test_app.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +193,55 @@ private Q_SLOTS:
         QCOMPARE(shop.server.countOf("PUT", prefsPath), 0);
     }
 
+    // Either save the server took with a reply that cannot be read: reported, read again, and
+    // the read failure shown on its own. What the reply would refill stays disabled meanwhile.
+    void aSaveTakenWithAnUnreadableReplyIsDone_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("frozen");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("profile") << profilePath << "store_settings_save_button"
+                                 << QStringList{"store_settings_city", "store_settings_receipt_footer",
+                                                "store_settings_upload_logo_button"}
+                                 << "Store settings saved";
+        QTest::newRow("notification switches") << prefsPath << "save_notification_prefs_button"
+                                               << QStringList{"notify_low_stock_switch"}
+                                               << "Notification preferences saved";
+    }
+    void aSaveTakenWithAnUnreadableReplyIsDone()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, button);
+        QFETCH(QStringList, frozen);
+        QFETCH(QString, done);
+        Shop shop;
+        shop.server.on("GET", profilePath, FakeReply::ok(requiredOnly));
+        shop.server.on("GET", prefsPath, FakeReply::ok(Json::object()));
+        auto* screen = shop.push<StoreSettingsScreen>();
+        QTRY_VERIFY(!screen->isLoading());
+        QTRY_VERIFY(child<QWidget>(screen, "notification_prefs_card")->isVisibleTo(screen));
+
+        FakeReply taken = FakeReply::ok({{"legal_name", 5}, {"notify_low_stock", "yes"}});
+        taken.hold = true;
+        shop.server.once("PUT", path, taken);
+        FakeReply reread = FakeReply::ok(path == profilePath ? requiredOnly : Json::object());
+        reread.hold = true;
+        shop.server.once("GET", path, reread);
+        child<QPushButton>(screen, button)->click();
+        QTRY_COMPARE(shop.server.heldCount(), 1);
+        for (const QString& key : frozen)
+            QVERIFY2(!child<QWidget>(screen, key)->isEnabled(), qPrintable(key));
+        shop.server.releaseHeld();
+        QTRY_COMPARE(shop.server.countOf("GET", path), 2);
+        QTRY_COMPARE(shop.server.heldCount(), 1);
+        QCOMPARE(shop.bar(), done);
+        shop.server.releaseHeld();
+        QTRY_VERIFY(shop.bar().startsWith("Unexpected error: "));
+        for (const QString& key : frozen)
+            QTRY_VERIFY2(child<QWidget>(screen, key)->isEnabled(), qPrintable(key));
+    }
+
     void aPickedLogoShowsAndARemovedOneIsSentAsNull()
     {
         Shop shop;
@@ -291,6 +343,67 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(puts[0].body), R"({"role_ids":["r-a"]})");
         QCOMPARE(QString::fromUtf8(puts[1].body), R"({"role_ids":["r-a","r-c"]})");
         QTRY_VERIFY(child<QPushButton>(screen, "staff_detail_role_chip_r-c")->isEnabled());
+
+        // Chosen from the keyboard, a chip has the focus again once its change and reload are done.
+        shop.window.window().activateWindow();
+        auto* chip = child<QPushButton>(screen, "staff_detail_role_chip_r-b");
+        chip->setFocus();
+        QTRY_VERIFY(chip->hasFocus());
+        QTest::keyClick(chip, Qt::Key_Space);
+        QTRY_COMPARE(shop.server.countOf("PUT", userPath + "/roles"), 3);
+        QTRY_VERIFY(!screen->isLoading() && chip->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), child<QPushButton>(screen, "staff_detail_role_chip_r-b"));
+    }
+
+    // A failed reset is kept: reopened, the dialog holds its password selected, so typing
+    // replaces it, and the changed password goes under a new key. A reset in flight holds both
+    // ways to send it again, and the dialog says it is being sent.
+    void aRefilledPasswordIsReplacedAndAResetInFlightHoldsItsButtons()
+    {
+        Shop shop;
+        const QString resetPath = userPath + "/reset-password";
+        shop.server.on("GET", userPath, FakeReply::ok(account({"r-a"})));
+        shop.server.on("GET", rolesPath, FakeReply::ok(roles()));
+        shop.server.once("POST", resetPath, FakeReply::error(422, "VALIDATION_ERROR", "Too common"));
+        auto* screen = shop.push<StaffDetailScreen>(QStringLiteral("u-1"));
+        QTRY_VERIFY(screen->account() && !screen->isLoading());
+        auto* action = child<QToolButton>(screen, "reset_staff_password_button");
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("reset_password_field"), "abc12345");
+            QTest::mouseClick(dialog.findChild<QPushButton*>("reset_password_submit"), Qt::LeftButton);
+            QTRY_VERIFY(dialog.findChild<QLabel*>("reset_password_error")->isVisible());
+            QTest::mouseClick(static_cast<FormDialog&>(dialog).cancelButton(), Qt::LeftButton);
+        });
+        action->click();
+        QTRY_COMPARE(shop.server.countOf("POST", resetPath), 1);
+        QTRY_COMPARE(DialogAnswerer::pendingAnswers(), 0);
+
+        FakeReply held = FakeReply::ok(Json::object());
+        held.hold = true;
+        shop.server.once("POST", resetPath, held);
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>("reset_password_field");
+            QCOMPARE(field->text(), "abc12345");
+            QTRY_VERIFY(field->hasSelectedText());
+            QTest::keyClicks(field, "newpass99");
+            QTest::mouseClick(dialog.findChild<QPushButton*>("reset_password_submit"), Qt::LeftButton);
+        });
+        action->click();
+        QTRY_COMPARE(shop.server.heldCount(), 1);
+        const QList<RecordedRequest> posts = shop.server.requestsTo("POST", resetPath);
+        QCOMPARE(QString::fromStdString(posts[1].json().at("new_password").get<std::string>()), "newpass99");
+        QVERIFY(posts[1].header("Idempotency-Key") != posts[0].header("Idempotency-Key"));
+        QVERIFY(!action->isEnabled());
+
+        ResetPasswordDialog reopened(screen, (*shop.services)->apiClient(), QStringLiteral("u-1"),
+                                     pendingPasswordReset((*shop.services)->authSession().pendingWrites(), "u-1"));
+        QVERIFY(!child<QPushButton>(&reopened, "reset_password_submit")->isEnabled());
+        QVERIFY(child<QLabel>(&reopened, "reset_password_sending")->isVisibleTo(&reopened));
+        shop.server.releaseHeld();
+        QTRY_COMPARE(shop.bar(), "Password reset — share the new password with the staff member");
+        QVERIFY(action->isEnabled());
+        QVERIFY(child<QPushButton>(&reopened, "reset_password_submit")->isEnabled());
+        QVERIFY(!child<QLabel>(&reopened, "reset_password_sending")->isVisibleTo(&reopened));
     }
 
     void theAuditLogSearchesShowsAndExports()

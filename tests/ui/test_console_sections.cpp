@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(messages.value("plan_form_price_message"), priceMessage);
         QCOMPARE(messages.value("plan_form_grace_period_message"), graceMessage);
         if (sentPrice.isEmpty()) {
-            QTest::qWait(50);
+            QTest::qWait(400);
             QCOMPARE(f.server.countOf("POST", plansPath), 0);
             return;
         }
@@ -227,7 +227,10 @@ private Q_SLOTS:
         QVERIFY(lost.size() >= 2);
         QCOMPARE(lost.last().header("Idempotency-Key"), lost.first().header("Idempotency-Key"));
 
-        // "Add Plan" opens with what was sent; sent unchanged it goes out under the same key.
+        // The draft outlives the screen: "Add Plan" of a screen opened afresh opens with what was
+        // sent, and sent unchanged it goes out under the same key.
+        screen = f.open<SubscriptionPlansScreen>();
+        QTRY_VERIFY(!screen->isLoading());
         QString refilledCode;
         DialogAnswerer::answerNext([&refilledCode](QDialog& dialog) {
             refilledCode = dialog.findChild<QLineEdit*>("plan_form_code_field")->text();
@@ -290,6 +293,8 @@ private Q_SLOTS:
         QTest::newRow("hex prefix") << "0x1234" << "#0d9488";
         QTest::newRow("sign") << "+12345" << "#0d9488";
         QTest::newRow("two hashes") << "##123456" << "#0d9488";
+        QTest::newRow("hash within") << "12#3456" << "#123456";
+        QTest::newRow("hash at the end") << "1E40AF#" << "#1e40af";
         QTest::newRow("not hex") << "#GGGGGG" << "#0d9488";
     }
     void previewColourReadsSixHexDigitsOnly()

@@ -3,9 +3,11 @@
 #include "core/local/in_memory_local_database.h"
 #include "core/local/outbox_events.h"
 #include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/alert_banner.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/chip_label.h"
 #include "core/widgets/elided_label.h"
 #include "fake_api_server.h"
 #include "features/dashboard/action_grid.h"
@@ -23,6 +25,7 @@
 #include "test_app.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -146,7 +149,7 @@ QStringList tileKeys(ActionGrid* grid)
 
 DailySalesPoint trendPoint(const char* net, int invoices = 1, QDate day = QDate(2026, 12, 1))
 {
-    return {QDateTime(day, QTime(0, 0)), invoices, Decimal::parse(std::string_view(net)).value()};
+    return {day, invoices, Decimal::parse(std::string_view(net)).value()};
 }
 
 }  // namespace
@@ -197,6 +200,7 @@ private Q_SLOTS:
         f.server.on("GET", eodPath, FakeReply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No session")));
         HomeDashboardScreen* home = f.openHome();
         f.settle(5);
+        QCOMPARE(in<ChipLabel>(home, "home_store_active_pill")->iconColor(), AppColors::success);
 
         QCOMPARE(labelText(home, "home_sales_card_value"), "₹2,360.50");
         QCOMPARE(labelText(home, "home_sales_card_caption"), "4 invoices finalized");
@@ -297,7 +301,20 @@ private Q_SLOTS:
                  "1 offline sale(s) waiting for server sync.");
         QCOMPARE(in<ActionTile>(home, "open_outbox_tile")->subtitle(), "1 pending sync");
         // Only the count was read again.
+        QTest::qWait(400);
         QCOMPARE(f.targets().size(), 1);
+
+        // The alerts are built again: the focus stays on the action of the same alert.
+        const auto action = [home] {
+            return in<QWidget>(in<QWidget>(home, "pending_sales_alert_banner"), "alert_banner_action");
+        };
+        action()->setFocus();
+        QVERIFY(action()->hasFocus());
+        runTask((*f.services)->localDatabase().enqueueInvoice(QStringLiteral("sale-2"), QStringLiteral("{}")));
+        (*f.services)->outboxEvents().notifyChanged();
+        QTRY_COMPARE(in<AlertBanner>(home, "pending_sales_alert_banner")->message(),
+                     "2 offline sale(s) waiting for server sync.");
+        QTRY_COMPARE(QApplication::focusWidget(), action());
     }
 
     void keyFiguresShareTheRowFrom600()
@@ -415,6 +432,11 @@ private Q_SLOTS:
         QCOMPARE(trendTooltipLines(trendPoint("1234.50", 1, QDate(2026, 12, 14))),
                  QStringList({"14 Dec", "₹1,234.50", "1 bill"}));
         QCOMPARE(trendTooltipLines(trendPoint("0.00", 3)).last(), "3 bills");
+        // A day sent as a date-time is its own date, in whatever zone it was written.
+        for (const char* sent : {"2026-12-14", "2026-12-14T23:30:00-05:00", "2026-12-14T00:30:00+05:30"}) {
+            const Json day = {{"date", sent}, {"invoice_count", 1}, {"net_sales", "1"}};
+            QCOMPARE(chartDayLabel(DailySalesPoint::fromJson(day).date), "14 Dec");
+        }
     }
 
     void trendPointsStayInThePlot()
@@ -593,6 +615,10 @@ private Q_SLOTS:
         auto* refresh = in<QToolButton>(screen, "dashboard_refresh_button");
         QVERIFY(!refresh->isEnabled());
         QVERIFY(f.server.waitForRequests(3));
+        // F5 waits like the button.
+        QTest::keyClick(screen, Qt::Key_F5);
+        QTest::qWait(300);
+        QCOMPARE(f.server.countOf("GET", overviewPath), 3);
         f.server.releaseHeld();
         QTRY_VERIFY(screen->overview().has_value());
         QVERIFY(refresh->isEnabled());

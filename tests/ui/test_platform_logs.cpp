@@ -563,53 +563,46 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<QWidget*>("platform_error_entry_e-20"));
     }
 
-    void failuresEndTheLoadAndKeepWhatWasShown()
+    // A page that fails stays the page asked for: the pager reads it and Retry asks for it again.
+    void aFailedPageStaysAskedForAndRetryLoadsIt()
     {
         Fixture f;
         f.server.once("GET", auditPath, page(auditEntry, 0, 20, 45));
         auto* screen = f.open<PlatformAuditLogScreen>();
         QVERIFY(settled(screen));
 
-        // A reply that breaks the reading rules is an error with "Retry"; the pager stays on the page shown.
         f.server.once("GET", auditPath, FakeReply::ok({{"entries", Json::array()}, {"total", 20.0}}));
         click(screen, "audit_log_page_next");
         QTRY_COMPARE(f.sent(auditPath).size(), 2);
         QVERIFY(settled(screen));
         QVERIFY(screen->errorText());
         QVERIFY(child(screen, "audit_log_retry")->isVisible());
-        QCOMPARE(summary(screen, "audit_log_"), "1-20 of 45");
-        QCOMPARE(screen->offset(), 0);
-        QVERIFY(!child(screen, "audit_log_page_prev")->isEnabled());
-
-        // A refused page change leaves the pager on the page shown: Next asks for page 2 again.
-        f.server.once("GET", auditPath, FakeReply::error(500, "INTERNAL", "Audit store unavailable"));
-        click(screen, "audit_log_page_next");
-        QTRY_COMPARE(f.sent(auditPath).size(), 3);
-        QVERIFY(settled(screen));
-        QCOMPARE(screen->offset(), 0);
-        QVERIFY(!child(screen, "audit_log_page_prev")->isEnabled());
-        f.server.once("GET", auditPath, page(auditEntry, 20, 20, 45));
-        click(screen, "audit_log_page_next");
-        QTRY_COMPARE(f.sent(auditPath).size(), 4);
-        QVERIFY(settled(screen));
-        QCOMPARE(queryOf(f.last(auditPath)).value("offset"), "20");
+        QCOMPARE(screen->offset(), 20);
         QCOMPARE(summary(screen, "audit_log_"), "21-40 of 45");
-
-        // A refusal shows its message with "Retry"; the pager stays usable.
-        f.server.once("GET", auditPath, FakeReply::error(500, "INTERNAL", "Audit store unavailable"));
-        click(screen, "audit_log_apply_filters");
-        QTRY_COMPARE(f.sent(auditPath).size(), 5);
-        QVERIFY(settled(screen));
-        QCOMPARE(child<QLabel>(screen, "audit_log_error")->text(), "Audit store unavailable");
-        QVERIFY(child(screen, "audit_log_retry")->isVisible());
-        QVERIFY(child(screen, "audit_log_page_next")->isEnabled());
+        QVERIFY(child(screen, "audit_log_page_prev")->isEnabled());
         f.server.once("GET", auditPath, page(auditEntry, 20, 20, 45));
         click(screen, "audit_log_retry");
-        QTRY_COMPARE(f.sent(auditPath).size(), 6);
+        QTRY_COMPARE(f.sent(auditPath).size(), 3);
         QCOMPARE(queryOf(f.last(auditPath)).value("offset"), "20");
         QVERIFY(settled(screen));
-        QVERIFY(!screen->errorText());
         QVERIFY(child(screen, "audit_log_list")->isVisible());
+        QCOMPARE(summary(screen, "audit_log_"), "21-40 of 45");
+
+        // A refused "Apply Filters" went to the first page: Retry asks for that one.
+        f.server.once("GET", auditPath, FakeReply::error(500, "INTERNAL", "Audit store unavailable"));
+        click(screen, "audit_log_apply_filters");
+        QTRY_COMPARE(f.sent(auditPath).size(), 4);
+        QVERIFY(settled(screen));
+        QCOMPARE(child<QLabel>(screen, "audit_log_error")->text(), "Audit store unavailable");
+        QCOMPARE(screen->offset(), 0);
+        QVERIFY(child(screen, "audit_log_page_next")->isEnabled());
+        f.server.once("GET", auditPath, page(auditEntry, 0, 20, 45));
+        click(screen, "audit_log_retry");
+        QTRY_COMPARE(f.sent(auditPath).size(), 5);
+        QCOMPARE(queryOf(f.last(auditPath)).value("offset"), "0");
+        QVERIFY(settled(screen));
+        QVERIFY(!screen->errorText());
+        QCOMPARE(summary(screen, "audit_log_"), "1-20 of 45");
     }
 };
 

@@ -5,7 +5,6 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/error_box.h"
-#include "core/widgets/rose_box.h"
 #include "fake_api_server.h"
 #include "features/reports/report_list_tab.h"
 #include "features/reports/reports_screen.h"
@@ -224,9 +223,41 @@ private Q_SLOTS:
         r.server.on("GET", salesPath, FakeReply::error(503, "UNAVAILABLE", "Reports are resting"));
         in<QToolButton>(r.screen, "reports_refresh_button")->click();
         QTRY_VERIFY(in(r.screen, "sales_summary_error")->isVisibleTo(r.screen));
-        QCOMPARE(in<RoseBox>(r.screen, "sales_summary_error")->text(), "Reports are resting");
+        QCOMPARE(in<ErrorBox>(r.screen, "sales_summary_error")->message(), "Reports are resting");
         QVERIFY(in(r.screen, "sales_breakdown_card")->isVisibleTo(r.screen));
         QCOMPARE(in<QLabel>(r.screen, "sales_invoice_count")->text(), "12");
+    }
+
+    // A newly picked period whose load fails, or cannot be read, shows no figures of the period
+    // before: the error with Retry alone.
+    void aFailedNewPeriodShowsNoOldFigures_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("refused") << false;
+        QTest::newRow("unreadable") << true;
+    }
+    void aFailedNewPeriodShowsNoOldFigures()
+    {
+        QFETCH(bool, unreadable);
+        Reports r;
+        SalesSummaryTab& tab = r.salesTab();
+        QVERIFY(in(r.screen, "sales_breakdown_card")->isVisibleTo(r.screen));
+        r.server.once("GET", salesPath, unreadable ? FakeReply::ok({{"invoice_count", "12"}})
+                                                   : FakeReply::error(503, "UNAVAILABLE", "Reports are resting"));
+        pickRange(QDate(2025, 2, 1), QDate(2025, 2, 28));
+        in<QWidget>(r.screen, "sales_date_range_tile")->setFocus();
+        QTest::keyClick(in<QWidget>(r.screen, "sales_date_range_tile"), Qt::Key_Space);
+        QTRY_VERIFY(in(r.screen, "sales_summary_error")->isVisibleTo(r.screen));
+        QVERIFY(!tab.summary());
+        for (const char* key : {"sales_breakdown_card", "sales_tenders_card", "sales_export_csv_button"})
+            QVERIFY2(!in(r.screen, key)->isVisibleTo(r.screen), key);
+        auto* retry = in<ErrorBox>(r.screen, "sales_summary_error")->retryButton();
+        QVERIFY(retry->isVisibleTo(r.screen));
+        retry->click();
+        QTRY_VERIFY(tab.summary());
+        QCOMPARE(r.server.requests().last().target(), salesPath + "?date_from=2025-02-01&date_to=2025-02-28");
+        QVERIFY(in(r.screen, "sales_breakdown_card")->isVisibleTo(r.screen));
+        QVERIFY(!in(r.screen, "sales_summary_error")->isVisibleTo(r.screen));
     }
 
     void listReportsShowAndExportTheirRecords()

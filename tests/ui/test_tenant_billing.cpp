@@ -7,6 +7,7 @@
 #include "features/platform/tenant_billing_tab.h"
 #include "widget_keys.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +22,9 @@ using namespace trovel;
 using namespace trovel::test;
 
 namespace {
+
+// Long enough for a request the action might have started to arrive.
+constexpr int quietMs = 400;
 
 const QString subscriptionPath = QStringLiteral("/api/v1/platform/tenants/t-1/subscription");
 const QString paymentsPath = subscriptionPath + "/payments";
@@ -81,12 +85,12 @@ Json plansJson(std::initializer_list<Json> plans)
 // Empty while no pager is shown.
 QString pagerText(TenantBillingTab* tab)
 {
-    auto* pager = tab->findChild<QLabel*>("tenant_billing_history_page_summary");
+    auto* pager = tab->findChild<QLabel*>("tenant_billing_history_summary");
     return pager ? pager->text() : QString();
 }
 
 // Fills the payment dialog with amount and reference and presses "Record"; a form that stays
-// open with an error is cancelled, its error kept in refusedWith.
+// open is cancelled, the message under its amount kept in refusedWith.
 void recordNext(QString amount, QString reference = {}, QString* refusedWith = nullptr)
 {
     DialogAnswerer::answerNext([=](QDialog& dialog) {
@@ -96,9 +100,17 @@ void recordNext(QString amount, QString reference = {}, QString* refusedWith = n
         QTest::keyClicks(dialog.findChild<QLineEdit*>("billing_payment_reference_field"), reference);
         QTest::mouseClick(dialog.findChild<QPushButton*>("billing_payment_submit"), Qt::LeftButton);
         auto& form = static_cast<FormDialog&>(dialog);
-        if (!form.errorText().isEmpty()) {
-            if (refusedWith)
-                *refusedWith = form.errorText();
+        if (form.isVisible()) {
+            auto* message = dialog.findChild<QLabel*>("billing_payment_amount_message");
+            if (refusedWith && message->isVisibleTo(&dialog)) {
+                *refusedWith = message->text();
+                // Under the amount, above the method.
+                const auto top = [&dialog](const QString& key) {
+                    return dialog.findChild<QWidget*>(key)->mapTo(&dialog, QPoint()).y();
+                };
+                QTRY_VERIFY(top("billing_payment_amount_field") < top("billing_payment_amount_message") &&
+                            top("billing_payment_amount_message") < top("billing_payment_method_field"));
+            }
             QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
         }
     });
@@ -136,6 +148,7 @@ private Q_SLOTS:
         auto* tab = f.open<TenantBillingTab>(QStringLiteral("t-1"));
         QTRY_VERIFY(!tab->isLoading());
         QVERIFY(child(tab, "tenant_billing_assign_plan_button")->isVisible());
+        QTest::qWait(quietMs);
         QCOMPARE(f.server.countOf("GET", paymentsPath), 0);
 
         DialogAnswerer::answerNext([](QDialog& dialog) {
@@ -171,6 +184,7 @@ private Q_SLOTS:
         });
         click(tab, "tenant_billing_assign_plan_button");
         QTRY_VERIFY(answered);
+        QTest::qWait(quietMs);
         QCOMPARE(f.server.countOf("PUT", planPath), 0);
     }
 
@@ -222,7 +236,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!tab->isLoading());
         for (int offset : {20, 40}) {
             f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(offset, 45)));
-            click(tab, "tenant_billing_history_page_next");
+            click(tab, "tenant_billing_history_next");
             QTRY_COMPARE(pagerText(tab), offset == 20 ? "21-40 of 45" : "41-45 of 45");
         }
         f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 45)));
@@ -251,33 +265,61 @@ private Q_SLOTS:
         QCOMPARE(pagerText(tab), "1-20 of 45");
     }
 
-    void pagerShowsOnlyAboveTwentyAndAFailedPageChangePutsItBack()
+    void pagerShowsOnlyAboveTwentyAndAFailedPageStaysAskedFor()
     {
         ConsoleFixture f;
         f.server.on("GET", subscriptionPath, FakeReply::ok(subscriptionJson()));
         f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 20)));
         auto* tab = f.open<TenantBillingTab>(QStringLiteral("t-1"));
         QTRY_VERIFY(!tab->isLoading());
-        QVERIFY(!tab->findChild<QLabel*>("tenant_billing_history_page_summary"));
+        QVERIFY(!tab->findChild<QLabel*>("tenant_billing_history_summary"));
         QVERIFY(tab->findChild<QWidget*>("tenant_billing_payment_item_pay-20"));
 
         f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 45)));
         QTest::keyClick(tab, Qt::Key_F5);
         QTRY_COMPARE(pagerText(tab), "1-20 of 45");
-        QVERIFY(!child(tab, "tenant_billing_history_page_prev")->isEnabled());
+        QVERIFY(!child(tab, "tenant_billing_history_prev")->isEnabled());
 
+        // The page that failed stays asked for, over the rows still shown.
         f.server.on("GET", paymentsPath, FakeReply::error(503, "UNAVAILABLE", "Try again later"));
-        click(tab, "tenant_billing_history_page_next");
+        click(tab, "tenant_billing_history_next");
         QTRY_COMPARE(f.barText(), "Try again later");
-        QCOMPARE(pagerText(tab), "1-20 of 45");
-        QCOMPARE(tab->historyOffset(), 0);
+        QCOMPARE(tab->historyOffset(), 20);
+        QCOMPARE(pagerText(tab), "21-40 of 45");
+        QVERIFY(child(tab, "tenant_billing_history_prev")->isEnabled());
         QVERIFY(tab->findChild<QWidget*>("tenant_billing_payment_item_pay-1"));
 
-        // The refresh then asks for the page still shown.
-        f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 45)));
+        // The bar's Retry asks for it again, and so does a refresh.
+        f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(20, 45)));
+        const MessageBar* bar = f.window.messages().current();
+        QCOMPARE(bar->actionLabel, "Retry");
+        bar->action();
+        QTRY_VERIFY(tab->findChild<QWidget*>("tenant_billing_payment_item_pay-21"));
+        QCOMPARE(f.server.requestsTo("GET", paymentsPath).last().query, "limit=20&offset=20");
         QTest::keyClick(tab, Qt::Key_F5);
         QTRY_VERIFY(!tab->isLoading());
-        QCOMPARE(f.server.requestsTo("GET", paymentsPath).last().query, "limit=20&offset=0");
+        QCOMPARE(f.server.requestsTo("GET", paymentsPath).last().query, "limit=20&offset=20");
+    }
+
+    // The pager is built again with every page: the focus stays on the button pressed, or on
+    // the other one once the pressed one is disabled.
+    void pagerKeepsTheKeyboardFocus()
+    {
+        ConsoleFixture f;
+        f.server.on("GET", subscriptionPath, FakeReply::ok(subscriptionJson()));
+        f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 45)));
+        auto* tab = f.open<TenantBillingTab>(QStringLiteral("t-1"));
+        QTRY_VERIFY(!tab->isLoading());
+        f.window.window().activateWindow();
+        for (int offset : {20, 40}) {
+            f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(offset, 45)));
+            auto* next = child(tab, "tenant_billing_history_next");
+            next->setFocus();
+            QTest::keyClick(next, Qt::Key_Space);
+            QTRY_COMPARE(pagerText(tab), offset == 20 ? "21-40 of 45" : "41-45 of 45");
+            const QString focused = offset == 20 ? "tenant_billing_history_next" : "tenant_billing_history_prev";
+            QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
+        }
     }
 
     void aSlowOlderPageIsNotShownOverANewerOne()
@@ -291,11 +333,11 @@ private Q_SLOTS:
         slow.hold = true;
         f.server.once("GET", paymentsPath, slow);
         f.server.once("GET", paymentsPath, FakeReply::ok(pageJson(40, 45)));
-        click(tab, "tenant_billing_history_page_next");
+        click(tab, "tenant_billing_history_next");
         QTRY_COMPARE(f.server.heldCount(), 1);
-        click(tab, "tenant_billing_history_page_next");
+        click(tab, "tenant_billing_history_next");
         QTRY_COMPARE(pagerText(tab), "41-45 of 45");
-        QVERIFY(!child(tab, "tenant_billing_history_page_next")->isEnabled());
+        QVERIFY(!child(tab, "tenant_billing_history_next")->isEnabled());
         f.server.releaseHeld();
         QTest::qWait(100);
         QCOMPARE(pagerText(tab), "41-45 of 45");
@@ -370,6 +412,7 @@ private Q_SLOTS:
         recordNext(typed, {}, &refusedWith);
         click(tab, "tenant_billing_record_payment_button");
         QTRY_COMPARE(refusedWith, refusal);
+        QTest::qWait(quietMs);
         QCOMPARE(f.server.countOf("POST", paymentsPath), 0);
     }
 
@@ -387,6 +430,9 @@ private Q_SLOTS:
         QTRY_VERIFY(f.server.countOf("POST", paymentsPath) >= 1);
         QTRY_VERIFY(child(tab, "tenant_billing_record_payment_button")->isEnabled());
         const Json first = f.server.requestsTo("POST", paymentsPath).first().json();
+        // The draft outlives the tab: a tab opened afresh refills it.
+        tab = f.open<TenantBillingTab>(QStringLiteral("t-1"));
+        QTRY_VERIFY(!tab->isLoading());
         QCOMPARE(first.dump(), Json({{"amount", "12.5"}, {"method", "UPI"}, {"idempotency_key", first["idempotency_key"]}})
                                    .dump());
 
@@ -421,6 +467,36 @@ private Q_SLOTS:
         const QList<RecordedRequest> posts = f.server.requestsTo("POST", paymentsPath);
         QCOMPARE(posts.size(), 2);
         QVERIFY(posts.last().json()["idempotency_key"] != first["idempotency_key"]);
+    }
+
+    // The server took the payment though its reply cannot be read: it is reported as recorded
+    // and the tab reloads, the draft goes, and the read failure shows on its own afterwards.
+    void aPaymentTakenWithAnUnreadableReplyIsDone()
+    {
+        ConsoleFixture f;
+        f.server.on("GET", subscriptionPath, FakeReply::ok(subscriptionJson()));
+        f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 0)));
+        f.server.on("POST", paymentsPath, FakeReply::json(201, {{"payment_id", 7}}));
+        auto* tab = f.open<TenantBillingTab>(QStringLiteral("t-1"));
+        QTRY_VERIFY(!tab->isLoading());
+        FakeReply reload = FakeReply::ok(subscriptionJson());
+        reload.hold = true;
+        f.server.once("GET", subscriptionPath, reload);
+        recordNext("12.5");
+        click(tab, "tenant_billing_record_payment_button");
+        QTRY_COMPARE(f.server.heldCount(), 1);
+        QCOMPARE(f.barText(), "Payment recorded");
+        f.server.releaseHeld();
+        QTRY_VERIFY(f.barText().startsWith("Unexpected error: "));
+        QTRY_VERIFY(!tab->isLoading());
+
+        QString refilled = "unset";
+        DialogAnswerer::answerNext([&refilled](QDialog& dialog) {
+            refilled = dialog.findChild<QLineEdit*>("billing_payment_amount_field")->text();
+            QTest::mouseClick(static_cast<FormDialog&>(dialog).cancelButton(), Qt::LeftButton);
+        });
+        click(tab, "tenant_billing_record_payment_button");
+        QTRY_COMPARE(refilled, "");
     }
 };
 

@@ -20,9 +20,12 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
@@ -170,7 +173,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<CreateTenantScreen*>(f.window.current()));
         f.window.navigator().back();
         QTRY_COMPARE(f.window.current(), list);
-        QTest::qWait(50);
+        QTest::qWait(TenantUsersTab::searchDelayMs + 100);
         QCOMPARE(f.sent(tenantsPath).size(), 1);
 
         click(list, "add_tenant_fab");
@@ -220,6 +223,23 @@ private Q_SLOTS:
         QVERIFY(!sent.header("Idempotency-Key").isEmpty());
     }
 
+    // The margins follow the window the form stands in, as it is shown and as it is resized.
+    void createFormMarginsFollowTheWindow()
+    {
+        ConsoleFixture f(QSize(800, 700));
+        f.window.navigator().pushAndRemoveAll(new QWidget);
+        auto* form = new CreateTenantScreen(**f.services);
+        f.window.navigator().push(form);
+        const auto margin = [form] {
+            return child<QScrollArea>(form, "create_tenant_form")->widget()->layout()->contentsMargins().left();
+        };
+        QTRY_COMPARE(margin(), 16);
+        f.window.window().resize(1280, 800);
+        QTRY_COMPARE(margin(), 24);
+        f.window.window().resize(800, 700);
+        QTRY_COMPARE(margin(), 16);
+    }
+
     void createDroppedBeforeItsReplyRepeatsOneKey()
     {
         ConsoleFixture f;
@@ -258,6 +278,21 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server.countOf("POST", tenantsPath), int(posts.size()) + 1);
         QVERIFY(f.server.requestsTo("POST", tenantsPath).last().header("Idempotency-Key") !=
                 posts.first().header("Idempotency-Key"));
+
+        // Refilled, the password is taken whole by the first click: typing replaces it.
+        const QByteArray keptKey = f.server.requestsTo("POST", tenantsPath).last().header("Idempotency-Key");
+        f.window.navigator().back();
+        QTRY_VERIFY(!qobject_cast<CreateTenantScreen*>(f.window.current()));
+        form = openForm();
+        auto* password = child<QLineEdit>(form, "tenant_owner_password_field");
+        QTest::mouseClick(password, Qt::LeftButton);
+        QTRY_VERIFY(password->hasSelectedText());
+        QTest::keyClicks(password, "newpass99");
+        QTest::mouseClick(child(form, "create_tenant_submit"), Qt::LeftButton);
+        QTRY_COMPARE(f.server.countOf("POST", tenantsPath), int(posts.size()) + 2);
+        const RecordedRequest changed = f.server.requestsTo("POST", tenantsPath).last();
+        QCOMPARE(fromStd(changed.json().at("owner_password").get<std::string>()), "newpass99");
+        QVERIFY(changed.header("Idempotency-Key") != keptKey);
     }
 
     void detailStatusButtonsAndColours_data()
@@ -285,7 +320,7 @@ private Q_SLOTS:
         DialogAnswerer::clickNext("Cancel");
         click(detail, button);
         QTRY_COMPARE(DialogAnswerer::pendingAnswers(), 0);
-        QTest::qWait(50);
+        QTest::qWait(TenantUsersTab::searchDelayMs + 100);
         QCOMPARE(f.server.countOf("POST", acmePath + "/status"), 0);
     }
 
@@ -357,12 +392,60 @@ private Q_SLOTS:
         QTRY_COMPARE(f.sent(acmePath).size(), 2);
         QTRY_VERIFY(!detail->isLoading());
 
+        // The users tab keeps what was typed, its list and its focus: the reload asks nothing of it.
         child<QTabBar>(detail, "tenant_detail_tabs")->setCurrentIndex(TenantDetailScreen::usersTab);
         QTRY_COMPARE(f.sent(acmePath + "/users").size(), 1);
         QCOMPARE(f.sent(acmePath + "/users").first().query, "q=&limit=50&offset=0");
-        runTask(detail->load());
-        QCOMPARE(child<QTabBar>(detail, "tenant_detail_tabs")->currentIndex(), int(TenantDetailScreen::usersTab));
+        auto* search = child<QLineEdit>(detail, "platform_user_search_field");
+        f.window.window().activateWindow();
+        search->setFocus();
+        QTRY_VERIFY(search->hasFocus());
+        QTest::keyClicks(search, "asha");
         QTRY_COMPARE(f.sent(acmePath + "/users").size(), 2);
+        runTask(detail->load());
+        QTest::qWait(TenantUsersTab::searchDelayMs + 100);
+        QCOMPARE(child<QTabBar>(detail, "tenant_detail_tabs")->currentIndex(), int(TenantDetailScreen::usersTab));
+        QCOMPARE(f.sent(acmePath + "/users").size(), 2);
+        QCOMPARE(child<QLineEdit>(detail, "platform_user_search_field"), search);
+        QCOMPARE(search->text(), "asha");
+        QVERIFY(search->hasFocus());
+    }
+
+    // A password reset while the tenant reloads: its one-time dialog outlives the reload.
+    void newPasswordDialogOutlivesAReload()
+    {
+        ConsoleFixture f;
+        const QString usersPath = acmePath + "/users";
+        f.server.on("GET", acmePath, FakeReply::ok(detailJson()));
+        FakeReply slowEdit = FakeReply::ok(Json::object());
+        slowEdit.hold = true;
+        f.server.on("PUT", acmePath, slowEdit);
+        f.server.on("GET", usersPath,
+                    FakeReply::ok({{"users", {{{"id", "u-1"}, {"username", "asha"}, {"display_name", "Asha"},
+                                               {"status", "ACTIVE"}}}},
+                                   {"total", 1}}));
+        f.server.on("POST", usersPath + "/u-1/reset-password", FakeReply::ok({{"new_password", "Xy7 pQ2!"}}));
+        auto* detail = f.open<TenantDetailScreen>(QStringLiteral("t-1"));
+        QTRY_VERIFY(!detail->isLoading());
+        fillAndSubmitNext({}, "tenant_edit_submit");
+        click(detail, "tenant_edit_button");
+        QTRY_COMPARE(f.server.heldCount(), 1);
+
+        child<QTabBar>(detail, "tenant_detail_tabs")->setCurrentIndex(TenantDetailScreen::usersTab);
+        QTRY_VERIFY(detail->findChild<QWidget*>("platform_user_item_u-1"));
+        DialogAnswerer::clickNext("Reset Password");
+        child<QToolButton>(detail, "platform_user_menu_u-1")->menu()->actions().at(2)->trigger();
+        QTRY_VERIFY(detail->findChild<QDialog*>("platform_reset_password_dialog"));
+        QPointer<QDialog> shown = detail->findChild<QDialog*>("platform_reset_password_dialog");
+
+        f.server.releaseHeld();
+        QTRY_COMPARE(f.sent(acmePath).size(), 2);
+        QTRY_VERIFY(!detail->isLoading());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(text(shown, "platform_new_password_text"), "Xy7 pQ2!");
+        click(shown, "platform_new_password_acknowledge");
     }
 
     void editDialogLeavesABlankOptionalOut()

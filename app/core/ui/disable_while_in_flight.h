@@ -2,15 +2,21 @@
 
 #include "core/session/pending_writes.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace trovel {
 
-// Keeps action disabled while write is in flight, so it cannot send the write a second time.
+// Keeps action disabled while write is in flight, so it cannot send the write a second time;
+// notice, when given, is shown only meanwhile (a line saying the write is being sent).
 template <class Draft>
-void disableWhileInFlight(QWidget* action, PendingWrite<Draft> write)
+void disableWhileInFlight(QWidget* action, PendingWrite<Draft> write, QWidget* notice = nullptr)
 {
-    const auto show = [action, write] { action->setEnabled(!write.inFlight()); };
+    const auto show = [action, write, notice = QPointer<QWidget>(notice)] {
+        action->setEnabled(!write.inFlight());
+        if (notice)
+            notice->setVisible(write.inFlight());
+    };
     if (PendingWrites* store = write.store())
         QObject::connect(store, &PendingWrites::changed, action, show);
     show();

@@ -48,6 +48,13 @@ void ChipLabel::setColors(const QColor& background, const QColor& foreground)
     update();
 }
 
+void ChipLabel::setIconColor(const QColor& color)
+{
+    m_iconColor = color;
+    drawIcon();
+    update();
+}
+
 void ChipLabel::setIcon(const QString& icon)
 {
     m_icon = icon;
@@ -61,7 +68,7 @@ void ChipLabel::drawIcon()
 {
     m_iconPixmap = m_icon.isEmpty()
                        ? QPixmap()
-                       : IconFont::icon(m_icon, m_foreground, chipIconSize).pixmap(chipIconSize, chipIconSize);
+                       : IconFont::icon(m_icon, iconColor(), chipIconSize).pixmap(chipIconSize, chipIconSize);
 }
 
 void ChipLabel::paintEvent(QPaintEvent* event)

@@ -17,8 +17,11 @@ public:
               const QString& icon = QString(), QWidget* parent = nullptr);
 
     void setColors(const QColor& background, const QColor& foreground);
+    // The icon in a colour of its own (a status dot); it follows the text's colour otherwise.
+    void setIconColor(const QColor& color);
     QColor background() const { return m_background; }
     QColor foreground() const { return m_foreground; }
+    QColor iconColor() const { return m_iconColor.isValid() ? m_iconColor : m_foreground; }
     const QString& icon() const { return m_icon; }
 
 protected:
@@ -30,6 +33,7 @@ private:
 
     QColor m_background;
     QColor m_foreground;
+    QColor m_iconColor;
     QString m_icon;
     QPixmap m_iconPixmap;
 };

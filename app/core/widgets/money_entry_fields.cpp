@@ -19,9 +19,11 @@ std::vector<MoneyMethod> cashBankOrOther()
             {QStringLiteral("OTHER"), QStringLiteral("Other")}};
 }
 
-MoneyEntryFields::MoneyEntryFields(QVBoxLayout* into, QWidget* parent, const MoneyEntryLook& look) : m_look(look)
+MoneyEntryFields::MoneyEntryFields(QVBoxLayout* into, QWidget* parent, const MoneyEntryLook& look)
+    : m_look(look), m_into(into)
 {
     auto* amount = new LabelledField(look.amountLabel, QStringLiteral("currency_rupee"), parent);
+    m_amountField = amount;
     m_amount = amount->edit();
     m_amount->setObjectName(look.keyPrefix + QStringLiteral("_amount_field"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -48,6 +50,11 @@ void MoneyEntryFields::fill(const MoneyEntry& draft)
     m_amount->setText(draft.amount.toPlainString());
     m_method->setCurrentIndex(std::max(0, m_method->findData(draft.method)));
     m_reference->setText(draft.reference);
+}
+
+void MoneyEntryFields::placeUnderAmount(QWidget* line)
+{
+    m_into->insertWidget(m_into->indexOf(m_amountField) + 1, line);
 }
 
 void MoneyEntryFields::focusAmount()

@@ -62,6 +62,8 @@ public:
     // Starts the fields with a kept draft, so a failed entry can be sent again unchanged.
     void fill(const MoneyEntry& draft);
     void focusAmount();
+    // Places line (the amount's message) right under the amount field.
+    void placeUnderAmount(QWidget* line);
 
     // The text to show while the amount is not an exact decimal above zero, else empty.
     QString problem() const;
@@ -72,6 +74,8 @@ private:
     std::optional<Decimal> amount() const;
 
     MoneyEntryLook m_look;
+    QVBoxLayout* m_into;
+    QWidget* m_amountField;
     QLineEdit* m_amount;
     QComboBox* m_method;
     QLineEdit* m_reference;

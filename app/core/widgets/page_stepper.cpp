@@ -13,21 +13,25 @@
 namespace trovel {
 
 PageStepper::PageStepper(const QString& keyPrefix, int pageSize, QWidget* parent)
-    : QWidget(parent), m_pageSize(pageSize)
+    : PageStepper(PageStepperKeys{keyPrefix + QStringLiteral("page_summary"), keyPrefix + QStringLiteral("page_prev"),
+                                  keyPrefix + QStringLiteral("page_next")},
+                  pageSize, parent)
+{
+}
+
+PageStepper::PageStepper(PageStepperKeys keys, int pageSize, QWidget* parent) : QWidget(parent), m_pageSize(pageSize)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     m_summary = styledLabel(QString(), 13, QFont::Normal, AppColors::secondaryText, this);
-    m_summary->setObjectName(keyPrefix + QStringLiteral("page_summary"));
+    m_summary->setObjectName(keys.summary);
     row->addWidget(m_summary);
-    m_previous = iconToolButton(QStringLiteral("chevron_left"), QStringLiteral("Previous page"),
-                            keyPrefix + QStringLiteral("page_prev"), this);
+    m_previous = iconToolButton(QStringLiteral("chevron_left"), QStringLiteral("Previous page"), keys.previous, this);
     connect(m_previous, &QToolButton::clicked, this,
             [this] { Q_EMIT pageWanted(std::max(0, m_askedOffset - m_pageSize)); });
     row->addWidget(m_previous);
-    m_next = iconToolButton(QStringLiteral("chevron_right"), QStringLiteral("Next page"),
-                        keyPrefix + QStringLiteral("page_next"), this);
+    m_next = iconToolButton(QStringLiteral("chevron_right"), QStringLiteral("Next page"), keys.next, this);
     connect(m_next, &QToolButton::clicked, this, [this] { Q_EMIT pageWanted(m_askedOffset + m_pageSize); });
     row->addWidget(m_next);
 }

@@ -9,11 +9,19 @@ class QToolButton;
 
 namespace trovel {
 
+// The keys of a page stepper's summary and its two buttons.
+struct PageStepperKeys {
+    QString summary;
+    QString previous;
+    QString next;
+};
+
 // "21-40 of 45" with the previous and next page buttons, for a list read a page at a time.
-// Its keys are keyPrefix followed by "page_summary", "page_prev" and "page_next".
 class PageStepper : public QWidget {
     Q_OBJECT
 public:
+    PageStepper(PageStepperKeys keys, int pageSize, QWidget* parent = nullptr);
+    // Keys keyPrefix followed by "page_summary", "page_prev" and "page_next".
     PageStepper(const QString& keyPrefix, int pageSize, QWidget* parent = nullptr);
 
     // The summary counts the rows on screen (shownOffset, shownCount); the buttons step from the

@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
@@ -30,17 +31,33 @@ namespace {
 
 enum AnalyticsPage { analyticsSpinnerPage, analyticsErrorPage, analyticsContentPage };
 
+// The overview, a failure other than the server's refusal reading as one of the dashboard's.
+QCoro::Task<DashboardOverview> fetchOverview(ApiClient* api)
+{
+    try {
+        co_return co_await DashboardOverviewApi(*api).fetch();
+    } catch (const ApiError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw ReadError(std::string("Could not load the dashboard: ") + error.what());
+    }
+}
+
 }  // namespace
 
 AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_body(new QStackedWidget(this))
+    : QWidget(parent), m_services(services), m_load(this, [this] { showState(); }), m_body(new QStackedWidget(this))
 {
     AppTheme::fillBackground(this);
     auto* title = new ScreenTitleBar(QStringLiteral("Analytics Dashboard"), this);
     m_refresh = title->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
                                  QStringLiteral("dashboard_refresh_button"));
     connect(m_refresh, &QToolButton::clicked, this, [this] { detach(load()); });
-    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] { detach(load()); });
+    // F5 is the refresh button's key, held back like the button while a load runs.
+    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] {
+        if (!m_load.isLoading())
+            detach(load());
+    });
 
     m_body->addWidget(new CenteredSpinner(m_body));
 
@@ -90,41 +107,24 @@ void AnalyticsDashboardScreen::showEvent(QShowEvent* event)
 
 QCoro::Task<> AnalyticsDashboardScreen::load()
 {
-    QPointer<AnalyticsDashboardScreen> self(this);
-    m_loading = true;
-    m_errorText.reset();
-    showState();
-    std::optional<QString> failure;
-    try {
-        DashboardOverview overview = co_await DashboardOverviewApi(m_services.apiClient()).fetch();
-        if (!self || !Navigator::stillOpen(self))
-            co_return;
+    const auto apply = [this](DashboardOverview overview) {
         m_overview = std::move(overview);
-        m_loading = false;
         showOverview();
-        showState();
-        co_return;
-    } catch (const ApiError& error) {
-        failure = error.message();
-    } catch (const std::exception& error) {
-        failure = QStringLiteral("Could not load the dashboard: ") + QString::fromUtf8(error.what());
-    }
-    if (!self || !Navigator::stillOpen(self))
-        co_return;
-    m_errorText = failure;
-    m_loading = false;
-    showState();
+    };
+    co_await m_load.load(fetchOverview(&m_services.apiClient()), apply);
 }
 
 void AnalyticsDashboardScreen::showState()
 {
-    m_refresh->setEnabled(!m_loading);
+    // Until the first load begins the screen already reads as loading.
+    const bool loading = m_load.isLoading() || (!m_overview && !m_load.errorText());
+    m_refresh->setEnabled(!loading);
     if (m_overview)
         m_body->setCurrentIndex(analyticsContentPage);
-    else if (m_loading)
+    else if (loading)
         m_body->setCurrentIndex(analyticsSpinnerPage);
     else {
-        m_error->setText(m_errorText.value_or(QString()));
+        m_error->setText(m_load.errorText().value_or(QString()));
         m_body->setCurrentIndex(analyticsErrorPage);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/latest_load.h"
 #include "features/dashboard/dashboard_overview.h"
 
 #include <QCoro/QCoroTask>
@@ -18,14 +19,15 @@ class AppServices;
 
 // The shop's business at a glance from the server's overview: key figures, the sales trend, the
 // payment mix, stock health, best sellers, debtors and creditors, and the latest invoices.
-// Read-only; a reload that fails keeps the figures on screen.
+// Read-only; only the latest load's reply is shown, and a reload that fails keeps the figures on
+// screen. The refresh button and F5 wait while a load runs.
 class AnalyticsDashboardScreen : public QWidget {
     Q_OBJECT
 public:
     explicit AnalyticsDashboardScreen(AppServices& services, QWidget* parent = nullptr);
 
     const std::optional<DashboardOverview>& overview() const { return m_overview; }
-    bool loading() const { return m_loading; }
+    bool loading() const { return m_load.isLoading(); }
     QCoro::Task<> load();
 
 protected:
@@ -37,8 +39,7 @@ private:
 
     AppServices& m_services;
     std::optional<DashboardOverview> m_overview;
-    bool m_loading = true;
-    std::optional<QString> m_errorText;
+    LatestLoad m_load;
     bool m_loadedOnce = false;
 
     QToolButton* m_refresh;

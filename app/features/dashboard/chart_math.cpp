@@ -64,9 +64,9 @@ std::vector<int> bottomLabelPositions(int pointCount)
     return positions;
 }
 
-QString chartDayLabel(const QDateTime& date)
+QString chartDayLabel(const QDate& date)
 {
-    return chartEnglish().toString(date.toLocalTime().date(), QStringLiteral("d MMM"));
+    return chartEnglish().toString(date, QStringLiteral("d MMM"));
 }
 
 QString chartDateTimeLabel(const QDateTime& dateTime)

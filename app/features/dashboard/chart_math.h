@@ -21,8 +21,8 @@ std::vector<double> trendGridValues(double axisMaximum);
 // Every k-th point gets a bottom label, k being the point count over 5 rounded up, within 1..count.
 int bottomLabelStep(int pointCount);
 std::vector<int> bottomLabelPositions(int pointCount);
-// "14 Dec" and "14 Dec, 3:05 PM" (local time), in English.
-QString chartDayLabel(const QDateTime& date);
+// "14 Dec" (a calendar day) and "14 Dec, 3:05 PM" (a moment, in local time), in English.
+QString chartDayLabel(const QDate& date);
 QString chartDateTimeLabel(const QDateTime& dateTime);
 // The three lines shown for a hovered day: its date, its net sales, its bills.
 QStringList trendTooltipLines(const DailySalesPoint& point);

@@ -13,15 +13,6 @@ double overviewAmount(const Decimal& amount)
     return amount.toPlainString().toDouble();
 }
 
-// A trend day is a date-time; a day sent without its time starts at local midnight.
-QDateTime trendDate(const Json& object, std::string_view key)
-{
-    const Json& value = object.contains(key) ? object.at(key) : Json();
-    if (value.is_string() && value.get_ref<const std::string&>().size() == 10)
-        return QDateTime(requireDate(object, key), QTime(0, 0), Qt::LocalTime);
-    return requireDateTime(object, key);
-}
-
 }  // namespace
 
 PeriodSales PeriodSales::fromJson(const Json& object)
@@ -39,7 +30,7 @@ PeriodSales PeriodSales::fromJson(const Json& object)
 DailySalesPoint DailySalesPoint::fromJson(const Json& object)
 {
     DailySalesPoint point;
-    point.date = trendDate(object, "date");
+    point.date = requireDate(object, "date");
     point.invoiceCount = requireInt(object, "invoice_count");
     point.netSales = requireDecimal(object, "net_sales");
     return point;

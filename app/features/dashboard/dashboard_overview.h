@@ -24,7 +24,7 @@ struct PeriodSales {
 
 // One day of the sales trend.
 struct DailySalesPoint {
-    QDateTime date;  // a bare date reads as local midnight
+    QDate date;  // the calendar day, as sent: a date-time gives its own date, unshifted
     std::int64_t invoiceCount = 0;
     Decimal netSales;
 

@@ -9,6 +9,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/kept_focus.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/alert_banner.h"
 #include "core/widgets/chip_label.h"
@@ -184,6 +185,7 @@ QWidget* HomeDashboardScreen::buildWelcome()
     top->addLayout(names, 1);
     auto* pill = new ChipLabel(QStringLiteral("STORE ACTIVE"), QColor(255, 255, 255, 50), Qt::white,
                                QStringLiteral("circle"), banner);
+    pill->setIconColor(AppColors::success);
     pill->setObjectName(QStringLiteral("home_store_active_pill"));
     pill->setAccessibleName(pill->text());
     top->addWidget(pill, 0, Qt::AlignTop);
@@ -236,6 +238,9 @@ void HomeDashboardScreen::rebuildGrids()
 
 void HomeDashboardScreen::showFigures()
 {
+    // The alerts are built again at each step of a load and each outbox change: the focus stays
+    // on the action of the same alert, or goes to another alert's once that one is gone.
+    const KeptFocus focus(m_alerts);
     while (QLayoutItem* item = m_alertRows->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -260,6 +265,7 @@ void HomeDashboardScreen::showFigures()
         m_alertRows->addWidget(banner);
     }
     m_alerts->setVisible(m_alertRows->count() > 0);
+    focus.restore({QStringLiteral("alert_banner_action")});
     m_keyFigures->setFigures(keyFigures(m_figures));
     if (auto* stock = m_quickGrid->findChild<ActionTile*>(QLatin1String(stockTileKey)))
         stock->setSubtitle(stockTileSubtitle(m_figures.lowStockProducts + m_figures.outOfStockProducts));

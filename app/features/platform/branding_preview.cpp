@@ -47,8 +47,9 @@ private:
 QColor previewColour(const QString& typed)
 {
     QString digits = typed.trimmed();
-    if (digits.startsWith(QLatin1Char('#')))
-        digits.remove(0, 1);
+    // The first "#" goes wherever it stands, so "12#3456" reads as 123456.
+    if (const qsizetype hash = digits.indexOf(QLatin1Char('#')); hash >= 0)
+        digits.remove(hash, 1);
     bool hex = false;
     const uint rgb = digits.toUInt(&hex, 16);
     // toUInt takes a sign or "0x" as well; only six plain digits make a colour.

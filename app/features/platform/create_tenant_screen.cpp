@@ -10,6 +10,7 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/labelled_field.h"
+#include "core/widgets/refilled_field.h"
 #include "core/widgets/rose_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/section_card.h"
@@ -49,12 +50,10 @@ CreateTenantScreen::CreateTenantScreen(AppServices& services, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* holder = new QWidget(scroll);
-    auto* centring = new QHBoxLayout(holder);
-    const int margin = ResponsiveContext(parent ? parent : this).responsive(24, 16);
-    centring->setContentsMargins(margin, margin, margin, margin);
+    m_centring = new QHBoxLayout(holder);
     auto* form = new QWidget(holder);
     form->setMaximumWidth(formWidthLimit);
-    centring->addWidget(form);
+    m_centring->addWidget(form);
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -142,6 +141,25 @@ CreateTenantScreen::~CreateTenantScreen()
     m_create.closedUnsaved();
 }
 
+void CreateTenantScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applyWidth();
+}
+
+void CreateTenantScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+void CreateTenantScreen::applyWidth()
+{
+    // Measured on the window the screen stands in, once it stands in one.
+    const int margin = ResponsiveContext(this).responsive(24, 16);
+    m_centring->setContentsMargins(margin, margin, margin, margin);
+}
+
 CreateTenantScreen::Field CreateTenantScreen::addField(QWidget* card, QBoxLayout* into, const QString& label,
                                                       const QString& icon, const QString& key, bool required)
 {
@@ -173,6 +191,7 @@ void CreateTenantScreen::fill(const NewTenant& draft)
     m_ownerName.edit->setText(draft.ownerName);
     m_ownerUsername.edit->setText(draft.ownerUsername);
     m_ownerPassword.edit->setText(draft.ownerPassword);
+    selectWholeOnFirstFocus(m_ownerPassword.edit);
 }
 
 bool CreateTenantScreen::check()

@@ -34,6 +34,10 @@ public:
 
     bool isSubmitting() const { return m_submitting; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     struct Field {
         QLineEdit* edit;
@@ -48,6 +52,7 @@ private:
     NewTenant draft() const;
     QCoro::Task<> submit();
     void applyState();
+    void applyWidth();
 
     AppServices& m_services;
     PendingForm<NewTenant> m_create;
@@ -67,6 +72,7 @@ private:
     Field m_ownerPassword{};
     RoseBox* m_error = nullptr;
     BusyButton* m_createButton = nullptr;
+    QBoxLayout* m_centring = nullptr;
 };
 
 }  // namespace trovel

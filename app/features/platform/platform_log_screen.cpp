@@ -274,14 +274,6 @@ void PlatformLogScreen::showPage(LogPage page)
         m_cards->insertWidget(int(i), page.cards[i]());
 }
 
-void PlatformLogScreen::showLoad()
-{
-    // After a failure the pager goes on from the page that stays shown, not from the one that failed to come.
-    if (m_load.errorText())
-        m_offset = m_shownOffset;
-    showState();
-}
-
 void PlatformLogScreen::showState()
 {
     const std::optional<QString>& errorText = m_load.errorText();
@@ -294,7 +286,8 @@ void PlatformLogScreen::showState()
     else
         m_body->setCurrentIndex(m_load.isLoading() ? waitingPage : emptyPage);
     m_pager->setVisible(m_total > 0);
-    m_pager->showPage(m_offset, m_shownOffset, m_shownCount, m_total);
+    // A page that failed to come stays the page asked for: the pager reads it, and Retry asks for it again.
+    m_pager->showPage(m_offset, errorText ? m_offset : m_shownOffset, m_shownCount, m_total);
 }
 
 void PlatformLogScreen::resizeEvent(QResizeEvent* event)

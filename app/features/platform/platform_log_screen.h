@@ -101,7 +101,6 @@ private:
     QCoro::Task<> pickFilterDate(bool from);
     void showDates();
     void showPage(LogPage page);
-    void showLoad();
     void showState();
 
     PlatformApiClient& m_client;
@@ -123,7 +122,7 @@ private:
     QScrollArea* m_list;
     QVBoxLayout* m_cards;
     PageStepper* m_pager;
-    LatestLoad m_load{this, [this] { showLoad(); }};
+    LatestLoad m_load{this, [this] { showState(); }};
 };
 
 }  // namespace trovel

@@ -48,6 +48,8 @@ SubscriptionPaymentDialog::SubscriptionPaymentDialog(QWidget* parent,
     setObjectName(QStringLiteral("subscription_payment_dialog"));
     setMinimumWidth(420);
     submitButton()->setObjectName(QStringLiteral("billing_payment_submit"));
+    m_amountMessage = addFieldMessage(QStringLiteral("billing_payment_amount_message"));
+    m_fields.placeUnderAmount(m_amountMessage);
 
     content()->addWidget(styledLabel(QStringLiteral("Notes (optional)"), 13, QFont::DemiBold,
                                      AppColors::secondaryText, this));
@@ -68,7 +70,10 @@ SubscriptionPaymentDialog::SubscriptionPaymentDialog(QWidget* parent,
 
 QString SubscriptionPaymentDialog::check()
 {
-    return m_fields.problem();
+    const QString problem = m_fields.problem();
+    if (!problem.isEmpty())
+        setFieldMessage(m_amountMessage, problem);
+    return {};
 }
 
 SubscriptionPaymentDialog::Result SubscriptionPaymentDialog::answer() const

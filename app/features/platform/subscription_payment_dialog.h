@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace trovel {
@@ -29,6 +30,7 @@ protected:
 
 private:
     MoneyEntryFields m_fields;
+    QLabel* m_amountMessage;  // "Required" or "Enter a valid amount", under the amount
     QPlainTextEdit* m_notes;
 };
 

@@ -2,14 +2,18 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/errors/error_hooks.h"
+#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/form_dialog.h"
+#include "core/ui/kept_focus.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
@@ -45,6 +49,9 @@ namespace trovel {
 namespace {
 
 enum BillingBodyPage { billingLoading, billingFailed, billingEmpty, billingShown };
+
+const QString historyPreviousKey = QStringLiteral("tenant_billing_history_prev");
+const QString historyNextKey = QStringLiteral("tenant_billing_history_next");
 
 // What one full load found: the subscription, and the page of its history when there is one.
 struct BillingFound {
@@ -165,26 +172,33 @@ QCoro::Task<> TenantBillingTab::changePage(int offset)
     rebuildContent();
     const quint64 request = m_historyRequests.begin();
     ListWithTotal<SubscriptionPayment> page;
+    std::optional<QString> failure;
     try {
         PlatformApi api(m_services.platformApiClient());
         page = co_await api.listBillingHistory(m_tenantId, offset);
     } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self) && m_historyRequests.isLatest(request)) {
-            m_offset = m_shownOffset;
-            rebuildContent();
-            showMessageBar(error.message());
-        }
-        co_return;
-    } catch (...) {
-        // The rows shown stay under their own pager; the failure goes on to the error hooks.
-        if (Navigator::stillOpen(self) && m_historyRequests.isLatest(request)) {
-            m_offset = m_shownOffset;
-            rebuildContent();
-        }
-        throw;
+        failure = error.message();
+    } catch (const ReadError& error) {
+        printFailure(QStringLiteral("TenantBillingTab._changePage failed: "), std::current_exception());
+        failure = QString::fromUtf8(error.what());
     }
     if (!Navigator::stillOpen(self) || !m_historyRequests.isLatest(request))
         co_return;
+    if (failure) {
+        // The page asked for stays asked for: the pager reads it over the rows still shown, and
+        // Retry (or a refresh) asks for it again.
+        m_shownOffset = offset;
+        rebuildContent();
+        MessageBar bar;
+        bar.text = *failure;
+        bar.actionLabel = QStringLiteral("Retry");
+        bar.action = [self, offset] {
+            if (self)
+                detach(self->changePage(offset));
+        };
+        showMessageBar(std::move(bar));
+        co_return;
+    }
     m_history = std::move(page.items);
     m_total = page.total;
     m_shownOffset = offset;
@@ -234,26 +248,28 @@ QCoro::Task<> TenantBillingTab::recordPayment()
     std::optional<PendingSend> sending = m_payment.send(*draft);
     if (!sending)
         co_return;
-    RecordSubscriptionPaymentResult result;
-    try {
-        PlatformApi api(m_services.platformApiClient());
-        result = co_await api.recordSubscriptionPayment(m_tenantId, *draft, sending->key());
-    } catch (const ApiError& error) {
+    PlatformApi api(m_services.platformApiClient());
+    QCoro::Task<RecordSubscriptionPaymentResult> write =
+        api.recordSubscriptionPayment(m_tenantId, *draft, sending->key());
+    const SentWrite<RecordSubscriptionPaymentResult> sent = co_await sendWrite(std::move(write));
+    if (!sent.taken()) {
         if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
+            showMessageBar(sent.refusal->message());
         co_return;
     }
     sending->succeeded();
-    if (!Navigator::stillOpen(self))
-        co_return;
-    m_offset = 0;
-    const Reload reload = [self]() -> QCoro::Task<> {
-        if (self)
-            co_await self->load();
-    };
-    const QString done = result.duplicate ? QStringLiteral("Payment already recorded (duplicate ignored)")
-                                          : QStringLiteral("Payment recorded");
-    co_await reportThenReload(done, reload);
+    if (Navigator::stillOpen(self)) {
+        m_offset = 0;
+        const Reload reload = [self]() -> QCoro::Task<> {
+            if (self)
+                co_await self->load();
+        };
+        const bool duplicate = sent.reply && sent.reply->duplicate;
+        const QString done = duplicate ? QStringLiteral("Payment already recorded (duplicate ignored)")
+                                       : QStringLiteral("Payment recorded");
+        co_await reportThenReload(done, reload);
+    }
+    sent.showUnreadable();
 }
 
 void TenantBillingTab::applyState()
@@ -277,6 +293,7 @@ void TenantBillingTab::rebuildContent()
         return;
     QScrollBar* bar = m_scrollArea->verticalScrollBar();
     const int scroll = bar->value();
+    const KeptFocus focus(m_scrollArea);
     // The old content may hold the button whose click runs this, so it goes once the click is done.
     if (QWidget* old = m_scrollArea->takeWidget())
         old->deleteLater();
@@ -289,8 +306,10 @@ void TenantBillingTab::rebuildContent()
     column->addWidget(historySection());
     column->addStretch(1);
     m_scrollArea->setWidget(m_content);
-    // The page keeps its place across a reload.
+    // The page keeps its place across a reload; a pager button that went disabled hands the
+    // focus to the other one.
     QTimer::singleShot(0, bar, [bar, scroll] { bar->setValue(scroll); });
+    focus.restore({historyNextKey, historyPreviousKey});
 }
 
 QWidget* TenantBillingTab::subscriptionCard(const TenantSubscription& subscription)
@@ -381,7 +400,9 @@ QWidget* TenantBillingTab::historySection()
     column->addWidget(list);
 
     if (m_total > pageSize) {
-        auto* pager = new PageStepper(QStringLiteral("tenant_billing_history_"), pageSize, card);
+        const PageStepperKeys keys{QStringLiteral("tenant_billing_history_summary"), historyPreviousKey,
+                                   historyNextKey};
+        auto* pager = new PageStepper(keys, pageSize, card);
         pager->showPage(m_offset, m_shownOffset, int(m_history.size()), m_total);
         connect(pager, &PageStepper::pageWanted, this, [this](int offset) { detach(changePage(offset)); });
         column->addWidget(pager);

@@ -28,8 +28,9 @@ class ConsoleLoadFailure;
 // date) with "Change Plan" and "Record Payment", and the billing history 20 payments a page.
 // It loads when first shown and on F5; after a plan change or a payment it goes back to the
 // first page. A payment is sent once: after a failure the dialog opens filled with the kept
-// draft, which an unchanged retry sends under the same key. Only the reply to the latest
-// history request is shown, and a failed page change leaves the page shown and its pager.
+// draft, which an unchanged retry sends under the same key; a payment the server took counts as
+// recorded even when its reply cannot be read. Only the reply to the latest history request is
+// shown; a failed page change keeps the page asked for, which Retry or a refresh loads.
 class TenantBillingTab : public QWidget {
     Q_OBJECT
 public:
@@ -61,7 +62,7 @@ private:
     std::vector<SubscriptionPayment> m_history;
     std::int64_t m_total = 0;
     int m_offset = 0;       // the page asked for
-    int m_shownOffset = 0;  // the page whose rows are shown
+    int m_shownOffset = 0;  // the page the pager reads: the rows shown, or the page that failed to come
     LatestLoad m_load;
     LatestRequest m_historyRequests;
     PendingWrite<SubscriptionPaymentDraft> m_payment;

@@ -80,6 +80,10 @@ TenantDetailScreen::TenantDetailScreen(AppServices& services, QString tenantId, 
     m_body->addWidget(new QWidget(m_body));
     m_pages = new QStackedWidget(m_body);
     m_body->addWidget(m_pages);
+    m_overviewSlot = new QStackedWidget(m_pages);
+    m_overviewSlot->addWidget(new CenteredSpinner(m_overviewSlot));
+    m_pages->addWidget(m_overviewSlot);
+    m_tabPages[overviewTab] = m_overviewSlot;
     connect(m_tabs, &QTabBar::currentChanged, this, &TenantDetailScreen::showTab);
 
     auto* layout = new QVBoxLayout(this);
@@ -97,7 +101,7 @@ QCoro::Task<> TenantDetailScreen::load()
 {
     co_await m_load.load(PlatformApi(m_services.platformApiClient()).getTenant(m_tenantId), [this](TenantDetail tenant) {
         m_tenant = std::move(tenant);
-        rebuildTabs();
+        showOverview();
     });
 }
 
@@ -194,10 +198,14 @@ void TenantDetailScreen::applyState()
     m_edit->setVisible(m_tenant.has_value());
     m_tabs->setVisible(m_tenant.has_value());
     if (m_load.isLoading()) {
-        // Held for the rebuilt Overview, so a reload leaves the page where it was.
-        if (auto* overview = qobject_cast<TenantOverview*>(m_tabPages[overviewTab]))
-            m_overviewScroll = overview->scrollArea()->verticalScrollBar()->value();
-        m_body->setCurrentIndex(detailLoading);
+        if (m_overview && m_overviewSlot->currentWidget() == m_overview) {
+            // Held for the next Overview, so a reload leaves the page where it was.
+            m_overviewScroll = m_overview->scrollArea()->verticalScrollBar()->value();
+            m_overviewFocus.emplace(m_overviewSlot);
+        }
+        m_overviewSlot->setCurrentIndex(0);
+        // The other tabs stay as they are: only a first load has nothing to show yet.
+        m_body->setCurrentIndex(m_tenant ? detailTabs : detailLoading);
     } else if (m_load.errorText()) {
         // A refusal reads as the message alone; a reply that could not be read offers another try.
         const bool retry = m_load.retryMayHelp();
@@ -206,46 +214,50 @@ void TenantDetailScreen::applyState()
         m_retry->setMessage(*m_load.errorText());
         m_retry->setVisible(retry);
         m_body->setCurrentIndex(detailFailed);
-    } else
+    } else {
+        if (m_overview)
+            m_overviewSlot->setCurrentWidget(m_overview);
         m_body->setCurrentIndex(m_tenant ? detailTabs : detailNothing);
+        if (m_tenant)
+            showTab(m_tabs->currentIndex());
+    }
 }
 
-void TenantDetailScreen::rebuildTabs()
+void TenantDetailScreen::showOverview()
 {
-    for (QWidget*& page : m_tabPages) {
-        if (page) {
-            m_pages->removeWidget(page);
-            page->deleteLater();
-        }
-        page = nullptr;
+    if (m_overview) {
+        m_overviewSlot->removeWidget(m_overview);
+        m_overview->hide();
+        // It may hold the switch whose click started this reload.
+        m_overview->deleteLater();
     }
-    showTab(m_tabs->currentIndex());
+    m_overview = new TenantOverview(*m_tenant, m_overviewSlot);
+    connect(m_overview, &TenantOverview::statusChangeAsked, this,
+            [this](const QString& target) { detach(changeStatus(target)); });
+    connect(m_overview, &TenantOverview::featureChangeAsked, this,
+            [this](const QString& code, bool enabled) { detach(toggleFeature(code, enabled)); });
+    connect(m_overview, &TenantOverview::editPlanAsked, this, [this] { detach(editPlan()); });
+    connect(m_overview, &TenantOverview::editBrandingAsked, this, [this] { detach(editBranding()); });
+    m_overviewSlot->addWidget(m_overview);
+    QPointer<QScrollArea> scroll(m_overview->scrollArea());
+    QTimer::singleShot(0, m_overview, [scroll, value = m_overviewScroll] {
+        if (scroll)
+            scroll->verticalScrollBar()->setValue(value);
+    });
+    if (m_overviewFocus) {
+        m_overviewFocus->restore();
+        m_overviewFocus.reset();
+    }
 }
 
 void TenantDetailScreen::showTab(int index)
 {
     if (!m_tenant || index < 0)
         return;
-    // Each tab is built when it is first shown after a load, so it starts its own first load then.
+    // A tab is built when it is first shown, so it starts its own first load then.
     QWidget*& page = m_tabPages[std::size_t(index)];
     if (!page) {
         switch (index) {
-        case overviewTab: {
-            auto* overview = new TenantOverview(*m_tenant, m_pages);
-            connect(overview, &TenantOverview::statusChangeAsked, this,
-                    [this](const QString& target) { detach(changeStatus(target)); });
-            connect(overview, &TenantOverview::featureChangeAsked, this,
-                    [this](const QString& code, bool enabled) { detach(toggleFeature(code, enabled)); });
-            connect(overview, &TenantOverview::editPlanAsked, this, [this] { detach(editPlan()); });
-            connect(overview, &TenantOverview::editBrandingAsked, this, [this] { detach(editBranding()); });
-            QPointer<QScrollArea> scroll(overview->scrollArea());
-            QTimer::singleShot(0, overview, [scroll, value = m_overviewScroll] {
-                if (scroll)
-                    scroll->verticalScrollBar()->setValue(value);
-            });
-            page = overview;
-            break;
-        }
         case usersTab:
             page = new TenantUsersTab(m_services, m_tenantId, m_pages);
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/kept_focus.h"
 #include "core/ui/latest_load.h"
 #include "features/platform/platform_tenant_records.h"
 
@@ -26,9 +27,10 @@ class TenantOverview;
 
 // One tenant on a page of its own: Overview, Users, Devices and Billing. Each change made here
 // runs through run(), which reloads the tenant after a success and shows a refusal in a message
-// bar. Every reload builds the tabs afresh (each from its own first load) and keeps the chosen
-// tab and the Overview's scroll. A failed load shows its message in place of the tabs, with
-// "Retry" when trying again may help (a reply that could not be read).
+// bar. A reload shows its spinner and then the new record on the Overview alone, which keeps its
+// scroll and focus; the Users, Devices and Billing tabs are given only the tenant id, so they are
+// built once and keep their dialogs, searches, pages and focus across every reload. A failed
+// load shows its message in place of the tabs, with "Retry" when trying again may help.
 class TenantDetailScreen : public QWidget {
     Q_OBJECT
 public:
@@ -49,7 +51,7 @@ private:
     QCoro::Task<> editPlan();
     QCoro::Task<> editBranding();
     void applyState();
-    void rebuildTabs();
+    void showOverview();
     void showTab(int index);
 
     AppServices& m_services;
@@ -57,6 +59,7 @@ private:
     std::optional<TenantDetail> m_tenant;
     LatestLoad m_load;
     int m_overviewScroll = 0;
+    std::optional<KeptFocus> m_overviewFocus;  // noted as a reload takes the Overview away
 
     ScreenTitleBar* m_title;
     QToolButton* m_edit;
@@ -65,6 +68,8 @@ private:
     QLabel* m_error;
     ErrorBox* m_retry;
     QStackedWidget* m_pages;
+    QStackedWidget* m_overviewSlot;  // the spinner while the tenant loads, then its Overview
+    TenantOverview* m_overview = nullptr;
     std::array<QWidget*, 4> m_tabPages{};
 };
 

@@ -7,8 +7,8 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clock.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
-#include "core/widgets/rose_box.h"
 #include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
@@ -113,8 +113,9 @@ SalesSummaryTab::SalesSummaryTab(AppServices& services, QWidget* parent)
 
     m_spinner = new Spinner(28, AppColors::primary, column.holder);
     column.rows->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_error = new RoseBox(QStringLiteral("error_outline"), column.holder);
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, column.holder);
     m_error->setObjectName(QStringLiteral("sales_summary_error"));
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
     column.rows->addWidget(m_error);
     m_breakdown = titledCard(QStringLiteral("Financial Breakdown"), m_breakdownRows, column.holder);
     m_breakdown->setObjectName(QStringLiteral("sales_breakdown_card"));
@@ -165,11 +166,18 @@ QCoro::Task<> SalesSummaryTab::exportCsv()
 
 void SalesSummaryTab::applyState()
 {
+    // A period that failed to load shows no figures of another: a refresh of the same period
+    // keeps the ones read before under its error.
+    if (m_load.errorText() && m_summary && !(m_summaryRange == m_range)) {
+        m_summary.reset();
+        clearRows(m_breakdownRows);
+        clearRows(m_tenderRows);
+    }
     m_rangeText->setText(formatDate(m_range.start) + QStringLiteral(" – ") + formatDate(m_range.end));
     m_export->setVisible(m_summary.has_value());
     m_spinner->setVisible(m_load.isLoading());
     m_error->setVisible(m_load.errorText().has_value());
-    m_error->setText(m_load.errorText().value_or(QString()));
+    m_error->setMessage(m_load.errorText().value_or(QString()));
     m_breakdown->setVisible(m_summary.has_value());
     m_tenders->setVisible(m_summary && !m_summary->byTender.empty());
 }

@@ -17,12 +17,13 @@ namespace trovel {
 
 class AppServices;
 class CardFrame;
-class RoseBox;
+class ErrorBox;
 class Spinner;
 
 // The sales of a period, today's at first: the range tile opens the range picker, the
 // breakdown and the tenders show the summary last read, and the export names its file by the
-// period that summary was read for. A failure shows above the summary read before, which stays.
+// period that summary was read for. A failure shows with "Retry": above the summary read before
+// when the period is the same, in its place when another period was picked.
 class SalesSummaryTab : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +49,7 @@ private:
     QLabel* m_rangeText;
     QToolButton* m_export;
     Spinner* m_spinner;
-    RoseBox* m_error;
+    ErrorBox* m_error;
     CardFrame* m_breakdown;
     QVBoxLayout* m_breakdownRows;
     CardFrame* m_tenders;

@@ -6,8 +6,10 @@
 #include "core/images/logo_data_uri.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/gradient_banner.h"
@@ -365,22 +367,36 @@ QCoro::Task<> StoreSettingsScreen::saveProfile()
         co_return;
     QPointer<StoreSettingsScreen> self(this);
     m_saving = true;
-    m_save->setBusy(true);
+    showSaving();
     const auto saved = qScopeGuard([&] {
         if (self) {
             m_saving = false;
-            m_save->setBusy(false);
+            showSaving();
         }
     });
     try {
-        const StoreProfile stored = co_await StoreSettingsApi(m_services.apiClient()).updateStoreProfile(drafted());
+        StoreSettingsApi api(m_services.apiClient());
+        QCoro::Task<StoreProfile> write = api.updateStoreProfile(drafted());
+        const SentWrite<StoreProfile> sent = co_await sendWrite(std::move(write));
         if (!Navigator::stillOpen(self))
             co_return;
-        fill(stored);
-        showMessageBar(QStringLiteral("Store settings saved"));
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
+        if (!sent.taken()) {
+            showMessageBar(sent.refusal->message());
+            co_return;
+        }
+        const QString done = QStringLiteral("Store settings saved");
+        if (sent.reply) {
+            fill(*sent.reply);
+            showMessageBar(done);
+            co_return;
+        }
+        // Saved, though the stored profile did not read: the form reads it again.
+        const Reload reload = [self]() -> QCoro::Task<> {
+            if (self)
+                co_await self->loadProfile();
+        };
+        co_await reportThenReload(done, reload);
+        sent.showUnreadable();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         printFailure(QStringLiteral("StoreSettingsScreen._save failed: "), failure);
@@ -395,24 +411,36 @@ QCoro::Task<> StoreSettingsScreen::savePrefs()
         co_return;
     QPointer<StoreSettingsScreen> self(this);
     m_prefsSaving = true;
-    m_savePrefs->setBusy(true);
+    showSaving();
     const auto saved = qScopeGuard([&] {
         if (self) {
             m_prefsSaving = false;
-            m_savePrefs->setBusy(false);
+            showSaving();
         }
     });
     try {
-        const NotificationPrefs stored =
-            co_await StoreSettingsApi(m_services.apiClient()).updateNotificationPrefs(*m_prefs);
+        StoreSettingsApi api(m_services.apiClient());
+        QCoro::Task<NotificationPrefs> write = api.updateNotificationPrefs(*m_prefs);
+        const SentWrite<NotificationPrefs> sent = co_await sendWrite(std::move(write));
         if (!Navigator::stillOpen(self))
             co_return;
-        m_prefs = stored;
-        showPrefs();
-        showMessageBar(QStringLiteral("Notification preferences saved"));
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
+        if (!sent.taken()) {
+            showMessageBar(sent.refusal->message());
+            co_return;
+        }
+        const QString done = QStringLiteral("Notification preferences saved");
+        if (sent.reply) {
+            m_prefs = *sent.reply;
+            showPrefs();
+            showMessageBar(done);
+            co_return;
+        }
+        const Reload reload = [self]() -> QCoro::Task<> {
+            if (self)
+                co_await self->loadPrefs();
+        };
+        co_await reportThenReload(done, reload);
+        sent.showUnreadable();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         printFailure(QStringLiteral("StoreSettingsScreen._saveNotificationPrefs failed: "), failure);
@@ -548,6 +576,23 @@ void StoreSettingsScreen::showPrefs()
         return;
     for (std::size_t i = 0; i < m_switches.size(); ++i)
         m_switches[i]->setChecked((*m_prefs).*(prefSwitches[i].field));
+}
+
+void StoreSettingsScreen::showSaving()
+{
+    // Nothing typed or switched while a save runs could be kept: the reply refills the form.
+    m_save->setBusy(m_saving);
+    for (const TextField& field : m_fields) {
+        if (field.line)
+            field.line->setEnabled(!m_saving);
+        else
+            field.block->setEnabled(!m_saving);
+    }
+    m_uploadLogo->setEnabled(!m_saving);
+    m_removeLogo->setEnabled(!m_saving);
+    m_savePrefs->setBusy(m_prefsSaving);
+    for (SwitchButton* toggle : m_switches)
+        toggle->setEnabled(!m_prefsSaving);
 }
 
 void StoreSettingsScreen::applyState()

@@ -27,7 +27,9 @@ class SwitchButton;
 // "Store Settings": the store profile (legal identity, contact, address, invoice prefix, receipt
 // texts and the logo, which the screen turns into a data URI) and, apart from it, the
 // notification switches. Each is loaded and saved on its own; nothing is sent until one of the
-// two save buttons is pressed. Failures that are not the server's refusals are caught here too.
+// two save buttons is pressed, and what a save would refill stays disabled while it runs. A save
+// the server took is reported even when its reply cannot be read, and read again. Failures that
+// are not the server's refusals are caught here too.
 class StoreSettingsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -72,6 +74,7 @@ private:
     std::optional<QString> logoToSave() const;
     void showLogo();
     void showPrefs();
+    void showSaving();
     void applyState();
 
     AppServices& m_services;

@@ -3,7 +3,9 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
+#include "core/ui/disable_while_in_flight.h"
 #include "core/widgets/labelled_field.h"
+#include "core/widgets/refilled_field.h"
 #include "core/widgets/styled_label.h"
 #include "features/staff/staff_api.h"
 #include "features/staff/staff_form_dialog.h"
@@ -21,7 +23,7 @@ ResetPasswordDialog::ResetPasswordDialog(QWidget* parent, ApiClient& api, QStrin
     : FormDialog(parent, QStringLiteral("Reset Password"), QStringLiteral("Reset Password"))
     , m_api(api)
     , m_userId(std::move(userId))
-    , m_reset(std::move(reset))
+    , m_reset(reset)
 {
     setObjectName(QStringLiteral("reset_password_dialog"));
     setMinimumWidth(400);
@@ -30,7 +32,10 @@ ResetPasswordDialog::ResetPasswordDialog(QWidget* parent, ApiClient& api, QStrin
     field->setObscured(true);
     m_password = field->edit();
     m_password->setObjectName(QStringLiteral("reset_password_field"));
-    m_password->setText(m_reset.refill().value_or(QString()));
+    if (m_reset.refill()) {
+        m_password->setText(*m_reset.refill());
+        selectWholeOnFirstFocus(m_password);
+    }
     content()->addWidget(field);
     m_passwordMessage = addFieldMessage(QStringLiteral("reset_password_message"));
     content()->addWidget(m_passwordMessage);
@@ -38,6 +43,12 @@ ResetPasswordDialog::ResetPasswordDialog(QWidget* parent, ApiClient& api, QStrin
     m_saveError->setObjectName(QStringLiteral("reset_password_error"));
     m_saveError->hide();
     content()->addWidget(m_saveError);
+    // Sent from here or from an earlier opening, the reset in flight holds the button.
+    auto* sending = styledLabel(QStringLiteral("The new password is being sent…"), 13, QFont::Normal,
+                                AppColors::secondaryText, this);
+    sending->setObjectName(QStringLiteral("reset_password_sending"));
+    content()->addWidget(sending);
+    disableWhileInFlight(submitButton(), reset, sending);
     m_password->setFocus();
 }
 
@@ -92,7 +103,6 @@ QCoro::Task<> ResetPasswordDialog::save()
 
 void ResetPasswordDialog::showSaving()
 {
-    submitButton()->setEnabled(!m_saving);
     submitButton()->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Reset Password"));
 }
 

@@ -7,6 +7,8 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/disable_while_in_flight.h"
+#include "core/ui/kept_focus.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
@@ -43,6 +45,7 @@ enum DetailPage { detailLoading, detailFailed, detailShown };
 
 struct StaffAccount {
     StaffDetail detail;
+    QStringList roleIds;
     std::vector<Role> roles;
 };
 
@@ -50,6 +53,8 @@ QCoro::Task<StaffAccount> fetchStaffAccount(StaffApi staff, QString userId)
 {
     StaffAccount account;
     account.detail = co_await staff.getDetail(userId);
+    // The screen shows the roles: an id that does not read fails the load here.
+    account.roleIds = account.detail.roleIds();
     account.roles = co_await staff.listRoles();
     co_return account;
 }
@@ -86,6 +91,7 @@ StaffDetailScreen::StaffDetailScreen(AppServices& services, QString userId, QWid
                                      QStringLiteral("toggle_staff_active_button"));
     connect(m_edit, &QToolButton::clicked, this, [this] { detach(editProfile()); });
     connect(m_reset, &QToolButton::clicked, this, [this] { detach(resetPassword()); });
+    disableWhileInFlight(m_reset, pendingPasswordReset(m_services.authSession().pendingWrites(), m_userId));
     connect(m_toggle, &QToolButton::clicked, this, [this] { detach(toggleActive()); });
 
     m_pages = new QStackedWidget(this);
@@ -138,6 +144,7 @@ QCoro::Task<> StaffDetailScreen::load()
 {
     co_await m_load.load(fetchStaffAccount(StaffApi(m_services.apiClient()), m_userId), [this](StaffAccount account) {
         m_account = std::move(account.detail);
+        m_roleIds = std::move(account.roleIds);
         m_roles = std::move(account.roles);
         rebuildProfile();
     });
@@ -148,16 +155,20 @@ QCoro::Task<> StaffDetailScreen::switchRole(QString roleId, bool select)
     if (!m_account || m_changingRoles)
         co_return;
     QPointer<StaffDetailScreen> self(this);
+    // The chips go disabled and out of view while the change and its reload run: the focus
+    // comes back to the chip pressed.
+    const KeptFocus focus(m_roleChips);
     m_changingRoles = true;
     m_roleChips->setEnabled(false);
     const auto settled = qScopeGuard([&] {
         if (self) {
             m_changingRoles = false;
             m_roleChips->setEnabled(true);
+            focus.restore();
         }
     });
     QStringList roleIds;
-    for (const QString& id : std::as_const(m_account->roleIds)) {
+    for (const QString& id : std::as_const(m_roleIds)) {
         if (!roleIds.contains(id))
             roleIds.append(id);
     }
@@ -279,7 +290,7 @@ void StaffDetailScreen::rebuildProfile()
     for (const Role& role : m_roles)
         choices.push_back({role.id, role.name});
     m_roleChips->setChoices(std::move(choices));
-    m_roleChips->setSelected(account.roleIds);
+    m_roleChips->setSelected(m_roleIds);
 }
 
 }  // namespace trovel

@@ -46,6 +46,7 @@ private:
     AppServices& m_services;
     QString m_userId;
     std::optional<StaffDetail> m_account;
+    QStringList m_roleIds;  // of the account, as read
     std::vector<Role> m_roles;
     LatestLoad m_load;
     bool m_changingRoles = false;

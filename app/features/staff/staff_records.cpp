@@ -21,8 +21,14 @@ StaffDetail StaffDetail::fromJson(const Json& object)
 {
     StaffDetail detail;
     static_cast<StaffSummary&>(detail) = StaffSummary::fromJson(object);
-    detail.roleIds = optionalStringList(object, "role_ids");
+    if (object.contains("role_ids"))
+        detail.roleIdsSent = object.at("role_ids");
     return detail;
+}
+
+QStringList StaffDetail::roleIds() const
+{
+    return optionalStringList(Json{{"role_ids", roleIdsSent}}, "role_ids");
 }
 
 Role Role::fromJson(const Json& object)

@@ -27,9 +27,13 @@ struct StaffSummary {
     static StaffSummary fromJson(const Json& object);
 };
 
-// One account with the ids of its roles, in the server's order.
+// One account with the ids of its roles.
 struct StaffDetail : StaffSummary {
-    QStringList roleIds;
+    Json roleIdsSent;  // "role_ids" as the server sent it, read by roleIds()
+
+    // The ids of its roles in the server's order; absent or null gives none. An entry that is
+    // not text fails here, when the roles are read, not when the account is.
+    QStringList roleIds() const;
 
     static StaffDetail fromJson(const Json& object);
 };

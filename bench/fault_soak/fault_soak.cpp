@@ -5,7 +5,8 @@
 // up after the server says it failed. Every 100 operations the client is dropped and made anew
 // over the same store file, as after a crash. At the end the faults stop, the outbox drains and
 // the server's books are compared with what was meant: each operation booked exactly once,
-// nothing given up booked. Exits non-zero on any loss, double or refusal.
+// nothing given up booked unless the server had it before failing. Exits non-zero on any loss,
+// double or refusal, and when a fault kind, a queued sale or a given-up operation never came up.
 //
 //   fault_soak [--operations N] [--seed S] [--fault-share P]
 #include "demo_server.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -59,6 +61,24 @@ SoakSettings readSettings(const QCoreApplication& app)
     if (parser.isSet(QStringLiteral("fault-share")))
         settings.faultShare = parser.value(QStringLiteral("fault-share")).toDouble();
     return settings;
+}
+
+// What the run never went through: a day that met no fault, queued nothing or gave nothing up
+// has shown nothing about that path, so it does not pass.
+QStringList untriedPaths(const FaultProxy& proxy, int operations, int queued, int cancelled)
+{
+    QStringList untried;
+    if (operations == 0)
+        untried << QStringLiteral("no operation ran");
+    for (int kind = 1; kind < test::faultKinds; ++kind) {
+        if (proxy.faultCount(Fault(kind)) == 0)
+            untried << QStringLiteral("no fault \"%1\"").arg(QString::fromLatin1(test::faultName(Fault(kind))));
+    }
+    if (queued == 0)
+        untried << QStringLiteral("no sale queued offline");
+    if (cancelled == 0)
+        untried << QStringLiteral("no operation given up");
+    return untried;
 }
 
 QCoro::Task<std::unique_ptr<soak::SoakClient>> signedInClient(const QString& baseUrl, const QString& storeFile)
@@ -100,7 +120,8 @@ QCoro::Task<int> runSoakDay(const SoakSettings& settings)
         }
     }
     proxy.setFaultShare(0);
-    const soak::BooksCheck check = co_await day.drainAndCompare(*client);
+    const std::function<bool(QString)> reachedServer = [&proxy](QString key) { return proxy.reachedServer(key); };
+    const soak::BooksCheck check = co_await day.drainAndCompare(*client, reachedServer);
     // The client goes first, and the proxy only once it serves nothing: a proxy destroyed under
     // a connection it serves would be resumed after its end.
     client.reset();
@@ -127,8 +148,12 @@ QCoro::Task<int> runSoakDay(const SoakSettings& settings)
     std::printf("wall time: %.1f s, seed: %u\n", double(clock.elapsed()) / 1000, settings.seed);
     for (const QString& finding : check.findings)
         std::printf("  %s\n", qPrintable(finding));
+    const QStringList untried = untriedPaths(proxy, int(day.operations().size()), queued, cancelled);
+    for (const QString& path : untried)
+        std::printf("  not tried: %s\n", qPrintable(path));
     std::fflush(stdout);
-    co_return check.lost == 0 && check.doubled == 0 && check.findings.isEmpty() && day.refusals() == 0 ? 0 : 1;
+    const bool sound = check.lost == 0 && check.doubled == 0 && check.findings.isEmpty() && day.refusals() == 0;
+    co_return sound && untried.isEmpty() ? 0 : 1;
 }
 
 // Parameters, not lambda captures: the coroutine outlives the expression that starts it.

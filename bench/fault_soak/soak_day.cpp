@@ -145,6 +145,7 @@ QCoro::Task<> SoakDay::submitUntilDefinite(Operation& operation, PendingWrite<Dr
         } catch (const ApiError& error) {
             failure = error;
         }
+        const QString key = sending->key();
         sending.reset();
         const Answer answer = answerOf(*failure);
         if (answer == Answer::refused) {
@@ -157,6 +158,7 @@ QCoro::Task<> SoakDay::submitUntilDefinite(Operation& operation, PendingWrite<Dr
             if (givesUp()) {
                 write.drop();
                 operation.cancelled = true;
+                operation.givenUpKey = key;
                 co_return;
             }
         }
@@ -214,6 +216,7 @@ QCoro::Task<> SoakDay::sell(SoakClient& client, Operation& operation)
             if (givesUp()) {
                 write.drop();
                 operation.cancelled = true;
+                operation.givenUpKey = transactionId;
                 co_return;
             }
             break;
@@ -335,19 +338,30 @@ QCoro::Task<QSet<QString>> SoakDay::invoiceNumbers(SoakClient& client)
     co_return numbers;
 }
 
-QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client)
+QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::function<bool(QString)> reachedServer)
 {
     BooksCheck check;
     for (int round = 0; round < 20 && co_await client.outbox->pendingInvoiceCount() > 0; ++round)
         co_await syncOutbox(client);
     int leftInOutbox = 0;
-    for (const Json& row : co_await client.outbox->allOutboxEntries())
-        leftInOutbox += row.value("status", std::string()) != "SYNCED";
+    std::map<QString, QString> syncedInvoices;  // the server's invoice number by transaction id
+    for (const Json& row : co_await client.outbox->allOutboxEntries()) {
+        if (row.value("status", std::string()) != "SYNCED") {
+            ++leftInOutbox;
+            continue;
+        }
+        const Json number = row.value("server_invoice_number", Json());
+        if (number.is_string())
+            syncedInvoices[fromStd(row.at("client_transaction_id").get<std::string>())] = fromStd(number.get<std::string>());
+    }
     if (leftInOutbox > 0)
         check.findings << QStringLiteral("%1 sale(s) left in the outbox").arg(leftInOutbox);
 
-    const auto tally = [&check](const Operation& operation, int booked) {
-        const int meant = operation.cancelled ? 0 : 1;
+    const auto meantOf = [&reachedServer](const Operation& operation) {
+        return !operation.cancelled || reachedServer(operation.givenUpKey) ? 1 : 0;
+    };
+    const auto tally = [&check, &meantOf](const Operation& operation, int booked) {
+        const int meant = meantOf(operation);
         if (booked == meant)
             return;
         (booked < meant ? check.lost : check.doubled) += std::abs(booked - meant);
@@ -358,8 +372,8 @@ QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client)
                               .arg(meant);
     };
 
-    // Sales: every number answered online is there once, and the new invoices are as many as
-    // the sales meant, the queued ones included.
+    // Sales: every number answered online or written back to a queued sale's outbox row is there
+    // once, and the new invoices are as many as the sales meant.
     QSet<QString> added = co_await invoiceNumbers(client);
     added.subtract(m_invoicesBefore);
     int salesMeant = 0;
@@ -367,12 +381,17 @@ QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client)
     for (const Operation& operation : m_operations) {
         if (operation.kind != Kind::sale)
             continue;
-        salesMeant += !operation.cancelled;
-        if (!operation.invoiceNumber.isEmpty()) {
-            const bool repeated = answered.contains(operation.invoiceNumber);
-            answered.insert(operation.invoiceNumber);
-            tally(operation, added.contains(operation.invoiceNumber) && !repeated ? 1 : 0);
+        salesMeant += meantOf(operation);
+        QString number = operation.invoiceNumber;
+        if (operation.queued) {
+            const auto synced = syncedInvoices.find(operation.marker);
+            number = synced == syncedInvoices.end() ? QString() : synced->second;
         }
+        if (number.isEmpty() && !operation.queued)
+            continue;  // given up: only the count below can tell whether it was booked
+        const bool repeated = answered.contains(number);
+        answered.insert(number);
+        tally(operation, !number.isEmpty() && added.contains(number) && !repeated ? 1 : 0);
     }
     if (int(added.size()) != salesMeant) {
         (int(added.size()) > salesMeant ? check.doubled : check.lost) += std::abs(int(added.size()) - salesMeant);

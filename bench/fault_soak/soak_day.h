@@ -30,6 +30,7 @@ struct Operation {
     QString customerId;        // a receipt's customer
     QString supplierId;        // a supplier payment's supplier
     QString marker;            // the amount or name that finds it in the books
+    QString givenUpKey;        // the key it was given up under: booked if the server ever had it
 };
 
 // What the comparison found.
@@ -53,7 +54,9 @@ public:
     // Sends what the outbox holds; a sale the server refused is put back, as staff would.
     QCoro::Task<> syncOutbox(SoakClient& client);
     // With faults off: sync until the outbox is empty, then every operation's booking compared.
-    QCoro::Task<BooksCheck> drainAndCompare(SoakClient& client);
+    // reachedServer tells whether a key given up under was ever delivered: a server that failed
+    // after booking has booked, and the operation is meant once even though the staff gave up.
+    QCoro::Task<BooksCheck> drainAndCompare(SoakClient& client, std::function<bool(QString)> reachedServer);
 
     const std::vector<Operation>& operations() const { return m_operations; }
     int refusals() const { return m_refusals; }

@@ -1,6 +1,6 @@
-// A whole session, shop and console, against the demo server: no token, password or pairing code
-// reaches the program's log output or any file it writes under its data, config and cache
-// folders. Once over the real secret service (inside with_secret_service.sh, which sets
+// A whole session, shop and console, against the demo server: no token, password or pairing code,
+// as it is or base64, hex, percent or UTF-16 encoded, reaches the program's log output or any file
+// it writes under its data, config and cache folders, its home or its temp folder. Once over the real secret service (inside with_secret_service.sh, which sets
 // TROVEL_SECRET_SERVICE) and once over the memory fallback, which writes no secret at all.
 #include "core/api/api_client.h"
 #include "core/devices/device_api.h"
@@ -20,21 +20,28 @@
 #include "secure_storage/keychain_secure_storage.h"
 
 #include <QDirIterator>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
 namespace trovel {
 namespace {
 
+// Appended from the message handler, which runs on whichever thread logs.
+QMutex loggedLinesLock;
 QStringList loggedLines;
 QtMessageHandler earlierHandler = nullptr;
 
 void keepLogLine(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    loggedLines << text;
+    {
+        const QMutexLocker locked(&loggedLinesLock);
+        loggedLines << text;
+    }
     earlierHandler(type, context, text);
 }
 
@@ -56,6 +63,32 @@ QByteArray utf16(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
+// The base64 characters that stand for the secret wherever it falls in a longer encoded run: for
+// each of the three offsets it may start at, only the characters made of its own bits.
+QList<QByteArray> base64Runs(const QByteArray& secret)
+{
+    QList<QByteArray> runs;
+    for (const auto alphabet : {QByteArray::Base64Encoding, QByteArray::Base64UrlEncoding}) {
+        for (int offset = 0; offset < 3; ++offset) {
+            const QByteArray shifted = QByteArray(offset, '\0') + secret;
+            const QByteArray encoded = shifted.toBase64(alphabet | QByteArray::OmitTrailingEquals);
+            const qsizetype first = (offset * 8 + 5) / 6;
+            const qsizetype last = shifted.size() * 8 / 6;  // past the last character of whole bits
+            runs << encoded.mid(first, last - first);
+        }
+    }
+    return runs;
+}
+
+// Every form a secret could be written in: as it is, UTF-16, base64, hex and percent-encoded.
+QList<QByteArray> writtenForms(const QString& secret)
+{
+    const QByteArray bytes = secret.toUtf8();
+    QList<QByteArray> forms{bytes, utf16(secret), bytes.toHex(), bytes.toHex().toUpper(), QUrl::toPercentEncoding(secret)};
+    forms << base64Runs(bytes);
+    return forms;
+}
+
 }  // namespace
 
 class TestNoSecretAtRest : public QObject {
@@ -67,10 +100,17 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        // The program's own folders, apart from the keyring the secret service keeps.
+        // The program's own folders, its home and its temp folder, apart from the keyring the
+        // secret service keeps: everything it may write lands under m_home, which is searched.
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_CACHE_HOME", m_home.filePath(QStringLiteral("cache")).toUtf8());
+        for (const char* folder : {"home", "tmp"})
+            QVERIFY(QDir(m_home.path()).mkpath(QString::fromLatin1(folder)));
+        qputenv("HOME", m_home.filePath(QStringLiteral("home")).toUtf8());
+        qputenv("TMPDIR", m_home.filePath(QStringLiteral("tmp")).toUtf8());
+        QCOMPARE(QDir::homePath(), m_home.filePath(QStringLiteral("home")));
+        QCOMPARE(QDir::tempPath(), m_home.filePath(QStringLiteral("tmp")));
         QStandardPaths::setTestModeEnabled(false);
         earlierHandler = qInstallMessageHandler(keepLogLine);
     }
@@ -90,7 +130,10 @@ private Q_SLOTS:
             QSKIP("needs the secret service of with_secret_service.sh");
         const QString dataHome = m_home.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
         qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-        loggedLines.clear();
+        {
+            const QMutexLocker locked(&loggedLinesLock);
+            loggedLines.clear();
+        }
 
         demo::DemoServer server;
         QVERIFY(server.listen() != 0);
@@ -131,19 +174,27 @@ private Q_SLOTS:
         QVERIFY(secrets.size() >= 6);  // two shop sessions' pairs at least, and the console's
         secrets << QStringLiteral("Owner@123") << QStringLiteral("Admin@123") << pairingCode;
 
+        QList<QByteArray> forms;
+        for (const QString& secret : secrets)
+            forms << writtenForms(secret);
+
         const auto files = filesUnder(m_home.path());
         bool storeSeen = false;
         for (const auto& [name, bytes] : files) {
             storeSeen = storeSeen || bytes.contains(queuedSale.toUtf8());
-            for (const QString& secret : secrets) {
-                QVERIFY2(!bytes.contains(secret.toUtf8()) && !bytes.contains(utf16(secret)),
-                         qPrintable(name + QStringLiteral(" holds a secret")));
-            }
+            for (const QByteArray& form : std::as_const(forms))
+                QVERIFY2(!bytes.contains(form), qPrintable(name + QStringLiteral(" holds a secret as ") + form));
         }
         QVERIFY2(storeSeen, "the local store was not among the files looked through");
-        for (const QString& line : std::as_const(loggedLines)) {
-            for (const QString& secret : secrets)
-                QVERIFY2(!line.contains(secret), qPrintable(QStringLiteral("logged: ") + line));
+        QStringList lines;
+        {
+            const QMutexLocker locked(&loggedLinesLock);
+            lines = loggedLines;
+        }
+        for (const QString& line : std::as_const(lines)) {
+            const QByteArray logged = line.toUtf8();
+            for (const QByteArray& form : std::as_const(forms))
+                QVERIFY2(!logged.contains(form), qPrintable(QStringLiteral("logged: ") + line));
         }
     }
 };

@@ -87,6 +87,7 @@ const char* faultName(Fault fault)
     case Fault::holdReply: return "reply held past the timeout";
     case Fault::unavailable: return "503 retryable";
     case Fault::serverError: return "500";
+    case Fault::errorAfterForward: return "500 after the server booked";
     }
     return "?";
 }
@@ -107,6 +108,16 @@ FaultProxy::FaultProxy(QString upstreamBaseUrl, quint32 seed, QObject* parent)
 bool FaultProxy::listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
 
 QString FaultProxy::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+bool FaultProxy::reachedServer(const QString& text) const
+{
+    const QByteArray needle = text.toUtf8();
+    for (const QByteArray& identity : m_forwarded) {
+        if (identity.contains(needle))
+            return true;
+    }
+    return false;
+}
 
 int FaultProxy::faultTotal() const
 {
@@ -185,6 +196,11 @@ QCoro::Task<> FaultProxy::serve(QTcpSocket* client)
             break;
         if (fault == Fault::closeAfterForward)
             break;
+        if (fault == Fault::errorAfterForward) {
+            client->write(envelopeReply(500, "Internal Server Error", "INTERNAL_ERROR", false));
+            co_await qCoro(*client).waitForBytesWritten(std::chrono::seconds(5));
+            break;
+        }
         if (fault == Fault::holdReply) {
             co_await qCoro(*client).waitForDisconnected(m_holdLimit);
             break;

@@ -25,16 +25,18 @@ enum class Fault {
     holdReply,           // the server acts on it, the reply is held until the client gives up
     unavailable,         // answers 503 with a retryable envelope, nothing forwarded
     serverError,         // answers 500, nothing forwarded
+    errorAfterForward,   // the server acts on it, the client is answered 500 instead of its reply
 };
-inline constexpr int faultKinds = 7;
+inline constexpr int faultKinds = 8;
 const char* faultName(Fault fault);
 
 // A loopback HTTP proxy in front of a server that, per request and from a seeded plan, passes it
 // or injects one of the faults above. Sign-in and token requests always pass, so that faults
 // fall on the requests that book something. A request the server has already seen (the same
-// line, repeat key and body) never gets a 503 or 500: a server that books each key once answers
-// a repeat with what it booked, so its failures come before it books. Each request goes to the
-// server on a connection of its own.
+// line, repeat key and body) never gets a 503 or 500 that stops it short of the server: a server
+// that books each key once answers a repeat with what it booked, so its failures come before it
+// books. Only errorAfterForward fails a request the server has acted on. Each request goes to
+// the server on a connection of its own.
 class FaultProxy : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +56,8 @@ public:
     int requestCount() const { return m_requests; }
     int faultCount(Fault fault) const { return m_faults[std::size_t(fault)]; }
     int faultTotal() const;
+    // Some request that reached the server carried this text (a repeat key, a transaction id).
+    bool reachedServer(const QString& text) const;
 
 private:
     QCoro::Task<> serve(QTcpSocket* client);

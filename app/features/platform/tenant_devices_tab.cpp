@@ -11,14 +11,12 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/revoke_device_dialog.h"
-#include "core/ui/route_timer.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/search_field.h"
-#include "core/widgets/search_result_rows.h"
-#include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
+#include "features/platform/console_list_tab.h"
 #include "features/platform/pairing_code_dialog.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/tenant_look.h"
@@ -27,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -90,44 +87,23 @@ PlatformDeviceRow::PlatformDeviceRow(const PlatformDevice& device, QWidget* pare
 }
 
 TenantDevicesTab::TenantDevicesTab(AppServices& services, QString tenantId, QWidget* parent)
-    : QWidget(parent)
-    , m_services(services)
-    , m_tenantId(std::move(tenantId))
-    , m_search(this, [this] { applyState(); })
-    , m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services), m_tenantId(std::move(tenantId))
 {
     setObjectName(QStringLiteral("tenant_devices_tab"));
     AppTheme::fillBackground(this);
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
 
     m_field = new SearchField(QStringLiteral("platform_device_search_field"), QStringLiteral("Search by device name"), this);
-    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
-
-    SearchResultsLook look;
-    look.namePrefix = QStringLiteral("platform_device");
-    look.accent = AppColors::primary;
-    look.track = AppColors::primaryContainer;
-    look.errorTopMargin = 0;
-    look.rowMargins = QMargins(16, 12, 16, 96);
-    look.emptyIcon = QStringLiteral("devices");
-    look.emptyText = QStringLiteral("No devices found");
-    m_results = new SearchResultsPanel(look, this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 12, 0, 0);
-    layout->setSpacing(8);
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(16, 0, 16, 0);
-    top->addWidget(m_field);
-    layout->addLayout(top);
-    layout->addWidget(m_results, 1);
+    m_list = new SearchedList<PlatformDevice>(
+        this, m_field,
+        consoleListLook(QStringLiteral("platform_device"), QStringLiteral("devices"), QStringLiteral("No devices found")), searchDelayMs,
+        [this](QString query) { return fetchDevices(std::move(query)); },
+        [this](const PlatformDevice& device, QWidget* parent) { return makeRow(device, parent); });
 
     auto* generate = new FloatingActionButton(QStringLiteral("link"), QStringLiteral("Generate Pairing Code"), this);
     generate->setObjectName(QStringLiteral("platform_generate_pairing_code_fab"));
     connect(generate, &QPushButton::clicked, this, [this] { detach(generatePairingCode()); });
 
-    applyState();
-    setFocusProxy(m_field);
+    layOutConsoleListTab(this, m_field, m_list);
 }
 
 void TenantDevicesTab::showEvent(QShowEvent* event)
@@ -136,17 +112,19 @@ void TenantDevicesTab::showEvent(QShowEvent* event)
     if (m_searched)
         return;
     m_searched = true;
-    detach(search(QString()));
+    detach(m_list->search());
 }
 
-QCoro::Task<> TenantDevicesTab::search(QString query)
+QCoro::Task<std::vector<PlatformDevice>> TenantDevicesTab::fetchDevices(QString query)
 {
-    const quint64 request = m_search.begin();
-    co_await m_search.settle(request, PlatformApi(m_services.platformApiClient()).listTenantDevices(m_tenantId, query),
-                             [this](ListWithTotal<PlatformDevice> found) {
-                                 m_devices = std::move(found.items);
-                                 rebuildRows();
-                             });
+    co_return co_await itemsOf(PlatformApi(m_services.platformApiClient()).listTenantDevices(m_tenantId, query));
+}
+
+QWidget* TenantDevicesTab::makeRow(const PlatformDevice& device, QWidget* parent)
+{
+    auto* row = new PlatformDeviceRow(device, parent);
+    connect(row, &PlatformDeviceRow::revokeClicked, this, [this, device] { detach(revoke(device)); });
+    return row;
 }
 
 QCoro::Task<> TenantDevicesTab::revoke(PlatformDevice device)
@@ -168,7 +146,7 @@ QCoro::Task<> TenantDevicesTab::revoke(PlatformDevice device)
     }
     if (!Navigator::stillOpen(self))
         co_return;
-    co_await search(m_field->text());
+    co_await m_list->search();
     if (Navigator::stillOpen(self))
         showMessageBar(device.displayName + QStringLiteral(" has been revoked"));
 }
@@ -179,21 +157,7 @@ QCoro::Task<> TenantDevicesTab::generatePairingCode()
     auto* dialog = new PairingCodeDialog(m_services.platformApiClient(), m_tenantId, this);
     co_await showDialog(dialog);
     if (Navigator::stillOpen(self))
-        co_await search(m_field->text());
-}
-
-void TenantDevicesTab::applyState()
-{
-    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_devices.empty());
-}
-
-void TenantDevicesTab::rebuildRows()
-{
-    showRowsFor(m_results, m_devices, [this](const PlatformDevice& device, QWidget* parent) {
-        auto* row = new PlatformDeviceRow(device, parent);
-        connect(row, &PlatformDeviceRow::revokeClicked, this, [this, device] { detach(revoke(device)); });
-        return row;
-    });
+        co_await m_list->search();
 }
 
 }  // namespace trovel

@@ -47,10 +47,12 @@ public:
                 row->show();
             m_shown.push_back({record, row});
         }
-        // A row that goes may hold the control whose signal led here.
+        // A row that goes may hold the control whose signal led here: it leaves the list at once
+        // and is deleted later.
         for (const Shown& old : before) {
             if (old.row) {
                 old.row->hide();
+                old.row->setParent(nullptr);
                 old.row->deleteLater();
             }
         }

@@ -1,5 +1,6 @@
 #include "core/widgets/search_results_panel.h"
 
+#include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/card_frame.h"
@@ -87,6 +88,11 @@ void SearchResultsPanel::showState(bool loading, const std::optional<QString>& e
     m_error->setText(error.value_or(QString()));
     const bool nothingFound = !hasRows && !loading && !error;
     m_results->setCurrentIndex(nothingFound ? 1 : 0);
+}
+
+void SearchResultsPanel::startSearch(QCoro::Task<bool> search)
+{
+    detach(std::move(search));
 }
 
 }  // namespace trovel

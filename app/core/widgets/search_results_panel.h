@@ -2,6 +2,8 @@
 
 #include "core/theme/app_colors.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QColor>
 #include <QMargins>
 #include <QString>
@@ -45,6 +47,10 @@ public:
 
 Q_SIGNALS:
     void retryClicked();
+
+protected:
+    // Starts a search nobody awaits, its failure going to the uncaught-error hook.
+    static void startSearch(QCoro::Task<bool> search);
 
 private:
     QProgressBar* m_progress;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/async/detach.h"
 #include "core/ui/latest_load.h"
 #include "core/ui/route_timer.h"
 #include "core/widgets/row_focus.h"
@@ -45,10 +44,10 @@ public:
         , m_rows(rowsLayout())
         , m_delay(new QTimer(this))
     {
-        runWhileOpen(m_delay, screen, delayMs, [this] { detach(search()); });
+        runWhileOpen(m_delay, screen, delayMs, [this] { startSearch(search()); });
         if (m_field)
             connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
-        connect(this, &SearchResultsPanel::retryClicked, this, [this] { detach(search()); });
+        connect(this, &SearchResultsPanel::retryClicked, this, [this] { startSearch(search()); });
         showLoadState();
     }
 

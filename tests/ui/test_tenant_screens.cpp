@@ -559,7 +559,7 @@ private Q_SLOTS:
         click(tab, "platform_revoke_device_d-1");
         QTRY_COMPARE(f.barText(), "Till 1 has been revoked");
         QCOMPARE(f.server.requestsTo("POST", devicesPath + "/d-1/revoke").first().body, QByteArray("{}"));
-        QCOMPARE(f.sent(devicesPath).size(), 2);
+        QTRY_COMPARE(f.sent(devicesPath).size(), 2);
     }
 
     void pairingCountdownFollowsTheClock()

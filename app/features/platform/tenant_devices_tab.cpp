@@ -7,6 +7,7 @@
 #include "core/ids/uuid.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -14,7 +15,6 @@
 #include "core/widgets/card_frame.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
-#include "core/widgets/search_field.h"
 #include "core/widgets/styled_label.h"
 #include "features/platform/console_list_tab.h"
 #include "features/platform/pairing_code_dialog.h"
@@ -89,21 +89,14 @@ PlatformDeviceRow::PlatformDeviceRow(const PlatformDevice& device, QWidget* pare
 TenantDevicesTab::TenantDevicesTab(AppServices& services, QString tenantId, QWidget* parent)
     : QWidget(parent), m_services(services), m_tenantId(std::move(tenantId))
 {
-    setObjectName(QStringLiteral("tenant_devices_tab"));
-    AppTheme::fillBackground(this);
-
-    m_field = new SearchField(QStringLiteral("platform_device_search_field"), QStringLiteral("Search by device name"), this);
-    m_list = new SearchedList<PlatformDevice>(
-        this, m_field,
-        consoleListLook(QStringLiteral("platform_device"), QStringLiteral("devices"), QStringLiteral("No devices found")), searchDelayMs,
-        [this](QString query) { return fetchDevices(std::move(query)); },
-        [this](const PlatformDevice& device, QWidget* parent) { return makeRow(device, parent); });
-
-    auto* generate = new FloatingActionButton(QStringLiteral("link"), QStringLiteral("Generate Pairing Code"), this);
-    generate->setObjectName(QStringLiteral("platform_generate_pairing_code_fab"));
-    connect(generate, &QPushButton::clicked, this, [this] { detach(generatePairingCode()); });
-
-    layOutConsoleListTab(this, m_field, m_list);
+    const ConsoleListTexts texts{"tenant_devices_tab", "platform_device", "Search by device name", "devices",
+                                 "No devices found", "link", "Generate Pairing Code",
+                                 "platform_generate_pairing_code_fab"};
+    const TenantListParts<PlatformDevice> parts = addTenantList(
+        this, services.platformApiClient(), m_tenantId, &PlatformApi::listTenantDevices, texts,
+        searchDelayMs, [this](const PlatformDevice& device, QWidget* parent) { return makeRow(device, parent); });
+    m_list = parts.list;
+    connect(parts.action, &QPushButton::clicked, this, [this] { detach(generatePairingCode()); });
 }
 
 void TenantDevicesTab::showEvent(QShowEvent* event)
@@ -113,11 +106,6 @@ void TenantDevicesTab::showEvent(QShowEvent* event)
         return;
     m_searched = true;
     detach(m_list->search());
-}
-
-QCoro::Task<std::vector<PlatformDevice>> TenantDevicesTab::fetchDevices(QString query)
-{
-    co_return co_await itemsOf(PlatformApi(m_services.platformApiClient()).listTenantDevices(m_tenantId, query));
 }
 
 QWidget* TenantDevicesTab::makeRow(const PlatformDevice& device, QWidget* parent)
@@ -136,19 +124,10 @@ QCoro::Task<> TenantDevicesTab::revoke(PlatformDevice device)
     const std::optional<QString> reason = co_await askRevokeDevice(this, device.displayName, keys);
     if (!reason || !Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await PlatformApi(m_services.platformApiClient())
-            .revokeTenantDevice(m_tenantId, device.id, reason->trimmed(), newUuidV4());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await m_list->search();
-    if (Navigator::stillOpen(self))
-        showMessageBar(device.displayName + QStringLiteral(" has been revoked"));
+    PlatformApi api(m_services.platformApiClient());
+    QCoro::Task<> write = api.revokeTenantDevice(m_tenantId, device.id, reason->trimmed(), newUuidV4());
+    const Reload reload = [this] { return m_list->reload(); };
+    co_await applyChange(this, std::move(write), reload, device.displayName + QStringLiteral(" has been revoked"));
 }
 
 QCoro::Task<> TenantDevicesTab::generatePairingCode()

@@ -12,7 +12,6 @@
 namespace trovel {
 
 class AppServices;
-class SearchField;
 
 // The Devices tab of a tenant: a search by device name (when first shown, then 300 ms after the
 // last change; only the latest search is shown), a revoke for each active or pending device, and
@@ -31,7 +30,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QCoro::Task<std::vector<PlatformDevice>> fetchDevices(QString query);
     QWidget* makeRow(const PlatformDevice& device, QWidget* parent);
     QCoro::Task<> revoke(PlatformDevice device);
     QCoro::Task<> generatePairingCode();
@@ -40,7 +38,6 @@ private:
     QString m_tenantId;
     bool m_searched = false;
 
-    SearchField* m_field;
     SearchedList<PlatformDevice>* m_list;
 };
 

@@ -5,6 +5,7 @@
 #include "core/ids/uuid.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/form_dialog.h"
@@ -12,7 +13,6 @@
 #include "core/ui/navigator.h"
 #include "core/ui/pending_create.h"
 #include "core/widgets/floating_action_button.h"
-#include "core/widgets/search_field.h"
 #include "features/platform/console_list_tab.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
@@ -31,29 +31,15 @@ TenantUsersTab::TenantUsersTab(AppServices& services, QString tenantId, QWidget*
     , m_create(services.platformApiClient().pendingWrites().entry<NewTenantUser>(QStringLiteral("tenant user create"),
                                                                                  m_tenantId))
 {
-    setObjectName(QStringLiteral("tenant_users_tab"));
-    AppTheme::fillBackground(this);
-
-    m_field = new SearchField(QStringLiteral("platform_user_search_field"), QStringLiteral("Search by username or name"),
-                              this);
-    m_list = new SearchedList<PlatformTenantUser>(
-        this, m_field,
-        consoleListLook(QStringLiteral("platform_user"), QStringLiteral("badge"), QStringLiteral("No users found")), searchDelayMs,
-        [this](QString query) { return fetchUsers(std::move(query)); },
+    const ConsoleListTexts texts{"tenant_users_tab", "platform_user", "Search by username or name", "badge",
+                                 "No users found", "person_add", "Add User", "platform_add_user_fab"};
+    const TenantListParts<PlatformTenantUser> parts = addTenantList(
+        this, services.platformApiClient(), m_tenantId, &PlatformApi::listTenantUsers, texts, searchDelayMs,
         [this](const PlatformTenantUser& user, QWidget* parent) { return makeRow(user, parent); });
-
-    auto* add = new FloatingActionButton(QStringLiteral("person_add"), QStringLiteral("Add User"), this);
-    add->setObjectName(QStringLiteral("platform_add_user_fab"));
-    connect(add, &QPushButton::clicked, this, [this] { detach(addUser()); });
-    disableWhileInFlight(add, m_create);
-
-    layOutConsoleListTab(this, m_field, m_list);
+    m_list = parts.list;
+    connect(parts.action, &QPushButton::clicked, this, [this] { detach(addUser()); });
+    disableWhileInFlight(parts.action, m_create);
     detach(m_list->search());
-}
-
-QCoro::Task<std::vector<PlatformTenantUser>> TenantUsersTab::fetchUsers(QString query)
-{
-    co_return co_await itemsOf(PlatformApi(m_services.platformApiClient()).listTenantUsers(m_tenantId, query));
 }
 
 QWidget* TenantUsersTab::makeRow(const PlatformTenantUser& user, QWidget* parent)
@@ -95,18 +81,9 @@ QCoro::Task<> TenantUsersTab::editUser(PlatformTenantUser user)
 {
     QPointer<TenantUsersTab> self(this);
     PlatformApiClient& client = m_services.platformApiClient();
+    std::optional<PlatformTenantUserDetail> detail;
     try {
-        const PlatformTenantUserDetail detail = co_await PlatformApi(client).getTenantUser(m_tenantId, user.id);
-        if (!Navigator::stillOpen(self))
-            co_return;
-        // Named before the awaits: a temporary held across co_await is destroyed twice by this compiler.
-        auto* dialog = new UserFormDialog(this, client, m_tenantId, detail);
-        const std::optional<UserFormResult> form = co_await askForm(dialog);
-        if (!form || !Navigator::stillOpen(self))
-            co_return;
-        const TenantUserUpdate update{form->displayName, form->phone, form->email};
-        co_await PlatformApi(client).updateTenantUser(m_tenantId, user.id, update);
-        co_await PlatformApi(client).setTenantUserRoles(m_tenantId, user.id, form->roleIds);
+        detail = co_await PlatformApi(client).getTenantUser(m_tenantId, user.id);
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar(error.message());
@@ -114,9 +91,22 @@ QCoro::Task<> TenantUsersTab::editUser(PlatformTenantUser user)
     }
     if (!Navigator::stillOpen(self))
         co_return;
-    co_await m_list->search();
-    if (Navigator::stillOpen(self))
-        showMessageBar(QStringLiteral("User updated"));
+    auto* dialog = new UserFormDialog(this, client, m_tenantId, detail);
+    const std::optional<UserFormResult> form = co_await askForm(dialog);
+    if (!form || !Navigator::stillOpen(self))
+        co_return;
+    QCoro::Task<> write = saveUser(user.id, *form);
+    const Reload reload = [this] { return m_list->reload(); };
+    co_await applyChange(this, std::move(write), reload, QStringLiteral("User updated"));
+}
+
+QCoro::Task<> TenantUsersTab::saveUser(QString userId, UserFormResult form)
+{
+    PlatformApi api(m_services.platformApiClient());
+    const TenantUserUpdate update{form.displayName, form.phone, form.email};
+    co_await api.updateTenantUser(m_tenantId, userId, update);
+    // Sent even when the roles did not change; a failure here leaves the profile change in place.
+    co_await api.setTenantUserRoles(m_tenantId, userId, form.roleIds);
 }
 
 QCoro::Task<> TenantUsersTab::toggleStatus(PlatformTenantUser user)
@@ -137,19 +127,11 @@ QCoro::Task<> TenantUsersTab::toggleStatus(PlatformTenantUser user)
                                QStringLiteral("platform_user_status_confirm"), QStringLiteral("block"));
     if (!yes || !Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await PlatformApi(m_services.platformApiClient())
-            .setTenantUserStatus(m_tenantId, user.id, activate, newUuidV4());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await m_list->search();
-    if (Navigator::stillOpen(self))
-        showMessageBar(activate ? QStringLiteral("User activated") : QStringLiteral("User deactivated"));
+    PlatformApi api(m_services.platformApiClient());
+    QCoro::Task<> write = api.setTenantUserStatus(m_tenantId, user.id, activate, newUuidV4());
+    const QString done = activate ? QStringLiteral("User activated") : QStringLiteral("User deactivated");
+    const Reload reload = [this] { return m_list->reload(); };
+    co_await applyChange(this, std::move(write), reload, done);
 }
 
 QCoro::Task<> TenantUsersTab::resetPassword(PlatformTenantUser user)

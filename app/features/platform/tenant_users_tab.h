@@ -14,7 +14,7 @@
 namespace trovel {
 
 class AppServices;
-class SearchField;
+struct UserFormResult;
 
 // The Users tab of a tenant: a search by username or name (at once, then 300 ms after the last
 // change; only the latest search is shown), a row per user with Edit, Activate or Deactivate and
@@ -30,11 +30,11 @@ public:
     const std::vector<PlatformTenantUser>& users() const { return m_list->records(); }
 
 private:
-    QCoro::Task<std::vector<PlatformTenantUser>> fetchUsers(QString query);
     QWidget* makeRow(const PlatformTenantUser& user, QWidget* parent);
     QCoro::Task<> addUser();
     QCoro::Task<QString> postUser(NewTenantUser user, QString key);
     QCoro::Task<> editUser(PlatformTenantUser user);
+    QCoro::Task<> saveUser(QString userId, UserFormResult form);
     QCoro::Task<> toggleStatus(PlatformTenantUser user);
     QCoro::Task<> resetPassword(PlatformTenantUser user);
 
@@ -43,7 +43,6 @@ private:
     // A new user whose sending failed, with its key, offered again by the next "Add User".
     PendingWrite<NewTenantUser> m_create;
 
-    SearchField* m_field;
     SearchedList<PlatformTenantUser>* m_list;
 };
 

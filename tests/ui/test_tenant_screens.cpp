@@ -68,6 +68,17 @@ void fillAndSubmitNext(std::vector<std::pair<QString, QString>> fields, QString 
     });
 }
 
+void pressCancel(QDialog& dialog)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == QLatin1String("Cancel")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL("no Cancel");
+}
+
 }  // namespace
 
 class TenantScreensTest : public QObject {
@@ -585,6 +596,109 @@ private Q_SLOTS:
         QTRY_COMPARE(f.barText(), "Asha added");
     }
 
+    // A new user whose sending failed comes back in the next "Add User"; sent again it is the same
+    // user under the same key, and Cancel on the refilled form drops it.
+    void aFailedNewUserIsOfferedAgainUnderItsKeyUntilCancelled()
+    {
+        ConsoleFixture f;
+        const QString usersPath = acmePath + "/users";
+        f.server.on("GET", usersPath, FakeReply::ok({{"users", Json::array()}, {"total", 0}}));
+        f.server.on("GET", acmePath + "/roles", FakeReply::ok({{"roles", Json::array()}}));
+        f.server.on("POST", usersPath, FakeReply::closeConnection());
+        auto* tab = f.open<TenantUsersTab>(QStringLiteral("t-1"));
+        auto* add = child<QPushButton>(tab, "platform_add_user_fab");
+        const auto typeNew = [](QDialog& dialog) {
+            QCOMPARE(dialog.findChild<QLineEdit*>("platform_user_username_field")->text(), "");
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_user_username_field"), "asha");
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_user_display_name_field"), "Asha");
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_user_password_field"), "12345678");
+            QTest::mouseClick(dialog.findChild<QPushButton*>("platform_user_form_submit"), Qt::LeftButton);
+        };
+        const auto refilled = [](bool send) {
+            return [send](QDialog& dialog) {
+                QCOMPARE(dialog.findChild<QLineEdit*>("platform_user_username_field")->text(), "asha");
+                QCOMPARE(dialog.findChild<QLineEdit*>("platform_user_password_field")->text(), "12345678");
+                if (send)
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("platform_user_form_submit"), Qt::LeftButton);
+                else
+                    pressCancel(dialog);
+            };
+        };
+        const auto keyOf = [&f, usersPath](int post) {
+            return f.server.requestsTo("POST", usersPath).at(post).header("Idempotency-Key");
+        };
+
+        // Each sending may be tried more than once by the client; all its tries carry one key.
+        const auto sendingEnds = [&f, usersPath, add](int before) {
+            QTest::qWaitFor([&] { return f.server.countOf("POST", usersPath) > before && add->isEnabled(); });
+            return f.server.countOf("POST", usersPath);
+        };
+
+        DialogAnswerer::answerNext(typeNew);
+        add->click();
+        const int lost = sendingEnds(0);
+        QVERIFY(lost > 0);
+        QVERIFY(!f.barText().isEmpty());
+
+        DialogAnswerer::answerNext(refilled(false));
+        add->click();
+        QTRY_COMPARE(DialogAnswerer::pendingAnswers(), 0);
+        QTest::qWait(50);
+        QCOMPARE(f.server.countOf("POST", usersPath), lost);
+
+        DialogAnswerer::answerNext(typeNew);
+        add->click();
+        const int lostAgain = sendingEnds(lost);
+        QVERIFY(lostAgain > lost);
+        QVERIFY(keyOf(lost) != keyOf(0));
+
+        f.server.on("POST", usersPath, FakeReply::json(201, {{"id", "u-9"}}));
+        DialogAnswerer::answerNext(refilled(true));
+        add->click();
+        QTRY_COMPARE(f.barText(), "Asha added");
+        const int all = f.server.countOf("POST", usersPath);
+        QVERIFY(all > lostAgain);
+        for (int post = lost; post < all; ++post)
+            QCOMPARE(keyOf(post), keyOf(lost));
+        QTRY_COMPARE(f.sent(usersPath).size(), 2);
+    }
+
+    // A user the server took is added even when its reply cannot be read: reported, its draft
+    // dropped and the list searched again; the read failure is shown on its own.
+    void aNewUserWhoseReplyCannotBeReadIsAddedAndItsDraftDropped()
+    {
+        ConsoleFixture f;
+        const QString usersPath = acmePath + "/users";
+        f.server.on("GET", usersPath, FakeReply::ok({{"users", Json::array()}, {"total", 0}}));
+        f.server.on("GET", acmePath + "/roles", FakeReply::ok({{"roles", Json::array()}}));
+        f.server.on("POST", usersPath, FakeReply::raw(201, "<html>Created</html>", "text/html"));
+        auto* tab = f.open<TenantUsersTab>(QStringLiteral("t-1"));
+        QTRY_COMPARE(f.sent(usersPath).size(), 1);
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_user_username_field"), "asha");
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_user_display_name_field"), "Asha");
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_user_password_field"), "12345678");
+            QTest::mouseClick(dialog.findChild<QPushButton*>("platform_user_form_submit"), Qt::LeftButton);
+        });
+        FakeReply reloaded = FakeReply::ok({{"users", Json::array()}, {"total", 0}});
+        reloaded.hold = true;
+        f.server.once("GET", usersPath, reloaded);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Uncaught error: "));
+        click(tab, "platform_add_user_fab");
+        QTRY_COMPARE(f.server.heldCount(), 1);
+        QCOMPARE(f.barText(), "Asha added");
+        f.server.releaseHeld();
+        QTRY_VERIFY(f.barText().startsWith("Unexpected error: "));
+
+        QString offered = QStringLiteral("none");
+        DialogAnswerer::answerNext([&offered](QDialog& dialog) {
+            offered = dialog.findChild<QLineEdit*>("platform_user_username_field")->text();
+            pressCancel(dialog);
+        });
+        child<QPushButton>(tab, "platform_add_user_fab")->click();
+        QTRY_COMPARE(offered, "");
+    }
+
     void userEditSendsTheRolesAgainEvenWhenTheyFailedToLoad()
     {
         ConsoleFixture f;
@@ -642,7 +756,7 @@ private Q_SLOTS:
         click(tab, "platform_revoke_device_d-1");
         QTRY_COMPARE(f.barText(), "Till 1 has been revoked");
         QCOMPARE(f.server.requestsTo("POST", devicesPath + "/d-1/revoke").first().body, QByteArray("{}"));
-        QCOMPARE(f.sent(devicesPath).size(), 2);
+        QTRY_COMPARE(f.sent(devicesPath).size(), 2);
     }
 
     void pairingCountdownFollowsTheClock()

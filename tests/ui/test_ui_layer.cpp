@@ -319,9 +319,9 @@ private Q_SLOTS:
 
         Completion<std::function<int()>> refused;
         auto failing = screen->run(refused);
-        refused.complete([]() -> int { throw ApiError(QStringLiteral("E"), QStringLiteral("Server down"), true, 503); });
+        refused.complete([]() -> int { throw ApiError(QStringLiteral("E"), QStringLiteral("Not allowed"), false, 403); });
         QVERIFY(!runTask(std::move(failing)));
-        QCOMPARE(screen->loads.errorText(), std::optional<QString>(QStringLiteral("Server down")));
+        QCOMPARE(screen->loads.errorText(), std::optional<QString>(QStringLiteral("Not allowed")));
         QVERIFY(!screen->loads.retryMayHelp());
         Completion<std::function<int()>> again;
         auto retry = screen->run(again);
@@ -329,6 +329,34 @@ private Q_SLOTS:
         again.complete([] { return 3; });
         QVERIFY(runTask(std::move(retry)));
         QCOMPARE(screen->applied, (std::vector<int>{2, 3}));
+    }
+
+    void latestLoadOffersRetryWhereASecondTryMayHelp_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("retryable");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("retryMayHelp");
+        QTest::newRow("no reply") << "NETWORK_ERROR" << false << 0 << true;
+        QTest::newRow("a reply that says try again") << "UNAVAILABLE" << true << 503 << true;
+        QTest::newRow("a refusal") << "FORBIDDEN" << false << 403 << false;
+        QTest::newRow("a server fault not to repeat") << "INTERNAL" << false << 500 << false;
+    }
+    void latestLoadOffersRetryWhereASecondTryMayHelp()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, retryable);
+        QFETCH(int, status);
+        QFETCH(bool, retryMayHelp);
+        Window w;
+        auto* screen = new LoadRoute;
+        w.navigator->pushAndRemoveAll(screen);
+        Completion<std::function<int()>> reply;
+        auto load = screen->run(reply);
+        reply.complete([=]() -> int { throw ApiError(code, QStringLiteral("Failed"), retryable, status); });
+        QVERIFY(!runTask(std::move(load)));
+        QCOMPARE(screen->loads.errorText(), std::optional<QString>(QStringLiteral("Failed")));
+        QCOMPARE(screen->loads.retryMayHelp(), retryMayHelp);
     }
 
     void latestLoadLeavesAClosedOrDeletedScreenAlone()

@@ -30,7 +30,8 @@ public:
 
     bool isLoading() const { return m_loading; }
     const std::optional<QString>& errorText() const { return m_errorText; }
-    // Whether the failure on show was not a refusal: a reply that cannot be read may read on a second try.
+    // Whether the failure on show was not a refusal: a reply that cannot be read may read on a
+    // second try, and so may a request that met no reply or a reply that says to try again.
     bool retryMayHelp() const { return m_errorText && !m_refused; }
 
     // Marks a load under way with no failure and shows it; hold the number for settle.
@@ -62,7 +63,7 @@ public:
             found = co_await std::move(reply);
         } catch (const ApiError& error) {
             failedWith = error.message();
-            refused = true;
+            refused = !error.retryable() && error.code() != QLatin1String("NETWORK_ERROR");
         } catch (const ReadError& error) {
             failedWith = QString::fromUtf8(error.what());
         } catch (...) {

@@ -19,9 +19,10 @@ public:
     RowsInPlace() = default;
     explicit RowsInPlace(QBoxLayout* layout) : m_layout(layout) {}
 
-    // make builds the row of one record, a child of the layout's widget.
+    // make builds the row of one record, a child of the layout's widget. With reuse false every
+    // row is made anew, for rows that show more than their record.
     template <class Make>
-    void show(const std::vector<Record>& records, Make make)
+    void show(const std::vector<Record>& records, Make make, bool reuse = true)
     {
         std::vector<Shown> before = std::exchange(m_shown, {});
         for (const Shown& old : before) {
@@ -31,7 +32,7 @@ public:
         for (const Record& record : records) {
             QWidget* row = nullptr;
             for (Shown& old : before) {
-                if (old.row && old.record == record) {
+                if (reuse && old.row && old.record == record) {
                     row = old.row;
                     old.row = nullptr;
                     break;
@@ -46,13 +47,25 @@ public:
                 row->show();
             m_shown.push_back({record, row});
         }
-        // A row that goes may hold the control whose signal led here.
+        // A row that goes may hold the control whose signal led here: it leaves the list at once
+        // and is deleted later.
         for (const Shown& old : before) {
             if (old.row) {
                 old.row->hide();
+                old.row->setParent(nullptr);
                 old.row->deleteLater();
             }
         }
+    }
+
+    // The rows on view, in order.
+    std::vector<QWidget*> rows() const
+    {
+        std::vector<QWidget*> shown;
+        shown.reserve(m_shown.size());
+        for (const Shown& entry : m_shown)
+            shown.push_back(entry.row);
+        return shown;
     }
 
 private:

@@ -7,14 +7,15 @@
 
 namespace trovel {
 
-SearchField::SearchField(const QString& key, const QString& placeholder, QWidget* parent) : QLineEdit(parent)
+SearchField::SearchField(const QString& key, const QString& placeholder, QWidget* parent, const QString& clearKey)
+    : QLineEdit(parent)
 {
     setObjectName(key);
     setPlaceholderText(placeholder);
     setAccessibleName(placeholder);
     addAction(IconFont::icon(QStringLiteral("search"), AppColors::primary, 20), QLineEdit::LeadingPosition);
     m_clear = addAction(IconFont::icon(QStringLiteral("clear"), AppColors::secondaryText, 20), QLineEdit::TrailingPosition);
-    m_clear->setObjectName(key + QStringLiteral("_clear"));
+    m_clear->setObjectName(clearKey.isEmpty() ? key + QStringLiteral("_clear") : clearKey);
     m_clear->setToolTip(QStringLiteral("Clear"));
     m_clear->setVisible(false);
     connect(m_clear, &QAction::triggered, this, &QLineEdit::clear);

@@ -11,7 +11,9 @@ namespace trovel {
 class SearchField : public QLineEdit {
     Q_OBJECT
 public:
-    SearchField(const QString& key, const QString& placeholder, QWidget* parent = nullptr);
+    // The clear button's key is clearKey, or key + "_clear" when none is given.
+    SearchField(const QString& key, const QString& placeholder, QWidget* parent = nullptr,
+                const QString& clearKey = QString());
 
     QAction* clearAction() const { return m_clear; }
 

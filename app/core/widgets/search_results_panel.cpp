@@ -1,6 +1,8 @@
 #include "core/widgets/search_results_panel.h"
 
+#include "core/async/detach.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -51,6 +54,11 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsLook& look, QWidget* p
         errorLayout->addWidget(icon, 0, Qt::AlignTop);
     }
     errorLayout->addWidget(m_error, 1);
+    auto* retry = new QPushButton(QStringLiteral("Retry"), errorCard);
+    named(retry, "_error_retry");
+    AppTheme::setKind(retry, Kind::text);
+    connect(retry, &QPushButton::clicked, this, &SearchResultsPanel::retryClicked);
+    errorLayout->addWidget(retry, 0, Qt::AlignVCenter);
     auto* errorPlace = new QVBoxLayout(m_errorBox);
     errorPlace->setContentsMargins(16, look.errorTopMargin, 16, 0);
     errorPlace->addWidget(errorCard);
@@ -73,24 +81,18 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsLook& look, QWidget* p
     layout->addWidget(m_results, 1);
 }
 
-void SearchResultsPanel::setRows(const std::vector<QWidget*>& rows)
-{
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
-    for (QWidget* row : rows)
-        m_rows->insertWidget(at++, row);
-}
-
 void SearchResultsPanel::showState(bool loading, const std::optional<QString>& error, bool hasRows)
 {
     m_progress->setVisible(loading);
     m_errorBox->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
-    m_results->setCurrentIndex(hasRows || loading ? 0 : 1);
+    const bool nothingFound = !hasRows && !loading && !error;
+    m_results->setCurrentIndex(nothingFound ? 1 : 0);
+}
+
+void SearchResultsPanel::startSearch(QCoro::Task<bool> search)
+{
+    detach(std::move(search));
 }
 
 }  // namespace trovel

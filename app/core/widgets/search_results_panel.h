@@ -2,13 +2,14 @@
 
 #include "core/theme/app_colors.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QColor>
 #include <QMargins>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
-#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -20,7 +21,7 @@ namespace trovel {
 // How one search screen dresses its results.
 struct SearchResultsLook {
     QString namePrefix;  // object names: the prefix, then "_progress", "_error", "_error_text",
-                         // "_results_list", "_results_rows" and "_results_empty"
+                         // "_error_retry", "_results_list", "_results_rows" and "_results_empty"
     QColor accent;       // the running bar
     QColor track;        // the bar's ground
     int errorTopMargin = 12;
@@ -32,18 +33,24 @@ struct SearchResultsLook {
 };
 
 // What a search screen shows under its field: a thin running bar while a search is under way,
-// the last failure in a rose box, and the result rows, or an empty state when there are none
-// and nothing is loading.
+// the last failure in a rose box with "Retry", and the result rows, or an empty state when there
+// are none, nothing is loading and no failure stands (a failed search found nothing to say so).
 class SearchResultsPanel : public QWidget {
     Q_OBJECT
 public:
     explicit SearchResultsPanel(const SearchResultsLook& look, QWidget* parent = nullptr);
 
-    // The parent of the rows given to setRows.
+    // The parent of the rows, and the column they stand in (a closing stretch follows them).
     QWidget* rowsHolder() const { return m_rowsHolder; }
-    // Replaces the rows shown, in order; the old ones are deleted.
-    void setRows(const std::vector<QWidget*>& rows);
+    QVBoxLayout* rowsLayout() const { return m_rows; }
     void showState(bool loading, const std::optional<QString>& error, bool hasRows);
+
+Q_SIGNALS:
+    void retryClicked();
+
+protected:
+    // Starts a search nobody awaits, its failure going to the uncaught-error hook.
+    static void startSearch(QCoro::Task<bool> search);
 
 private:
     QProgressBar* m_progress;

@@ -22,6 +22,8 @@ struct AuditLogEntry {
 
     // "before", when present and not null, must be an object; it is not kept.
     static AuditLogEntry fromJson(const Json& object);
+
+    bool operator==(const AuditLogEntry&) const = default;
 };
 
 }  // namespace trovel

@@ -7,18 +7,14 @@
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/dialogs.h"
-#include "core/ui/route_timer.h"
 #include "core/widgets/gradient_banner.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
-#include "core/widgets/search_result_rows.h"
-#include "core/widgets/search_results_panel.h"
 #include "features/auditlog/audit_log_api.h"
 #include "features/auditlog/audit_log_detail_dialog.h"
 #include "features/auditlog/audit_log_row.h"
 #include "root/app_services.h"
 
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,12 +28,9 @@ const QColor auditBannerTo = QColor::fromRgba(0xFF0F172A);
 }  // namespace
 
 AuditLogScreen::AuditLogScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services)
 {
     AppTheme::fillBackground(this);
-
-    // The delay runs only while the screen is open, so a pause pending as it closes searches nothing.
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
 
     auto* titleBar = new ScreenTitleBar(QStringLiteral("Audit Log"), this);
     m_export = titleBar->addAction(QStringLiteral("download"), QStringLiteral("Export CSV"),
@@ -46,7 +39,6 @@ AuditLogScreen::AuditLogScreen(AppServices& services, QWidget* parent)
 
     m_field = new SearchField(QStringLiteral("audit_log_search_field"), QStringLiteral("Search by action or entity type"),
                               this);
-    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
 
     SearchResultsLook look;
     look.namePrefix = QStringLiteral("audit_log");
@@ -56,7 +48,10 @@ AuditLogScreen::AuditLogScreen(AppServices& services, QWidget* parent)
     look.rowMargins = QMargins(16, 12, 16, 16);
     look.emptyIcon = QStringLiteral("history");
     look.emptyText = QStringLiteral("No audit entries found");
-    m_results = new SearchResultsPanel(look, this);
+    m_list = new SearchedList<AuditLogEntry>(
+        this, m_field, look, searchDelayMs, [this](QString q) { return fetchEntries(std::move(q)); },
+        [this](const AuditLogEntry& entry, QWidget* parent) { return makeRow(entry, parent); });
+    m_list->onShown([this] { m_export->setVisible(!m_list->records().empty()); });
 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(16, 16, 16, 12);
@@ -71,28 +66,31 @@ AuditLogScreen::AuditLogScreen(AppServices& services, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(titleBar);
     layout->addLayout(top);
-    layout->addWidget(m_results, 1);
+    layout->addWidget(m_list, 1);
 
-    applyState();
+    m_export->setVisible(false);
     setFocusProxy(m_field);
-    detach(search(QString()));
+    detach(m_list->search());
 }
 
-QCoro::Task<> AuditLogScreen::search(QString q)
+QCoro::Task<std::vector<AuditLogEntry>> AuditLogScreen::fetchEntries(QString q)
 {
-    const quint64 request = m_search.begin();
-    co_await m_search.settle(request, AuditLogApi(m_services.apiClient()).list(q),
-                             [this](std::vector<AuditLogEntry> found) {
-                                 m_entries = std::move(found);
-                                 rebuildRows();
-                             });
+    co_return co_await AuditLogApi(m_services.apiClient()).list(q);
+}
+
+QWidget* AuditLogScreen::makeRow(const AuditLogEntry& entry, QWidget* parent)
+{
+    auto* row = new AuditLogRow(entry, parent);
+    connect(row, &AuditLogRow::tapped, this, [this, entry] { detach(showDetail(entry)); });
+    return row;
 }
 
 QCoro::Task<> AuditLogScreen::exportCsv()
 {
+    const std::vector<AuditLogEntry>& entries = m_list->records();
     std::vector<QStringList> rows;
-    rows.reserve(m_entries.size());
-    for (const AuditLogEntry& entry : m_entries)
+    rows.reserve(entries.size());
+    for (const AuditLogEntry& entry : entries)
         rows.push_back(QStringList{formatDateTime(entry.createdAt), entry.actionCode, entry.entityType,
                                    entry.entityId.value_or(QString()), entry.actorName.value_or(QString()),
                                    entry.reason.value_or(QString())});
@@ -106,21 +104,6 @@ QCoro::Task<> AuditLogScreen::exportCsv()
 QCoro::Task<> AuditLogScreen::showDetail(AuditLogEntry entry)
 {
     co_await showDialog(new AuditLogDetailDialog(entry, this));
-}
-
-void AuditLogScreen::applyState()
-{
-    m_export->setVisible(!m_entries.empty());
-    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_entries.empty());
-}
-
-void AuditLogScreen::rebuildRows()
-{
-    showRowsFor(m_results, m_entries, [this](const AuditLogEntry& entry, QWidget* parent) {
-        auto* row = new AuditLogRow(entry, parent);
-        connect(row, &AuditLogRow::tapped, this, [this, entry] { detach(showDetail(entry)); });
-        return row;
-    });
 }
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/auditlog/audit_log_entry.h"
 
 #include <QCoro/QCoroTask>
@@ -9,14 +9,12 @@
 
 #include <vector>
 
-class QTimer;
 class QToolButton;
 
 namespace trovel {
 
 class AppServices;
 class SearchField;
-class SearchResultsPanel;
 
 // "Audit Log": the shop's audit trail searched by action or entity type (at once on opening,
 // then 300 ms after the last change), the first 50 matches, each opening its detail, and a CSV
@@ -29,24 +27,20 @@ public:
 
     explicit AuditLogScreen(AppServices& services, QWidget* parent = nullptr);
 
-    const std::vector<AuditLogEntry>& entries() const { return m_entries; }
-    bool isLoading() const { return m_search.isLoading(); }
+    const std::vector<AuditLogEntry>& entries() const { return m_list->records(); }
+    bool isLoading() const { return m_list->isLoading(); }
 
 private:
-    QCoro::Task<> search(QString q);
+    QCoro::Task<std::vector<AuditLogEntry>> fetchEntries(QString q);
+    QWidget* makeRow(const AuditLogEntry& entry, QWidget* parent);
     QCoro::Task<> exportCsv();
     QCoro::Task<> showDetail(AuditLogEntry entry);
-    void applyState();
-    void rebuildRows();
 
     AppServices& m_services;
-    std::vector<AuditLogEntry> m_entries;
-    LatestLoad m_search;
 
-    QTimer* m_delay;
     QToolButton* m_export;
     SearchField* m_field;
-    SearchResultsPanel* m_results;
+    SearchedList<AuditLogEntry>* m_list;
 };
 
 }  // namespace trovel

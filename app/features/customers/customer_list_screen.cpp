@@ -1,22 +1,17 @@
 #include "features/customers/customer_list_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/route_timer.h"
+#include "core/ui/pending_create.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
-#include "core/widgets/search_result_rows.h"
-#include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/customers/customer_api.h"
 #include "features/customers/customer_directory_row.h"
@@ -26,9 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -68,25 +61,19 @@ QString countText(std::size_t count)
 CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
-    , m_search(this, [this] { applyState(); })
     , m_create(services.authSession().pendingWrites().entry<CustomerFormResult>(QStringLiteral("customer create")))
-    , m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
-
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
 
     auto* bar = new ScreenTitleBar(QStringLiteral("Customer Directory"), this);
     QToolButton* refresh = bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
                                           QStringLiteral("customer_directory_refresh_button"));
-    connect(refresh, &QToolButton::clicked, this, [this] { detach(search(m_field->text())); });
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(search()); });
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    connect(f5, &QShortcut::activated, this, [this] { detach(search(m_field->text())); });
+    connect(f5, &QShortcut::activated, this, [this] { detach(search()); });
 
     m_field = new SearchField(QStringLiteral("customer_search_field"),
                               QStringLiteral("Search customer by name, code, or phone"), this);
-    // Clearing empties the field, whose change then searches the whole list.
-    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
 
     m_count = styledLabel(countText(0), 12, QFont::DemiBold, AppColors::onSecondaryContainer, this);
     m_count->setObjectName(QStringLiteral("customer_count_chip"));
@@ -104,7 +91,10 @@ CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
     look.rowMargins = QMargins(16, 8, 16, 88);  // room under the last row for the floating button
     look.emptyIcon = QStringLiteral("person_search");
     look.emptyText = QStringLiteral("No customers found");
-    m_results = new SearchResultsPanel(look, this);
+    m_list = new SearchedList<CustomerSummary>(
+        this, m_field, look, searchDelayMs, [this](QString query) { return fetchCustomers(std::move(query)); },
+        [this](const CustomerSummary& customer, QWidget* parent) { return makeRow(customer, parent); });
+    m_list->onShown([this] { m_count->setText(countText(m_list->records().size())); });
 
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);
@@ -122,7 +112,7 @@ CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(top);
-    layout->addWidget(m_results, 1);
+    layout->addWidget(m_list, 1);
 
     m_add = new FloatingActionButton(QStringLiteral("person_add"), QStringLiteral("Add Customer"), this);
     m_add->setObjectName(QStringLiteral("add_customer_fab"));
@@ -131,9 +121,8 @@ CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
     showPermittedActions();
     connect(&m_services.authSession(), &AuthSession::changed, this, &CustomerListScreen::showPermittedActions);
 
-    applyState();
     setFocusProxy(m_field);
-    detach(search(QString()));
+    detach(search());
 }
 
 void CustomerListScreen::showPermittedActions()
@@ -141,56 +130,39 @@ void CustomerListScreen::showPermittedActions()
     m_add->setVisible(m_services.authSession().hasPermission(QStringLiteral("credit.configure")));
 }
 
-QCoro::Task<> CustomerListScreen::search(QString query)
+QCoro::Task<> CustomerListScreen::search()
 {
-    const quint64 request = m_search.begin();
-    co_await m_search.settle(request, CustomerApi(m_services.apiClient()).search(query),
-                             [this](std::vector<CustomerSummary> found) {
-                                 m_customers = std::move(found);
-                                 rebuildRows();
-                             });
+    co_await m_list->search();
+}
+
+QCoro::Task<std::vector<CustomerSummary>> CustomerListScreen::fetchCustomers(QString query)
+{
+    co_return co_await CustomerApi(m_services.apiClient()).search(query);
 }
 
 QCoro::Task<> CustomerListScreen::addCustomer()
 {
-    QPointer<CustomerListScreen> self(this);
-    const std::optional<CustomerFormResult> result =
-        co_await askPending(this, m_create, [this](std::optional<CustomerFormResult> kept) {
-            return askCustomerForm(this, std::nullopt, kept);
-        });
-    if (!result)
-        co_return;
-    // An unchanged draft after a failure repeats its key, so the server adds the customer once.
-    std::optional<PendingSend> sending = m_create.send(*result);
-    if (!sending)
-        co_return;
-    try {
-        co_await CustomerApi(m_services.apiClient()).postCustomer(result->fields(), result->creditLimit, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    sending->succeeded();
-    if (!Navigator::stillOpen(self))
-        co_return;
-    showMessageBar({result->name + QStringLiteral(" added to customer directory")});
-    co_await search(m_field->text());
+    const auto ask = [this](std::optional<CustomerFormResult> kept) { return askCustomerForm(this, std::nullopt, kept); };
+    const auto post = [this](CustomerFormResult customer, QString key) {
+        return postCustomer(std::move(customer), std::move(key));
+    };
+    const std::function<QString(const CustomerFormResult&)> done = [](const CustomerFormResult& customer) {
+        return customer.name + QStringLiteral(" added to customer directory");
+    };
+    const Reload reload = [this] { return m_list->reload(); };
+    co_await createFromPending(this, m_create, ask, post, done, reload);
 }
 
-void CustomerListScreen::applyState()
+QCoro::Task<QString> CustomerListScreen::postCustomer(CustomerFormResult customer, QString key)
 {
-    m_count->setText(countText(m_customers.size()));
-    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_customers.empty());
+    co_return co_await CustomerApi(m_services.apiClient()).postCustomer(customer.fields(), customer.creditLimit, key);
 }
 
-void CustomerListScreen::rebuildRows()
+QWidget* CustomerListScreen::makeRow(const CustomerSummary& customer, QWidget* parent)
 {
-    showRowsFor(m_results, m_customers, [this](const CustomerSummary& customer, QWidget* parent) {
-        auto* row = new CustomerDirectoryRow(customer, parent);
-        connect(row, &CustomerDirectoryRow::opened, this, &CustomerListScreen::openLedger);
-        return row;
-    });
+    auto* row = new CustomerDirectoryRow(customer, parent);
+    connect(row, &CustomerDirectoryRow::opened, this, &CustomerListScreen::openLedger);
+    return row;
 }
 
 void CustomerListScreen::openLedger(const QString& customerId)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/customers/customer_form_dialog.h"
 #include "features/customers/customer_summary.h"
 
@@ -14,13 +14,11 @@
 
 class QLabel;
 class QPushButton;
-class QTimer;
 
 namespace trovel {
 
 class AppServices;
 class SearchField;
-class SearchResultsPanel;
 
 // The shop's directory of credit customers: the Customers tab, also opened from the home
 // dashboard. It lists every customer on opening and searches again 300 ms after the last change
@@ -32,29 +30,28 @@ public:
 
     explicit CustomerListScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
-    const std::vector<CustomerSummary>& customers() const { return m_customers; }
-    const std::optional<QString>& errorText() const { return m_search.errorText(); }
+    bool isLoading() const { return m_list->isLoading(); }
+    const std::vector<CustomerSummary>& customers() const { return m_list->records(); }
+    const std::optional<QString>& errorText() const { return m_list->errorText(); }
 
-    QCoro::Task<> search(QString query);
+    // Searches the field's text at once.
+    QCoro::Task<> search();
     QCoro::Task<> addCustomer();
 
 private:
-    void applyState();
-    void rebuildRows();
+    QCoro::Task<std::vector<CustomerSummary>> fetchCustomers(QString query);
+    QCoro::Task<QString> postCustomer(CustomerFormResult customer, QString key);
+    QWidget* makeRow(const CustomerSummary& customer, QWidget* parent);
     void openLedger(const QString& customerId);
     void showPermittedActions();
 
     AppServices& m_services;
-    std::vector<CustomerSummary> m_customers;
-    LatestLoad m_search;
     // A new customer whose sending failed, with its key, offered again by the next "Add Customer".
     PendingWrite<CustomerFormResult> m_create;
 
-    QTimer* m_delay;
     SearchField* m_field;
     QLabel* m_count;
-    SearchResultsPanel* m_results;
+    SearchedList<CustomerSummary>* m_list;
     QPushButton* m_add;
 };
 

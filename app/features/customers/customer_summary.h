@@ -19,6 +19,8 @@ struct CustomerSummary {
 
     // "customer_type" must be text, though it is not kept.
     static CustomerSummary fromJson(const Json& object);
+
+    bool operator==(const CustomerSummary&) const = default;
 };
 
 }  // namespace trovel

@@ -7,18 +7,16 @@
 #include "core/ids/uuid.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/revoke_device_dialog.h"
-#include "core/ui/route_timer.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
-#include "core/widgets/search_field.h"
-#include "core/widgets/search_result_rows.h"
-#include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
+#include "features/platform/console_list_tab.h"
 #include "features/platform/pairing_code_dialog.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/tenant_look.h"
@@ -27,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -90,44 +87,16 @@ PlatformDeviceRow::PlatformDeviceRow(const PlatformDevice& device, QWidget* pare
 }
 
 TenantDevicesTab::TenantDevicesTab(AppServices& services, QString tenantId, QWidget* parent)
-    : QWidget(parent)
-    , m_services(services)
-    , m_tenantId(std::move(tenantId))
-    , m_search(this, [this] { applyState(); })
-    , m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services), m_tenantId(std::move(tenantId))
 {
-    setObjectName(QStringLiteral("tenant_devices_tab"));
-    AppTheme::fillBackground(this);
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
-
-    m_field = new SearchField(QStringLiteral("platform_device_search_field"), QStringLiteral("Search by device name"), this);
-    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
-
-    SearchResultsLook look;
-    look.namePrefix = QStringLiteral("platform_device");
-    look.accent = AppColors::primary;
-    look.track = AppColors::primaryContainer;
-    look.errorTopMargin = 0;
-    look.rowMargins = QMargins(16, 12, 16, 96);
-    look.emptyIcon = QStringLiteral("devices");
-    look.emptyText = QStringLiteral("No devices found");
-    m_results = new SearchResultsPanel(look, this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 12, 0, 0);
-    layout->setSpacing(8);
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(16, 0, 16, 0);
-    top->addWidget(m_field);
-    layout->addLayout(top);
-    layout->addWidget(m_results, 1);
-
-    auto* generate = new FloatingActionButton(QStringLiteral("link"), QStringLiteral("Generate Pairing Code"), this);
-    generate->setObjectName(QStringLiteral("platform_generate_pairing_code_fab"));
-    connect(generate, &QPushButton::clicked, this, [this] { detach(generatePairingCode()); });
-
-    applyState();
-    setFocusProxy(m_field);
+    const ConsoleListTexts texts{"tenant_devices_tab", "platform_device", "Search by device name", "devices",
+                                 "No devices found", "link", "Generate Pairing Code",
+                                 "platform_generate_pairing_code_fab"};
+    const TenantListParts<PlatformDevice> parts = addTenantList(
+        this, services.platformApiClient(), m_tenantId, &PlatformApi::listTenantDevices, texts,
+        searchDelayMs, [this](const PlatformDevice& device, QWidget* parent) { return makeRow(device, parent); });
+    m_list = parts.list;
+    connect(parts.action, &QPushButton::clicked, this, [this] { detach(generatePairingCode()); });
 }
 
 void TenantDevicesTab::showEvent(QShowEvent* event)
@@ -136,17 +105,14 @@ void TenantDevicesTab::showEvent(QShowEvent* event)
     if (m_searched)
         return;
     m_searched = true;
-    detach(search(QString()));
+    detach(m_list->search());
 }
 
-QCoro::Task<> TenantDevicesTab::search(QString query)
+QWidget* TenantDevicesTab::makeRow(const PlatformDevice& device, QWidget* parent)
 {
-    const quint64 request = m_search.begin();
-    co_await m_search.settle(request, PlatformApi(m_services.platformApiClient()).listTenantDevices(m_tenantId, query),
-                             [this](ListWithTotal<PlatformDevice> found) {
-                                 m_devices = std::move(found.items);
-                                 rebuildRows();
-                             });
+    auto* row = new PlatformDeviceRow(device, parent);
+    connect(row, &PlatformDeviceRow::revokeClicked, this, [this, device] { detach(revoke(device)); });
+    return row;
 }
 
 QCoro::Task<> TenantDevicesTab::revoke(PlatformDevice device)
@@ -158,19 +124,10 @@ QCoro::Task<> TenantDevicesTab::revoke(PlatformDevice device)
     const std::optional<QString> reason = co_await askRevokeDevice(this, device.displayName, keys);
     if (!reason || !Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await PlatformApi(m_services.platformApiClient())
-            .revokeTenantDevice(m_tenantId, device.id, reason->trimmed(), newUuidV4());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    co_await search(m_field->text());
-    if (Navigator::stillOpen(self))
-        showMessageBar(device.displayName + QStringLiteral(" has been revoked"));
+    PlatformApi api(m_services.platformApiClient());
+    QCoro::Task<> write = api.revokeTenantDevice(m_tenantId, device.id, reason->trimmed(), newUuidV4());
+    const Reload reload = [this] { return m_list->reload(); };
+    co_await applyChange(this, std::move(write), reload, device.displayName + QStringLiteral(" has been revoked"));
 }
 
 QCoro::Task<> TenantDevicesTab::generatePairingCode()
@@ -179,21 +136,7 @@ QCoro::Task<> TenantDevicesTab::generatePairingCode()
     auto* dialog = new PairingCodeDialog(m_services.platformApiClient(), m_tenantId, this);
     co_await showDialog(dialog);
     if (Navigator::stillOpen(self))
-        co_await search(m_field->text());
-}
-
-void TenantDevicesTab::applyState()
-{
-    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_devices.empty());
-}
-
-void TenantDevicesTab::rebuildRows()
-{
-    showRowsFor(m_results, m_devices, [this](const PlatformDevice& device, QWidget* parent) {
-        auto* row = new PlatformDeviceRow(device, parent);
-        connect(row, &PlatformDeviceRow::revokeClicked, this, [this, device] { detach(revoke(device)); });
-        return row;
-    });
+        co_await m_list->search();
 }
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/platform/platform_tenant_records.h"
 
 #include <QCoro/QCoroTask>
@@ -9,13 +9,9 @@
 
 #include <vector>
 
-class QTimer;
-
 namespace trovel {
 
 class AppServices;
-class SearchField;
-class SearchResultsPanel;
 
 // The Devices tab of a tenant: a search by device name (when first shown, then 300 ms after the
 // last change; only the latest search is shown), a revoke for each active or pending device, and
@@ -27,28 +23,22 @@ public:
 
     TenantDevicesTab(AppServices& services, QString tenantId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
-    const std::vector<PlatformDevice>& devices() const { return m_devices; }
+    bool isLoading() const { return m_list->isLoading(); }
+    const std::vector<PlatformDevice>& devices() const { return m_list->records(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QCoro::Task<> search(QString query);
+    QWidget* makeRow(const PlatformDevice& device, QWidget* parent);
     QCoro::Task<> revoke(PlatformDevice device);
     QCoro::Task<> generatePairingCode();
-    void applyState();
-    void rebuildRows();
 
     AppServices& m_services;
     QString m_tenantId;
-    std::vector<PlatformDevice> m_devices;
-    LatestLoad m_search;
     bool m_searched = false;
 
-    QTimer* m_delay;
-    SearchField* m_field;
-    SearchResultsPanel* m_results;
+    SearchedList<PlatformDevice>* m_list;
 };
 
 // One device of a tenant: its name with the status pill, the platform and last sighting, and a

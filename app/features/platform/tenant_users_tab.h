@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/platform/platform_requests.h"
 #include "features/platform/platform_tenant_records.h"
 
@@ -11,13 +11,10 @@
 
 #include <vector>
 
-class QTimer;
-
 namespace trovel {
 
 class AppServices;
-class SearchField;
-class SearchResultsPanel;
+struct UserFormResult;
 
 // The Users tab of a tenant: a search by username or name (at once, then 300 ms after the last
 // change; only the latest search is shown), a row per user with Edit, Activate or Deactivate and
@@ -29,28 +26,24 @@ public:
 
     TenantUsersTab(AppServices& services, QString tenantId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
-    const std::vector<PlatformTenantUser>& users() const { return m_users; }
+    bool isLoading() const { return m_list->isLoading(); }
+    const std::vector<PlatformTenantUser>& users() const { return m_list->records(); }
 
 private:
-    QCoro::Task<> search(QString query);
+    QWidget* makeRow(const PlatformTenantUser& user, QWidget* parent);
     QCoro::Task<> addUser();
+    QCoro::Task<QString> postUser(NewTenantUser user, QString key);
     QCoro::Task<> editUser(PlatformTenantUser user);
+    QCoro::Task<> saveUser(QString userId, UserFormResult form);
     QCoro::Task<> toggleStatus(PlatformTenantUser user);
     QCoro::Task<> resetPassword(PlatformTenantUser user);
-    void applyState();
-    void rebuildRows();
 
     AppServices& m_services;
     QString m_tenantId;
-    std::vector<PlatformTenantUser> m_users;
-    LatestLoad m_search;
-    // Held while a new user is sent, so "Add User" cannot send another meanwhile.
+    // A new user whose sending failed, with its key, offered again by the next "Add User".
     PendingWrite<NewTenantUser> m_create;
 
-    QTimer* m_delay;
-    SearchField* m_field;
-    SearchResultsPanel* m_results;
+    SearchedList<PlatformTenantUser>* m_list;
 };
 
 }  // namespace trovel

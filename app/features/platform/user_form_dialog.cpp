@@ -87,6 +87,19 @@ UserFormDialog::UserFormDialog(QWidget* parent, PlatformApiClient& client, QStri
     (m_isEdit ? m_displayName : m_username)->setFocus();
 }
 
+void UserFormDialog::refill(const NewTenantUser& kept)
+{
+    m_username->setText(kept.username);
+    if (m_password) {
+        m_password->setText(kept.password);
+        m_password->selectAll();
+    }
+    m_displayName->setText(kept.displayName);
+    m_phone->setText(kept.phone.value_or(QString()));
+    m_email->setText(kept.email.value_or(QString()));
+    m_roleChips->setSelected(kept.roleIds);
+}
+
 QLineEdit* UserFormDialog::addField(const QString& label, const QString& icon, const QString& key, const QString& text)
 {
     auto* field = new LabelledField(label, icon, this);

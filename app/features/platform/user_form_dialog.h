@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/form_dialog.h"
+#include "features/platform/platform_requests.h"
 #include "features/platform/platform_tenant_records.h"
 
 #include <QCoro/QCoroTask>
@@ -41,6 +42,9 @@ public:
                    std::optional<PlatformTenantUserDetail> user);
 
     bool isEdit() const { return m_isEdit; }
+    // Fills a new user's form with a draft kept from a failed sending; the password is selected
+    // whole, so what is typed replaces it.
+    void refill(const NewTenantUser& kept);
     Result answer() const;
 
 protected:

@@ -5,23 +5,18 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/first_show_focus.h"
 #include "core/ui/navigator.h"
-#include "core/ui/route_timer.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
-#include "core/widgets/search_result_rows.h"
-#include "core/widgets/search_results_panel.h"
+#include "core/widgets/search_field.h"
 #include "core/widgets/styled_label.h"
 #include "features/customers/customer_api.h"
 #include "features/pos/customer_result_row.h"
 #include "root/app_services.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -57,11 +52,9 @@ QWidget* directoryBand(QWidget* parent)
 }  // namespace
 
 CustomerPickerScreen::CustomerPickerScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_api(services.apiClient()), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
+    : QWidget(parent), m_api(services.apiClient())
 {
     AppTheme::fillBackground(this);
-
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
 
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("customer_search_strip"));
@@ -69,17 +62,8 @@ CustomerPickerScreen::CustomerPickerScreen(AppServices& services, QWidget* paren
     QPalette white = strip->palette();
     white.setColor(QPalette::Window, AppColors::surface);
     strip->setPalette(white);
-    m_field = new QLineEdit(strip);
-    m_field->setObjectName(QStringLiteral("customer_search_field"));
-    m_field->setPlaceholderText(QStringLiteral("Search by farmer name, code, or mobile"));
-    m_field->addAction(IconFont::icon(QStringLiteral("search"), AppColors::primary, 20), QLineEdit::LeadingPosition);
-    m_clear = m_field->addAction(IconFont::icon(QStringLiteral("clear"), AppColors::secondaryText, 20),
-                                 QLineEdit::TrailingPosition);
-    m_clear->setObjectName(QStringLiteral("customer_search_clear"));
-    m_clear->setToolTip(QStringLiteral("Clear"));
-    m_clear->setVisible(false);
-    connect(m_clear, &QAction::triggered, m_field, &QLineEdit::clear);
-    connect(m_field, &QLineEdit::textChanged, this, &CustomerPickerScreen::onQueryEdited);
+    m_field = new SearchField(QStringLiteral("customer_search_field"), QStringLiteral("Search by farmer name, code, or mobile"),
+                              strip, QStringLiteral("customer_search_clear"));
     auto* stripLayout = new QVBoxLayout(strip);
     stripLayout->setContentsMargins(16, 12, 16, 12);
     stripLayout->addWidget(m_field);
@@ -92,7 +76,9 @@ CustomerPickerScreen::CustomerPickerScreen(AppServices& services, QWidget* paren
     look.rowMargins = QMargins(16, 12, 16, 12);
     look.emptyIcon = QStringLiteral("person_search");
     look.emptyText = QStringLiteral("No customers found");
-    m_results = new SearchResultsPanel(look, this);
+    m_list = new SearchedList<CustomerSummary>(
+        this, m_field, look, searchDelayMs, [this](QString query) { return fetchCustomers(std::move(query)); },
+        [this](const CustomerSummary& customer, QWidget* parent) { return makeRow(customer, parent); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,42 +86,23 @@ CustomerPickerScreen::CustomerPickerScreen(AppServices& services, QWidget* paren
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Select Customer"), this));
     layout->addWidget(directoryBand(this));
     layout->addWidget(strip);
-    layout->addWidget(m_results, 1);
+    layout->addWidget(m_list, 1);
 
-    applyState();
     setFocusProxy(m_field);
     focusOnFirstShow(this, m_field);
-    detach(search(QString()));
+    detach(m_list->search());
 }
 
-void CustomerPickerScreen::onQueryEdited(const QString& text)
+QCoro::Task<std::vector<CustomerSummary>> CustomerPickerScreen::fetchCustomers(QString query)
 {
-    m_clear->setVisible(!text.isEmpty());
-    m_delay->start();
+    co_return co_await CustomerApi(m_api).search(query);
 }
 
-QCoro::Task<> CustomerPickerScreen::search(QString query)
+QWidget* CustomerPickerScreen::makeRow(const CustomerSummary& customer, QWidget* parent)
 {
-    const quint64 request = m_search.begin();
-    co_await m_search.settle(request, CustomerApi(m_api).search(query), [this](std::vector<CustomerSummary> found) {
-        m_customers = std::move(found);
-        rebuildRows();
-    });
-}
-
-void CustomerPickerScreen::applyState()
-{
-    m_clear->setVisible(!m_field->text().isEmpty());
-    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_customers.empty());
-}
-
-void CustomerPickerScreen::rebuildRows()
-{
-    showRowsFor(m_results, m_customers, [this](const CustomerSummary& customer, QWidget* parent) {
-        auto* row = new CustomerResultRow(customer, parent);
-        connect(row, &CustomerResultRow::chosen, this, &CustomerPickerScreen::choose);
-        return row;
-    });
+    auto* row = new CustomerResultRow(customer, parent);
+    connect(row, &CustomerResultRow::chosen, this, &CustomerPickerScreen::choose);
+    return row;
 }
 
 void CustomerPickerScreen::choose(const CustomerSummary& customer)

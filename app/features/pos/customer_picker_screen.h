@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/customers/customer_summary.h"
 
 #include <QCoro/QCoroTask>
@@ -10,15 +10,11 @@
 #include <optional>
 #include <vector>
 
-class QAction;
-class QLineEdit;
-class QTimer;
-
 namespace trovel {
 
 class ApiClient;
 class AppServices;
-class SearchResultsPanel;
+class SearchField;
 
 // The customer directory of the counter. Pushed as a route; a tap on a row pops it with that
 // row's CustomerSummary (as a QVariant), the back button pops it with nothing. It lists the
@@ -30,27 +26,19 @@ public:
 
     explicit CustomerPickerScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
-    const std::vector<CustomerSummary>& customers() const { return m_customers; }
-    const std::optional<QString>& errorText() const { return m_search.errorText(); }
+    bool isLoading() const { return m_list->isLoading(); }
+    const std::vector<CustomerSummary>& customers() const { return m_list->records(); }
+    const std::optional<QString>& errorText() const { return m_list->errorText(); }
 
 private:
-    void onQueryEdited(const QString& text);
-    QCoro::Task<> search(QString query);
-    // Shows the current state.
-    void applyState();
-    void rebuildRows();
+    QCoro::Task<std::vector<CustomerSummary>> fetchCustomers(QString query);
+    QWidget* makeRow(const CustomerSummary& customer, QWidget* parent);
     void choose(const CustomerSummary& customer);
 
     ApiClient& m_api;
 
-    std::vector<CustomerSummary> m_customers;
-    LatestLoad m_search;
-
-    QTimer* m_delay;
-    QLineEdit* m_field;
-    QAction* m_clear;
-    SearchResultsPanel* m_results;
+    SearchField* m_field;
+    SearchedList<CustomerSummary>* m_list;
 };
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/pos/invoice_summary.h"
 
 #include <QCoro/QCoroTask>
@@ -10,15 +10,12 @@
 #include <optional>
 #include <vector>
 
-class QAction;
 class QLabel;
-class QLineEdit;
-class QTimer;
 
 namespace trovel {
 
 class AppServices;
-class SearchResultsPanel;
+class SearchField;
 
 // The archive of finalised sales invoices: a search over invoice numbers and customer names and
 // the first 50 matches; a tap on a row opens that invoice. It lists at once on opening and
@@ -30,27 +27,20 @@ public:
 
     explicit InvoiceHistoryScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
-    const std::vector<InvoiceSummary>& invoices() const { return m_invoices; }
-    const std::optional<QString>& errorText() const { return m_search.errorText(); }
+    bool isLoading() const { return m_list->isLoading(); }
+    const std::vector<InvoiceSummary>& invoices() const { return m_list->records(); }
+    const std::optional<QString>& errorText() const { return m_list->errorText(); }
 
 private:
-    void onQueryEdited(const QString& text);
-    QCoro::Task<> search(QString query);
-    void applyState();
-    void rebuildRows();
+    QCoro::Task<std::vector<InvoiceSummary>> fetchInvoices(QString query);
+    QWidget* makeRow(const InvoiceSummary& invoice, QWidget* parent);
     void open(const QString& invoiceId);
 
     AppServices& m_services;
 
-    std::vector<InvoiceSummary> m_invoices;
-    LatestLoad m_search;
-
-    QTimer* m_delay;
     QLabel* m_count;
-    QLineEdit* m_field;
-    QAction* m_clear;
-    SearchResultsPanel* m_results;
+    SearchField* m_field;
+    SearchedList<InvoiceSummary>* m_list;
 };
 
 }  // namespace trovel

@@ -20,6 +20,8 @@ struct InvoiceSummary {
 
     // "payment_status" must be text, though it is not kept.
     static InvoiceSummary fromJson(const Json& object);
+
+    bool operator==(const InvoiceSummary&) const = default;
 };
 
 }  // namespace trovel

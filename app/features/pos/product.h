@@ -38,6 +38,8 @@ struct Product {
     // not cached.
     Json toCacheRow() const;
     static Product fromCacheRow(const Json& row);
+
+    bool operator==(const Product&) const = default;
 };
 
 struct ProductSearchResult {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/procurement/grn_records.h"
 
 #include <QCoro/QCoroTask>
@@ -10,15 +10,12 @@
 #include <optional>
 #include <vector>
 
-class QAction;
 class QLabel;
-class QLineEdit;
-class QTimer;
 
 namespace trovel {
 
 class AppServices;
-class SearchResultsPanel;
+class SearchField;
 
 // "GRN History": the posted goods-received notes matching the search (number or supplier name),
 // the first 50; a row opens its note. It lists at once on opening and searches again 300 ms
@@ -30,26 +27,20 @@ public:
 
     explicit GrnHistoryScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
-    const std::vector<GRNSummary>& grns() const { return m_grns; }
-    const std::optional<QString>& errorText() const { return m_search.errorText(); }
+    bool isLoading() const { return m_list->isLoading(); }
+    const std::vector<GRNSummary>& grns() const { return m_list->records(); }
+    const std::optional<QString>& errorText() const { return m_list->errorText(); }
 
 private:
-    void onQueryEdited(const QString& text);
-    QCoro::Task<> search(QString query);
-    void applyState();
-    void rebuildRows();
+    QCoro::Task<std::vector<GRNSummary>> fetchGrns(QString query);
+    QWidget* makeRow(const GRNSummary& grn, QWidget* parent);
     void open(const QString& grnId);
 
     AppServices& m_services;
-    std::vector<GRNSummary> m_grns;
-    LatestLoad m_search;
 
-    QTimer* m_delay;
     QLabel* m_count;
-    QLineEdit* m_field;
-    QAction* m_clear;
-    SearchResultsPanel* m_results;
+    SearchField* m_field;
+    SearchedList<GRNSummary>* m_list;
 };
 
 }  // namespace trovel

@@ -27,6 +27,8 @@ struct GRNSummary {
     std::optional<QDateTime> postedAt;
 
     static GRNSummary fromJson(const Json& object);
+
+    bool operator==(const GRNSummary&) const = default;
 };
 
 // One posted line.

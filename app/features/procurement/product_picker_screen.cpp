@@ -6,11 +6,8 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/first_show_focus.h"
 #include "core/ui/navigator.h"
-#include "core/ui/route_timer.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
-#include "core/widgets/search_result_rows.h"
-#include "core/widgets/search_results_panel.h"
 #include "features/pos/category_chips.h"
 #include "features/pos/product_repository.h"
 #include "features/procurement/product_picker_row.h"
@@ -18,21 +15,17 @@
 #include "root/app_services.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace trovel {
 
 ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services)
 {
     AppTheme::fillBackground(this);
 
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
-
     m_field = new SearchField(QStringLiteral("product_picker_search_field"),
                               QStringLiteral("Search by feed name, Tamil, or SKU"), this);
-    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
 
     SearchResultsLook look;
     look.namePrefix = QStringLiteral("product_picker");
@@ -42,7 +35,9 @@ ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
     look.rowMargins = QMargins(16, 12, 16, 12);
     look.emptyIcon = QStringLiteral("shopping_basket");
     look.emptyText = QStringLiteral("No products found");
-    m_results = new SearchResultsPanel(look, this);
+    m_list = new SearchedList<Product>(
+        this, m_field, look, searchDelayMs, [this](QString query) { return fetchProducts(std::move(query)); },
+        [this](const Product& product, QWidget* parent) { return makeRow(product, parent); });
 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(16, 12, 16, 8);
@@ -57,24 +52,26 @@ ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Select Product to Receive"), this));
     layout->addLayout(top);
-    layout->addWidget(m_results, 1);
+    layout->addWidget(m_list, 1);
 
-    applyState();
     setFocusProxy(m_field);
     focusOnFirstShow(this, m_field);
     detach(loadCategories());
-    detach(search(QString()));
+    detach(m_list->search());
 }
 
-QCoro::Task<> ProductPickerScreen::search(QString query)
+QCoro::Task<std::vector<Product>> ProductPickerScreen::fetchProducts(QString query)
 {
-    const quint64 request = m_search.begin();
     // The cache's answer, when the server is unreachable, is shown like the server's.
-    co_await m_search.settle(request, m_services.productRepository().search(query, m_selectedCategory),
-                             [this](ProductSearchResult found) {
-                                 m_products = std::move(found.results);
-                                 rebuildRows();
-                             });
+    ProductSearchResult found = co_await m_services.productRepository().search(query, m_selectedCategory);
+    co_return std::move(found.results);
+}
+
+QWidget* ProductPickerScreen::makeRow(const Product& product, QWidget* parent)
+{
+    auto* row = new ProductPickerRow(product, parent);
+    connect(row, &ProductPickerRow::tapped, this, [this, product] { choose(product); });
+    return row;
 }
 
 QCoro::Task<> ProductPickerScreen::loadCategories()
@@ -98,21 +95,7 @@ void ProductPickerScreen::onCategorySelected(std::optional<QString> categoryId)
     m_selectedCategory = std::move(categoryId);
     if (auto* chips = findChild<CategoryChips*>())
         chips->setSelected(m_selectedCategory);
-    detach(search(m_field->text()));
-}
-
-void ProductPickerScreen::applyState()
-{
-    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_products.empty());
-}
-
-void ProductPickerScreen::rebuildRows()
-{
-    showRowsFor(m_results, m_products, [this](const Product& product, QWidget* parent) {
-        auto* row = new ProductPickerRow(product, parent);
-        connect(row, &ProductPickerRow::tapped, this, [this, product] { choose(product); });
-        return row;
-    });
+    detach(m_list->search());
 }
 
 void ProductPickerScreen::choose(const Product& product)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/pos/product.h"
 #include "features/products/master_data_option.h"
 
@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QTimer;
 class QVBoxLayout;
 
 namespace trovel {
@@ -19,7 +18,6 @@ namespace trovel {
 class AppServices;
 class CategoryChips;
 class SearchField;
-class SearchResultsPanel;
 
 // "Select Product to Receive": the back office's one product picker. It searches the catalogue
 // through the repository (the local cache when the server is unreachable) at once on opening
@@ -33,25 +31,21 @@ public:
 
     explicit ProductPickerScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
+    bool isLoading() const { return m_list->isLoading(); }
 
 private:
-    QCoro::Task<> search(QString query);
+    QCoro::Task<std::vector<Product>> fetchProducts(QString query);
+    QWidget* makeRow(const Product& product, QWidget* parent);
     QCoro::Task<> loadCategories();
     void onCategorySelected(std::optional<QString> categoryId);
-    void applyState();
-    void rebuildRows();
     void choose(const Product& product);
 
     AppServices& m_services;
-    std::vector<Product> m_products;
     std::optional<QString> m_selectedCategory;
-    LatestLoad m_search;
 
-    QTimer* m_delay;
     SearchField* m_field;
     QVBoxLayout* m_chipSlot;
-    SearchResultsPanel* m_results;
+    SearchedList<Product>* m_list;
 };
 
 }  // namespace trovel

@@ -5,30 +5,23 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/first_show_focus.h"
 #include "core/ui/navigator.h"
-#include "core/ui/route_timer.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
-#include "core/widgets/search_result_rows.h"
-#include "core/widgets/search_results_panel.h"
 #include "features/procurement/supplier_picker_row.h"
 #include "features/supplier/supplier_api.h"
 #include "root/app_services.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace trovel {
 
 SupplierPickerScreen::SupplierPickerScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_search(this, [this] { applyState(); }), m_delay(new QTimer(this))
+    : QWidget(parent), m_services(services)
 {
     AppTheme::fillBackground(this);
 
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
-
     m_field = new SearchField(QStringLiteral("supplier_picker_search_field"),
                               QStringLiteral("Search supplier by name, code, or GSTIN"), this);
-    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
 
     SearchResultsLook look;
     look.namePrefix = QStringLiteral("supplier_picker");
@@ -38,7 +31,9 @@ SupplierPickerScreen::SupplierPickerScreen(AppServices& services, QWidget* paren
     look.rowMargins = QMargins(16, 12, 16, 12);
     look.emptyIcon = QStringLiteral("local_shipping");
     look.emptyText = QStringLiteral("No suppliers found");
-    m_results = new SearchResultsPanel(look, this);
+    m_list = new SearchedList<SupplierSummary>(
+        this, m_field, look, searchDelayMs, [this](QString query) { return fetchSuppliers(std::move(query)); },
+        [this](const SupplierSummary& supplier, QWidget* parent) { return makeRow(supplier, parent); });
 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(16, 12, 16, 8);
@@ -49,36 +44,23 @@ SupplierPickerScreen::SupplierPickerScreen(AppServices& services, QWidget* paren
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Select Supplier for GRN"), this));
     layout->addLayout(top);
-    layout->addWidget(m_results, 1);
+    layout->addWidget(m_list, 1);
 
-    applyState();
     setFocusProxy(m_field);
     focusOnFirstShow(this, m_field);
-    detach(search(QString()));
+    detach(m_list->search());
 }
 
-QCoro::Task<> SupplierPickerScreen::search(QString query)
+QCoro::Task<std::vector<SupplierSummary>> SupplierPickerScreen::fetchSuppliers(QString query)
 {
-    const quint64 request = m_search.begin();
-    co_await m_search.settle(request, SupplierApi(m_services.apiClient()).search(query),
-                             [this](std::vector<SupplierSummary> found) {
-                                 m_suppliers = std::move(found);
-                                 rebuildRows();
-                             });
+    co_return co_await SupplierApi(m_services.apiClient()).search(query);
 }
 
-void SupplierPickerScreen::applyState()
+QWidget* SupplierPickerScreen::makeRow(const SupplierSummary& supplier, QWidget* parent)
 {
-    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_suppliers.empty());
-}
-
-void SupplierPickerScreen::rebuildRows()
-{
-    showRowsFor(m_results, m_suppliers, [this](const SupplierSummary& supplier, QWidget* parent) {
-        auto* row = new SupplierPickerRow(supplier, parent);
-        connect(row, &SupplierPickerRow::tapped, this, [this, supplier] { choose(supplier); });
-        return row;
-    });
+    auto* row = new SupplierPickerRow(supplier, parent);
+    connect(row, &SupplierPickerRow::tapped, this, [this, supplier] { choose(supplier); });
+    return row;
 }
 
 void SupplierPickerScreen::choose(const SupplierSummary& supplier)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/supplier/supplier_summary.h"
 
 #include <QCoro/QCoroTask>
@@ -9,13 +9,10 @@
 
 #include <vector>
 
-class QTimer;
-
 namespace trovel {
 
 class AppServices;
 class SearchField;
-class SearchResultsPanel;
 
 // "Select Supplier for GRN": searches the suppliers at once on opening and 300 ms after the
 // last change of the field. Pushed as a route, it pops with the chosen SupplierSummary (as a
@@ -27,21 +24,17 @@ public:
 
     explicit SupplierPickerScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
+    bool isLoading() const { return m_list->isLoading(); }
 
 private:
-    QCoro::Task<> search(QString query);
-    void applyState();
-    void rebuildRows();
+    QCoro::Task<std::vector<SupplierSummary>> fetchSuppliers(QString query);
+    QWidget* makeRow(const SupplierSummary& supplier, QWidget* parent);
     void choose(const SupplierSummary& supplier);
 
     AppServices& m_services;
-    std::vector<SupplierSummary> m_suppliers;
-    LatestLoad m_search;
 
-    QTimer* m_delay;
     SearchField* m_field;
-    SearchResultsPanel* m_results;
+    SearchedList<SupplierSummary>* m_list;
 };
 
 }  // namespace trovel

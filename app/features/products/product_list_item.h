@@ -19,6 +19,8 @@ struct ProductListItem {
     bool active = true;
 
     static ProductListItem fromJson(const Json& object);
+
+    bool operator==(const ProductListItem&) const = default;
 };
 
 // One page of the product list; `total` counts every match on the server and may exceed the

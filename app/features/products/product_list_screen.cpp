@@ -5,12 +5,10 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/navigator.h"
-#include "core/ui/route_timer.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
-#include "core/widgets/search_result_rows.h"
-#include "core/widgets/search_results_panel.h"
+#include "core/widgets/search_field.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_row.h"
 #include "features/products/catalogue_banner.h"
@@ -24,10 +22,8 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,13 +41,9 @@ QString countText(int total)
 ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
     : QWidget(parent),
       m_services(services),
-      m_api(services.apiClient()),
-      m_search(this, [this] { applyState(); }),
-      m_delay(new QTimer(this))
+      m_api(services.apiClient())
 {
     AppTheme::fillBackground(this);
-
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(load()); });
 
     auto* bar = new ScreenTitleBar(QStringLiteral("Products Master"), this);
     QToolButton* refresh =
@@ -60,16 +52,8 @@ ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
 
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(QStringLiteral("product_search_field"));
-    m_field->setPlaceholderText(QStringLiteral("Search by name or SKU"));
-    m_field->addAction(IconFont::icon(QStringLiteral("search"), AppColors::primary, 20), QLineEdit::LeadingPosition);
-    m_clear = m_field->addAction(IconFont::icon(QStringLiteral("clear"), AppColors::secondaryText, 20),
-                                 QLineEdit::TrailingPosition);
-    m_clear->setObjectName(QStringLiteral("product_search_clear"));
-    m_clear->setToolTip(QStringLiteral("Clear"));
-    connect(m_clear, &QAction::triggered, this, &ProductListScreen::clearSearch);
-    connect(m_field, &QLineEdit::textChanged, this, &ProductListScreen::onQueryChanged);
+    m_field = new SearchField(QStringLiteral("product_search_field"), QStringLiteral("Search by name or SKU"), this,
+                              QStringLiteral("product_search_clear"));
 
     m_count = styledLabel(QString(), 12, QFont::DemiBold, AppColors::onPrimaryContainer, this);
     m_count->setObjectName(QStringLiteral("product_count_chip"));
@@ -101,37 +85,29 @@ ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
     look.rowMargins = QMargins(16, 8, 16, 96);
     look.emptyIcon = QStringLiteral("inventory");
     look.emptyText = QStringLiteral("No products found");
-    m_results = new SearchResultsPanel(look, this);
-    m_results->setObjectName(QStringLiteral("product_list"));
+    m_list = new SearchedList<ProductListItem>(
+        this, m_field, look, searchDelayMs, [this](QString query) { return fetchProducts(std::move(query)); },
+        [this](const ProductListItem& product, QWidget* parent) { return makeRow(product, parent); });
+    m_list->setObjectName(QStringLiteral("product_list"));
+    m_list->afterEachSearch([this] { return loadStockBadges(); });
+    m_list->onShown([this] { m_count->setText(countText(m_total)); });
+    m_count->setText(countText(0));
+    // Clearing is a search of its own, at once; the delay its edit started is dropped.
+    connect(m_field->clearAction(), &QAction::triggered, this, [this] { detach(load()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addLayout(controls);
-    layout->addWidget(m_results, 1);
+    layout->addWidget(m_list, 1);
 
     auto* add = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Product"), this);
     add->setObjectName(QStringLiteral("product_add_fab"));
     connect(add, &QPushButton::clicked, this, [this] { detach(openCreate()); });
     disableWhileInFlight(add, ProductFormScreen::pendingCreate(services));
 
-    applyState();
     setFocusProxy(m_field);
-    detach(load());
-}
-
-void ProductListScreen::onQueryChanged(const QString& text)
-{
-    m_clear->setVisible(!text.isEmpty());
-    m_delay->start();
-}
-
-void ProductListScreen::clearSearch()
-{
-    m_field->clear();
-    // Clearing is a search of its own, at once; the burst timer the edit started is not.
-    m_delay->stop();
     detach(load());
 }
 
@@ -143,18 +119,22 @@ void ProductListScreen::setShowInactive(bool showInactive)
 
 QCoro::Task<> ProductListScreen::load()
 {
-    QPointer<ProductListScreen> self(this);
-    const quint64 request = m_search.begin();
-    const bool shown =
-        co_await m_search.settle(request, ProductAdminApi(m_api).list(!m_showInactive, m_field->text().trimmed()),
-                                 [this](ProductPage page) {
-                                     m_products = std::move(page.products);
-                                     m_total = page.total;
-                                     rebuildRows();
-                                 });
-    if (!shown)
-        co_return;
+    co_await m_list->search();
+}
 
+QCoro::Task<std::vector<ProductListItem>> ProductListScreen::fetchProducts(QString query)
+{
+    QPointer<ProductListScreen> self(this);
+    const quint64 request = m_pages.begin();
+    ProductPage page = co_await ProductAdminApi(m_api).list(!m_showInactive, query.trimmed());
+    if (self && m_pages.isLatest(request))
+        m_total = page.total;
+    co_return std::move(page.products);
+}
+
+QCoro::Task<> ProductListScreen::loadStockBadges()
+{
+    QPointer<ProductListScreen> self(this);
     std::optional<StockSummary> summary;
     try {
         summary = co_await ReportsApi(m_api).stockSummary();
@@ -166,24 +146,15 @@ QCoro::Task<> ProductListScreen::load()
     m_stockLines.clear();
     for (const StockSummaryLine& line : summary->products)
         m_stockLines.insert(line.productId, line);
-    rebuildRows();
+    m_list->remakeRows();
 }
 
-void ProductListScreen::applyState()
+QWidget* ProductListScreen::makeRow(const ProductListItem& product, QWidget* parent)
 {
-    m_clear->setVisible(!m_field->text().isEmpty());
-    m_count->setText(countText(m_total));
-    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_products.empty());
-}
-
-void ProductListScreen::rebuildRows()
-{
-    showRowsFor(m_results, m_products, [this](const ProductListItem& product, QWidget* parent) {
-        const auto stock = m_stockLines.constFind(product.id);
-        auto* row = new ProductListRow(product, stock == m_stockLines.constEnd() ? nullptr : &*stock, parent);
-        connect(row, &ProductListRow::tapped, this, [this, id = product.id] { detach(openDetail(id)); });
-        return row;
-    });
+    const auto stock = m_stockLines.constFind(product.id);
+    auto* row = new ProductListRow(product, stock == m_stockLines.constEnd() ? nullptr : &*stock, parent);
+    connect(row, &ProductListRow::tapped, this, [this, id = product.id] { detach(openDetail(id)); });
+    return row;
 }
 
 QCoro::Task<> ProductListScreen::openCreate()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/async/latest_request.h"
+#include "core/widgets/searched_list.h"
 #include "features/products/product_list_item.h"
 #include "features/reports/stock_summary.h"
 
@@ -12,16 +13,13 @@
 #include <optional>
 #include <vector>
 
-class QAction;
 class QLabel;
-class QLineEdit;
-class QTimer;
 
 namespace trovel {
 
 class ApiClient;
 class AppServices;
-class SearchResultsPanel;
+class SearchField;
 
 // The administrator's catalogue, "Products Master": one page of active or of inactive
 // products, searched by name or SKU 350 ms after the last keystroke, each row with its price
@@ -34,37 +32,33 @@ public:
 
     explicit ProductListScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
-    const std::vector<ProductListItem>& products() const { return m_products; }
+    bool isLoading() const { return m_list->isLoading(); }
+    const std::vector<ProductListItem>& products() const { return m_list->records(); }
     int total() const { return m_total; }
-    const std::optional<QString>& errorText() const { return m_search.errorText(); }
+    const std::optional<QString>& errorText() const { return m_list->errorText(); }
 
 private:
     QCoro::Task<> load();
-    void onQueryChanged(const QString& text);
-    void clearSearch();
+    QCoro::Task<std::vector<ProductListItem>> fetchProducts(QString query);
+    QCoro::Task<> loadStockBadges();
+    QWidget* makeRow(const ProductListItem& product, QWidget* parent);
     void setShowInactive(bool showInactive);
     QCoro::Task<> openCreate();
     QCoro::Task<> openDetail(QString productId);
     // Pushes a screen that answers whether something changed, and reloads when it did.
     QCoro::Task<> openAndReload(QWidget* screen);
-    void applyState();
-    void rebuildRows();
 
     AppServices& m_services;
     ApiClient& m_api;
 
-    std::vector<ProductListItem> m_products;
     int m_total = 0;
+    LatestRequest m_pages;  // the total goes with the latest page only
     bool m_showInactive = false;
     QHash<QString, StockSummaryLine> m_stockLines;  // by product id
-    LatestLoad m_search;
 
-    QTimer* m_delay;
-    QLineEdit* m_field;
-    QAction* m_clear;
+    SearchField* m_field;
     QLabel* m_count;
-    SearchResultsPanel* m_results;
+    SearchedList<ProductListItem>* m_list;
 };
 
 }  // namespace trovel

@@ -211,7 +211,9 @@ void StockManagementScreen::applyState()
     m_error->setVisible(m_load.errorText().has_value());
     m_error->setMessage(m_load.errorText().value_or(QString()));
     m_model.setSwitchesEnabled(!m_toggling);
-    m_body->setCurrentIndex(!m_load.isLoading() && m_model.rowCount() == 0 ? stockNothingPage : stockListPage);
+    // A failed load found nothing to say so: the error stands alone.
+    const bool nothingFound = !m_load.isLoading() && !m_load.errorText() && m_model.rowCount() == 0;
+    m_body->setCurrentIndex(nothingFound ? stockNothingPage : stockListPage);
 }
 
 }  // namespace trovel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/staff/staff_form_dialog.h"
 #include "features/staff/staff_records.h"
 
@@ -11,14 +11,11 @@
 
 #include <vector>
 
-class QTimer;
-
 namespace trovel {
 
 class AppServices;
 class FloatingActionButton;
 class SearchField;
-class SearchResultsPanel;
 
 // The shop's staff directory, "Staff": a search by username or name (at once on opening, then
 // 300 ms after the last change), one row per account opening its detail, and "Add Staff". Only
@@ -30,25 +27,21 @@ public:
 
     explicit StaffListScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
-    const std::vector<StaffSummary>& staff() const { return m_staff; }
+    bool isLoading() const { return m_list->isLoading(); }
+    const std::vector<StaffSummary>& staff() const { return m_list->records(); }
 
 private:
-    QCoro::Task<> search(QString query);
+    QCoro::Task<std::vector<StaffSummary>> fetchStaff(QString query);
+    QWidget* makeRow(const StaffSummary& staff, QWidget* parent);
     QCoro::Task<> addStaff();
     QCoro::Task<> openStaff(QString id);
-    void applyState();
-    void rebuildRows();
 
     AppServices& m_services;
-    std::vector<StaffSummary> m_staff;
-    LatestLoad m_search;
     // Held while a create is sent, so "Add Staff" cannot send a second one meanwhile.
     PendingWrite<StaffFormResult> m_create;
 
-    QTimer* m_delay;
     SearchField* m_field;
-    SearchResultsPanel* m_results;
+    SearchedList<StaffSummary>* m_list;
     FloatingActionButton* m_add;
 };
 

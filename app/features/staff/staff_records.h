@@ -25,6 +25,8 @@ struct StaffSummary {
     bool isActive() const { return status == activeStaffStatus; }
 
     static StaffSummary fromJson(const Json& object);
+
+    bool operator==(const StaffSummary&) const = default;
 };
 
 // One account with the ids of its roles.

@@ -1,23 +1,18 @@
 #include "features/supplier/supplier_list_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/route_timer.h"
+#include "core/ui/pending_create.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/chip_label.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
-#include "core/widgets/search_result_rows.h"
-#include "core/widgets/search_results_panel.h"
 #include "core/widgets/styled_label.h"
 #include "features/supplier/supplier_api.h"
 #include "features/supplier/supplier_card.h"
@@ -27,8 +22,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -73,17 +66,12 @@ QWidget* directoryBand(QLabel*& countChip, QWidget* parent)
 SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
-    , m_search(this, [this] { applyState(); })
     , m_create(services.authSession().pendingWrites().entry<SupplierFields>(QStringLiteral("supplier create")))
-    , m_delay(new QTimer(this))
 {
     AppTheme::fillBackground(this);
 
-    runWhileOpen(m_delay, this, searchDelayMs, [this] { detach(search(m_field->text())); });
-
     m_field = new SearchField(QStringLiteral("supplier_search_field"),
                               QStringLiteral("Search supplier by name, code, mobile, or GSTIN"), this);
-    connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
 
     SearchResultsLook look;
     look.namePrefix = QStringLiteral("supplier");
@@ -93,7 +81,9 @@ SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
     look.rowMargins = QMargins(16, 12, 16, 96);
     look.emptyIcon = QStringLiteral("local_shipping");
     look.emptyText = QStringLiteral("No suppliers found");
-    m_results = new SearchResultsPanel(look, this);
+    m_list = new SearchedList<SupplierSummary>(
+        this, m_field, look, searchDelayMs, [this](QString query) { return fetchSuppliers(std::move(query)); },
+        [this](const SupplierSummary& supplier, QWidget* parent) { return makeCard(supplier, parent); });
 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(16, 16, 16, 12);
@@ -106,7 +96,7 @@ SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Feed Suppliers & Mills"), this));
     layout->addLayout(top);
-    layout->addWidget(m_results, 1);
+    layout->addWidget(m_list, 1);
 
     m_add = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Supplier"), this);
     m_add->setObjectName(QStringLiteral("add_supplier_fab"));
@@ -115,9 +105,10 @@ SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
     connect(&m_services.authSession(), &AuthSession::changed, this, &SupplierListScreen::showPermissions);
     showPermissions();
 
-    applyState();
+    m_list->onShown([this] { m_countChip->setText(QString::number(m_list->records().size()) + QStringLiteral(" active")); });
+    m_countChip->setText(QStringLiteral("0 active"));
     setFocusProxy(m_field);
-    detach(search(QString()));
+    detach(m_list->search());
 }
 
 void SupplierListScreen::showPermissions()
@@ -125,59 +116,37 @@ void SupplierListScreen::showPermissions()
     m_add->setVisible(m_services.authSession().hasPermission(addPermission));
 }
 
-QCoro::Task<> SupplierListScreen::search(QString query)
+QCoro::Task<std::vector<SupplierSummary>> SupplierListScreen::fetchSuppliers(QString query)
 {
-    const quint64 request = m_search.begin();
-    co_await m_search.settle(request, SupplierApi(m_services.apiClient()).search(query),
-                             [this](std::vector<SupplierSummary> found) {
-                                 m_suppliers = std::move(found);
-                                 rebuildCards();
-                             });
+    co_return co_await SupplierApi(m_services.apiClient()).search(query);
 }
 
 QCoro::Task<> SupplierListScreen::addSupplier()
 {
-    QPointer<SupplierListScreen> self(this);
-    const std::optional<SupplierFormResult> form =
-        co_await askPending(this, m_create, [this](std::optional<SupplierFormResult> kept) {
-            return askSupplierForm(this, std::nullopt, kept);
-        });
-    if (!form)
-        co_return;
-    std::optional<PendingSend> sending = m_create.send(*form);
-    if (!sending)
-        co_return;
-    // The write alone: the list shows nothing of the new record, and a supplier the server
-    // made is reported as made.
-    try {
-        co_await SupplierApi(m_services.apiClient()).postSupplier(*form, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
-        co_return;
-    }
-    sending->succeeded();
-    if (!Navigator::stillOpen(self))
-        co_return;
-    showMessageBar({form->name + QStringLiteral(" added to supplier directory")});
-    co_await search(m_field->text());
+    // The write alone: the list shows nothing of the new record.
+    const auto ask = [this](std::optional<SupplierFields> kept) { return askSupplierForm(this, std::nullopt, kept); };
+    const auto post = [this](SupplierFields supplier, QString key) {
+        return postSupplier(std::move(supplier), std::move(key));
+    };
+    const std::function<QString(const SupplierFields&)> done = [](const SupplierFields& supplier) {
+        return supplier.name + QStringLiteral(" added to supplier directory");
+    };
+    const Reload reload = [this] { return m_list->reload(); };
+    co_await createFromPending(this, m_create, ask, post, done, reload);
 }
 
-void SupplierListScreen::applyState()
+QCoro::Task<QString> SupplierListScreen::postSupplier(SupplierFields supplier, QString key)
 {
-    m_countChip->setText(QString::number(m_suppliers.size()) + QStringLiteral(" active"));
-    m_results->showState(m_search.isLoading(), m_search.errorText(), !m_suppliers.empty());
+    co_return co_await SupplierApi(m_services.apiClient()).postSupplier(supplier, key);
 }
 
-void SupplierListScreen::rebuildCards()
+QWidget* SupplierListScreen::makeCard(const SupplierSummary& supplier, QWidget* parent)
 {
-    showRowsFor(m_results, m_suppliers, [this](const SupplierSummary& supplier, QWidget* parent) {
-        auto* card = new SupplierCard(supplier, parent);
-        connect(card, &SupplierCard::tapped, this, [this, id = supplier.id] {
-            detach(Navigator::pushOnRoot(new SupplierDetailScreen(m_services, id)));
-        });
-        return card;
+    auto* card = new SupplierCard(supplier, parent);
+    connect(card, &SupplierCard::tapped, this, [this, id = supplier.id] {
+        detach(Navigator::pushOnRoot(new SupplierDetailScreen(m_services, id)));
     });
+    return card;
 }
 
 }  // namespace trovel

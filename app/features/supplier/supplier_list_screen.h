@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
+#include "core/widgets/searched_list.h"
 #include "features/supplier/supplier_fields.h"
 #include "features/supplier/supplier_summary.h"
 
@@ -12,14 +12,12 @@
 #include <vector>
 
 class QLabel;
-class QTimer;
 
 namespace trovel {
 
 class AppServices;
 class FloatingActionButton;
 class SearchField;
-class SearchResultsPanel;
 
 // The supplier directory, the shell's "Suppliers" tab: a search by name, code, mobile or GSTIN
 // (at once on opening, then 300 ms after the last change), one card per supplier opening its
@@ -31,26 +29,23 @@ public:
 
     explicit SupplierListScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_search.isLoading(); }
-    const std::vector<SupplierSummary>& suppliers() const { return m_suppliers; }
+    bool isLoading() const { return m_list->isLoading(); }
+    const std::vector<SupplierSummary>& suppliers() const { return m_list->records(); }
 
 private:
-    QCoro::Task<> search(QString query);
+    QCoro::Task<std::vector<SupplierSummary>> fetchSuppliers(QString query);
+    QCoro::Task<QString> postSupplier(SupplierFields supplier, QString key);
+    QWidget* makeCard(const SupplierSummary& supplier, QWidget* parent);
     QCoro::Task<> addSupplier();
-    void applyState();
-    void rebuildCards();
     void showPermissions();
 
     AppServices& m_services;
-    std::vector<SupplierSummary> m_suppliers;
-    LatestLoad m_search;
     // A create that failed keeps its key, so the same supplier sent again is a repeat.
     PendingWrite<SupplierFields> m_create;
 
-    QTimer* m_delay;
     SearchField* m_field;
     QLabel* m_countChip;
-    SearchResultsPanel* m_results;
+    SearchedList<SupplierSummary>* m_list;
     FloatingActionButton* m_add;
 };
 

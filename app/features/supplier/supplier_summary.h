@@ -19,6 +19,8 @@ struct SupplierSummary {
 
     // "gstin" must be text or null, though it is not kept.
     static SupplierSummary fromJson(const Json& object);
+
+    bool operator==(const SupplierSummary&) const = default;
 };
 
 }  // namespace trovel

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/ui/latest_load.h"
+#include "core/ui/route_timer.h"
+#include "core/widgets/row_focus.h"
+#include "core/widgets/rows_in_place.h"
+#include "core/widgets/search_results_panel.h"
+
+#include <QCoro/QCoroTask>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace trovel {
+
+// The whole life of a searched list under its screen's field: a search delayMs after the last
+// change of the field, only the latest reply shown, a failure shown with "Retry" (never the empty
+// state while it stands), unchanged rows kept across a reload, and the keyboard focus kept on
+// the same row, or on its neighbour when that row has gone. Record has an id and compares with ==.
+// The screen starts the first search (search()) when it wants the list.
+template <class Record>
+class SearchedList : public SearchResultsPanel {
+public:
+    // Answers the records matching a query; the screen's own coroutine, so what it awaits lives
+    // as long as the search.
+    using Fetch = std::function<QCoro::Task<std::vector<Record>>(QString query)>;
+    // Builds the row of one record under parent.
+    using MakeRow = std::function<QWidget*(const Record& record, QWidget* parent)>;
+
+    // field may be null for a list without one; the list is a child of screen.
+    SearchedList(QWidget* screen, QLineEdit* field, const SearchResultsLook& look, int delayMs, Fetch fetch,
+                 MakeRow makeRow)
+        : SearchResultsPanel(look, screen)
+        , m_field(field)
+        , m_fetch(std::move(fetch))
+        , m_makeRow(std::move(makeRow))
+        , m_load(screen, [this] { showLoadState(); })
+        , m_rows(rowsLayout())
+        , m_delay(new QTimer(this))
+    {
+        runWhileOpen(m_delay, screen, delayMs, [this] { startSearch(search()); });
+        if (m_field)
+            connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
+        connect(this, &SearchResultsPanel::retryClicked, this, [this] { startSearch(search()); });
+        showLoadState();
+    }
+
+    const std::vector<Record>& records() const { return m_records; }
+    bool isLoading() const { return m_load.isLoading(); }
+    const std::optional<QString>& errorText() const { return m_load.errorText(); }
+
+    // Searches the field's text at once (a pending delay is dropped); answers whether its reply
+    // was shown.
+    QCoro::Task<bool> search()
+    {
+        m_delay->stop();
+        const QString query = m_field ? m_field->text() : QString();
+        const quint64 request = m_load.begin();
+        QCoro::Task<std::vector<Record>> reply = m_fetch(query);
+        const bool shown = co_await m_load.settle(request, std::move(reply),
+                                                  [this](std::vector<Record> found) { showRecords(std::move(found)); });
+        if (shown && m_followUp) {
+            const std::function<QCoro::Task<>()> followUp = m_followUp;
+            co_await followUp();
+        }
+        co_return shown;
+    }
+
+    // search as a reload after a change, whose failure the list shows.
+    QCoro::Task<> reload() { co_await search(); }
+
+    // Builds every row again, for rows that show more than their record.
+    void remakeRows() { placeRows(false); }
+
+    // Awaited after each search whose reply was shown, for what the rows show beside their records.
+    void afterEachSearch(std::function<QCoro::Task<>()> followUp) { m_followUp = std::move(followUp); }
+
+    // Called after every change of what the list shows, for the screen's counts and actions.
+    void onShown(std::function<void()> shown) { m_shown = std::move(shown); }
+
+private:
+    void showRecords(std::vector<Record> found)
+    {
+        m_records = std::move(found);
+        placeRows(true);
+    }
+
+    void placeRows(bool reuse)
+    {
+        const RowFocus focus = rowFocusIn(m_rows.rows(), m_keys);
+        m_keys.clear();
+        m_keys.reserve(m_records.size());
+        for (const Record& record : m_records)
+            m_keys.push_back(record.id);
+        m_rows.show(
+            m_records, [this](const Record& record) { return m_makeRow(record, rowsHolder()); }, reuse);
+        restoreRowFocus(focus, m_rows.rows(), m_keys);
+    }
+
+    void showLoadState()
+    {
+        showState(m_load.isLoading(), m_load.errorText(), !m_records.empty());
+        if (m_shown)
+            m_shown();
+    }
+
+    QLineEdit* m_field;
+    Fetch m_fetch;
+    MakeRow m_makeRow;
+    std::function<void()> m_shown;
+    std::function<QCoro::Task<>()> m_followUp;
+    std::vector<Record> m_records;
+    std::vector<QString> m_keys;
+    LatestLoad m_load;
+    RowsInPlace<Record> m_rows;
+    QTimer* m_delay;
+};
+
+}  // namespace trovel

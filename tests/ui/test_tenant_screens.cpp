@@ -630,7 +630,8 @@ private Q_SLOTS:
 
         // Each sending may be tried more than once by the client; all its tries carry one key.
         const auto sendingEnds = [&f, usersPath, add](int before) {
-            QTest::qWaitFor([&] { return f.server.countOf("POST", usersPath) > before && add->isEnabled(); });
+            // A wait that runs out shows in the count the caller checks.
+            (void)QTest::qWaitFor([&] { return f.server.countOf("POST", usersPath) > before && add->isEnabled(); });
             return f.server.countOf("POST", usersPath);
         };
 

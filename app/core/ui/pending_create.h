@@ -3,9 +3,8 @@
 #include "core/session/pending_writes.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -34,18 +33,15 @@ QCoro::Task<> createFromPending(QWidget* screen, PendingWrite<Draft> pending, As
     if (!sending)
         co_return;
     auto write = post(*draft, sending->key());
-    const auto sent = co_await sendWrite(std::move(write));
-    if (sent.refusal) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(sent.refusal->message());
+    auto kept = sendKept(screen, std::move(*sending), std::move(write));
+    const auto sent = co_await std::move(kept);
+    if (!sent)
         co_return;
-    }
-    sending->succeeded();
     if (Navigator::stillOpen(self)) {
         const QString done = doneText(*draft);
         co_await reportThenReload(done, reload);
     }
-    sent.showUnreadable();
+    sent->showUnreadable();
 }
 
 }  // namespace trovel

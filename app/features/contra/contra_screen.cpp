@@ -8,9 +8,9 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_label.h"
@@ -230,34 +230,29 @@ QCoro::Task<> ContraScreen::post()
     const QString customerName = m_customer->name;
     m_error.reset();
 
-    std::optional<SentWrite<PostContraResult>> sent;
-    {
-        const BusyFlagScope posting(this, m_posting, [this] { showState(); });
-        QCoro::Task<PostContraResult> request =
-            ContraApi(m_services.apiClient()).postContra(composedPost(), sending->key());
-        sent = co_await sendWrite(std::move(request));
-        if (sent->taken())
-            sending->succeeded();
-        sending.reset();
-    }
+    const std::function<void()> show = [this] { showState(); };
+    QCoro::Task<PostContraResult> request = ContraApi(m_services.apiClient()).postContra(composedPost(), sending->key());
+    QCoro::Task<SentWrite<PostContraResult>> posting =
+        postKeptWhileBusy(this, m_posting, show, std::move(*sending), std::move(request));
+    const SentWrite<PostContraResult> sent = co_await std::move(posting);
     if (!Navigator::stillOpen(self)) {
-        sent->showUnreadable();
+        sent.showUnreadable();
         co_return;
     }
-    if (!sent->taken()) {
-        showMessageBar(sent->refusal->message());
+    if (!sent.taken()) {
+        showMessageBar(sent.refusal->message());
         co_return;
     }
-    const QString message = sent->reply ? QStringLiteral("Contra ") + sent->reply->contraNumber +
-                                              QStringLiteral(" was posted, crediting ") +
-                                              money(sent->reply->totalValue) + QStringLiteral(" against ") +
-                                              customerName + QStringLiteral("'s balance.")
-                                        : QStringLiteral("The contra was posted against ") + customerName +
-                                              QStringLiteral("'s balance.");
+    const QString message = sent.reply ? QStringLiteral("Contra ") + sent.reply->contraNumber +
+                                             QStringLiteral(" was posted, crediting ") +
+                                             money(sent.reply->totalValue) + QStringLiteral(" against ") +
+                                             customerName + QStringLiteral("'s balance.")
+                                       : QStringLiteral("The contra was posted against ") + customerName +
+                                             QStringLiteral("'s balance.");
     co_await showDocumentPosted(this, QStringLiteral("contra_posted"), QStringLiteral("Contra Posted"), message);
     if (Navigator::stillOpen(self))
         clearForNextContra();
-    sent->showUnreadable();
+    sent.showUnreadable();
 }
 
 void ContraScreen::clearForNextContra()

@@ -11,9 +11,9 @@
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/form_dialog.h"
 #include "core/ui/kept_focus.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
@@ -251,25 +251,23 @@ QCoro::Task<> TenantBillingTab::recordPayment()
     PlatformApi api(m_services.platformApiClient());
     QCoro::Task<RecordSubscriptionPaymentResult> write =
         api.recordSubscriptionPayment(m_tenantId, *draft, sending->key());
-    const SentWrite<RecordSubscriptionPaymentResult> sent = co_await sendWrite(std::move(write));
-    if (!sent.taken()) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(sent.refusal->message());
+    QCoro::Task<std::optional<SentWrite<RecordSubscriptionPaymentResult>>> kept =
+        sendKept(this, std::move(*sending), std::move(write));
+    const std::optional<SentWrite<RecordSubscriptionPaymentResult>> sent = co_await std::move(kept);
+    if (!sent)
         co_return;
-    }
-    sending->succeeded();
     if (Navigator::stillOpen(self)) {
         m_offset = 0;
         const Reload reload = [self]() -> QCoro::Task<> {
             if (self)
                 co_await self->load();
         };
-        const bool duplicate = sent.reply && sent.reply->duplicate;
+        const bool duplicate = sent->reply && sent->reply->duplicate;
         const QString done = duplicate ? QStringLiteral("Payment already recorded (duplicate ignored)")
                                        : QStringLiteral("Payment recorded");
         co_await reportThenReload(done, reload);
     }
-    sent.showUnreadable();
+    sent->showUnreadable();
 }
 
 void TenantBillingTab::applyState()

@@ -8,9 +8,9 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_label.h"
@@ -258,34 +258,30 @@ QCoro::Task<> GrnScreen::submitPost(bool overrideTare, std::optional<QString> ov
     note.overrideTareReason = std::move(overrideReason);
     m_error.reset();
 
-    std::optional<SentWrite<PostGRNResult>> sent;
-    {
-        const BusyFlagScope posting(this, m_posting, [this] { showState(); });
-        QCoro::Task<PostGRNResult> request = ProcurementApi(m_services.apiClient()).postGRN(std::move(note), sending->key());
-        sent = co_await sendWrite(std::move(request));
-        if (sent->taken()) {
-            // Booked: neither the note's key nor its override's serves another note.
-            sending->succeeded();
-            otherPost.drop();
-        }
-        sending.reset();
-    }
+    const std::function<void()> show = [this] { showState(); };
+    QCoro::Task<PostGRNResult> request = ProcurementApi(m_services.apiClient()).postGRN(std::move(note), sending->key());
+    QCoro::Task<SentWrite<PostGRNResult>> posting =
+        postKeptWhileBusy(this, m_posting, show, std::move(*sending), std::move(request));
+    const SentWrite<PostGRNResult> sent = co_await std::move(posting);
+    // Booked: neither the note's key nor its override's serves another note.
+    if (sent.taken())
+        otherPost.drop();
     if (!Navigator::stillOpen(self)) {
-        sent->showUnreadable();
+        sent.showUnreadable();
         co_return;
     }
 
-    if (sent->taken()) {
-        const QString message = sent->reply ? QStringLiteral("GRN ") + sent->reply->grnNumber +
-                                                  QStringLiteral(" was posted successfully.")
-                                            : QStringLiteral("The GRN was posted successfully.");
+    if (sent.taken()) {
+        const QString message = sent.reply ? QStringLiteral("GRN ") + sent.reply->grnNumber +
+                                                 QStringLiteral(" was posted successfully.")
+                                           : QStringLiteral("The GRN was posted successfully.");
         co_await showDocumentPosted(this, QStringLiteral("grn_posted"), QStringLiteral("GRN Posted"), message);
         if (Navigator::stillOpen(self))
             clearForNextNote();
-        sent->showUnreadable();
+        sent.showUnreadable();
         co_return;
     }
-    const ApiError refused = *sent->refusal;
+    const ApiError refused = *sent.refusal;
     if (refused.code() == QStringLiteral("CONFLICT") && refused.message().contains(tareConflictText)) {
         const std::optional<QString> reason = co_await askTareOverride(this, refused.message());
         if (reason && !reason->isEmpty() && Navigator::stillOpen(self))

@@ -7,9 +7,8 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/gradient_banner.h"
 #include "core/widgets/screen_title_bar.h"
@@ -96,22 +95,19 @@ QCoro::Task<> StaffListScreen::addStaff()
         co_return;
     // What was typed goes with the dialog, so a later form is a new account under a new key.
     const auto forget = qScopeGuard([create = m_create]() mutable { create.drop(); });
-    const SentWrite<QString> sent = co_await sendWrite(StaffApi(m_services.apiClient())
-                                                           .create(form->username, form->password, form->displayName,
-                                                                   form->phone, form->email, form->roleIds,
-                                                                   sending->key()));
-    if (sent.refusal) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(sent.refusal->message());
+    QCoro::Task<QString> write = StaffApi(m_services.apiClient())
+                                     .create(form->username, form->password, form->displayName, form->phone,
+                                             form->email, form->roleIds, sending->key());
+    QCoro::Task<std::optional<SentWrite<QString>>> kept = sendKept(this, std::move(*sending), std::move(write));
+    const std::optional<SentWrite<QString>> sent = co_await std::move(kept);
+    if (!sent)
         co_return;
-    }
-    sending->succeeded();
     if (Navigator::stillOpen(self)) {
         const QString done = form->displayName + QStringLiteral(" added to staff");
         const Reload reload = [this] { return m_list->reload(); };
         co_await reportThenReload(done, reload);
     }
-    sent.showUnreadable();
+    sent->showUnreadable();
 }
 
 QCoro::Task<> StaffListScreen::openStaff(QString id)

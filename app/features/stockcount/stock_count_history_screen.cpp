@@ -7,9 +7,8 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
@@ -111,23 +110,20 @@ QCoro::Task<> StockCountHistoryScreen::startCount()
     if (!sending)
         co_return;
     QCoro::Task<QString> request = StockCountApi(api).startCount(chosen->countMode, chosen->locationId, sending->key());
-    const SentWrite<QString> sent = co_await sendWrite(std::move(request));
-    if (!sent.taken()) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(sent.refusal->message());
+    QCoro::Task<std::optional<SentWrite<QString>>> kept = sendKept(this, std::move(*sending), std::move(request));
+    const std::optional<SentWrite<QString>> sent = co_await std::move(kept);
+    if (!sent)
         co_return;
-    }
-    sending->succeeded();
     if (Navigator::stillOpen(self)) {
-        if (sent.reply) {
-            co_await openCount(*sent.reply);
+        if (sent->reply) {
+            co_await openCount(*sent->reply);
             co_return;
         }
         // Started, but which count is not known: the register lists it.
         const Reload reload = [this] { return load(); };
         co_await reportThenReload(QStringLiteral("Stock count started"), reload);
     }
-    sent.showUnreadable();
+    sent->showUnreadable();
 }
 
 QCoro::Task<> StockCountHistoryScreen::openCount(QString countId)

@@ -9,11 +9,10 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/app_dialog.h"
 #include "core/ui/apply_change.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/error_box.h"
@@ -206,25 +205,21 @@ QCoro::Task<> StockCountScreen::postCount()
     std::optional<PendingSend> sending = m_cancel.inFlight() ? std::nullopt : m_post.send(m_countId);
     if (!sending)
         co_return;
-    std::optional<SentWrite<PostCountResult>> sent;
-    {
-        const BusyFlagScope posting(this, m_posting, [this] { applyState(); });
-        QCoro::Task<PostCountResult> request = StockCountApi(m_services.apiClient()).postCount(m_countId, sending->key());
-        sent = co_await sendWrite(std::move(request));
-        if (sent->taken())
-            sending->succeeded();
-        sending.reset();
-    }
+    const std::function<void()> show = [this] { applyState(); };
+    QCoro::Task<PostCountResult> request = StockCountApi(m_services.apiClient()).postCount(m_countId, sending->key());
+    QCoro::Task<SentWrite<PostCountResult>> posting =
+        postKeptWhileBusy(this, m_posting, show, std::move(*sending), std::move(request));
+    const SentWrite<PostCountResult> sent = co_await std::move(posting);
     if (!Navigator::stillOpen(self)) {
-        sent->showUnreadable();
+        sent.showUnreadable();
         co_return;
     }
-    if (!sent->taken()) {
-        showMessageBar(sent->refusal->message());
+    if (!sent.taken()) {
+        showMessageBar(sent.refusal->message());
         co_return;
     }
-    if (sent->reply) {
-        co_await showCountPosted(this, *sent->reply);
+    if (sent.reply) {
+        co_await showCountPosted(this, *sent.reply);
         if (Navigator::stillOpen(self))
             co_await load();
         co_return;
@@ -232,7 +227,7 @@ QCoro::Task<> StockCountScreen::postCount()
     // Posted, but what it adjusted is not known: the reload shows the count as it now stands.
     const Reload reload = [this] { return load(); };
     co_await reportThenReload(QStringLiteral("Stock count posted"), reload);
-    sent->showUnreadable();
+    sent.showUnreadable();
 }
 
 QCoro::Task<> StockCountScreen::cancelCount()

@@ -220,11 +220,9 @@ private Q_SLOTS:
         QVERIFY(!found.fromCache);
     }
 
-    void searchWithoutResultsKeyIsEmpty()
+    void searchWithNullResultsIsEmpty()
     {
         m_server->on("GET", searchPath, FakeReply::ok(Json{{"results", nullptr}}));
-        QVERIFY(m_online->search("x").results.empty());
-        m_server->on("GET", searchPath, FakeReply::ok(Json::object()));
         QVERIFY(m_online->search("x").results.empty());
     }
 
@@ -376,6 +374,9 @@ private Q_SLOTS:
                           R"({"product":{"id":"p-2","sku":"B","name":"Bran","mrp":"12,5","active":true}}]})");
         QTest::newRow("results an object") << QByteArray(R"({"results":{"product":{}}})");
         QTest::newRow("hit not an object") << QByteArray(R"({"results":["p-1"]})");
+        // A body that is not JSON reads as {}, so a missing list is no empty search.
+        QTest::newRow("results missing") << QByteArray(R"({})");
+        QTest::newRow("not JSON") << QByteArray("<html>Bad gateway</html>");
     }
 
     void malformedReplyCachesNothing()

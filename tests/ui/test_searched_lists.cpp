@@ -6,13 +6,20 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/search_results_panel.h"
 #include "fake_api_server.h"
+#include "features/auditlog/audit_log_screen.h"
 #include "features/customers/customer_list_screen.h"
+#include "features/platform/platform_api_client.h"
+#include "features/platform/tenant_devices_tab.h"
+#include "features/platform/tenant_users_tab.h"
 #include "features/pos/customer_picker_screen.h"
 #include "features/pos/invoice_history_screen.h"
 #include "features/procurement/grn_history_screen.h"
+#include "features/procurement/product_picker_screen.h"
 #include "features/procurement/supplier_picker_screen.h"
+#include "features/products/product_list_screen.h"
 #include "features/staff/staff_list_screen.h"
 #include "features/supplier/supplier_list_screen.h"
+#include "run_task.h"
 #include "test_app.h"
 
 #include <QLabel>
@@ -30,13 +37,22 @@ namespace {
 // One record of a list's reply, named by its id; version changes what its row shows.
 using RecordJson = std::function<Json(const std::string& id, int version)>;
 
+// Whose session the screen reads with.
+enum class SignIn { shop, console };
+
 struct ListCase {
     std::function<QWidget*(AppServices&)> make;
     QString path;
     const char* listKey;  // the reply's array
     QString prefix;       // the panel's object names
     RecordJson record;
+    SignIn signIn = SignIn::shop;
+    // Routes for what the screen reads beside its list; none when empty.
+    std::function<void(FakeApiServer&)> prepare = {};
 };
+
+const QString consoleTenant = QStringLiteral("t-1");
+const QString consoleTenantPath = "/api/v1/platform/tenants/" + consoleTenant;
 
 Json staffJson(const std::string& id, int version)
 {
@@ -72,6 +88,46 @@ Json supplierJson(const std::string& id, int version)
             {"phone", nullptr}, {"payable", "0"}, {"gstin", nullptr}};
 }
 
+Json productJson(const std::string& id, int version)
+{
+    return {{"id", id}, {"sku", "SKU-" + id}, {"name", "Feed v" + std::to_string(version)},
+            {"selling_price", "450.00"}, {"active", true}};
+}
+
+Json auditEntryJson(const std::string& id, int version)
+{
+    return {{"id", id}, {"action_code", "PRICE_OVERRIDE"}, {"entity_type", "INVOICE"},
+            {"actor_name", "Cashier v" + std::to_string(version)}, {"created_at", "2026-01-05T10:00:00Z"}};
+}
+
+Json productHitJson(const std::string& id, int version)
+{
+    return {{"product", productJson(id, version)}, {"match_type", "NAME"}};
+}
+
+Json tenantUserJson(const std::string& id, int version)
+{
+    return {{"id", id}, {"username", id}, {"display_name", "User v" + std::to_string(version)}, {"status", "ACTIVE"}};
+}
+
+Json deviceJson(const std::string& id, int version)
+{
+    return {{"id", id},
+            {"device_uuid", "uuid-" + id},
+            {"security_state", "TRUSTED"},
+            {"registered_at", "2026-01-05T10:00:00Z"},
+            {"display_name", "Counter v" + std::to_string(version)},
+            {"platform", "WINDOWS"},
+            {"status", "ACTIVE"}};
+}
+
+// The product list shows each product's stock beside it, from the stock summary read after each search.
+void routeStockSummary(FakeApiServer& server)
+{
+    server.on("GET", "/api/v1/reports/stock-summary",
+              FakeReply::ok({{"products", Json::array()}, {"low_stock_count", 0}, {"out_of_stock_count", 0}}));
+}
+
 const std::map<QString, ListCase>& listCases()
 {
     static const std::map<QString, ListCase> cases{
@@ -94,6 +150,21 @@ const std::map<QString, ListCase>& listCases()
         {"supplier picker",
          {[](AppServices& s) { return new SupplierPickerScreen(s); }, "/api/v1/suppliers", "suppliers",
           "supplier_picker", supplierJson}},
+        {"products",
+         {[](AppServices& s) { return new ProductListScreen(s); }, "/api/v1/products", "products", "product_list",
+          productJson, SignIn::shop, routeStockSummary}},
+        {"audit log",
+         {[](AppServices& s) { return new AuditLogScreen(s); }, "/api/v1/audit-logs", "entries", "audit_log",
+          auditEntryJson}},
+        {"product picker",
+         {[](AppServices& s) { return new ProductPickerScreen(s); }, "/api/v1/products/search", "results",
+          "product_picker", productHitJson}},
+        {"tenant users",
+         {[](AppServices& s) { return new TenantUsersTab(s, consoleTenant); }, consoleTenantPath + "/users",
+          "users", "platform_user", tenantUserJson, SignIn::console}},
+        {"tenant devices",
+         {[](AppServices& s) { return new TenantDevicesTab(s, consoleTenant); }, consoleTenantPath + "/devices",
+          "devices", "platform_device", deviceJson, SignIn::console}},
     };
     return cases;
 }
@@ -103,7 +174,8 @@ Json reply(const ListCase& list, const std::vector<std::pair<std::string, int>>&
     Json rows = Json::array();
     for (const auto& [id, version] : records)
         rows.push_back(list.record(id, version));
-    return {{list.listKey, rows}};
+    // The lists that page read the total beside their rows.
+    return {{list.listKey, rows}, {"total", rows.size()}};
 }
 
 }  // namespace
@@ -118,7 +190,16 @@ class SearchedListsTest : public QObject {
     QWidget* open(const ListCase& list)
     {
         m_services = std::make_unique<TestServices>(m_server->baseUrl());
-        m_services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("shop-access"));
+        if (list.signIn == SignIn::shop) {
+            m_services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey),
+                                        QStringLiteral("shop-access"));
+        } else {
+            m_server->on("POST", "/api/v1/platform/auth/login",
+                         FakeReply::ok({{"access_token", "pa"}, {"refresh_token", "pr"}, {"display_name", "Anitha"}}));
+            runTask((*m_services)->platformApiClient().login("superadmin", "secret"));
+        }
+        if (list.prepare)
+            list.prepare(*m_server);
         m_window = std::make_unique<TestWindow>(QSize(1000, 800));
         m_window->navigator().pushAndRemoveAll(new QWidget);
         QWidget* screen = list.make(**m_services);
@@ -242,16 +323,16 @@ private Q_SLOTS:
 
         // "b" changes, so its row is made anew, at another place.
         m_server->once("GET", listCase.path, FakeReply::ok(reply(listCase, {{"b", 2}, {"a", 1}, {"c", 1}})));
-        auto* retryless = qobject_cast<QLineEdit*>(screen->focusProxy());
-        QVERIFY(retryless);
-        retryless->setText(QStringLiteral(" "));  // a changed query searches after the delay
+        auto* field = qobject_cast<QLineEdit*>(screen->focusProxy());
+        QVERIFY(field);
+        field->setText(QStringLiteral(" "));  // a changed query searches after the delay
         QTRY_COMPARE(m_server->countOf("GET", listCase.path), 2);
         QTRY_COMPARE(rowsOf(screen).size(), std::size_t(3));
         QTRY_COMPARE(focusedRow(screen), 0);
 
         // "b" has gone: the focus goes to the row now in its place.
         m_server->once("GET", listCase.path, FakeReply::ok(reply(listCase, {{"a", 1}, {"c", 1}})));
-        retryless->setText(QString());
+        field->setText(QString());
         QTRY_COMPARE(m_server->countOf("GET", listCase.path), 3);
         QTRY_COMPARE(rowsOf(screen).size(), std::size_t(2));
         QTRY_COMPARE(focusedRow(screen), 0);

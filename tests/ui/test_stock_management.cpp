@@ -2,6 +2,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/error_box.h"
 #include "fake_api_server.h"
 #include "features/reports/stock_line_list.h"
 #include "features/reports/stock_management_screen.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace trovel;
 using namespace trovel::test;
@@ -55,11 +57,14 @@ struct Stock {
     TestWindow window;
     StockManagementScreen* screen = nullptr;
 
-    Stock()
+    // first, when given, answers the first load in place of the summary.
+    explicit Stock(std::optional<FakeReply> first = std::nullopt)
     {
         server.listen();
         services.emplace(server.baseUrl());
         services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("acc"));
+        if (first)
+            server.once("GET", summaryPath, *first);
         server.on("GET", summaryPath, FakeReply::ok(summary()));
         window.navigator().push(new QWidget);
         screen = new StockManagementScreen(**services);
@@ -81,6 +86,7 @@ struct Stock {
         const MessageBar* shown = const_cast<TestWindow&>(window).messages().current();
         return shown ? shown->text : QString();
     }
+    bool shown(const char* key) const { return screen->findChild<QWidget*>(QLatin1String(key))->isVisibleTo(screen); }
     QString chip(const char* key) const { return screen->findChild<QPushButton*>(QLatin1String(key))->text(); }
     void clickSwitchOf(const QString& productId)
     {
@@ -131,6 +137,71 @@ private Q_SLOTS:
         QCOMPARE(s.chip("stock_filter_out"), "Out of Stock (3)");
         QTest::qWait(400);  // past any search delay, so a request would have arrived
         QVERIFY(s.server.requests().isEmpty());  // searching asks the server nothing
+    }
+
+    void aFailedFirstLoadShowsTheErrorWithRetryAndNoEmptyState_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("unreadable") << true;
+        QTest::newRow("503") << false;
+    }
+    void aFailedFirstLoadShowsTheErrorWithRetryAndNoEmptyState()
+    {
+        QFETCH(bool, unreadable);
+        Stock s(unreadable ? FakeReply::raw(200, "<html>Bad gateway</html>", "text/html")
+                           : FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
+        auto* error = s.screen->findChild<ErrorBox*>("stock_management_error");
+        QVERIFY(error->isVisibleTo(s.screen) && !error->message().isEmpty());
+        QVERIFY(!s.shown("stock_management_empty"));
+        QVERIFY(error->retryButton() && error->retryButton()->isVisibleTo(s.screen));
+
+        error->retryButton()->click();
+        QTRY_COMPARE(s.shownKeys().size(), 4);
+        QVERIFY(!error->isVisibleTo(s.screen));
+        QVERIFY(!s.shown("stock_management_empty"));
+        QVERIFY(s.shown("stock_management_list"));
+    }
+
+    // A reload keeps the current card on its product, wherever its line now stands; when the
+    // line has gone, the card now in its place, or the last one, becomes current. The focus
+    // stays in the list throughout.
+    void aReloadKeepsTheCurrentCardOrItsNeighbour_data()
+    {
+        QTest::addColumn<bool>("byKey");  // F5, else the Refresh action
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("reloaded");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("kept, moved") << false << "p3" << QStringList{"p3", "p1", "p2", "p4"} << "p3";
+        QTest::newRow("gone, its place taken") << true << "p3" << QStringList{"p1", "p2", "p4"} << "p4";
+        QTest::newRow("gone from the end") << false << "p4" << QStringList{"p1", "p2", "p3"} << "p3";
+    }
+    void aReloadKeepsTheCurrentCardOrItsNeighbour()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, current);
+        QFETCH(QStringList, reloaded);
+        QFETCH(QString, expected);
+        Stock s;
+        StockLineList* list = s.screen->list();
+        s.window.window().activateWindow();
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(s.screen->lines().rowOf(current), 0));
+        QTRY_VERIFY(list->hasFocus());
+
+        Json lines = Json::array();
+        for (const QString& id : reloaded)
+            lines.push_back(stockLine(qPrintable(id), qPrintable("Feed " + id), qPrintable("SKU-" + id), "OK"));
+        const Json later{{"products", lines}, {"low_stock_count", 0}, {"out_of_stock_count", 0}};
+        s.server.once("GET", summaryPath, FakeReply::ok(later));
+        if (byKey)
+            QTest::keyClick(list, Qt::Key_F5);
+        else
+            s.screen->findChild<QToolButton*>("stock_management_refresh_button")->click();
+        QTRY_VERIFY(!s.screen->isLoading());
+        QCOMPARE(s.server.countOf("GET", summaryPath), 2);
+        QCOMPARE(s.shownKeys().size(), reloaded.size());
+        QCOMPARE(list->currentIndex().data(StockLineModel::keyRole).toString(), "stock_line_" + expected);
+        QCOMPARE(QApplication::focusWidget(), list);
     }
 
     void cardTexts()

@@ -10,6 +10,8 @@ namespace trovel {
 void runWhileOpen(QTimer* timer, QWidget* route, int delayMs, std::function<void()> fire)
 {
     timer->setSingleShot(true);
+    // A coarse timer may fire up to 5% early, and the delay is a promise: never before delayMs.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(delayMs);
     QObject::connect(timer, &QTimer::timeout, route, [route, fire = std::move(fire)] {
         if (Navigator::stillOpen(route))

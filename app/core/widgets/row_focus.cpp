@@ -31,6 +31,16 @@ QWidget* focusTargetIn(QWidget* row, const QString& controlName)
 
 }  // namespace
 
+int rowPlaceAfter(const std::vector<QString>& keys, const QString& key, int index)
+{
+    if (keys.empty() || index < 0)
+        return -1;
+    const auto same = std::find(keys.begin(), keys.end(), key);
+    if (same != keys.end())
+        return static_cast<int>(same - keys.begin());
+    return std::min(index, static_cast<int>(keys.size()) - 1);
+}
+
 RowFocus rowFocusIn(const std::vector<QWidget*>& rows, const std::vector<QString>& keys)
 {
     RowFocus place;
@@ -55,12 +65,12 @@ void restoreRowFocus(const RowFocus& before, const std::vector<QWidget*>& rows, 
         return;
     if (before.focused && before.focused->isVisible() && before.focused->hasFocus())
         return;  // its row was kept
-    const auto same = std::find(keys.begin(), keys.end(), before.key);
-    const std::size_t at = same != keys.end() ? static_cast<std::size_t>(same - keys.begin())
-                                              : std::min(static_cast<std::size_t>(before.index), rows.size() - 1);
-    if (at >= rows.size() || !rows[at])
+    const int place = rowPlaceAfter(keys, before.key, before.index);
+    QWidget* row = place >= 0 && static_cast<std::size_t>(place) < rows.size() ? rows[static_cast<std::size_t>(place)]
+                                                                              : nullptr;
+    if (!row)
         return;
-    if (QWidget* target = focusTargetIn(rows[at], before.controlName))
+    if (QWidget* target = focusTargetIn(row, before.controlName))
         target->setFocus(Qt::OtherFocusReason);
 }
 

@@ -18,6 +18,10 @@ struct RowFocus {
     QPointer<QWidget> focused;
 };
 
+// Where the row of key, which stood at index, stands among keys now: at the same key, else at
+// its neighbour (the row now in its place, or the last one); -1 when there are no rows.
+int rowPlaceAfter(const std::vector<QString>& keys, const QString& key, int index);
+
 // keys holds the key of each row, in the order of rows.
 RowFocus rowFocusIn(const std::vector<QWidget*>& rows, const std::vector<QString>& keys);
 

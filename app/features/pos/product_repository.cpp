@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/json/json_read.h"
+#include "core/json/read_error.h"
 #include "core/local/local_database.h"
 #include "core/api/url_encoding.h"
 
@@ -38,6 +39,11 @@ QCoro::Task<ProductSearchResult> ProductRepository::search(QString query, std::o
     }
     if (unreachable)
         co_return co_await searchCache(std::move(query));
+
+    // A body that is not JSON decodes to {}: without the key the reply could not be read, while a
+    // null "results" is a search that found nothing.
+    if (!reply.contains("results"))
+        throw ReadError("Reply key \"results\" is missing");
 
     // Read everything before caching anything, so a malformed reply leaves the cache untouched.
     ProductSearchResult result;

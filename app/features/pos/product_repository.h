@@ -22,7 +22,8 @@ public:
     ProductRepository(ApiClient& api, LocalDatabase& database) : m_api(api), m_database(database) {}
 
     // Only a NETWORK_ERROR falls back to the cache (which ignores the category); any other
-    // ApiError, and a malformed reply (ReadError), reach the caller with nothing cached.
+    // ApiError, and a malformed reply (ReadError), one without "results" included, reach the
+    // caller with nothing cached.
     QCoro::Task<ProductSearchResult> search(QString query, std::optional<QString> categoryId = std::nullopt);
 
 private:

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/choose_keys.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/row_focus.h"
 #include "core/widgets/switch_button.h"
 
 #include <QKeyEvent>
@@ -22,6 +23,15 @@ constexpr int alertRowHeight = 36;
 QRect stockCardBox(const QRect& rect)
 {
     return rect.adjusted(0, stockCardGap, 0, -stockCardGap);
+}
+
+std::vector<QString> stockLineKeys(const StockLineModel& model)
+{
+    std::vector<QString> keys;
+    keys.reserve(static_cast<std::size_t>(model.rowCount()));
+    for (int row = 0; row < model.rowCount(); ++row)
+        keys.push_back(model.index(row).data(StockLineModel::keyRole).toString());
+    return keys;
 }
 
 }  // namespace
@@ -144,17 +154,14 @@ StockLineList::StockLineList(StockLineModel* model, QWidget* parent) : QListView
 void StockLineList::keepPlace(const std::function<void()>& change)
 {
     const QString current = currentIndex().data(StockLineModel::keyRole).toString();
+    const int place = currentIndex().row();
     const int scrolled = verticalScrollBar()->value();
     change();
     if (current.isEmpty())
         return;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QModelIndex index = m_model->index(row);
-        if (index.data(StockLineModel::keyRole).toString() == current) {
-            setCurrentIndex(index);
-            break;
-        }
-    }
+    const int row = rowPlaceAfter(stockLineKeys(*m_model), current, place);
+    if (row >= 0)
+        setCurrentIndex(m_model->index(row));
     doItemsLayout();
     verticalScrollBar()->setValue(scrolled);
 }

@@ -36,8 +36,8 @@ class StockLineList : public QListView {
 public:
     StockLineList(StockLineModel* model, QWidget* parent);
 
-    // Runs change, which may reset the model, and puts the current card (by its key) and the
-    // scroll position back where they were.
+    // Runs change, which may reset the model, and puts the current card (by its key, or its
+    // neighbour when its line has gone) and the scroll position back where they were.
     void keepPlace(const std::function<void()>& change);
 
 Q_SIGNALS:

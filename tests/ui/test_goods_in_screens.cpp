@@ -162,6 +162,17 @@ class GoodsInScreensTest : public QObject {
         return screen;
     }
 
+    // A note whose post the server holds until released; null when the post never arrived.
+    GrnScreen* grnPostingHeld()
+    {
+        GrnScreen* screen = grnWithNote();
+        FakeReply slow = FakeReply::json(201, {{"grn_id", "g1"}, {"grn_number", "GRN-1"}});
+        slow.hold = true;
+        m_server->on("POST", grnsPath, slow);
+        detach(screen->post());
+        return QTest::qWaitFor([this] { return m_server->heldCount() == 1; }) ? screen : nullptr;
+    }
+
     // A new screen of the same session.
     template <class Screen>
     Screen* reopen()
@@ -328,12 +339,8 @@ private Q_SLOTS:
     // saves into nothing once the post has cleared the screen.
     void theNoteIsFrozenWhileItPosts()
     {
-        GrnScreen* screen = grnWithNote();
-        FakeReply slow = FakeReply::json(201, {{"grn_id", "g1"}, {"grn_number", "GRN-1"}});
-        slow.hold = true;
-        m_server->on("POST", grnsPath, slow);
-        detach(screen->post());
-        QTRY_COMPARE(m_server->heldCount(), 1);
+        GrnScreen* screen = grnPostingHeld();
+        QVERIFY(screen);
         for (const char* key : {"grn_supplier_tile", "grn_location_dropdown", "grn_manage_locations_button",
                                 "grn_supplier_doc_field", "grn_vehicle_no_field", "grn_add_line_button",
                                 "grn_line_card_0", "grn_post_button"})
@@ -353,12 +360,8 @@ private Q_SLOTS:
     // A screen reopened while the kept note is on its way waits for it, and is cleared once it is booked.
     void aReopenedScreenWaitsForTheNoteOnItsWay()
     {
-        GrnScreen* screen = grnWithNote();
-        FakeReply slow = FakeReply::json(201, {{"grn_id", "g1"}, {"grn_number", "GRN-1"}});
-        slow.hold = true;
-        m_server->on("POST", grnsPath, slow);
-        detach(screen->post());
-        QTRY_COMPARE(m_server->heldCount(), 1);
+        GrnScreen* screen = grnPostingHeld();
+        QVERIFY(screen);
         QPointer<GrnScreen> left(screen);
         m_window->navigator().pop();
         QTRY_VERIFY(!left);

@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/sent_write.h"
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 
 namespace trovel {
 
@@ -91,6 +93,30 @@ std::optional<QString> trimmedOrNone(const QString& text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+// One save of the screen: a refusal shown; the stored value of the reply put in place, then
+// done; a reply that could not be read is a save all the same, so done, the part read again,
+// and the read failure shown on its own. Nothing is shown once screen has closed.
+template <class T>
+QCoro::Task<> saveThenApply(QWidget* screen, QCoro::Task<T> write, QString done, std::function<void(T)> apply,
+                            Reload reload)
+{
+    const QPointer<QWidget> self(screen);
+    SentWrite<T> sent = co_await sendWrite(std::move(write));
+    if (!Navigator::stillOpen(self))
+        co_return;
+    if (!sent.taken()) {
+        showMessageBar(sent.refusal->message());
+        co_return;
+    }
+    if (sent.reply) {
+        apply(std::move(*sent.reply));
+        showMessageBar(done);
+        co_return;
+    }
+    co_await reportThenReload(done, reload);
+    sent.showUnreadable();
 }
 
 }  // namespace
@@ -366,37 +392,18 @@ QCoro::Task<> StoreSettingsScreen::saveProfile()
     if (m_saving || !validate())
         co_return;
     QPointer<StoreSettingsScreen> self(this);
-    m_saving = true;
-    showSaving();
-    const auto saved = qScopeGuard([&] {
-        if (self) {
-            m_saving = false;
-            showSaving();
-        }
-    });
+    const BusyFlagScope saving(this, m_saving, [this] { showSaving(); });
     try {
         StoreSettingsApi api(m_services.apiClient());
         QCoro::Task<StoreProfile> write = api.updateStoreProfile(drafted());
-        const SentWrite<StoreProfile> sent = co_await sendWrite(std::move(write));
-        if (!Navigator::stillOpen(self))
-            co_return;
-        if (!sent.taken()) {
-            showMessageBar(sent.refusal->message());
-            co_return;
-        }
-        const QString done = QStringLiteral("Store settings saved");
-        if (sent.reply) {
-            fill(*sent.reply);
-            showMessageBar(done);
-            co_return;
-        }
-        // Saved, though the stored profile did not read: the form reads it again.
+        const std::function<void(StoreProfile)> apply = [this](StoreProfile stored) { fill(stored); };
         const Reload reload = [self]() -> QCoro::Task<> {
             if (self)
                 co_await self->loadProfile();
         };
-        co_await reportThenReload(done, reload);
-        sent.showUnreadable();
+        QCoro::Task<> settling =
+            saveThenApply(this, std::move(write), QStringLiteral("Store settings saved"), apply, reload);
+        co_await std::move(settling);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         printFailure(QStringLiteral("StoreSettingsScreen._save failed: "), failure);
@@ -410,37 +417,21 @@ QCoro::Task<> StoreSettingsScreen::savePrefs()
     if (!m_prefs || m_prefsSaving)
         co_return;
     QPointer<StoreSettingsScreen> self(this);
-    m_prefsSaving = true;
-    showSaving();
-    const auto saved = qScopeGuard([&] {
-        if (self) {
-            m_prefsSaving = false;
-            showSaving();
-        }
-    });
+    const BusyFlagScope saving(this, m_prefsSaving, [this] { showSaving(); });
     try {
         StoreSettingsApi api(m_services.apiClient());
         QCoro::Task<NotificationPrefs> write = api.updateNotificationPrefs(*m_prefs);
-        const SentWrite<NotificationPrefs> sent = co_await sendWrite(std::move(write));
-        if (!Navigator::stillOpen(self))
-            co_return;
-        if (!sent.taken()) {
-            showMessageBar(sent.refusal->message());
-            co_return;
-        }
-        const QString done = QStringLiteral("Notification preferences saved");
-        if (sent.reply) {
-            m_prefs = *sent.reply;
+        const std::function<void(NotificationPrefs)> apply = [this](NotificationPrefs stored) {
+            m_prefs = std::move(stored);
             showPrefs();
-            showMessageBar(done);
-            co_return;
-        }
+        };
         const Reload reload = [self]() -> QCoro::Task<> {
             if (self)
                 co_await self->loadPrefs();
         };
-        co_await reportThenReload(done, reload);
-        sent.showUnreadable();
+        QCoro::Task<> settling =
+            saveThenApply(this, std::move(write), QStringLiteral("Notification preferences saved"), apply, reload);
+        co_await std::move(settling);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         printFailure(QStringLiteral("StoreSettingsScreen._saveNotificationPrefs failed: "), failure);

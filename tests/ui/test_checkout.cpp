@@ -273,13 +273,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("split");  // the split rows' amounts, "|"-separated; empty: no split
         QTest::addColumn<bool>("credit");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no location") << 2 << QString() << false << "Select a location before checkout";
-        QTest::newRow("unreadable amount") << 1 << "500|12,5" << false << "Enter a valid amount for every tender line";
-        QTest::newRow("empty amount") << 1 << "1180|" << false << "Enter a valid amount for every tender line";
+        // What mends the cause: the last split amount typed again; otherwise a location or a customer picked.
+        QTest::addColumn<QString>("mendedAmount");
+        QTest::newRow("no location") << 2 << QString() << false << "Select a location before checkout" << QString();
+        QTest::newRow("unreadable amount") << 1 << "500|12,5" << false << "Enter a valid amount for every tender line"
+                                           << "680";
+        QTest::newRow("empty amount") << 1 << "1180|" << false << "Enter a valid amount for every tender line" << "0";
         QTest::newRow("a paisa short") << 1 << "500|679.99" << false
-                                       << "Split tender amounts must add up to exactly the invoice total";
-        QTest::newRow("credit without customer") << 1 << QString() << true << "Select a customer for a credit sale";
-        QTest::newRow("split credit without customer") << 1 << "1180.00" << true << "Select a customer for a credit sale";
+                                       << "Split tender amounts must add up to exactly the invoice total" << "680.00";
+        QTest::newRow("credit without customer") << 1 << QString() << true << "Select a customer for a credit sale"
+                                                 << QString();
+        QTest::newRow("split credit without customer") << 1 << "1180.00" << true
+                                                       << "Select a customer for a credit sale" << QString();
     }
     void checksStopBeforeTheSheet()
     {
@@ -319,6 +324,23 @@ private Q_SLOTS:
         QCOMPARE(f.panel->errorText().value_or(QString()), error);
         QCOMPARE(f.server.countOf("POST", invoicesPath), 0);
         QCOMPARE(f.cart().lines().size(), std::size_t(1));
+
+        // The message goes once its cause is mended, as the cashier mends it.
+        QFETCH(QString, mendedAmount);
+        if (!mendedAmount.isEmpty()) {
+            QLineEdit* last = f.amount(int(split.count(QLatin1Char('|'))));
+            last->selectAll();
+            QTest::keyClicks(last, mendedAmount);
+        } else if (credit) {
+            f.pickCustomer(ravi());
+        } else {
+            auto* locations = f.find<QComboBox>(QStringLiteral("fulfillment_location_dropdown"));
+            locations->setFocus();
+            QTest::keyClick(locations, Qt::Key_Down);
+            QVERIFY(f.panel->selectedLocation());
+        }
+        QTRY_VERIFY(!f.panel->errorText());
+        QVERIFY(!f.find<QLabel>(QStringLiteral("cart_error_text"))->isVisible());
     }
 
     void sheetShowsTheSaleAndPostsOnlyWhenConfirmed()

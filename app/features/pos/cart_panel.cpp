@@ -9,6 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
+#include "core/ui/route_timer.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
@@ -78,9 +79,7 @@ CartPanel::CartPanel(AppServices& services, QWidget* parent)
 {
     m_quoteTimer = new QTimer(this);
     m_quoteTimer->setObjectName(QStringLiteral("quote_timer"));
-    m_quoteTimer->setSingleShot(true);
-    m_quoteTimer->setInterval(quoteDelayMs);
-    connect(m_quoteTimer, &QTimer::timeout, this, [this] { detach(refreshQuote()); });
+    runWhileOpen(m_quoteTimer, this, quoteDelayMs, [this] { detach(refreshQuote()); });
 
     m_offlineBanner = offlineBanner(this);
     m_lineList = new CartLineList(m_cart, this);

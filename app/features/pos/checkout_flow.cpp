@@ -66,6 +66,26 @@ CheckoutFlow::CheckoutFlow(AppServices& services, CartPanel& panel)
         if (m_panel.cart().isEmpty())
             m_unsettledSale.drop();
     });
+    connect(&panel, &CartPanel::stateChanged, this, &CheckoutFlow::dropMendedCheck);
+}
+
+void CheckoutFlow::reportFailedCheck(const QString& text)
+{
+    m_shownCheck = text;
+    m_panel.setErrorText(text);
+}
+
+void CheckoutFlow::dropMendedCheck()
+{
+    if (!m_shownCheck)
+        return;
+    // Another text took its place, or the check passes now: either way it no longer stands.
+    const bool stillShown = m_panel.errorText() == m_shownCheck;
+    if (stillShown && failedCheck() == m_shownCheck)
+        return;
+    m_shownCheck.reset();
+    if (stillShown)
+        m_panel.setErrorText(std::nullopt);
 }
 
 std::optional<QuoteResult> CheckoutFlow::usableQuote() const
@@ -128,7 +148,7 @@ QCoro::Task<> CheckoutFlow::confirmAndCheckout()
     if (m_panel.cart().isEmpty())
         co_return;
     if (const std::optional<QString> error = failedCheck()) {
-        m_panel.setErrorText(*error);
+        reportFailedCheck(*error);
         co_return;
     }
     const std::optional<bool> confirmed = co_await showCheckoutConfirmationSheet();
@@ -145,7 +165,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     if (cart.isEmpty())
         co_return;
     if (!m_panel.selectedLocation()) {
-        m_panel.setErrorText(noLocationText);
+        reportFailedCheck(noLocationText);
         co_return;
     }
 
@@ -155,11 +175,11 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     if (split) {
         const std::optional<Decimal> sum = m_panel.splitTenderSum();
         if (!sum) {
-            m_panel.setErrorText(invalidAmountText);
+            reportFailedCheck(invalidAmountText);
             co_return;
         }
         if (!quote || *sum != quote->grandTotal) {
-            m_panel.setErrorText(splitMismatchText);
+            reportFailedCheck(splitMismatchText);
             co_return;
         }
         for (const TenderRowValue& row : m_panel.tenderRows())
@@ -174,7 +194,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     }
 
     if (m_panel.anyCreditTender() && !m_panel.customer()) {
-        m_panel.setErrorText(noCreditCustomerText);
+        reportFailedCheck(noCreditCustomerText);
         co_return;
     }
     if (m_panel.offline()) {

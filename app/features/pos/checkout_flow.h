@@ -44,6 +44,9 @@ private:
     // The quote only while it prices the cart as it is now.
     std::optional<QuoteResult> usableQuote() const;
     std::optional<QString> failedCheck() const;
+    // Shows a failed check's text, which stays only while that check still fails.
+    void reportFailedCheck(const QString& text);
+    void dropMendedCheck();
     std::optional<QString> chosenCustomerId() const;
     // The id of a sale rung up while offline: a post of the same sale whose outcome is not known
     // lends its id, so the server takes the queued sale for a repeat.
@@ -56,6 +59,7 @@ private:
     // its client transaction id: only an unchanged charge repeats that id. The cart outlives its
     // panel, so this is kept for the account, not the panel.
     PendingWrite<SaleDraft> m_unsettledSale;
+    std::optional<QString> m_shownCheck;
 };
 
 }  // namespace trovel

@@ -51,9 +51,14 @@ void TestWindow::resize(QSize size)
 
 QString TestWindow::saveScreenshot(const QString& name)
 {
+    return saveScreenshotOf(&m_window, name);
+}
+
+QString saveScreenshotOf(QWidget* widget, const QString& name)
+{
     QCoreApplication::processEvents();
     const QString path = screenshotFolder().filePath(name + QStringLiteral(".png"));
-    if (!m_window.grab().save(path))
+    if (!widget->grab().save(path))
         QTest::qFail(qPrintable(QStringLiteral("The screenshot could not be saved as ") + path), __FILE__, __LINE__);
     return path;
 }

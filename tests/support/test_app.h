@@ -58,6 +58,9 @@ private:
     MessageBarHost* m_messages;
 };
 
+// Renders widget (a pop-up of its own, say) into a PNG beside the windows' screenshots.
+QString saveScreenshotOf(QWidget* widget, const QString& name);
+
 // Drops every queued dialog answer, and fails the running test (unless it failed already) when
 // one was left unused: a test whose dialog never opened must not pass on what it asserted after.
 void clearDialogAnswers();

@@ -17,9 +17,11 @@
 #include "run_task.h"
 #include "test_app.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QFile>
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -565,6 +568,35 @@ private Q_SLOTS:
             const QString path = counter.window.saveScreenshot(QStringLiteral("counter_screen_%1").arg(width));
             QVERIFY(QFile::exists(path));
         }
+    }
+
+    void theLocationListOpensWithItsItemsWhole()
+    {
+        Counter counter({1300, 860});
+        counter.server.on("GET", "/api/v1/locations",
+                          FakeReply::ok({{"locations", Json::array({{{"id", "loc-1"}, {"name", "Main Shop"}},
+                                                                    {{"id", "loc-2"}, {"name", "Back Godown"}}})}}));
+        ProductSearchScreen* screen = counter.openScreen();
+        QTRY_COMPARE(screen->catalogPanel()->stockByProduct().size(), 3);
+        tap(child(screen, "product_card_p-ok"));
+        auto* locations = screen->findChild<QComboBox*>(QStringLiteral("fulfillment_location_dropdown"));
+        QVERIFY(locations);
+        QTRY_COMPARE(locations->count(), 2);
+        QTRY_VERIFY(locations->isVisible());
+        counter.window.saveScreenshot(QStringLiteral("counter_location_closed"));
+
+        locations->showPopup();
+        QAbstractItemView* list = locations->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::qWait(200);  // the pop-up's opening effect
+        saveScreenshotOf(list->window(), QStringLiteral("counter_location_open"));
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        for (int row = 0; row < locations->count(); ++row) {
+            const QRect item = list->visualRect(list->model()->index(row, 0));
+            QVERIFY2(list->viewport()->rect().contains(item), qPrintable(locations->itemText(row)));
+            QVERIFY(item.height() >= 32);
+        }
+        locations->hidePopup();
     }
 };
 

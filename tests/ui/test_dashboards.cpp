@@ -30,7 +30,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace trovel;
@@ -235,6 +238,28 @@ private Q_SLOTS:
         runTask(home->loadDashboardData());
         QCOMPARE(in<AlertBanner>(home, "low_stock_alert_banner")->message(), "2 product(s) out of stock · 3 running low");
         f.window.saveScreenshot(QStringLiteral("home_dashboard"));
+    }
+
+    void theGreetingDrawsEveryGlyph()
+    {
+        DashboardFixture f({});
+        HomeDashboardScreen* home = f.openHome();
+        auto* greeting = in<QLabel>(home, "home_greeting");
+        QCOMPARE(greeting->text(), "Good day, Meena 👋");
+        // Every character, the wave included, comes from a font that has it: glyph 0 is the
+        // missing-glyph box.
+        QTextLayout layout(greeting->text(), greeting->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            families << run.rawFont().familyName();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            QVERIFY2(!glyphs.contains(0), qPrintable(run.rawFont().familyName()));
+        }
+        QVERIFY2(families.size() >= 2, qPrintable(families.join(", ")));  // the emoji falls back
+        saveScreenshotOf(in(home, "home_welcome_banner"), QStringLiteral("home_banner"));
     }
 
     void cashDayNotOpenedThenNetworkFailureKeepsIt()

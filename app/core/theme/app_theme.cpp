@@ -90,9 +90,17 @@ QPushButton[kind="fab"]:hover { background: %8; }
 %2 { border: 2px solid %8; padding: 13px 15px; }
 %3 { border: 1px solid %9; padding: 14px 16px; }
 %4 { border: 2px solid %9; padding: 13px 15px; }
+/* The list opens under the box with its items whole, up to ten; DropDown draws the arrow. */
+QComboBox { combobox-popup: 0; }
+QComboBox::drop-down {
+    subcontrol-origin: padding; subcontrol-position: center right; width: 32px; border: none; background: transparent;
+}
 QComboBox QAbstractItemView {
     background: %5; color: %6; selection-background-color: %10; selection-color: %11;
+    border: 1px solid %7; outline: 0; padding: 4px;
 }
+QComboBox QAbstractItemView::item { min-height: 36px; padding: 0 8px; border-radius: 6px; }
+QComboBox QAbstractItemView::item:selected { background: %10; color: %11; }
 QLabel[kind="fieldLabel"] { color: %12; font-size: 13px; }
 QLabel[kind="dialogTitle"], QLabel[kind="appBarTitle"] { color: %6; font-size: 18px; font-weight: 700; }
 QFrame[kind="appBar"] { background: %5; border: none; }

@@ -243,6 +243,46 @@ private Q_SLOTS:
             QTRY_VERIFY2(child<QWidget>(screen, key)->isEnabled(), qPrintable(key));
     }
 
+    void aSaveGivesTheFocusBackToItsButton_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("movedOn");  // the person clicks into a field while the save runs
+        QTest::newRow("profile") << profilePath << "store_settings_save_button" << false;
+        QTest::newRow("notification switches") << prefsPath << "save_notification_prefs_button" << false;
+        QTest::newRow("moved on meanwhile") << prefsPath << "save_notification_prefs_button" << true;
+    }
+    void aSaveGivesTheFocusBackToItsButton()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, button);
+        QFETCH(bool, movedOn);
+        Shop shop;
+        shop.server.on("GET", profilePath, FakeReply::ok(requiredOnly));
+        shop.server.on("GET", prefsPath, FakeReply::ok(Json::object()));
+        auto* screen = shop.push<StoreSettingsScreen>();
+        QTRY_VERIFY(!screen->isLoading());
+        QTRY_VERIFY(child<QWidget>(screen, "notification_prefs_card")->isVisibleTo(screen));
+        shop.window.window().activateWindow();
+
+        FakeReply saved = FakeReply::ok(path == profilePath ? requiredOnly : Json::object());
+        saved.hold = true;
+        shop.server.once("PUT", path, saved);
+        auto* save = child<QPushButton>(screen, button);
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key_Space);
+        QTRY_COMPARE(shop.server.heldCount(), 1);
+        QVERIFY(!save->isEnabled());
+        auto* city = child<QLineEdit>(screen, "store_settings_city");
+        if (movedOn)
+            QTest::mouseClick(city, Qt::LeftButton);
+        shop.server.releaseHeld();
+        QTRY_VERIFY(save->isEnabled());
+        QCoreApplication::processEvents();
+        QWidget* expected = movedOn ? static_cast<QWidget*>(city) : save;
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+    }
+
     void aPickedLogoShowsAndARemovedOneIsSentAsNull()
     {
         Shop shop;

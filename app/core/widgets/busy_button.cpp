@@ -5,6 +5,8 @@
 #include "core/widgets/button_text.h"
 #include "core/widgets/spinner.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <cstring>
@@ -30,11 +32,39 @@ void BusyButton::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
+    if (busy) {
+        m_takesFocusBack = hasFocus();
+        if (m_takesFocusBack)
+            qApp->installEventFilter(this);
+    }
     setEnabled(!busy);
     m_spinner->setVisible(busy);
     // The theme keeps a busy filled button teal although it is disabled.
     setProperty("busy", busy);
     AppTheme::restyle(this);
+    if (!busy && m_takesFocusBack) {
+        qApp->removeEventFilter(this);
+        m_takesFocusBack = false;
+        if (isVisible())
+            setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool BusyButton::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click or a key in this window while busy is the person moving on: the focus stays theirs.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == window()) {
+            m_takesFocusBack = false;
+            qApp->removeEventFilter(this);
+        }
+        break;
+    default:
+        break;
+    }
+    return QPushButton::eventFilter(watched, event);
 }
 
 void BusyButton::paintEvent(QPaintEvent* event)

@@ -8,7 +8,9 @@ namespace trovel {
 class Spinner;
 
 // An action button that, while its request runs, is disabled and shows a small spinner in
-// place of its text (it keeps its size and its text()).
+// place of its text (it keeps its size and its text()). Disabling hands its keyboard focus on;
+// the focus comes back when the request ends, unless the person has clicked or typed elsewhere
+// in the window meanwhile.
 class BusyButton : public QPushButton {
     Q_OBJECT
 public:
@@ -21,10 +23,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Spinner* m_spinner;
     bool m_busy = false;
+    bool m_takesFocusBack = false;  // it had the focus when it went busy, and nobody moved on since
 };
 
 // Holds a button busy for its own lifetime, so the busy state ends whatever the outcome.

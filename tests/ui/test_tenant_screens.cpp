@@ -15,6 +15,7 @@
 #include "features/platform/user_form_dialog.h"
 #include "widget_keys.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
@@ -420,6 +421,54 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(detail, "platform_user_search_field"), search);
         QCOMPARE(search->text(), "asha");
         QVERIFY(search->hasFocus());
+    }
+
+    // The focus a reload keeps goes back only to a control on view, and a failed reload forgets it.
+    void keptFocusReturnsOnlyToAControlOnView()
+    {
+        ConsoleFixture f;
+        f.server.on("GET", acmePath, FakeReply::ok(detailJson()));
+        f.server.on("PUT", acmePath + "/features", FakeReply::ok(Json::object()));
+        f.server.on("GET", acmePath + "/users", FakeReply::ok({{"users", Json::array()}, {"total", 0}}));
+        auto* detail = f.open<TenantDetailScreen>(QStringLiteral("t-1"));
+        QTRY_VERIFY(!detail->isLoading());
+        f.window.window().activateWindow();
+        const QString switchKey = QStringLiteral("tenant_feature_switch_advanced_reports");
+        const auto toggleWithReloadHeld = [&](FakeReply reload) {
+            auto* toggle = child<SwitchButton>(detail, switchKey);
+            toggle->setFocus();
+            QTRY_VERIFY(toggle->hasFocus());
+            reload.hold = true;
+            f.server.once("GET", acmePath, reload);
+            QTest::keyClick(toggle, Qt::Key_Space);
+            QTRY_COMPARE(f.server.heldCount(), 1);
+        };
+        const auto switchHasFocus = [&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && focused->objectName() == switchKey;
+        };
+
+        // The person moves to the Users tab while the reload runs: the switch stays unfocused.
+        toggleWithReloadHeld(FakeReply::ok(detailJson()));
+        child<QTabBar>(detail, "tenant_detail_tabs")->setCurrentIndex(TenantDetailScreen::usersTab);
+        f.server.releaseHeld();
+        QTRY_VERIFY(!detail->isLoading());
+        QTest::qWait(50);
+        QVERIFY(!switchHasFocus());
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(!focused || focused->isVisible());
+
+        // A reload that fails drops the focus it kept: Retry's load leaves it where it is.
+        child<QTabBar>(detail, "tenant_detail_tabs")->setCurrentIndex(TenantDetailScreen::overviewTab);
+        toggleWithReloadHeld(FakeReply::error(503, "UNAVAILABLE", "Try again", true));
+        f.server.releaseHeld();
+        auto* retry = child<ErrorBox>(detail, "tenant_detail_retry");
+        QTRY_VERIFY(retry->isVisible());
+        QTest::mouseClick(retry->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(!detail->isLoading());
+        QTRY_VERIFY(child<SwitchButton>(detail, switchKey)->isVisible());
+        QTest::qWait(50);
+        QVERIFY(!switchHasFocus());
     }
 
     // A password reset while the tenant reloads: its one-time dialog outlives the reload.

@@ -40,8 +40,14 @@ void KeptFocus::restore(QStringList fallbacks) const
         QWidget* control = area;
         for (qsizetype i = 0; control && i < path.size(); ++i)
             control = shownChild(control, path[i], i + 1 == path.size());
-        for (qsizetype i = 0; !control && i < fallbacks.size(); ++i)
+        // A control on a page the person has left since must not take the keys they type.
+        if (control && !control->isVisible())
+            control = nullptr;
+        for (qsizetype i = 0; !control && i < fallbacks.size(); ++i) {
             control = shownChild(area, fallbacks[i], true);
+            if (control && !control->isVisible())
+                control = nullptr;
+        }
         if (control)
             control->setFocus(Qt::OtherFocusReason);
     });

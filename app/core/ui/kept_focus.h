@@ -12,7 +12,8 @@ namespace trovel {
 // keys of the control and of its named holders (a banner's action is "the action of that
 // banner"): the rebuilt control under the same keys takes the focus back or, when it is gone or
 // disabled, the first of the fallbacks (keys anywhere in the area) that stands enabled. Nothing
-// moves when the focus was outside the area.
+// moves when the focus was outside the area, or when no such control is on view (the area's
+// page was left meanwhile).
 class KeptFocus {
 public:
     explicit KeptFocus(QWidget* area);

@@ -207,6 +207,8 @@ void TenantDetailScreen::applyState()
         // The other tabs stay as they are: only a first load has nothing to show yet.
         m_body->setCurrentIndex(m_tenant ? detailTabs : detailLoading);
     } else if (m_load.errorText()) {
+        // The Overview the focus was kept for is gone; a later load starts afresh.
+        m_overviewFocus.reset();
         // A refusal reads as the message alone; a reply that could not be read offers another try.
         const bool retry = m_load.retryMayHelp();
         m_error->setText(*m_load.errorText());

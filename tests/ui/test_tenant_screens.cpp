@@ -7,6 +7,7 @@
 #include "core/widgets/switch_button.h"
 #include "features/platform/create_tenant_screen.h"
 #include "features/platform/pairing_code_dialog.h"
+#include "features/platform/tenant_billing_tab.h"
 #include "features/platform/tenant_detail_screen.h"
 #include "features/platform/tenant_devices_tab.h"
 #include "features/platform/tenant_list_filter.h"
@@ -469,6 +470,72 @@ private Q_SLOTS:
         QTRY_VERIFY(child<SwitchButton>(detail, switchKey)->isVisible());
         QTest::qWait(50);
         QVERIFY(!switchHasFocus());
+    }
+
+    // A change made on the tenant refreshes the tabs built so far in place: each shows the
+    // server's new data, and the search typed and the focus in it stay.
+    void anOverviewChangeRefreshesTheBuiltTabsInPlace()
+    {
+        ConsoleFixture f;
+        const QString usersPath = acmePath + "/users";
+        const QString devicesPath = acmePath + "/devices";
+        const QString subscriptionPath = acmePath + "/subscription";
+        const auto serve = [&](const std::string& version) {
+            f.server.on("GET", usersPath, FakeReply::ok({{"users", {{{"id", "u-1"}, {"username", "asha"},
+                                                                     {"display_name", "Asha " + version},
+                                                                     {"status", "ACTIVE"}}}},
+                                                         {"total", 1}}));
+            f.server.on("GET", devicesPath,
+                        FakeReply::ok({{"devices", {{{"id", "d-1"}, {"display_name", "Till " + version},
+                                                     {"platform", "OTHER"}, {"status", "ACTIVE"},
+                                                     {"last_seen_at", nullptr}, {"device_uuid", "u"},
+                                                     {"security_state", "OK"},
+                                                     {"registered_at", "2025-03-03T10:35:00Z"}}}},
+                                       {"total", 1}}));
+            f.server.on("GET", subscriptionPath,
+                        FakeReply::ok({{"id", "sub-1"}, {"tenant_id", "t-1"}, {"plan_id", "plan-" + version},
+                                       {"plan_code", "P"}, {"plan_name", "Plan " + version}, {"plan_price", "999"},
+                                       {"status", "ACTIVE"}, {"current_period_start", "2025-06-01T00:00:00Z"},
+                                       {"current_period_end", "2025-07-01T00:00:00Z"},
+                                       {"grace_period_days_override", nullptr}, {"effective_grace_period_days", 7},
+                                       {"past_due_since", nullptr}}));
+            f.server.on("GET", subscriptionPath + "/payments", FakeReply::ok({{"payments", Json::array()}, {"total", 0}}));
+        };
+        serve("one");
+        f.server.on("GET", acmePath, FakeReply::ok(detailJson()));
+        f.server.on("PUT", acmePath, FakeReply::ok(Json::object()));
+        auto* detail = f.open<TenantDetailScreen>(QStringLiteral("t-1"));
+        QTRY_VERIFY(!detail->isLoading());
+        auto* tabs = child<QTabBar>(detail, "tenant_detail_tabs");
+        for (const int tab : {TenantDetailScreen::billingTab, TenantDetailScreen::devicesTab, TenantDetailScreen::usersTab})
+            tabs->setCurrentIndex(tab);
+        auto* users = detail->findChild<TenantUsersTab*>();
+        auto* devices = detail->findChild<TenantDevicesTab*>();
+        auto* billing = detail->findChild<TenantBillingTab*>();
+        QTRY_VERIFY(billing->subscription());
+        QTRY_VERIFY(!devices->devices().empty());
+        QTRY_VERIFY(!users->users().empty());
+        auto* search = child<QLineEdit>(detail, "platform_user_search_field");
+        f.window.window().activateWindow();
+        search->setFocus();
+        QTest::keyClicks(search, "as");
+        QTRY_COMPARE(f.last(usersPath).query, "q=as&limit=50&offset=0");
+        QTRY_VERIFY(!users->isLoading());
+        QVERIFY(search->hasFocus());
+
+        serve("two");
+        fillAndSubmitNext({{"tenant_edit_postal_code_field", "625002"}}, "tenant_edit_submit");
+        click(detail, "tenant_edit_button");
+        QTRY_COMPARE(f.server.countOf("PUT", acmePath), 1);
+        QTRY_COMPARE(users->users().front().displayName, "Asha two");
+        QTRY_COMPARE(devices->devices().front().displayName, "Till two");
+        QTRY_COMPARE(billing->subscription()->planName, "Plan two");
+        QCOMPARE(f.last(usersPath).query, "q=as&limit=50&offset=0");
+        QCOMPARE(child<QLineEdit>(detail, "platform_user_search_field"), search);
+        QCOMPARE(search->text(), "as");
+        // The edit dialog had the keys meanwhile; the window's own focus is where it was.
+        QCOMPARE(f.window.window().focusWidget(), search);
+        QCOMPARE(tabs->currentIndex(), int(TenantDetailScreen::usersTab));
     }
 
     // A password reset while the tenant reloads: its one-time dialog outlives the reload.

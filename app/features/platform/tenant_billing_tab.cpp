@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/form_dialog.h"
 #include "core/ui/kept_focus.h"
@@ -165,6 +166,14 @@ QCoro::Task<> TenantBillingTab::load()
     co_await m_load.settle(request, std::move(found), apply);
 }
 
+QCoro::Task<> TenantBillingTab::refresh()
+{
+    if (!m_loaded)
+        co_return;
+    const BusyFlagScope inPlace(this, m_refreshingInPlace, [] {});
+    co_await load();
+}
+
 QCoro::Task<> TenantBillingTab::changePage(int offset)
 {
     QPointer<TenantBillingTab> self(this);
@@ -273,7 +282,9 @@ QCoro::Task<> TenantBillingTab::recordPayment()
 void TenantBillingTab::applyState()
 {
     if (m_load.isLoading()) {
-        m_body->setCurrentIndex(billingLoading);
+        // A refresh leaves the cards, their focus and their place until its reply comes.
+        if (!(m_refreshingInPlace && m_body->currentIndex() == billingShown))
+            m_body->setCurrentIndex(billingLoading);
     } else if (m_load.errorText()) {
         m_failure->showFailure(*m_load.errorText(), m_load.retryMayHelp());
         m_body->setCurrentIndex(billingFailed);

@@ -43,6 +43,9 @@ public:
     int historyOffset() const { return m_offset; }
 
     QCoro::Task<> load();
+    // Loads again with the cards kept on view until the reply, after the tenant changed
+    // elsewhere; a tab not yet shown waits.
+    QCoro::Task<> refresh();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +70,7 @@ private:
     LatestRequest m_historyRequests;
     PendingWrite<SubscriptionPaymentDraft> m_payment;
     bool m_loaded = false;
+    bool m_refreshingInPlace = false;
 
     QStackedWidget* m_body;
     ConsoleLoadFailure* m_failure;

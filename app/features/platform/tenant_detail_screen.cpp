@@ -40,6 +40,13 @@ using ChangeAction = std::function<QCoro::Task<>(PlatformApi&)>;
 
 enum DetailBodyPage { detailLoading, detailFailed, detailNothing, detailTabs };
 
+template <class Tab>
+QCoro::Task<> refreshIfOpen(QPointer<Tab> tab)
+{
+    if (tab)
+        co_await tab->refresh();
+}
+
 const char* const detailTabNames[] = {"Overview", "Users", "Devices", "Billing"};
 
 }  // namespace
@@ -110,8 +117,11 @@ QCoro::Task<> TenantDetailScreen::run(std::function<QCoro::Task<>(PlatformApi&)>
     PlatformApi api(m_services.platformApiClient());
     QPointer<TenantDetailScreen> self(this);
     const Reload reload = [self]() -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        co_await self->load();
         if (self)
-            co_await self->load();
+            self->refreshTabs();
     };
     co_await applyChange(this, action(api), reload);
 }
@@ -252,6 +262,20 @@ void TenantDetailScreen::showOverview()
     }
 }
 
+template <class Tab>
+QWidget* TenantDetailScreen::keptForRefresh(Tab* tab)
+{
+    m_tabRefreshes.push_back([tab = QPointer<Tab>(tab)] { return refreshIfOpen(tab); });
+    return tab;
+}
+
+void TenantDetailScreen::refreshTabs()
+{
+    // Each tab shows its own progress and failure; they refresh side by side.
+    for (const std::function<QCoro::Task<>()>& refresh : m_tabRefreshes)
+        detach(refresh());
+}
+
 void TenantDetailScreen::showTab(int index)
 {
     if (!m_tenant || index < 0)
@@ -261,13 +285,13 @@ void TenantDetailScreen::showTab(int index)
     if (!page) {
         switch (index) {
         case usersTab:
-            page = new TenantUsersTab(m_services, m_tenantId, m_pages);
+            page = keptForRefresh(new TenantUsersTab(m_services, m_tenantId, m_pages));
             break;
         case devicesTab:
-            page = new TenantDevicesTab(m_services, m_tenantId, m_pages);
+            page = keptForRefresh(new TenantDevicesTab(m_services, m_tenantId, m_pages));
             break;
         default:
-            page = new TenantBillingTab(m_services, m_tenantId, m_pages);
+            page = keptForRefresh(new TenantBillingTab(m_services, m_tenantId, m_pages));
             break;
         }
         m_pages->addWidget(page);

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QStackedWidget;
@@ -29,8 +30,9 @@ class TenantOverview;
 // runs through run(), which reloads the tenant after a success and shows a refusal in a message
 // bar. A reload shows its spinner and then the new record on the Overview alone, which keeps its
 // scroll and focus; the Users, Devices and Billing tabs are given only the tenant id, so they are
-// built once and keep their dialogs, searches, pages and focus across every reload. A failed
-// load shows its message in place of the tabs, with "Retry" when trying again may help.
+// built once and keep their dialogs, searches, pages and focus across every reload, and a change
+// refreshes those built so far in place. A failed load shows its message in place of the tabs,
+// with "Retry" when trying again may help.
 class TenantDetailScreen : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +55,10 @@ private:
     void applyState();
     void showOverview();
     void showTab(int index);
+    void refreshTabs();
+    // Notes how tab refreshes, and answers it.
+    template <class Tab>
+    QWidget* keptForRefresh(Tab* tab);
 
     AppServices& m_services;
     QString m_tenantId;
@@ -71,6 +77,7 @@ private:
     QStackedWidget* m_overviewSlot;  // the spinner while the tenant loads, then its Overview
     TenantOverview* m_overview = nullptr;
     std::array<QWidget*, 4> m_tabPages{};
+    std::vector<std::function<QCoro::Task<>()>> m_tabRefreshes;  // one per tab built
 };
 
 }  // namespace trovel

@@ -99,6 +99,12 @@ TenantDevicesTab::TenantDevicesTab(AppServices& services, QString tenantId, QWid
     connect(parts.action, &QPushButton::clicked, this, [this] { detach(generatePairingCode()); });
 }
 
+QCoro::Task<> TenantDevicesTab::refresh()
+{
+    if (m_searched)
+        co_await m_list->reload();
+}
+
 void TenantDevicesTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

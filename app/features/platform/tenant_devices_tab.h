@@ -26,6 +26,9 @@ public:
     bool isLoading() const { return m_list->isLoading(); }
     const std::vector<PlatformDevice>& devices() const { return m_list->records(); }
 
+    // Searches again in place, after the tenant changed elsewhere; a tab not yet shown waits.
+    QCoro::Task<> refresh();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

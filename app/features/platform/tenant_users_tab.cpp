@@ -42,6 +42,11 @@ TenantUsersTab::TenantUsersTab(AppServices& services, QString tenantId, QWidget*
     detach(m_list->search());
 }
 
+QCoro::Task<> TenantUsersTab::refresh()
+{
+    co_await m_list->reload();
+}
+
 QWidget* TenantUsersTab::makeRow(const PlatformTenantUser& user, QWidget* parent)
 {
     auto* row = new TenantUserRow(user, parent);

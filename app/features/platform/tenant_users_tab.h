@@ -29,6 +29,9 @@ public:
     bool isLoading() const { return m_list->isLoading(); }
     const std::vector<PlatformTenantUser>& users() const { return m_list->records(); }
 
+    // Searches again in place, after the tenant changed elsewhere.
+    QCoro::Task<> refresh();
+
 private:
     QWidget* makeRow(const PlatformTenantUser& user, QWidget* parent);
     QCoro::Task<> addUser();

@@ -470,7 +470,7 @@ private Q_SLOTS:
     }
 
     // The server took the payment though its reply cannot be read: it is reported as recorded
-    // and the tab reloads, the draft goes, and the read failure shows on its own afterwards.
+    // and the tab reloads, the draft goes, and the read failure is only printed.
     void aPaymentTakenWithAnUnreadableReplyIsDone()
     {
         ConsoleFixture f;
@@ -487,8 +487,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server.heldCount(), 1);
         QCOMPARE(f.barText(), "Payment recorded");
         f.server.releaseHeld();
-        QTRY_VERIFY(f.barText().startsWith("Unexpected error: "));
         QTRY_VERIFY(!tab->isLoading());
+        QCOMPARE(f.barText(), "Payment recorded");
 
         QString refilled = "unset";
         DialogAnswerer::answerNext([&refilled](QDialog& dialog) {

@@ -665,7 +665,7 @@ private Q_SLOTS:
     }
 
     // A user the server took is added even when its reply cannot be read: reported, its draft
-    // dropped and the list searched again; the read failure is shown on its own.
+    // dropped and the list searched again; the read failure is only printed.
     void aNewUserWhoseReplyCannotBeReadIsAddedAndItsDraftDropped()
     {
         ConsoleFixture f;
@@ -684,12 +684,14 @@ private Q_SLOTS:
         FakeReply reloaded = FakeReply::ok({{"users", Json::array()}, {"total", 0}});
         reloaded.hold = true;
         f.server.once("GET", usersPath, reloaded);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Uncaught error: "));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^TenantUsersTab::addUser: write taken, reply unreadable: "));
         click(tab, "platform_add_user_fab");
         QTRY_COMPARE(f.server.heldCount(), 1);
         QCOMPARE(f.barText(), "Asha added");
         f.server.releaseHeld();
-        QTRY_VERIFY(f.barText().startsWith("Unexpected error: "));
+        QTRY_COMPARE(f.sent(usersPath).size(), 2);
+        QCOMPARE(f.barText(), "Asha added");
 
         QString offered = QStringLiteral("none");
         DialogAnswerer::answerNext([&offered](QDialog& dialog) {

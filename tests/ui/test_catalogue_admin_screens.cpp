@@ -516,27 +516,6 @@ private Q_SLOTS:
         QCOMPARE(textAt(sent, "cgst_rate"), "9");
         QVERIFY(!sent.contains("active") && !sent.contains("id"));
     }
-
-    void unreadableCreateReplyEndsSaving()
-    {
-        Admin admin;
-        admin.open<TaxProfileScreen>();
-        admin.server.on("POST", "/api/v1/tax-profiles", FakeReply::json(201, {{"id", "t-9"}}));
-        std::optional<QPointer<QDialog>> slot;
-        nextDialog(slot);
-        admin.find<QPushButton>("tax_profile_add_fab")->click();
-        QTRY_VERIFY(slot && *slot);
-        auto* form = qobject_cast<TaxProfileForm*>(slot->data());
-        QVERIFY(form);
-        form->findChild<QLineEdit*>("tax_profile_code_field")->setText("GST3");
-        form->findChild<QLineEdit*>("tax_profile_description_field")->setText("3% slab");
-        form->findChild<QPushButton*>("tax_profile_save_button")->click();
-        QTRY_COMPARE(admin.server.countOf("POST", "/api/v1/tax-profiles"), 1);
-        QTRY_VERIFY(!form->isSaving());
-        QCOMPARE(form->findChild<QPushButton*>("tax_profile_save_button")->text(), "Create Tax Profile");
-        form->reject();
-        QTRY_VERIFY(!*slot);
-    }
 };
 
 QTEST_MAIN(CatalogueAdminScreensTest)

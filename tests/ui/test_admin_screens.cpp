@@ -315,36 +315,6 @@ private Q_SLOTS:
         QVERIFY(!result.phone);
     }
 
-    // The server took the account; only its reply could not be read. Reporting a failure would
-    // invite a second account, so the add is reported and the list searched again.
-    void anAddedStaffWhoseReplyCannotBeReadIsReportedAndReloaded()
-    {
-        Shop shop;
-        shop.server.on("GET", rolesPath, FakeReply::ok(roles()));
-        shop.server.on("GET", "/api/v1/users", FakeReply::ok({{"users", Json::array()}}));
-        shop.server.on("POST", "/api/v1/users", FakeReply::raw(201, "<html>Created</html>", "text/html"));
-        auto* list = shop.push<StaffListScreen>();
-        QTRY_COMPARE(shop.server.countOf("GET", "/api/v1/users"), 1);
-        DialogAnswerer::answerNext([](QDialog& dialog) {
-            child<QLineEdit>(&dialog, "staff_username_field")->setText("ravi");
-            child<QLineEdit>(&dialog, "staff_display_name_field")->setText("Ravi");
-            child<QLineEdit>(&dialog, "staff_password_field")->setText("12345678");
-            child<QPushButton>(&dialog, "staff_form_submit")->click();
-        });
-        FakeReply reloaded = FakeReply::ok({{"users", Json::array()}});
-        reloaded.hold = true;
-        shop.server.once("GET", "/api/v1/users", reloaded);
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("^StaffListScreen::addStaff: write taken, reply unreadable: "));
-        child<QPushButton>(list, "add_staff_fab")->click();
-        QTRY_COMPARE(shop.server.heldCount(), 1);
-        QCOMPARE(shop.server.countOf("POST", "/api/v1/users"), 1);
-        QCOMPARE(shop.bar(), "Ravi added to staff");
-        shop.server.releaseHeld();
-        QTRY_VERIFY(child<QPushButton>(list, "add_staff_fab")->isEnabled());
-        QCOMPARE(shop.bar(), "Ravi added to staff");
-    }
-
     void aRoleTappedWhileAChangeRunsDropsNothing()
     {
         Shop shop;

@@ -663,44 +663,6 @@ private Q_SLOTS:
         QTRY_COMPARE(f.sent(usersPath).size(), 2);
     }
 
-    // A user the server took is added even when its reply cannot be read: reported, its draft
-    // dropped and the list searched again; the read failure is only printed.
-    void aNewUserWhoseReplyCannotBeReadIsAddedAndItsDraftDropped()
-    {
-        ConsoleFixture f;
-        const QString usersPath = acmePath + "/users";
-        f.server.on("GET", usersPath, FakeReply::ok({{"users", Json::array()}, {"total", 0}}));
-        f.server.on("GET", acmePath + "/roles", FakeReply::ok({{"roles", Json::array()}}));
-        f.server.on("POST", usersPath, FakeReply::raw(201, "<html>Created</html>", "text/html"));
-        auto* tab = f.open<TenantUsersTab>(QStringLiteral("t-1"));
-        QTRY_COMPARE(f.sent(usersPath).size(), 1);
-        DialogAnswerer::answerNext([](QDialog& dialog) {
-            QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_user_username_field"), "asha");
-            QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_user_display_name_field"), "Asha");
-            QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_user_password_field"), "12345678");
-            QTest::mouseClick(dialog.findChild<QPushButton*>("platform_user_form_submit"), Qt::LeftButton);
-        });
-        FakeReply reloaded = FakeReply::ok({{"users", Json::array()}, {"total", 0}});
-        reloaded.hold = true;
-        f.server.once("GET", usersPath, reloaded);
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("^TenantUsersTab::addUser: write taken, reply unreadable: "));
-        click(tab, "platform_add_user_fab");
-        QTRY_COMPARE(f.server.heldCount(), 1);
-        QCOMPARE(f.barText(), "Asha added");
-        f.server.releaseHeld();
-        QTRY_COMPARE(f.sent(usersPath).size(), 2);
-        QCOMPARE(f.barText(), "Asha added");
-
-        QString offered = QStringLiteral("none");
-        DialogAnswerer::answerNext([&offered](QDialog& dialog) {
-            offered = dialog.findChild<QLineEdit*>("platform_user_username_field")->text();
-            pressCancel(dialog);
-        });
-        child<QPushButton>(tab, "platform_add_user_fab")->click();
-        QTRY_COMPARE(offered, "");
-    }
-
     void userEditSendsTheRolesAgainEvenWhenTheyFailedToLoad()
     {
         ConsoleFixture f;

@@ -12,12 +12,14 @@
 #include "features/customers/customer_list_screen.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/subscription_plans_screen.h"
+#include "features/platform/tenant_billing_tab.h"
 #include "features/platform/tenant_users_tab.h"
 #include "features/products/location_screen.h"
 #include "features/products/product_form_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/tax_profile_screen.h"
 #include "features/staff/staff_detail_screen.h"
+#include "features/staff/staff_list_screen.h"
 #include "features/supplier/supplier_detail_screen.h"
 #include "features/supplier/supplier_list_screen.h"
 #include "run_task.h"
@@ -303,6 +305,66 @@ const std::vector<WriteCase>& writeCases()
          },
          "Arun Goat Farm added to customer directory", "CustomerListScreen::addCustomer", "/api/v1/customers",
          headerKey},
+        {"subscription payment", "POST", tenantPath + QStringLiteral("/subscription/payments"),
+         [](Shop& shop) {
+             shop.server.on("GET", tenantPath + QStringLiteral("/subscription"),
+                            FakeReply::ok({{"id", "sub-1"}, {"tenant_id", "t-1"}, {"plan_id", "plan-basic"},
+                                           {"plan_code", "BASIC"}, {"plan_name", "Basic"}, {"plan_price", "999"},
+                                           {"status", "ACTIVE"}, {"current_period_start", "2025-06-01T00:00:00Z"},
+                                           {"current_period_end", "2025-07-01T00:00:00Z"},
+                                           {"effective_grace_period_days", 7}}));
+             shop.server.on("GET", tenantPath + QStringLiteral("/subscription/payments"),
+                            FakeReply::ok({{"payments", Json::array()}, {"total", 0}}));
+         },
+         opened<TenantBillingTab>([](TenantBillingTab* t) { QTRY_VERIFY(!t->isLoading()); }, "t-1"),
+         [](Shop&, QWidget* tab, QString* held) {
+             answerNext("billing_payment_amount_field", held,
+                        [](QDialog& d) { type(&d, "billing_payment_amount_field", "12.5"); }, "billing_payment_submit");
+             tab->findChild<QPushButton*>("tenant_billing_record_payment_button")->click();
+         },
+         "Payment recorded", "TenantBillingTab::recordPayment", tenantPath + QStringLiteral("/subscription"), bodyKey},
+        {"staff create", "POST", "/api/v1/users",
+         [](Shop& shop) {
+             shop.server.on("GET", "/api/v1/users", FakeReply::ok({{"users", Json::array()}}));
+             shop.server.on("GET", "/api/v1/roles", FakeReply::ok({{"roles", Json::array()}}));
+         },
+         [](Shop& shop) -> QWidget* {
+             QWidget* screen = shop.push<StaffListScreen>();
+             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/users") > 0; });
+             return screen;
+         },
+         [](Shop&, QWidget* screen, QString* held) {
+             answerNext("staff_username_field", held,
+                        [](QDialog& d) {
+                            type(&d, "staff_username_field", "ravi");
+                            type(&d, "staff_display_name_field", "Ravi");
+                            type(&d, "staff_password_field", "12345678");
+                        },
+                        "staff_form_submit");
+             screen->findChild<QPushButton*>("add_staff_fab")->click();
+         },
+         "Ravi added to staff", "StaffListScreen::addStaff", "/api/v1/users", headerKey},
+        {"tenant user create", "POST", usersPath,
+         [](Shop& shop) {
+             shop.server.on("GET", usersPath, FakeReply::ok({{"users", Json::array()}, {"total", 0}}));
+             shop.server.on("GET", tenantPath + QStringLiteral("/roles"), FakeReply::ok({{"roles", Json::array()}}));
+         },
+         [](Shop& shop) -> QWidget* {
+             QWidget* tab = shop.push<TenantUsersTab>(QStringLiteral("t-1"));
+             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", usersPath) > 0; });
+             return tab;
+         },
+         [](Shop&, QWidget* tab, QString* held) {
+             answerNext("platform_user_username_field", held,
+                        [](QDialog& d) {
+                            type(&d, "platform_user_username_field", "asha");
+                            type(&d, "platform_user_password_field", "12345678");
+                            type(&d, "platform_user_display_name_field", "Asha");
+                        },
+                        "platform_user_form_submit");
+             tab->findChild<QPushButton*>("platform_add_user_fab")->click();
+         },
+         "Asha added", "TenantUsersTab::addUser", usersPath, headerKey},
     };
     return cases;
 }

@@ -305,6 +305,19 @@ const std::vector<WriteCase>& writeCases()
          },
          "Arun Goat Farm added to customer directory", "CustomerListScreen::addCustomer", "/api/v1/customers",
          headerKey},
+        {"supplier create", "POST", "/api/v1/suppliers",
+         [](Shop& shop) { shop.server.on("GET", "/api/v1/suppliers", FakeReply::ok({{"suppliers", Json::array()}})); },
+         [](Shop& shop) -> QWidget* {
+             QWidget* screen = shop.push<SupplierListScreen>();
+             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/suppliers") > 0; });
+             return screen;
+         },
+         [](Shop&, QWidget* screen, QString* held) {
+             answerNext("supplier_name_field", held, [](QDialog& d) { type(&d, "supplier_name_field", "Kongu Agro"); },
+                        "supplier_form_submit");
+             screen->findChild<QPushButton*>("add_supplier_fab")->click();
+         },
+         "Kongu Agro added to supplier directory", "SupplierListScreen::addSupplier", "/api/v1/suppliers", headerKey},
         {"subscription payment", "POST", tenantPath + QStringLiteral("/subscription/payments"),
          [](Shop& shop) {
              shop.server.on("GET", tenantPath + QStringLiteral("/subscription"),

@@ -1,5 +1,6 @@
 // What a person sees after each write the server took but answered with a body that cannot be
 // read, and what becomes of the draft a dialog holds.
+#include "core/async/detach.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/dialog_answerer.h"
@@ -10,11 +11,13 @@
 #include "fake_api_server.h"
 #include "features/customers/customer_ledger_screen.h"
 #include "features/customers/customer_list_screen.h"
+#include "features/eod/eod_screen.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/subscription_plans_screen.h"
 #include "features/platform/tenant_billing_tab.h"
 #include "features/platform/tenant_users_tab.h"
 #include "features/products/location_screen.h"
+#include "features/products/master_data_screen.h"
 #include "features/products/product_form_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/tax_profile_screen.h"
@@ -318,6 +321,35 @@ const std::vector<WriteCase>& writeCases()
              screen->findChild<QPushButton*>("add_supplier_fab")->click();
          },
          "Kongu Agro added to supplier directory", "SupplierListScreen::addSupplier", "/api/v1/suppliers", headerKey},
+        {"category create", "POST", "/api/v1/categories",
+         [](Shop& shop) {
+             shop.server.on("GET", "/api/v1/categories/all", FakeReply::ok({{"categories", Json::array()}}));
+             shop.server.on("GET", "/api/v1/brands/all", FakeReply::ok({{"brands", Json::array()}}));
+         },
+         [](Shop& shop) -> QWidget* {
+             QWidget* screen = shop.push<MasterDataScreen>();
+             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/brands/all") > 0; });
+             return screen;
+         },
+         [](Shop&, QWidget* screen, QString* held) {
+             answerNext("category_name_field", held, [](QDialog& d) { type(&d, "category_name_field", "Cattle Feed"); },
+                        "category_name_field_submit");
+             screen->findChild<QPushButton*>("master_data_add_fab")->click();
+         },
+         {}, "MasterDataScreen::add", "/api/v1/categories/all", headerKey},
+        {"day opening", "POST", "/api/v1/eod/open",
+         [](Shop& shop) { shop.server.on("GET", "/api/v1/eod", FakeReply::error(404, "NOT_FOUND", "None today")); },
+         [](Shop& shop) -> QWidget* {
+             QWidget* screen = shop.push<EodScreen>();
+             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/eod") > 0; });
+             return screen;
+         },
+         [](Shop&, QWidget* screen, QString* held) {
+             answerNext("amount_dialog_field", held, [](QDialog& d) { type(&d, "amount_dialog_field", "1500"); },
+                        "amount_dialog_submit");
+             detach(static_cast<EodScreen*>(screen)->openDay());
+         },
+         {}, "EodScreen::openDay", "/api/v1/eod", headerKey},
         {"subscription payment", "POST", tenantPath + QStringLiteral("/subscription/payments"),
          [](Shop& shop) {
              shop.server.on("GET", tenantPath + QStringLiteral("/subscription"),

@@ -438,7 +438,9 @@ private Q_SLOTS:
         QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
     }
 
-    void aLostTaxProfileCreateIsRefilledUnderItsKeyAfterTheFormCloses()
+    // Closed while its create is in flight, the form keeps the draft, since the reply may be
+    // lost: when the create fails, the form opens refilled and goes out under the same key.
+    void aTaxProfileCreateClosedInFlightIsRefilledUnderItsKey()
     {
         Admin admin;
         admin.open<TaxProfileScreen>();
@@ -448,16 +450,20 @@ private Q_SLOTS:
         const auto save = [](QDialog* form) { form->findChild<QPushButton*>("tax_profile_save_button")->click(); };
         const QString path = "/api/v1/tax-profiles";
 
-        admin.server.on("POST", path, FakeReply::closeConnection());
+        FakeReply failing = FakeReply::error(503, "UNAVAILABLE", "Busy", true);
+        failing.hold = true;
+        admin.server.once("POST", path, failing);
         QDialog* form = openForm();
         code(form)->setText("GST5");
         form->findChild<QLineEdit*>("tax_profile_description_field")->setText("5% slab");
         form->findChild<QLineEdit*>("tax_profile_cgst_field")->setText("2.5");
         save(form);
-        QTRY_VERIFY(!form->findChild<QLabel*>("tax_profile_save_error")->text().isEmpty());
+        QTRY_COMPARE(admin.server.heldCount(), 1);
         const QByteArray key = admin.server.requestsTo("POST", path).first().header("Idempotency-Key");
         form->reject();
         QTRY_VERIFY(!*slot);
+        admin.server.releaseHeld();
+        QTRY_VERIFY(admin.find<QPushButton>("tax_profile_add_fab")->isEnabled());
 
         // Opened again, the form holds the draft; unchanged, it goes out under the same key.
         form = openForm();
@@ -472,7 +478,7 @@ private Q_SLOTS:
         slot->data()->reject();
     }
 
-    void cancellingARefilledTaxProfileFormGivesTheDraftUp()
+    void cancellingATaxProfileFormAFailureLeftOpenGivesTheDraftUp()
     {
         Admin admin;
         admin.open<TaxProfileScreen>();
@@ -484,10 +490,7 @@ private Q_SLOTS:
         form->findChild<QLineEdit*>("tax_profile_description_field")->setText("5% slab");
         form->findChild<QPushButton*>("tax_profile_save_button")->click();
         QTRY_COMPARE(form->findChild<QLabel*>("tax_profile_save_error")->text(), "Busy");
-        form->reject();
-        QTRY_VERIFY(!*slot);
-
-        openForm()->reject();  // refilled, and cancelled
+        form->reject();  // left open by the failure, and cancelled
         QTRY_VERIFY(!*slot);
         QCOMPARE(openForm()->findChild<QLineEdit*>("tax_profile_code_field")->text(), "");
         slot->data()->reject();
@@ -515,27 +518,6 @@ private Q_SLOTS:
         QCOMPARE(textAt(sent, "code"), "GST18");
         QCOMPARE(textAt(sent, "cgst_rate"), "9");
         QVERIFY(!sent.contains("active") && !sent.contains("id"));
-    }
-
-    void unreadableCreateReplyEndsSaving()
-    {
-        Admin admin;
-        admin.open<TaxProfileScreen>();
-        admin.server.on("POST", "/api/v1/tax-profiles", FakeReply::json(201, {{"id", "t-9"}}));
-        std::optional<QPointer<QDialog>> slot;
-        nextDialog(slot);
-        admin.find<QPushButton>("tax_profile_add_fab")->click();
-        QTRY_VERIFY(slot && *slot);
-        auto* form = qobject_cast<TaxProfileForm*>(slot->data());
-        QVERIFY(form);
-        form->findChild<QLineEdit*>("tax_profile_code_field")->setText("GST3");
-        form->findChild<QLineEdit*>("tax_profile_description_field")->setText("3% slab");
-        form->findChild<QPushButton*>("tax_profile_save_button")->click();
-        QTRY_COMPARE(admin.server.countOf("POST", "/api/v1/tax-profiles"), 1);
-        QTRY_VERIFY(!form->isSaving());
-        QCOMPARE(form->findChild<QPushButton*>("tax_profile_save_button")->text(), "Create Tax Profile");
-        form->reject();
-        QTRY_VERIFY(!*slot);
     }
 };
 

@@ -764,21 +764,21 @@ private Q_SLOTS:
         QCOMPARE(f.panel->errorText(), std::optional(QStringLiteral("Location is closed")));
         QVERIFY(f.checkoutButton()->isEnabled());
 
-        // A reply that cannot be read reaches the uncaught-error hook and still frees the button.
+        // Taken with a reply that cannot be read: sold all the same, the cart cleared, never
+        // reported as a failure.
         Json broken = finalizeReply();
         broken.erase("invoice_id");
         f.server.once("POST", invoicesPath, FakeReply::json(201, broken));
         confirmNextSheet();
         f.checkoutButton()->click();
-        QTRY_VERIFY(f.window.messages().current() &&
-                    f.window.messages().current()->text.startsWith(QStringLiteral("Unexpected error: ")));
+        QTRY_VERIFY(f.cart().lines().empty());
+        QCOMPARE(f.window.messages().current()->text, QStringLiteral("Sale complete"));
         QVERIFY(!f.panel->submitting());
-        QVERIFY(f.checkoutButton()->isEnabled());
-        QCOMPARE(f.cart().lines().size(), std::size_t(1));
 
-        // The server may have booked that one, and a server failure on the repeat says nothing of
-        // the first post (the HTTP layer resends a post whose connection dropped): charging again
+        // The next sale is another one. A server failure on it says nothing of whether the server
+        // booked it (the HTTP layer resends a post whose connection dropped): charging again
         // still repeats its id.
+        f.addAndQuote({product("p1")});
         f.server.once("POST", invoicesPath, FakeReply::error(500, "INTERNAL_ERROR", "Something went wrong"));
         confirmNextSheet();
         runTask(f.flow->confirmAndCheckout());
@@ -789,8 +789,8 @@ private Q_SLOTS:
         const QList<RecordedRequest> posts = f.invoicePosts();
         QCOMPARE(posts.size(), 4);
         QVERIFY(transactionIdOf(posts.at(1)) != transactionIdOf(posts.at(0)));
-        QCOMPARE(transactionIdOf(posts.at(2)), transactionIdOf(posts.at(1)));
-        QCOMPARE(transactionIdOf(posts.at(3)), transactionIdOf(posts.at(1)));
+        QVERIFY(transactionIdOf(posts.at(2)) != transactionIdOf(posts.at(1)));
+        QCOMPARE(transactionIdOf(posts.at(3)), transactionIdOf(posts.at(2)));
     }
 
     // After a retryable failure the server may have booked the sale: any change of the charge makes

@@ -250,34 +250,19 @@ private Q_SLOTS:
                 lost.first().header("Idempotency-Key"));
     }
 
-    void unreadableRepliesToTakenWritesStillCountAsDone()
+    // The poll was taken; only its count, which is not shown, could not be read.
+    void anUnreadablePollReplyStillReadsTheFiguresAgain()
     {
         ConsoleFixture f;
-        f.server.on("GET", plansPath, FakeReply::ok({{"plans", Json::array()}}));
-        f.server.on("POST", plansPath, FakeReply::ok(Json::object()));
         f.server.on("GET", usagePath, FakeReply::ok({{"metrics", Json::array()}}));
         f.server.on("GET", alertsPath, FakeReply::ok({{"alerts", Json::array()}}));
         f.server.on("POST", pollPath, FakeReply::ok(Json::object()));
-        auto* plans = f.open<SubscriptionPlansScreen>();
-        QTRY_VERIFY(!plans->isLoading());
-        answerPlanForm(newPlanFields("10", "1"));
-        click(plans, "subscription_plans_add_fab");
-        // The plan was made: the list is read again and the draft is not kept for another try.
-        QTRY_COMPARE(f.sent(plansPath).size(), 2);
-        QTRY_VERIFY(f.barText().startsWith("Unexpected error: "));
-        QString refilled = "unset";
-        DialogAnswerer::answerNext([&refilled](QDialog& dialog) {
-            refilled = dialog.findChild<QLineEdit*>("plan_form_code_field")->text();
-            QTest::mouseClick(dialog.findChild<QPushButton*>("form_cancel"), Qt::LeftButton);
-        });
-        click(plans, "subscription_plans_add_fab");
-        QTRY_COMPARE(refilled, "");
-
         auto* usage = f.open<CloudUsageScreen>();
         QTRY_VERIFY(!usage->isLoading());
         click(usage, "cloud_usage_refresh_button");
         QTRY_COMPARE(f.sent(usagePath).size(), 2);
         QTRY_VERIFY(!usage->isRefreshing());
+        QVERIFY(!f.barText().startsWith("Unexpected error"));
     }
 
     void previewColourReadsSixHexDigitsOnly_data()

@@ -532,7 +532,7 @@ private Q_SLOTS:
     }
 
     // A 2xx whose body cannot be read is a note booked: reported, the draft and its key dropped,
-    // the screen cleared, and the read failure shown on its own.
+    // the screen cleared, and the read failure only printed.
     void anUnreadableReplyCountsAsPosted()
     {
         GrnScreen* screen = grnWithNote();
@@ -546,7 +546,8 @@ private Q_SLOTS:
         QCOMPARE(reported, "The GRN was posted successfully.");
         QVERIFY(!screen->isPosting());
         QVERIFY(screen->lines().empty());
-        QVERIFY(m_window->messages().current()->text.startsWith("Unexpected error: "));
+        QVERIFY(!m_window->messages().current() ||
+                !m_window->messages().current()->text.startsWith("Unexpected error"));
         const QByteArray first = keysSent(grnsPath).at(0);
 
         detach(screen->pickSupplier());
@@ -875,7 +876,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(screen, "contra_source_reference_field")->text(), "Bags torn");
         QCOMPARE(screen->lines().size(), 1u);
 
-        // Booked with an unreadable reply: reported and cleared, the read failure on its own.
+        // Booked with an unreadable reply: reported and cleared, the read failure only printed.
         m_server->on("POST", contraPath, FakeReply::json(201, {{"contra_id", "c1"}, {"total_value", "1"}}));
         QString reported;
         DialogAnswerer::answerNext([&reported](QDialog& dialog) {
@@ -885,7 +886,8 @@ private Q_SLOTS:
         runTask(screen->post());
         QCOMPARE(reported, "The contra was posted against Murugan's balance.");
         QVERIFY(screen->lines().empty());
-        QVERIFY(m_window->messages().current()->text.startsWith("Unexpected error: "));
+        QVERIFY(!m_window->messages().current() ||
+                !m_window->messages().current()->text.startsWith("Unexpected error"));
         QCOMPARE(keysSent(contraPath).at(0), lost[0]);
     }
 };

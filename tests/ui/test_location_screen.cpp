@@ -135,24 +135,30 @@ private Q_SLOTS:
         QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
     }
 
-    void aLostCreateIsRefilledUnderItsKeyAfterTheSheetCloses()
+    // Closed while its create is in flight, the sheet keeps the draft, since the reply may be
+    // lost: when the create fails, the sheet opens refilled and goes out under the same key.
+    void aCreateClosedInFlightIsRefilledUnderItsKey()
     {
         Screen s(listOf(Json::array()));
         QTRY_VERIFY(s.find("location_empty")->isVisible());
-        s.server.on("POST", locationsPath, FakeReply::closeConnection());
+        FakeReply failing = FakeReply::error(503, "UNAVAILABLE", "Busy", true);
+        failing.hold = true;
+        s.server.once("POST", locationsPath, failing);
         bool sent = false;
         onNextForm([&](LocationForm& form) {
             type(form, "location_code_field", "MAIN");
             type(form, "location_name_field", "Main Shop");
             form.findChild<QComboBox*>("location_type_field")->setCurrentIndex(1);
             saveOf(form)->click();
-            QTRY_VERIFY(!form.errorText().isEmpty());
+            QTRY_COMPARE(s.server.heldCount(), 1);
             form.reject();
             sent = true;
         });
         s.find<QPushButton>("location_add_fab")->click();
         QTRY_VERIFY(sent);
         const QByteArray key = s.server.requestsTo("POST", locationsPath).first().header("Idempotency-Key");
+        s.server.releaseHeld();
+        QTRY_VERIFY(s.find<QPushButton>("location_add_fab")->isEnabled());
 
         s.server.clearRequests();
         s.server.on("POST", locationsPath, FakeReply::json(201, location("loc-1", "MAIN", "Main Shop", "GODOWN")));

@@ -627,8 +627,9 @@ private Q_SLOTS:
         ReturnScreen* screen = openWithInvoice();
         type(qtyField(screen, "l-cattle"), "2");
 
-        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(screen->post()));
+        runTask(screen->post());
 
+        QCOMPARE(m_window->messages().current()->text, "Return posted");
         QVERIFY(!screen->isPosting());
         QVERIFY(!screen->invoice());
         QVERIFY(cardIds(screen).isEmpty());

@@ -259,7 +259,7 @@ private Q_SLOTS:
     }
 
     // A post or a start the server took is done though its reply cannot be read: reported, the
-    // screen reloaded, and the read failure shown on its own.
+    // screen reloaded, and the read failure only printed.
     void aTakenWriteWithAnUnreadableReplyIsDone()
     {
         Shop shop;
@@ -270,7 +270,7 @@ private Q_SLOTS:
         in<QPushButton>(screen, "stock_count_post_button")->click();
         QTRY_COMPARE(in<QLabel>(screen, "stock_count_status_text")->text(), "Status: POSTED");
         QVERIFY(!screen->isPosting());
-        QTRY_VERIFY(shop.bar().startsWith("Unexpected error: "));
+        QCOMPARE(shop.bar(), "Stock count posted");
 
         shop.server.on("GET", countsPath, FakeReply::ok({{"stock_counts", Json::array()}}));
         shop.server.on("GET", "/api/v1/locations",
@@ -286,7 +286,7 @@ private Q_SLOTS:
         });
         in<QPushButton>(history, "start_stock_count_fab")->click();
         QTRY_COMPARE(shop.server.countOf("GET", countsPath), listed + 1);
-        QTRY_VERIFY(shop.bar().startsWith("Unexpected error: "));
+        QCOMPARE(shop.bar(), "Stock count started");
         QCOMPARE(shop.window.current(), history);
         QVERIFY(in(history, "start_stock_count_fab")->isEnabled());
         // The start is done: a new one is a new draft, not a refill under the old key.

@@ -469,35 +469,6 @@ private Q_SLOTS:
         QVERIFY(posts.last().json()["idempotency_key"] != first["idempotency_key"]);
     }
 
-    // The server took the payment though its reply cannot be read: it is reported as recorded
-    // and the tab reloads, the draft goes, and the read failure shows on its own afterwards.
-    void aPaymentTakenWithAnUnreadableReplyIsDone()
-    {
-        ConsoleFixture f;
-        f.server.on("GET", subscriptionPath, FakeReply::ok(subscriptionJson()));
-        f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 0)));
-        f.server.on("POST", paymentsPath, FakeReply::json(201, {{"payment_id", 7}}));
-        auto* tab = f.open<TenantBillingTab>(QStringLiteral("t-1"));
-        QTRY_VERIFY(!tab->isLoading());
-        FakeReply reload = FakeReply::ok(subscriptionJson());
-        reload.hold = true;
-        f.server.once("GET", subscriptionPath, reload);
-        recordNext("12.5");
-        click(tab, "tenant_billing_record_payment_button");
-        QTRY_COMPARE(f.server.heldCount(), 1);
-        QCOMPARE(f.barText(), "Payment recorded");
-        f.server.releaseHeld();
-        QTRY_VERIFY(f.barText().startsWith("Unexpected error: "));
-        QTRY_VERIFY(!tab->isLoading());
-
-        QString refilled = "unset";
-        DialogAnswerer::answerNext([&refilled](QDialog& dialog) {
-            refilled = dialog.findChild<QLineEdit*>("billing_payment_amount_field")->text();
-            QTest::mouseClick(static_cast<FormDialog&>(dialog).cancelButton(), Qt::LeftButton);
-        });
-        click(tab, "tenant_billing_record_payment_button");
-        QTRY_COMPARE(refilled, "");
-    }
 };
 
 QTEST_MAIN(TenantBillingTest)

@@ -15,4 +15,8 @@ struct PairingCodeResult {
     static PairingCodeResult fromJson(const Json& object);
 };
 
+// What a screen says when the server issued a code whose reply could not be read: that code
+// cannot be shown, and another one replaces it.
+QString unreadableCodeText();
+
 }  // namespace trovel

@@ -25,10 +25,11 @@ QCoro::Task<> reportThenReload(QString doneText, Reload reload)
     }
 }
 
-QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reload, QString doneText)
+QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reload, QString doneText,
+                              std::source_location where)
 {
     QPointer<QWidget> self(screen);
-    const SentWrite<void> sent = co_await sendWrite(std::move(write));
+    const SentWrite<void> sent = co_await sendWrite(std::move(write), where);
     if (!sent.taken()) {
         if (Navigator::stillOpen(self))
             showMessageBar(sent.refusal->message());
@@ -36,12 +37,11 @@ QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reloa
     }
     if (Navigator::stillOpen(self))
         co_await reportThenReload(std::move(doneText), std::move(reload));
-    sent.showUnreadable();
     co_return true;
 }
 
 QCoro::Task<> switchActive(QWidget* screen, bool activate, ActiveSwitchTexts texts, QString confirmKey,
-                           std::function<QCoro::Task<>(bool)> postStatus, Reload reload)
+                           std::function<QCoro::Task<>(bool)> postStatus, Reload reload, std::source_location where)
 {
     QPointer<QWidget> self(screen);
     const QString confirmText = activate ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate");
@@ -50,7 +50,7 @@ QCoro::Task<> switchActive(QWidget* screen, bool activate, ActiveSwitchTexts tex
                                       QStringLiteral("Cancel"), std::move(confirmKey), texts.titleIcon);
     if (!yes || !Navigator::stillOpen(self))
         co_return;
-    co_await applyChange(screen, postStatus(activate), std::move(reload), std::move(texts.doneText));
+    co_await applyChange(screen, postStatus(activate), std::move(reload), std::move(texts.doneText), where);
 }
 
 }  // namespace trovel

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <source_location>
 
 class QWidget;
 
@@ -17,11 +18,12 @@ using Reload = std::function<QCoro::Task<>()>;
 // reload shows its own failure, and one it throws is printed, never put in place of the report.
 QCoro::Task<> reportThenReload(QString doneText, Reload reload);
 
-// Awaits a write that screen sent. A refusal (ApiError) shows its message and answers false.
-// A write the server took is reported and reloaded as reportThenReload does, even when its reply
-// cannot be read; that read failure is shown on its own afterwards. Nothing is shown or reloaded
-// once screen has closed. Answers whether the server took the write.
-QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reload, QString doneText = QString());
+// Awaits a write that screen sent from where. A refusal (ApiError) shows its message and answers
+// false. A write the server took is reported and reloaded as reportThenReload does, even when its
+// reply cannot be read; that read failure is only printed. Nothing is shown or reloaded once
+// screen has closed. Answers whether the server took the write.
+QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reload, QString doneText = QString(),
+                              std::source_location where = std::source_location::current());
 
 // What a deactivate or reactivate switch asks and reports, for the way it goes.
 struct ActiveSwitchTexts {
@@ -37,6 +39,7 @@ struct ActiveSwitchTexts {
 // postStatus and applies it as applyChange does. A "Cancel" or a closed screen sends nothing.
 // postStatus lives until its task ends, so it may own the API object the task runs on.
 QCoro::Task<> switchActive(QWidget* screen, bool activate, ActiveSwitchTexts texts, QString confirmKey,
-                           std::function<QCoro::Task<>(bool)> postStatus, Reload reload);
+                           std::function<QCoro::Task<>(bool)> postStatus, Reload reload,
+                           std::source_location where = std::source_location::current());
 
 }  // namespace trovel

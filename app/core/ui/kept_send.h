@@ -12,18 +12,20 @@
 
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <utility>
 
 namespace trovel {
 
 // Sends a kept draft's write under its sending. A refusal is shown on screen and answers
 // nothing, the draft kept for the next try; a write the server took drops the draft, and its
-// outcome is answered (a reply that could not be read included).
+// outcome is answered (a reply that could not be read included, printed with where).
 template <class T>
-QCoro::Task<std::optional<SentWrite<T>>> sendKept(QWidget* screen, PendingSend sending, QCoro::Task<T> write)
+QCoro::Task<std::optional<SentWrite<T>>> sendKept(QWidget* screen, PendingSend sending, QCoro::Task<T> write,
+                                                  std::source_location where = std::source_location::current())
 {
     const QPointer<QWidget> self(screen);
-    SentWrite<T> sent = co_await sendWrite(std::move(write));
+    SentWrite<T> sent = co_await sendWrite(std::move(write), where);
     if (!sent.taken()) {
         if (Navigator::stillOpen(self))
             showMessageBar(sent.refusal->message());
@@ -38,11 +40,12 @@ QCoro::Task<std::optional<SentWrite<T>>> sendKept(QWidget* screen, PendingSend s
 // post reads as settled. The outcome, a refusal included, is the caller's to show.
 template <class T>
 QCoro::Task<SentWrite<T>> postKeptWhileBusy(QWidget* screen, bool& busy, std::function<void()> show,
-                                            PendingSend sending, QCoro::Task<T> write)
+                                            PendingSend sending, QCoro::Task<T> write,
+                                            std::source_location where = std::source_location::current())
 {
     const BusyFlagScope posting(screen, busy, std::move(show));
     PendingSend held(std::move(sending));
-    SentWrite<T> sent = co_await sendWrite(std::move(write));
+    SentWrite<T> sent = co_await sendWrite(std::move(write), where);
     if (sent.taken())
         held.succeeded();
     co_return sent;

@@ -8,9 +8,9 @@
 namespace trovel {
 
 // The pending write of a form that sends it itself and stays open on a failure. The form opens
-// refilled with the kept draft; closing a refilled form without sending it gives the draft up,
-// as cancelling a refilled dialog does. A draft this form sent stays kept until its write
-// succeeds, so leaving after a lost reply and coming back repeats its key.
+// refilled with the kept draft; closing a refilled form without sending it gives the draft up. A
+// draft a form screen sent stays kept until its write succeeds, so leaving after a lost reply
+// and coming back repeats its key; a dialog's Cancel gives it up.
 template <class Draft>
 class PendingForm {
 public:
@@ -33,6 +33,14 @@ public:
     void closedUnsaved()
     {
         if (m_refill && !m_sent)
+            m_write.drop();
+    }
+
+    // The person cancelled the dialog: its draft is given up, whether it was refilled or a failure
+    // left it open, unless it is in flight, where a lost reply must still repeat its key.
+    void cancelled()
+    {
+        if (!m_write.inFlight())
             m_write.drop();
     }
 

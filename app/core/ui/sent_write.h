@@ -1,23 +1,31 @@
 #pragma once
 
 #include "core/api/api_error.h"
-#include "core/errors/error_hooks.h"
 #include "core/json/read_error.h"
 
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <exception>
 #include <optional>
+#include <source_location>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
 namespace trovel {
 
+// The screen and method a write was sent from, as the console names it
+// ("SupplierDetailScreen::recordPayment").
+QString writeSite(const std::source_location& where);
+
+// Prints that a write the server took answered with a body that could not be read.
+void printUnreadableReply(const QString& site, const std::exception_ptr& error);
+
 // What came of one write. The server took it unless it refused (an ApiError). A 2xx whose body
-// cannot be read is a write taken all the same: the screen reports it, drops its kept draft and
-// reloads, then shows the read failure on its own (showUnreadable), since reporting a failure
-// would invite the same write again.
+// cannot be read is a write taken all the same: the screen shows the write's own report, drops
+// its kept draft and reloads. The read failure is printed, never shown: red after a success
+// reads as a failure and invites the same write again under a new key.
 template <class T>
 struct SentWrite {
     using Reply = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
@@ -27,17 +35,12 @@ struct SentWrite {
     std::exception_ptr unreadable;  // taken, and its body not read
 
     bool taken() const { return !refusal; }
-    // Prints the read failure and shows it in the process-wide error bar, apart from the report.
-    void showUnreadable() const
-    {
-        if (unreadable)
-            reportUncaughtError(unreadable);
-    }
 };
 
-// Awaits write and sorts its outcome; any other failure is thrown on.
+// Awaits write and sorts its outcome, printing an unreadable reply with where it was sent from;
+// any other failure is thrown on.
 template <class T>
-QCoro::Task<SentWrite<T>> sendWrite(QCoro::Task<T> write)
+QCoro::Task<SentWrite<T>> sendWrite(QCoro::Task<T> write, std::source_location where = std::source_location::current())
 {
     SentWrite<T> sent;
     try {
@@ -51,6 +54,7 @@ QCoro::Task<SentWrite<T>> sendWrite(QCoro::Task<T> write)
         sent.refusal = error;
     } catch (const ReadError&) {
         sent.unreadable = std::current_exception();
+        printUnreadableReply(writeSite(where), sent.unreadable);
     }
     co_return sent;
 }

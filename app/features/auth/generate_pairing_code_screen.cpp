@@ -1,6 +1,5 @@
 #include "features/auth/generate_pairing_code_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/devices/device_api.h"
 #include "core/theme/app_colors.h"
@@ -8,6 +7,7 @@
 #include "core/format/countdown_text.h"
 #include "core/ui/copy_to_clipboard.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
@@ -75,18 +75,17 @@ QCoro::Task<> GeneratePairingCodeScreen::generate()
         BusyScope busy(m_generate);
         m_error->setMessage(QString());
         m_error->hide();
-        try {
-            issued = co_await DeviceApi(m_services.apiClient()).generatePairingCode();
-        } catch (const ApiError& error) {
-            // A code shown before stays, with its countdown.
-            if (Navigator::stillOpen(self)) {
-                m_error->setMessage(error.message());
-                m_error->show();
-            }
-            co_return;
-        }
+        const SentWrite<PairingCodeResult> sent =
+            co_await sendWrite(DeviceApi(m_services.apiClient()).generatePairingCode());
         if (!Navigator::stillOpen(self))
             co_return;
+        // A code shown before stays, with its countdown.
+        if (!sent.reply) {
+            m_error->setMessage(sent.taken() ? unreadableCodeText() : sent.refusal->message());
+            m_error->show();
+            co_return;
+        }
+        issued = sent.reply;
     }
     m_code = issued->code;
     m_expiry = issued->expiresAt;

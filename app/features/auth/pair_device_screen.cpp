@@ -1,12 +1,12 @@
 #include "features/auth/pair_device_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/devices/device_api.h"
 #include "core/session/secure_storage.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/labelled_field.h"
@@ -71,16 +71,14 @@ QCoro::Task<> PairDeviceScreen::registerDevice()
     if (name.isEmpty())
         name = QStringLiteral("Unnamed Device");
     DeviceApi api(m_services.apiClient());
-    try {
-        const QString deviceUuid = co_await m_services.secureStorage().getOrCreateDeviceUuid();
-        co_await api.registerDevice(code, deviceUuid, name);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showError(error.message());
-        co_return;
-    }
+    const QString deviceUuid = co_await m_services.secureStorage().getOrCreateDeviceUuid();
+    const SentWrite<void> sent = co_await sendWrite(api.registerDevice(code, deviceUuid, name));
     if (!Navigator::stillOpen(self))
         co_return;
+    if (!sent.taken()) {
+        showError(sent.refusal->message());
+        co_return;
+    }
     Navigator* navigator = Navigator::root();
     if (navigator && navigator->current() == self.data())
         navigator->pop(QVariant(true));

@@ -235,10 +235,8 @@ QCoro::Task<> ContraScreen::post()
     QCoro::Task<SentWrite<PostContraResult>> posting =
         postKeptWhileBusy(this, m_posting, show, std::move(*sending), std::move(request));
     const SentWrite<PostContraResult> sent = co_await std::move(posting);
-    if (!Navigator::stillOpen(self)) {
-        sent.showUnreadable();
+    if (!Navigator::stillOpen(self))
         co_return;
-    }
     if (!sent.taken()) {
         showMessageBar(sent.refusal->message());
         co_return;
@@ -252,7 +250,6 @@ QCoro::Task<> ContraScreen::post()
     co_await showDocumentPosted(this, QStringLiteral("contra_posted"), QStringLiteral("Contra Posted"), message);
     if (Navigator::stillOpen(self))
         clearForNextContra();
-    sent.showUnreadable();
 }
 
 void ContraScreen::clearForNextContra()

@@ -6,7 +6,9 @@
 #include "core/format/number_format.h"
 #include "core/json/read_error.h"
 #include "core/session/auth_session.h"
+#include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "features/customers/ledger_rules.h"
@@ -46,17 +48,20 @@ QCoro::Task<> CustomerLedgerScreen::recordReceipt()
     std::optional<PendingSend> sending = m_receipt.send(*form);
     if (!sending)
         co_return;
-    RecordReceiptResult recorded;
-    try {
-        recorded = co_await ReceiptApi(m_services.apiClient()).recordReceipt(draft, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
+    QCoro::Task<RecordReceiptResult> write = ReceiptApi(m_services.apiClient()).recordReceipt(draft, sending->key());
+    QCoro::Task<std::optional<SentWrite<RecordReceiptResult>>> kept =
+        sendKept(this, std::move(*sending), std::move(write));
+    const std::optional<SentWrite<RecordReceiptResult>> sent = co_await std::move(kept);
+    if (!sent || !Navigator::stillOpen(self))
+        co_return;
+    const QString recordedText = QStringLiteral("Receipt of ") + money(form->amount) + QStringLiteral(" recorded");
+    if (!sent->reply) {
+        // Booked, but without its payment id there is no receipt to print.
+        const Reload reload = [this]() -> QCoro::Task<> { co_await load(); };
+        co_await reportThenReload(recordedText, reload);
         co_return;
     }
-    sending->succeeded();
-    if (!Navigator::stillOpen(self))
-        co_return;
+    const RecordReceiptResult recorded = *sent->reply;
 
     const bool reloaded = co_await load();
     if (!Navigator::stillOpen(self))
@@ -69,7 +74,7 @@ QCoro::Task<> CustomerLedgerScreen::recordReceipt()
     if (!Navigator::stillOpen(self))
         co_return;
     if (!profile) {
-        showMessageBar({QStringLiteral("Receipt of ") + money(form->amount) + QStringLiteral(" recorded")});
+        showMessageBar(recordedText);
         co_return;
     }
 

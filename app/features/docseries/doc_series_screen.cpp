@@ -1,9 +1,7 @@
 #include "features/docseries/doc_series_screen.h"
 
 #include "core/api/api_client.h"
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/errors/error_hooks.h"
 #include "core/format/date_format.h"
 #include "core/ids/uuid.h"
 #include "core/session/auth_session.h"
@@ -13,6 +11,7 @@
 #include "core/ui/ask_pending.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/disable_while_in_flight.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
@@ -32,8 +31,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -173,23 +170,15 @@ QCoro::Task<> DocSeriesScreen::openNewYear()
     std::optional<PendingSend> sending = m_newYear.send(*year);
     if (!sending)
         co_return;
-    std::optional<QString> id;
-    try {
-        id = co_await DocSeriesApi(m_services.apiClient())
-                 .createFinancialYear(year->label, year->startDate, year->endDate, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
+    QCoro::Task<QString> write = DocSeriesApi(m_services.apiClient())
+                                     .createFinancialYear(year->label, year->startDate, year->endDate, sending->key());
+    QCoro::Task<std::optional<SentWrite<QString>>> kept = sendKept(this, std::move(*sending), std::move(write));
+    const std::optional<SentWrite<QString>> sent = co_await std::move(kept);
+    if (!sent || !Navigator::stillOpen(self))
         co_return;
-    } catch (...) {
-        // The server opened the year; only its id cannot be read, so the choice stays.
-        printUncaughtError(std::current_exception());
-    }
-    sending->succeeded();
-    if (!Navigator::stillOpen(self))
-        co_return;
-    if (id)
-        m_selectedId = *id;
+    // Without the new year's id, the choice stays.
+    if (sent->reply)
+        m_selectedId = *sent->reply;
     co_await reportThenReload(QStringLiteral("Financial year ") + year->label +
                                   QStringLiteral(" opened. Any prior open year was closed."),
                               [this] { return loadYears(); });
@@ -218,25 +207,21 @@ QCoro::Task<> DocSeriesScreen::seedDefaults()
     if (!year)
         co_return;
     QPointer<DocSeriesScreen> self(this);
-    std::vector<DocumentSeries> created;
-    std::exception_ptr unreadable;
-    try {
-        created = co_await DocSeriesApi(m_services.apiClient()).seedDefaultSeries(year->id, year->label, newUuidV4());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
+    QCoro::Task<std::vector<DocumentSeries>> write =
+        DocSeriesApi(m_services.apiClient()).seedDefaultSeries(year->id, year->label, newUuidV4());
+    const SentWrite<std::vector<DocumentSeries>> sent = co_await sendWrite(std::move(write));
+    if (!Navigator::stillOpen(self))
         co_return;
-    } catch (...) {
-        // The server seeded; only its list cannot be read.
-        unreadable = std::current_exception();
+    if (!sent.taken()) {
+        showMessageBar(sent.refusal->message());
+        co_return;
     }
-    if (Navigator::stillOpen(self) && m_selectedId)
+    if (m_selectedId)
         co_await loadSeries(*m_selectedId);
-    if (unreadable)
-        std::rethrow_exception(unreadable);
-    if (Navigator::stillOpen(self))
-        showMessageBar(created.empty() ? QStringLiteral("All core document types already have an active series")
-                                : QStringLiteral("Created %1 default series").arg(created.size()));
+    // Seeded, though how many is not known when the list cannot be read: the reload shows them.
+    if (Navigator::stillOpen(self) && sent.reply)
+        showMessageBar(sent.reply->empty() ? QStringLiteral("All core document types already have an active series")
+                                           : QStringLiteral("Created %1 default series").arg(sent.reply->size()));
 }
 
 PendingWrite<NewSeriesResult> DocSeriesScreen::newSeriesFor(const QString& yearId)
@@ -258,38 +243,29 @@ QCoro::Task<> DocSeriesScreen::addSeries()
     std::optional<PendingSend> sending = pending.send(*form);
     if (!sending)
         co_return;
-    std::exception_ptr unreadable;
-    try {
-        co_await DocSeriesApi(m_services.apiClient())
-            .createDocumentSeries(yearId, form->documentType, form->prefix, form->startingNumber, form->padding,
-                                  sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    } catch (...) {
-        // The server added the series; only its id cannot be read.
-        unreadable = std::current_exception();
-    }
-    sending->succeeded();
-    if (Navigator::stillOpen(self) && m_selectedId)
+    QCoro::Task<QString> write = DocSeriesApi(m_services.apiClient())
+                                     .createDocumentSeries(yearId, form->documentType, form->prefix,
+                                                           form->startingNumber, form->padding, sending->key());
+    QCoro::Task<std::optional<SentWrite<QString>>> kept = sendKept(this, std::move(*sending), std::move(write));
+    const std::optional<SentWrite<QString>> sent = co_await std::move(kept);
+    if (sent && Navigator::stillOpen(self) && m_selectedId)
         co_await loadSeries(*m_selectedId);
-    if (unreadable)
-        std::rethrow_exception(unreadable);
 }
 
 QCoro::Task<> DocSeriesScreen::toggleSeries(DocumentSeries series)
 {
     QPointer<DocSeriesScreen> self(this);
-    try {
-        co_await DocSeriesApi(m_services.apiClient()).setDocumentSeriesActive(series.id, !series.active, newUuidV4());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
+    QCoro::Task<> write =
+        DocSeriesApi(m_services.apiClient()).setDocumentSeriesActive(series.id, !series.active, newUuidV4());
+    const SentWrite<void> sent = co_await sendWrite(std::move(write));
+    if (!Navigator::stillOpen(self))
+        co_return;
+    if (!sent.taken()) {
+        showMessageBar(sent.refusal->message());
         co_return;
     }
     // The series of a year no longer chosen are not on view, so they need no reload.
-    if (Navigator::stillOpen(self) && series.financialYearId == m_selectedId)
+    if (series.financialYearId == m_selectedId)
         co_await loadSeries(series.financialYearId);
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/centred_scroll_page.h"
@@ -139,22 +140,11 @@ QCoro::Task<> EodScreen::openDay()
     std::optional<PendingSend> sending = pending.send(*amount);
     if (!sending)
         co_return;
-    std::exception_ptr unreadable;
-    try {
-        co_await EodApi(m_services.apiClient()).openSession(*amount, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    } catch (...) {
-        // The server took the opening; only its reply cannot be read.
-        unreadable = std::current_exception();
-    }
-    sending->succeeded();
-    if (Navigator::stillOpen(self))
+    QCoro::Task<QString> write = EodApi(m_services.apiClient()).openSession(*amount, sending->key());
+    QCoro::Task<std::optional<SentWrite<QString>>> kept = sendKept(this, std::move(*sending), std::move(write));
+    const std::optional<SentWrite<QString>> sent = co_await std::move(kept);
+    if (sent && Navigator::stillOpen(self))
         co_await load();
-    if (unreadable)
-        std::rethrow_exception(unreadable);
 }
 
 QCoro::Task<> EodScreen::recordMovement()
@@ -170,16 +160,12 @@ QCoro::Task<> EodScreen::recordMovement()
     std::optional<PendingSend> sending = pending.send(*form);
     if (!sending)
         co_return;
-    try {
-        co_await EodApi(m_services.apiClient())
-            .recordCashMovement(form->amount, form->direction, form->movementType, form->reason, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    sending->succeeded();
-    if (!Navigator::stillOpen(self))
+    QCoro::Task<> write = EodApi(m_services.apiClient())
+                              .recordCashMovement(form->amount, form->direction, form->movementType, form->reason,
+                                                  sending->key());
+    QCoro::Task<std::optional<SentWrite<void>>> kept = sendKept(this, std::move(*sending), std::move(write));
+    const std::optional<SentWrite<void>> sent = co_await std::move(kept);
+    if (!sent || !Navigator::stillOpen(self))
         co_return;
     const bool in = form->direction == QLatin1String(CashMovement::directionIn);
     const QString done = (in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
@@ -194,10 +180,9 @@ QCoro::Task<> EodScreen::closeDay()
     PendingWrite<CloseFormResult> pending = dayWrite<CloseFormResult>(m_services, closeWrite);
     std::optional<CloseFormResult> filled;
     QString serverMessage;
-    std::optional<CloseSessionResult> result;
-    std::exception_ptr unreadable;
+    std::optional<SentWrite<CloseSessionResult>> closed;
     // Until the close goes through, the cashier cancels, or the server refuses for another reason.
-    while (!result && !unreadable) {
+    while (!closed) {
         const std::optional<CloseFormResult> form =
             co_await askPending(this, pending, [this, &filled, &serverMessage](std::optional<CloseFormResult> kept) {
                 return askForm(new CloseDayDialog(this, filled ? filled : kept, serverMessage));
@@ -207,31 +192,34 @@ QCoro::Task<> EodScreen::closeDay()
         std::optional<PendingSend> sending = pending.send(*form);
         if (!sending)
             co_return;
-        try {
-            result = co_await EodApi(m_services.apiClient())
-                         .closeSession(form->actualCash, form->varianceReason, sending->key());
-        } catch (const ApiError& error) {
-            if (!Navigator::stillOpen(self))
-                co_return;
-            if (!asksForVarianceReason(error)) {
-                showMessageBar(error.message());
-                co_return;
-            }
-            filled = form;
-            serverMessage = error.message();
-            continue;
-        } catch (...) {
-            // The server closed the day; only its reckoning cannot be read.
-            unreadable = std::current_exception();
+        QCoro::Task<CloseSessionResult> write =
+            EodApi(m_services.apiClient()).closeSession(form->actualCash, form->varianceReason, sending->key());
+        SentWrite<CloseSessionResult> sent = co_await sendWrite(std::move(write));
+        if (sent.taken()) {
+            sending->succeeded();
+            closed = std::move(sent);
+            break;
         }
-        sending->succeeded();
+        if (!Navigator::stillOpen(self))
+            co_return;
+        if (!asksForVarianceReason(*sent.refusal)) {
+            showMessageBar(sent.refusal->message());
+            co_return;
+        }
+        filled = form;
+        serverMessage = sent.refusal->message();
     }
+    if (!Navigator::stillOpen(self))
+        co_return;
+    if (!closed->reply) {
+        // Closed, but its reckoning cannot be shown: the reload shows the day as it now stands.
+        const Reload reload = [this] { return load(); };
+        co_await reportThenReload(QStringLiteral("Day closed"), reload);
+        co_return;
+    }
+    co_await load();
     if (Navigator::stillOpen(self))
-        co_await load();
-    if (unreadable)
-        std::rethrow_exception(unreadable);
-    if (Navigator::stillOpen(self))
-        co_await showDayClosed(this, *result);
+        co_await showDayClosed(this, *closed->reply);
 }
 
 QCoro::Task<> EodScreen::reopenDay()

@@ -1,14 +1,13 @@
 #include "features/platform/cloud_usage_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/ids/uuid.h"
-#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/alert_banner.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
@@ -30,8 +29,6 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -198,21 +195,16 @@ QCoro::Task<> CloudUsageScreen::refreshNow()
     const BusyFlagScope refreshing(this, m_refreshing, [this] { applyState(); });
     // One key per press: the HTTP layer's own resend of this request repeats it.
     const QString key = newUuidV4();
-    std::exception_ptr unreadable;
-    try {
-        co_await PlatformApi(m_services.platformApiClient()).refreshCloudUsage(key);
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(QStringLiteral("Refresh failed: ") + error.message());
+    // The count polled is not shown, so a reply that cannot be read changes nothing here.
+    const SentWrite<std::int64_t> sent =
+        co_await sendWrite(PlatformApi(m_services.platformApiClient()).refreshCloudUsage(key));
+    if (!Navigator::stillOpen(self))
         co_return;
-    } catch (const ReadError&) {
-        // The server polled; only its count, which is not shown, could not be read.
-        unreadable = std::current_exception();
+    if (!sent.taken()) {
+        showMessageBar(QStringLiteral("Refresh failed: ") + sent.refusal->message());
+        co_return;
     }
-    if (Navigator::stillOpen(self))
-        co_await load();
-    if (unreadable)
-        std::rethrow_exception(unreadable);
+    co_await load();
 }
 
 QWidget* CloudUsageScreen::providerCard(const QString& code, const QString& title, const QString& note)

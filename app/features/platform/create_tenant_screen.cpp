@@ -1,12 +1,11 @@
 #include "features/platform/create_tenant_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/json/read_error.h"
 #include "core/layout/responsive_context.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/labelled_field.h"
@@ -27,8 +26,6 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -191,7 +188,7 @@ void CreateTenantScreen::fill(const NewTenant& draft)
     m_ownerName.edit->setText(draft.ownerName);
     m_ownerUsername.edit->setText(draft.ownerUsername);
     m_ownerPassword.edit->setText(draft.ownerPassword);
-    selectWholeOnFirstFocus(m_ownerPassword.edit);
+    replaceOnFirstEdit(m_ownerPassword.edit);
 }
 
 bool CreateTenantScreen::check()
@@ -246,22 +243,17 @@ QCoro::Task<> CreateTenantScreen::submit()
     std::optional<PendingSend> sending = m_create.send(tenant);
     if (!sending)
         co_return;
-    std::exception_ptr unreadable;
-    try {
-        co_await PlatformApi(m_services.platformApiClient()).createTenant(tenant, sending->key());
-    } catch (const ApiError& error) {
+    // The new tenant's id is not used here, so a reply that cannot be read is a tenant made all the same.
+    QCoro::Task<QString> write = PlatformApi(m_services.platformApiClient()).createTenant(tenant, sending->key());
+    const SentWrite<QString> sent = co_await sendWrite(std::move(write));
+    if (!sent.taken()) {
         if (Navigator::stillOpen(self))
-            m_errorText = error.message();
+            m_errorText = sent.refusal->message();
         co_return;
-    } catch (const ReadError&) {
-        // The server made the tenant; only its id could not be read, and it is not used here.
-        unreadable = std::current_exception();
     }
     sending->succeeded();
     if (Navigator::stillOpen(self))
         Navigator::popFrom(this, QVariant::fromValue(true));
-    if (unreadable)
-        std::rethrow_exception(unreadable);
 }
 
 void CreateTenantScreen::applyState()

@@ -1,13 +1,13 @@
 #include "features/platform/pairing_code_dialog.h"
 
 #include "core/async/detach.h"
-#include "core/api/api_error.h"
 #include "core/format/countdown_text.h"
 #include "core/ids/uuid.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/copy_to_clipboard.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/pairing_code_box.h"
 #include "core/widgets/rose_box.h"
 #include "core/widgets/spinner.h"
@@ -92,18 +92,22 @@ QCoro::Task<> PairingCodeDialog::generate()
             showState();
         }
     });
-    PairingCodeResult issued;
-    try {
-        issued = co_await PlatformApi(m_client).generateTenantPairingCode(m_tenantId, newUuidV4());
-    } catch (const ApiError& error) {
-        if (self)
-            m_errorText = error.message();
+    QCoro::Task<PairingCodeResult> write = PlatformApi(m_client).generateTenantPairingCode(m_tenantId, newUuidV4());
+    const SentWrite<PairingCodeResult> sent = co_await sendWrite(std::move(write));
+    if (!self)
+        co_return;
+    if (!sent.taken()) {
+        m_errorText = sent.refusal->message();
         co_return;
     }
-    if (!self || !isVisible())
+    if (!sent.reply) {
+        m_errorText = unreadableCodeText();
         co_return;
-    m_code = issued.code;
-    m_expiresAt = issued.expiresAt;
+    }
+    if (!isVisible())
+        co_return;
+    m_code = sent.reply->code;
+    m_expiresAt = sent.reply->expiresAt;
     m_tick.start();
     tick();
 }

@@ -1,6 +1,5 @@
 #include "features/platform/platform_settings_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/layout/responsive_context.h"
 #include "core/services/branding_provider.h"
@@ -9,6 +8,7 @@
 #include "core/ui/busy_flag_scope.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/section_card.h"
@@ -145,17 +145,16 @@ QCoro::Task<> PlatformSettingsScreen::save()
     QPointer<PlatformSettingsScreen> self(this);
     m_saveError.reset();
     const BusyFlagScope saving(this, m_saving, [this] { applyState(); });
-    try {
-        co_await PlatformApi(m_services.platformApiClient())
-            .updatePlatformSettings(m_appName->text().trimmed(), m_tagline->text().trimmed(),
-                                    m_logoUrl->text().trimmed(), m_colour->text().trimmed());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            m_saveError = error.message();
-        co_return;
-    }
+    QCoro::Task<> write = PlatformApi(m_services.platformApiClient())
+                              .updatePlatformSettings(m_appName->text().trimmed(), m_tagline->text().trimmed(),
+                                                      m_logoUrl->text().trimmed(), m_colour->text().trimmed());
+    const SentWrite<void> sent = co_await sendWrite(std::move(write));
     if (!Navigator::stillOpen(self))
         co_return;
+    if (!sent.taken()) {
+        m_saveError = sent.refusal->message();
+        co_return;
+    }
     co_await m_services.brandingProvider().refresh();
     if (Navigator::stillOpen(self))
         showMessageBar(QStringLiteral("Platform default branding updated"));

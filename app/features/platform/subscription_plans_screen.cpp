@@ -10,6 +10,7 @@
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/pending_create.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/scrolling_column.h"
@@ -131,36 +132,20 @@ QWidget* SubscriptionPlansScreen::makeCard(const SubscriptionPlan& plan)
 
 QCoro::Task<> SubscriptionPlansScreen::addPlan()
 {
-    QPointer<SubscriptionPlansScreen> self(this);
-    const std::optional<NewPlan> plan =
-        co_await askPending(this, m_create, [this](std::optional<NewPlan> kept) -> QCoro::Task<std::optional<NewPlan>> {
-            auto* dialog = new PlanFormDialog(this, std::nullopt, std::move(kept));
-            const std::optional<PlanFormResult> answer = co_await askForm(dialog);
-            if (!answer)
-                co_return std::nullopt;
-            co_return NewPlan{answer->code.value_or(QString()), answer->name, answer->price, answer->gracePeriodDays};
-        });
-    if (!plan)
-        co_return;
-    std::optional<PendingSend> sending = m_create.send(*plan);
-    if (!sending)
-        co_return;
-    std::exception_ptr unreadable;
-    try {
-        co_await PlatformApi(m_services.platformApiClient()).createPlan(*plan, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    } catch (const ReadError&) {
-        // The server made the plan; only its id, which is not used here, could not be read.
-        unreadable = std::current_exception();
-    }
-    sending->succeeded();
-    if (Navigator::stillOpen(self))
-        co_await reportThenReload(plan->name + QStringLiteral(" added"), [this] { return load(); });
-    if (unreadable)
-        std::rethrow_exception(unreadable);
+    const auto ask = [this](std::optional<NewPlan> kept) -> QCoro::Task<std::optional<NewPlan>> {
+        auto* dialog = new PlanFormDialog(this, std::nullopt, std::move(kept));
+        const std::optional<PlanFormResult> answer = co_await askForm(dialog);
+        if (!answer)
+            co_return std::nullopt;
+        co_return NewPlan{answer->code.value_or(QString()), answer->name, answer->price, answer->gracePeriodDays};
+    };
+    const auto post = [this](NewPlan plan, QString key) {
+        return PlatformApi(m_services.platformApiClient()).createPlan(std::move(plan), std::move(key));
+    };
+    const std::function<QString(const NewPlan&)> done = [](const NewPlan& plan) {
+        return plan.name + QStringLiteral(" added");
+    };
+    co_await createFromPending(this, m_create, ask, post, done, [this] { return load(); });
 }
 
 QCoro::Task<> SubscriptionPlansScreen::editPlan(SubscriptionPlan plan)

@@ -276,7 +276,6 @@ QCoro::Task<> TenantBillingTab::recordPayment()
                                        : QStringLiteral("Payment recorded");
         co_await reportThenReload(done, reload);
     }
-    sent->showUnreadable();
 }
 
 void TenantBillingTab::applyState()

@@ -12,6 +12,7 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/pending_create.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/floating_action_button.h"
 #include "features/platform/console_list_tab.h"
 #include "features/platform/platform_api.h"
@@ -150,17 +151,24 @@ QCoro::Task<> TenantUsersTab::resetPassword(PlatformTenantUser user)
         QStringLiteral("platform_reset_password_confirm"));
     if (!yes || !Navigator::stillOpen(self))
         co_return;
-    QString password;
-    try {
-        password = co_await PlatformApi(m_services.platformApiClient())
-                       .resetTenantUserPassword(m_tenantId, user.id, newUuidV4());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
+    PlatformApi api(m_services.platformApiClient());
+    QCoro::Task<QString> write = api.resetTenantUserPassword(m_tenantId, user.id, newUuidV4());
+    const SentWrite<QString> sent = co_await sendWrite(std::move(write));
+    if (!Navigator::stillOpen(self))
+        co_return;
+    if (!sent.taken()) {
+        showMessageBar(sent.refusal->message());
         co_return;
     }
-    if (Navigator::stillOpen(self))
-        co_await showDialog(new NewPasswordDialog(this, password));
+    if (sent.reply) {
+        co_await showDialog(new NewPasswordDialog(this, *sent.reply));
+        co_return;
+    }
+    // Reset, but the new password cannot be shown: only another reset gives one.
+    const Reload reload = [this] { return m_list->reload(); };
+    co_await reportThenReload(QStringLiteral("Password reset, but the new password could not be read. Reset it "
+                                             "again to get one."),
+                              reload);
 }
 
 }  // namespace trovel

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/copy_to_clipboard.h"
 #include "core/widgets/labelled_field.h"
+#include "core/widgets/refilled_field.h"
 #include "core/widgets/role_chip_row.h"
 #include "core/widgets/rose_box.h"
 #include "core/widgets/spinner.h"
@@ -92,7 +93,7 @@ void UserFormDialog::refill(const NewTenantUser& kept)
     m_username->setText(kept.username);
     if (m_password) {
         m_password->setText(kept.password);
-        m_password->selectAll();
+        replaceOnFirstEdit(m_password);
     }
     m_displayName->setText(kept.displayName);
     m_phone->setText(kept.phone.value_or(QString()));

@@ -42,8 +42,8 @@ public:
                    std::optional<PlatformTenantUserDetail> user);
 
     bool isEdit() const { return m_isEdit; }
-    // Fills a new user's form with a draft kept from a failed sending; the password is selected
-    // whole, so what is typed replaces it.
+    // Fills a new user's form with a draft kept from a failed sending; what is typed into the
+    // password replaces it.
     void refill(const NewTenantUser& kept);
     Result answer() const;
 

@@ -10,6 +10,7 @@
 #include "core/session/auth_session.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "features/pos/cart_model.h"
 #include "features/pos/cart_panel.h"
 #include "features/pos/credit_override_dialog.h"
@@ -227,15 +228,10 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     m_panel.setErrorText(std::nullopt);
     const auto ends = submittingEnds(panel);
 
-    std::optional<FinalizeResult> posted;
-    std::optional<ApiError> failure;
-    try {
-        posted = co_await PosApi(services.apiClient()).finalizeSale(sale);
-    } catch (const ApiError& error) {
-        failure = error;
-    }
+    const SentWrite<FinalizeResult> sent = co_await sendWrite(PosApi(services.apiClient()).finalizeSale(sale));
+    const std::optional<ApiError>& failure = sent.refusal;
 
-    if (posted) {
+    if (sent.taken()) {
         // The server has the sale: the cart is sold even when the panel has gone.
         sending->succeeded();
         cart.clear();
@@ -244,6 +240,12 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         m_panel.clearQuote();
         m_panel.setSubmitting(false);
         m_panel.clearCustomer();
+        if (!sent.reply) {
+            // Sold, though which invoice it became is not known: the invoice history lists it.
+            showMessageBar(QStringLiteral("Sale complete"));
+            co_return;
+        }
+        const FinalizeResult* posted = &*sent.reply;
         MessageBar done;
         done.text = QStringLiteral("Sale complete — Invoice ") + posted->invoiceNumber + QStringLiteral(" for ") +
                     money(posted->grandTotal);

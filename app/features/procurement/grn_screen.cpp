@@ -266,10 +266,8 @@ QCoro::Task<> GrnScreen::submitPost(bool overrideTare, std::optional<QString> ov
     // Booked: neither the note's key nor its override's serves another note.
     if (sent.taken())
         otherPost.drop();
-    if (!Navigator::stillOpen(self)) {
-        sent.showUnreadable();
+    if (!Navigator::stillOpen(self))
         co_return;
-    }
 
     if (sent.taken()) {
         const QString message = sent.reply ? QStringLiteral("GRN ") + sent.reply->grnNumber +
@@ -278,7 +276,6 @@ QCoro::Task<> GrnScreen::submitPost(bool overrideTare, std::optional<QString> ov
         co_await showDocumentPosted(this, QStringLiteral("grn_posted"), QStringLiteral("GRN Posted"), message);
         if (Navigator::stillOpen(self))
             clearForNextNote();
-        sent.showUnreadable();
         co_return;
     }
     const ApiError refused = *sent.refusal;

@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/sent_write.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/styled_label.h"
@@ -15,8 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
@@ -101,7 +100,7 @@ QLineEdit* LocationForm::addField(const QString& label, const QString& key, QLab
 void LocationForm::reject()
 {
     if (m_create)
-        m_create->closedUnsaved();
+        m_create->cancelled();
     AppDialog::reject();
 }
 
@@ -134,38 +133,32 @@ QCoro::Task<> LocationForm::save()
 
     const QString name = m_name->text().trimmed();
     const QString type = m_type->currentData().toString();
-    std::optional<QString> failedWith;
-    std::exception_ptr failure;
-    try {
-        LocationAdminApi locations(m_api);
-        if (isEdit()) {
-            co_await locations.update(m_location->id, name, type);
-        } else {
-            const CreateDraft draft{m_code->text().trimmed(), name, type};
-            std::optional<PendingSend> sending = m_create->send(draft);
-            if (!sending) {
-                setSaving(false);
-                co_return;
-            }
-            co_await locations.create(draft.code, draft.name, draft.type, sending->key());
-            sending->succeeded();
-        }
-    } catch (const ApiError& error) {
-        failedWith = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self) {
-        if (!failedWith && !failure) {
-            accept();
-        } else {
+    LocationAdminApi locations(m_api);
+    std::optional<ApiError> refusal;
+    if (isEdit()) {
+        const SentWrite<void> sent = co_await sendWrite(locations.update(m_location->id, name, type));
+        refusal = sent.refusal;
+    } else {
+        const CreateDraft draft{m_code->text().trimmed(), name, type};
+        std::optional<PendingSend> sending = m_create->send(draft);
+        if (!sending) {
             setSaving(false);
-            if (failedWith)
-                showLocationLine(m_error, *failedWith);
+            co_return;
         }
+        QCoro::Task<LocationDetail> write = locations.create(draft.code, draft.name, draft.type, sending->key());
+        const SentWrite<LocationDetail> sent = co_await sendWrite(std::move(write));
+        refusal = sent.refusal;
+        if (sent.taken())
+            sending->succeeded();
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    if (!self)
+        co_return;
+    if (!refusal) {
+        accept();
+        co_return;
+    }
+    setSaving(false);
+    showLocationLine(m_error, refusal->message());
 }
 
 QCoro::Task<bool> openLocationForm(QWidget* parent, ApiClient& api, std::optional<LocationDetail> location,

@@ -109,9 +109,9 @@ QCoro::Task<> MasterDataScreen::load()
     });
 }
 
-QCoro::Task<bool> MasterDataScreen::change(QCoro::Task<> request)
+QCoro::Task<bool> MasterDataScreen::change(QCoro::Task<> request, std::source_location where)
 {
-    co_return co_await applyChange(this, std::move(request), [this] { return load(); });
+    co_return co_await applyChange(this, std::move(request), [this] { return load(); }, QString(), where);
 }
 
 MasterDataScreen::EntryKind MasterDataScreen::currentKind() const

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <source_location>
 #include <vector>
 
 class QPushButton;
@@ -48,8 +49,9 @@ private:
     QCoro::Task<> add();
     QCoro::Task<> edit(EntryKind kind, MasterDataDetail entry);
     QCoro::Task<> toggleActive(EntryKind kind, MasterDataDetail entry);
-    // Applies a change with applyChange, reloading both lists once the server took it.
-    QCoro::Task<bool> change(QCoro::Task<> request);
+    // Applies a change with applyChange, reloading both lists once the server took it; where
+    // names the action that sent it.
+    QCoro::Task<bool> change(QCoro::Task<> request, std::source_location where = std::source_location::current());
     void applyState();
     EntryKind currentKind() const;
     PendingWrite<CreateDraft> createOf(EntryKind kind) const;

@@ -2,10 +2,13 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/errors/error_hooks.h"
+#include "core/json/read_error.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/drop_down.h"
@@ -492,33 +495,42 @@ QCoro::Task<> ProductFormScreen::save()
         co_return;
     ProductAdminApi api(m_api);
     QString storedId;
-    try {
-        if (m_editing) {
-            storedId = m_editing->id;
-            co_await api.putProduct(storedId, *record);
-        } else {
-            storedId = co_await api.postProduct(*record, sending->key());
-            sending->succeeded();
+    if (m_editing) {
+        storedId = m_editing->id;
+        const SentWrite<void> sent = co_await sendWrite(api.putProduct(storedId, *record));
+        if (!sent.taken()) {
+            if (Navigator::stillOpen(self))
+                m_errorText = sent.refusal->message();
+            co_return;
         }
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            m_errorText = error.message();
-        co_return;
+    } else {
+        const SentWrite<QString> sent = co_await sendWrite(api.postProduct(*record, sending->key()));
+        if (!sent.taken()) {
+            if (Navigator::stillOpen(self))
+                m_errorText = sent.refusal->message();
+            co_return;
+        }
+        sending->succeeded();
+        // Stored, though which id it got is not known: the opener's reload shows it.
+        if (!sent.reply) {
+            if (Navigator::stillOpen(self))
+                Navigator::popFrom(this, QVariant::fromValue(true));
+            co_return;
+        }
+        storedId = *sent.reply;
     }
 
     // The server holds the record now: the form closes as saved whatever the read-back gives,
     // and the opener's reload shows the stored product or its own failure.
-    std::exception_ptr readFailure;
     try {
         co_await api.getDetail(storedId);
     } catch (const ApiError&) {
-    } catch (...) {
-        readFailure = std::current_exception();
+    } catch (const ReadError&) {
+        printFailure(QStringLiteral("ProductFormScreen::save: reading the stored product back failed: "),
+                     std::current_exception());
     }
     if (Navigator::stillOpen(self))
         Navigator::popFrom(this, QVariant::fromValue(true));
-    if (readFailure)
-        std::rethrow_exception(readFailure);
 }
 
 void ProductFormScreen::applyState()

@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_row.h"
@@ -182,7 +183,7 @@ void TaxProfileForm::accept()
 void TaxProfileForm::reject()
 {
     if (m_create)
-        m_create->closedUnsaved();
+        m_create->cancelled();
     FormDialog::reject();
 }
 
@@ -202,15 +203,18 @@ QCoro::Task<> TaxProfileForm::save()
     std::optional<PendingSend> sending = m_create ? m_create->send(profile) : std::nullopt;
     if (m_create && !sending)
         co_return;
-    try {
-        ProductAdminApi api(m_api);
-        if (m_profile)
-            co_await api.updateTaxProfile(m_profile->id, profile);
-        else
-            co_await api.createTaxProfile(profile, sending->key());
-    } catch (const ApiError& error) {
+    ProductAdminApi api(m_api);
+    std::optional<ApiError> refusal;
+    if (m_profile) {
+        const SentWrite<void> sent = co_await sendWrite(api.updateTaxProfile(m_profile->id, profile));
+        refusal = sent.refusal;
+    } else {
+        const SentWrite<TaxProfileDetail> sent = co_await sendWrite(api.createTaxProfile(profile, sending->key()));
+        refusal = sent.refusal;
+    }
+    if (refusal) {
         if (self) {
-            m_saveError->setText(error.message());
+            m_saveError->setText(refusal->message());
             m_saveError->show();
         }
         co_return;

@@ -7,7 +7,9 @@
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/icon_font.h"
@@ -355,34 +357,29 @@ QCoro::Task<> ReturnScreen::post()
     m_error.reset();
     showState();
 
-    PostReturnResult result;
-    try {
-        result = co_await ReturnsApi(api).postReturn(std::move(draft.lines), std::move(draft.invoiceId),
-                                                     std::move(draft.reason), method, sending->key());
-    } catch (const ApiError& error) {
-        if (!Navigator::stillOpen(self))
-            co_return;
-        m_posting = false;
-        m_error = error.message();
-        showState();
-        co_return;
-    } catch (...) {
-        // The server took the return but its reply cannot be read: the entries must not stay
-        // ready to be posted a second time. The hook reports the reply.
+    QCoro::Task<PostReturnResult> write = ReturnsApi(api).postReturn(
+        std::move(draft.lines), std::move(draft.invoiceId), std::move(draft.reason), method, sending->key());
+    const SentWrite<PostReturnResult> sent = co_await sendWrite(std::move(write));
+    if (sent.taken())
         sending->succeeded();
-        if (Navigator::stillOpen(self)) {
-            m_posting = false;
-            resetForNextReturn();
-        }
-        throw;
-    }
-    sending->succeeded();
     if (!Navigator::stillOpen(self))
         co_return;
     m_posting = false;
+    if (!sent.taken()) {
+        m_error = sent.refusal->message();
+        showState();
+        co_return;
+    }
+    if (!sent.reply) {
+        // Posted, but its number and refund cannot be shown; the entries must not stay ready to be
+        // posted a second time.
+        resetForNextReturn();
+        showMessageBar(QStringLiteral("Return posted"));
+        co_return;
+    }
     showState();
 
-    co_await showReturnPosted(this, result, method);
+    co_await showReturnPosted(this, *sent.reply, method);
     if (!Navigator::stillOpen(self))
         co_return;
     resetForNextReturn();

@@ -116,7 +116,6 @@ QCoro::Task<> saveThenApply(QWidget* screen, QCoro::Task<T> write, QString done,
         co_return;
     }
     co_await reportThenReload(done, reload);
-    sent.showUnreadable();
 }
 
 }  // namespace

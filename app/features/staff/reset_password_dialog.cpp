@@ -1,9 +1,9 @@
 #include "features/staff/reset_password_dialog.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/disable_while_in_flight.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/refilled_field.h"
 #include "core/widgets/styled_label.h"
@@ -34,7 +34,7 @@ ResetPasswordDialog::ResetPasswordDialog(QWidget* parent, ApiClient& api, QStrin
     m_password->setObjectName(QStringLiteral("reset_password_field"));
     if (m_reset.refill()) {
         m_password->setText(*m_reset.refill());
-        selectWholeOnFirstFocus(m_password);
+        replaceOnFirstEdit(m_password);
     }
     content()->addWidget(field);
     m_passwordMessage = addFieldMessage(QStringLiteral("reset_password_message"));
@@ -67,7 +67,7 @@ void ResetPasswordDialog::accept()
 
 void ResetPasswordDialog::reject()
 {
-    m_reset.closedUnsaved();
+    m_reset.cancelled();
     FormDialog::reject();
 }
 
@@ -87,11 +87,10 @@ QCoro::Task<> ResetPasswordDialog::save()
             showSaving();
         }
     });
-    try {
-        co_await StaffApi(m_api).resetPassword(m_userId, password, sending->key());
-    } catch (const ApiError& error) {
+    const SentWrite<void> sent = co_await sendWrite(StaffApi(m_api).resetPassword(m_userId, password, sending->key()));
+    if (!sent.taken()) {
         if (self) {
-            m_saveError->setText(error.message());
+            m_saveError->setText(sent.refusal->message());
             m_saveError->show();
         }
         co_return;

@@ -15,9 +15,9 @@ class ApiClient;
 
 // "Reset Password": a new password for an account. It sends it itself and closes as accepted
 // once the server took it; a refusal stays open with its message, and the same password sent
-// again goes under the same repeat key, a changed one under a new key. Refilled, the password
-// is selected whole, so typing replaces it. While a reset of the account is in flight, from
-// this opening or an earlier one, the button is disabled and a line says it is being sent.
+// again goes under the same repeat key, a changed one under a new key. Cancel gives the password
+// up. Refilled, what is typed replaces the password. While a reset of the account is in flight,
+// from this opening or an earlier one, the button is disabled and a line says it is being sent.
 class ResetPasswordDialog : public FormDialog {
     Q_OBJECT
 public:

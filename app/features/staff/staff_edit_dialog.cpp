@@ -1,8 +1,8 @@
 #include "features/staff/staff_edit_dialog.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
+#include "core/ui/sent_write.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/styled_label.h"
 #include "features/staff/staff_api.h"
@@ -71,12 +71,12 @@ QCoro::Task<> StaffEditDialog::save()
             showSaving();
         }
     });
-    try {
-        co_await StaffApi(m_api).update(m_userId, m_displayName->text().trimmed(), m_phone->text().trimmed(),
-                                        m_email->text().trimmed());
-    } catch (const ApiError& error) {
+    QCoro::Task<> write = StaffApi(m_api).update(m_userId, m_displayName->text().trimmed(), m_phone->text().trimmed(),
+                                                 m_email->text().trimmed());
+    const SentWrite<void> sent = co_await sendWrite(std::move(write));
+    if (!sent.taken()) {
         if (self) {
-            m_saveError->setText(error.message());
+            m_saveError->setText(sent.refusal->message());
             m_saveError->show();
         }
         co_return;

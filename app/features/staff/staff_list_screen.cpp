@@ -107,7 +107,6 @@ QCoro::Task<> StaffListScreen::addStaff()
         const Reload reload = [this] { return m_list->reload(); };
         co_await reportThenReload(done, reload);
     }
-    sent->showUnreadable();
 }
 
 QCoro::Task<> StaffListScreen::openStaff(QString id)

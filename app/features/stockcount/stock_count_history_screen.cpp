@@ -123,7 +123,6 @@ QCoro::Task<> StockCountHistoryScreen::startCount()
         const Reload reload = [this] { return load(); };
         co_await reportThenReload(QStringLiteral("Stock count started"), reload);
     }
-    sent->showUnreadable();
 }
 
 QCoro::Task<> StockCountHistoryScreen::openCount(QString countId)

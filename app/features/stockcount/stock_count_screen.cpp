@@ -1,6 +1,5 @@
 #include "features/stockcount/stock_count_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/export/csv_export.h"
 #include "core/format/number_format.h"
@@ -176,16 +175,12 @@ QCoro::Task<> StockCountScreen::addProduct()
     std::optional<PendingSend> sending = m_line.send(draft);
     if (!sending)
         co_return;
-    try {
-        co_await StockCountApi(m_services.apiClient())
-            .recordCount(m_countId, draft.productId, draft.batchId, draft.countedQty, draft.reason, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    sending->succeeded();
-    if (Navigator::stillOpen(self))
+    QCoro::Task<> write = StockCountApi(m_services.apiClient())
+                              .recordCount(m_countId, draft.productId, draft.batchId, draft.countedQty, draft.reason,
+                                           sending->key());
+    QCoro::Task<std::optional<SentWrite<void>>> kept = sendKept(this, std::move(*sending), std::move(write));
+    const std::optional<SentWrite<void>> sent = co_await std::move(kept);
+    if (sent && Navigator::stillOpen(self))
         co_await load();
 }
 
@@ -210,10 +205,8 @@ QCoro::Task<> StockCountScreen::postCount()
     QCoro::Task<SentWrite<PostCountResult>> posting =
         postKeptWhileBusy(this, m_posting, show, std::move(*sending), std::move(request));
     const SentWrite<PostCountResult> sent = co_await std::move(posting);
-    if (!Navigator::stillOpen(self)) {
-        sent.showUnreadable();
+    if (!Navigator::stillOpen(self))
         co_return;
-    }
     if (!sent.taken()) {
         showMessageBar(sent.refusal->message());
         co_return;
@@ -227,7 +220,6 @@ QCoro::Task<> StockCountScreen::postCount()
     // Posted, but what it adjusted is not known: the reload shows the count as it now stands.
     const Reload reload = [this] { return load(); };
     co_await reportThenReload(QStringLiteral("Stock count posted"), reload);
-    sent.showUnreadable();
 }
 
 QCoro::Task<> StockCountScreen::cancelCount()
@@ -242,15 +234,10 @@ QCoro::Task<> StockCountScreen::cancelCount()
     std::optional<PendingSend> sending = m_posting ? std::nullopt : m_cancel.send(m_countId);
     if (!sending)
         co_return;
-    try {
-        co_await StockCountApi(m_services.apiClient()).cancelCount(m_countId, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar(error.message());
-        co_return;
-    }
-    sending->succeeded();
-    if (Navigator::stillOpen(self))
+    QCoro::Task<> write = StockCountApi(m_services.apiClient()).cancelCount(m_countId, sending->key());
+    QCoro::Task<std::optional<SentWrite<void>>> kept = sendKept(this, std::move(*sending), std::move(write));
+    const std::optional<SentWrite<void>> sent = co_await std::move(kept);
+    if (sent && Navigator::stillOpen(self))
         co_await load();
 }
 

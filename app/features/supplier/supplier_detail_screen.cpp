@@ -1,6 +1,5 @@
 #include "features/supplier/supplier_detail_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/format/number_format.h"
 #include "core/session/auth_session.h"
@@ -9,6 +8,7 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
+#include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/chip_label.h"
@@ -166,19 +166,16 @@ QCoro::Task<> SupplierDetailScreen::recordPayment()
     std::optional<PendingSend> sending = m_payment.send(*payment);
     if (!sending)
         co_return;
-    RecordPaymentResult result;
-    try {
-        result = co_await SupplierApi(m_services.apiClient())
-                     .recordPayment(m_supplierId, payment->amount, payment->method, payment->reference, sending->key());
-    } catch (const ApiError& error) {
-        if (Navigator::stillOpen(self))
-            showMessageBar({error.message()});
+    QCoro::Task<RecordPaymentResult> write = SupplierApi(m_services.apiClient())
+                                                 .recordPayment(m_supplierId, payment->amount, payment->method,
+                                                                payment->reference, sending->key());
+    QCoro::Task<std::optional<SentWrite<RecordPaymentResult>>> kept =
+        sendKept(this, std::move(*sending), std::move(write));
+    const std::optional<SentWrite<RecordPaymentResult>> sent = co_await std::move(kept);
+    if (!sent || !Navigator::stillOpen(self))
         co_return;
-    }
-    sending->succeeded();
-    if (!Navigator::stillOpen(self))
-        co_return;
-    const QString done = result.duplicate
+    const bool duplicate = sent->reply && sent->reply->duplicate;
+    const QString done = duplicate
                              ? QStringLiteral("This payment was already recorded")
                              : QStringLiteral("Payment of ") + money(payment->amount) + QStringLiteral(" recorded");
     const Reload reload = [this] { return load(); };

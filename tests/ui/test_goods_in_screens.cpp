@@ -328,12 +328,19 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedLocation().value_or(QString()), chosen);
     }
 
+    void anUnreadableLocationListOffersRetry_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("goods received note") << "grn";
+        QTest::newRow("contra") << "contra";
+    }
     void anUnreadableLocationListOffersRetry()
     {
-        checkUnreadableLocations<GrnScreen>("grn");
-        cleanup();
-        init();
-        checkUnreadableLocations<ContraScreen>("contra");
+        QFETCH(QString, prefix);
+        if (prefix == "grn")
+            checkUnreadableLocations<GrnScreen>(prefix);
+        else
+            checkUnreadableLocations<ContraScreen>(prefix);
     }
 
     // Nothing of the note can change under a running post; a line form opened just before it

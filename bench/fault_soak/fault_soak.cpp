@@ -6,9 +6,13 @@
 // over the same store file, as after a crash. At the end the faults stop, the outbox drains and
 // the server's books are compared with what was meant: each operation booked exactly once,
 // nothing given up booked unless the server had it before failing. Exits non-zero on any loss,
-// double or refusal, and when a fault kind, a queued sale or a given-up operation never came up.
+// double or refusal, and when a fault kind never fell on a booking, or no sale was queued, or no
+// operation was given up after the server had booked it. The proxy places every fault kind on
+// the first bookings and the day gives the first booked failure up, so only the queued sale is
+// left to the seed.
 //
 //   fault_soak [--operations N] [--seed S] [--fault-share P]
+#include "demo_data.h"
 #include "demo_server.h"
 #include "fault_proxy.h"
 #include "soak_client.h"
@@ -63,22 +67,36 @@ SoakSettings readSettings(const QCoreApplication& app)
     return settings;
 }
 
-// What the run never went through: a day that met no fault, queued nothing or gave nothing up
-// has shown nothing about that path, so it does not pass.
-QStringList untriedPaths(const FaultProxy& proxy, int operations, int queued, int cancelled)
+// What the run never went through: a day whose bookings met no fault of a kind, that queued
+// nothing or gave nothing up that the server had booked has shown nothing about that path, so it
+// does not pass. Faults on look-ups and syncs do not count: they book nothing.
+QStringList untriedPaths(const FaultProxy& proxy, int operations, int queued, int cancelled, int bookedThenGivenUp)
 {
     QStringList untried;
     if (operations == 0)
         untried << QStringLiteral("no operation ran");
     for (int kind = 1; kind < test::faultKinds; ++kind) {
-        if (proxy.faultCount(Fault(kind)) == 0)
-            untried << QStringLiteral("no fault \"%1\"").arg(QString::fromLatin1(test::faultName(Fault(kind))));
+        if (proxy.bookingFaultCount(Fault(kind)) == 0)
+            untried << QStringLiteral("no fault \"%1\" on a booking").arg(QString::fromLatin1(test::faultName(Fault(kind))));
     }
     if (queued == 0)
         untried << QStringLiteral("no sale queued offline");
     if (cancelled == 0)
         untried << QStringLiteral("no operation given up");
+    if (bookedThenGivenUp == 0)
+        untried << QStringLiteral("no operation given up after the server booked it");
     return untried;
+}
+
+// How many invoices the server holds under a client transaction id, in any shop.
+int invoicesUnder(demo::DemoServer& server, const QString& transactionId)
+{
+    int count = 0;
+    for (const demo::DemoShop& shop : server.data().shops) {
+        for (const demo::DemoInvoice& invoice : shop.invoices)
+            count += invoice.clientTransactionId == transactionId ? 1 : 0;
+    }
+    return count;
 }
 
 QCoro::Task<std::unique_ptr<soak::SoakClient>> signedInClient(const QString& baseUrl, const QString& storeFile)
@@ -103,14 +121,17 @@ QCoro::Task<int> runSoakDay(const SoakSettings& settings)
 
     QElapsedTimer clock;
     clock.start();
-    soak::SoakDay day(settings.seed, 30);
+    const std::function<bool(QString)> reachedServer = [&proxy](QString key) { return proxy.reachedServer(key); };
+    soak::SoakDay day(settings.seed, 30, reachedServer);
     std::unique_ptr<soak::SoakClient> client = co_await signedInClient(proxy.baseUrl(), storeFile);
     co_await day.prepare(*client);
 
     proxy.setFaultShare(settings.faultShare);
     int restarts = 0;
     for (int number = 1; number <= settings.operations; ++number) {
+        proxy.setBooking(true);
         co_await day.runOperation(*client, number);
+        proxy.setBooking(false);
         if (number % syncEvery == 0)
             co_await day.syncOutbox(*client);
         if (number % restartEvery == 0 && number < settings.operations) {
@@ -120,8 +141,8 @@ QCoro::Task<int> runSoakDay(const SoakSettings& settings)
         }
     }
     proxy.setFaultShare(0);
-    const std::function<bool(QString)> reachedServer = [&proxy](QString key) { return proxy.reachedServer(key); };
-    const soak::BooksCheck check = co_await day.drainAndCompare(*client, reachedServer);
+    const std::function<int(QString)> invoicesByKey = [&server](QString key) { return invoicesUnder(server, key); };
+    const soak::BooksCheck check = co_await day.drainAndCompare(*client, invoicesByKey);
     // The client goes first, and the proxy only once it serves nothing: a proxy destroyed under
     // a connection it serves would be resumed after its end.
     client.reset();
@@ -130,25 +151,28 @@ QCoro::Task<int> runSoakDay(const SoakSettings& settings)
 
     std::map<soak::Kind, int> byKind;
     int cancelled = 0;
+    int bookedThenGivenUp = 0;
     int queued = 0;
     for (const soak::Operation& operation : day.operations()) {
         ++byKind[operation.kind];
         cancelled += operation.cancelled;
+        bookedThenGivenUp += operation.cancelled && proxy.reachedServer(operation.givenUpKey) ? 1 : 0;
         queued += operation.queued;
     }
     std::printf("operations: %d (", settings.operations);
     for (const auto& [kind, count] : byKind)
         std::printf("%s %d; ", soak::kindName(kind), count);
-    std::printf("%d queued offline, %d given up), %d restarts\n", queued, cancelled, restarts);
+    std::printf("%d queued offline, %d given up, %d of them booked), %d restarts\n", queued, cancelled,
+                bookedThenGivenUp, restarts);
     std::printf("requests: %d, faults: %d (", proxy.requestCount(), proxy.faultTotal());
     for (int kind = 1; kind < test::faultKinds; ++kind)
-        std::printf("%s %d%s", test::faultName(Fault(kind)), proxy.faultCount(Fault(kind)),
-                    kind + 1 < test::faultKinds ? "; " : ")\n");
+        std::printf("%s %d, %d on bookings%s", test::faultName(Fault(kind)), proxy.faultCount(Fault(kind)),
+                    proxy.bookingFaultCount(Fault(kind)), kind + 1 < test::faultKinds ? "; " : ")\n");
     std::printf("lost: %d, doubled: %d, refused: %d\n", check.lost, check.doubled, day.refusals());
     std::printf("wall time: %.1f s, seed: %u\n", double(clock.elapsed()) / 1000, settings.seed);
     for (const QString& finding : check.findings)
         std::printf("  %s\n", qPrintable(finding));
-    const QStringList untried = untriedPaths(proxy, int(day.operations().size()), queued, cancelled);
+    const QStringList untried = untriedPaths(proxy, int(day.operations().size()), queued, cancelled, bookedThenGivenUp);
     for (const QString& path : untried)
         std::printf("  not tried: %s\n", qPrintable(path));
     std::fflush(stdout);

@@ -89,7 +89,16 @@ Kind SoakDay::nextKind()
     return Kind(draw(m_random));
 }
 
-bool SoakDay::givesUp() { return std::uniform_int_distribution<int>(1, 100)(m_random) <= m_givingUpPercent; }
+bool SoakDay::givesUp(const QString& key)
+{
+    const bool drawn = std::uniform_int_distribution<int>(1, 100)(m_random) <= m_givingUpPercent;
+    // The first failure of a write the server had booked is given up whatever the draw, so every
+    // day walks the road of an operation given up though it was booked.
+    const bool booked = m_reachedServer(key);
+    const bool givingUp = drawn || (booked && !m_gaveUpBooked);
+    m_gaveUpBooked = m_gaveUpBooked || (givingUp && booked);
+    return givingUp;
+}
 
 QCoro::Task<> SoakDay::prepare(SoakClient& client)
 {
@@ -155,7 +164,7 @@ QCoro::Task<> SoakDay::submitUntilDefinite(Operation& operation, PendingWrite<Dr
         }
         // As the screens do, the key is kept after a server failure too; only giving up drops it.
         if (answer == Answer::serverFailed) {
-            if (givesUp()) {
+            if (givesUp(key)) {
                 write.drop();
                 operation.cancelled = true;
                 operation.givenUpKey = key;
@@ -213,10 +222,11 @@ QCoro::Task<> SoakDay::sell(SoakClient& client, Operation& operation)
             co_return;
         }
         case Answer::serverFailed:
-            if (givesUp()) {
+            if (givesUp(transactionId)) {
                 write.drop();
                 operation.cancelled = true;
                 operation.givenUpKey = transactionId;
+                operation.marker = transactionId;
                 co_return;
             }
             break;
@@ -338,7 +348,7 @@ QCoro::Task<QSet<QString>> SoakDay::invoiceNumbers(SoakClient& client)
     co_return numbers;
 }
 
-QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::function<bool(QString)> reachedServer)
+QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::function<int(QString)> invoicesUnder)
 {
     BooksCheck check;
     for (int round = 0; round < 20 && co_await client.outbox->pendingInvoiceCount() > 0; ++round)
@@ -357,8 +367,8 @@ QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::functi
     if (leftInOutbox > 0)
         check.findings << QStringLiteral("%1 sale(s) left in the outbox").arg(leftInOutbox);
 
-    const auto meantOf = [&reachedServer](const Operation& operation) {
-        return !operation.cancelled || reachedServer(operation.givenUpKey) ? 1 : 0;
+    const auto meantOf = [this](const Operation& operation) {
+        return !operation.cancelled || m_reachedServer(operation.givenUpKey) ? 1 : 0;
     };
     const auto tally = [&check, &meantOf](const Operation& operation, int booked) {
         const int meant = meantOf(operation);
@@ -373,7 +383,8 @@ QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::functi
     };
 
     // Sales: every number answered online or written back to a queued sale's outbox row is there
-    // once, and the new invoices are as many as the sales meant.
+    // once, a sale given up is there under its key once if the server had it and else not at
+    // all, and the new invoices are as many as the sales meant.
     QSet<QString> added = co_await invoiceNumbers(client);
     added.subtract(m_invoicesBefore);
     int salesMeant = 0;
@@ -387,8 +398,12 @@ QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::functi
             const auto synced = syncedInvoices.find(operation.marker);
             number = synced == syncedInvoices.end() ? QString() : synced->second;
         }
+        if (operation.cancelled) {
+            tally(operation, invoicesUnder(operation.givenUpKey));
+            continue;
+        }
         if (number.isEmpty() && !operation.queued)
-            continue;  // given up: only the count below can tell whether it was booked
+            continue;  // refused, and counted as such
         const bool repeated = answered.contains(number);
         answered.insert(number);
         tally(operation, !number.isEmpty() && added.contains(number) && !repeated ? 1 : 0);

@@ -43,7 +43,12 @@ struct BooksCheck {
 // A shop's day of operations, run as staff would through the client against the server.
 class SoakDay {
 public:
-    SoakDay(quint32 seed, int givingUpPercent) : m_random(seed), m_givingUpPercent(givingUpPercent) {}
+    // reachedServer tells whether a key was ever delivered to the server: a server that failed
+    // after booking has booked, and the operation is meant once even though the staff gave up.
+    SoakDay(quint32 seed, int givingUpPercent, std::function<bool(QString)> reachedServer)
+        : m_random(seed), m_givingUpPercent(givingUpPercent), m_reachedServer(std::move(reachedServer))
+    {
+    }
 
     // Once, with faults off: the cash day open, the parties to pay and be paid, the books as
     // they stand before the day.
@@ -54,16 +59,15 @@ public:
     // Sends what the outbox holds; a sale the server refused is put back, as staff would.
     QCoro::Task<> syncOutbox(SoakClient& client);
     // With faults off: sync until the outbox is empty, then every operation's booking compared.
-    // reachedServer tells whether a key given up under was ever delivered: a server that failed
-    // after booking has booked, and the operation is meant once even though the staff gave up.
-    QCoro::Task<BooksCheck> drainAndCompare(SoakClient& client, std::function<bool(QString)> reachedServer);
+    // invoicesUnder counts the server's invoices under a client transaction id.
+    QCoro::Task<BooksCheck> drainAndCompare(SoakClient& client, std::function<int(QString)> invoicesUnder);
 
     const std::vector<Operation>& operations() const { return m_operations; }
     int refusals() const { return m_refusals; }
 
 private:
     Kind nextKind();
-    bool givesUp();
+    bool givesUp(const QString& key);
     QCoro::Task<> sell(SoakClient& client, Operation& operation);
     QCoro::Task<> returnGoods(SoakClient& client, Operation& operation);
     QCoro::Task<> addCustomer(SoakClient& client, Operation& operation);
@@ -78,6 +82,8 @@ private:
 
     std::mt19937 m_random;
     int m_givingUpPercent;
+    std::function<bool(QString)> m_reachedServer;
+    bool m_gaveUpBooked = false;  // some operation was given up after the server had booked it
     std::vector<Operation> m_operations;
     QStringList m_customers;
     QStringList m_suppliers;

@@ -75,6 +75,10 @@ bool isSignIn(const QByteArray& request)
     return line.contains(" /api/v1/auth/") || line.contains(" /api/v1/platform/auth/");
 }
 
+bool isRead(const QByteArray& request) { return request.startsWith("GET "); }
+
+bool answersFailure(Fault fault) { return fault == Fault::unavailable || fault == Fault::serverError; }
+
 }  // namespace
 
 const char* faultName(Fault fault)
@@ -135,8 +139,18 @@ Fault FaultProxy::nextFault(const QByteArray& request, bool forwardedBefore)
     // Draw both whatever the request, so a seed gives the same plan for the same requests.
     const bool faulty = share(m_random) < m_faultShare;
     const auto chosen = Fault(kind(m_random));
-    const bool answersFailure = chosen == Fault::unavailable || chosen == Fault::serverError;
-    const Fault fault = faulty && !isSignIn(request) && !(answersFailure && forwardedBefore) ? chosen : Fault::pass;
+    const auto fits = [&](Fault fault) { return !isSignIn(request) && !(answersFailure(fault) && forwardedBefore); };
+    Fault fault = faulty && fits(chosen) ? chosen : Fault::pass;
+    if (m_booking && m_faultShare > 0 && !isRead(request) && !isSignIn(request)) {
+        // A kind no booking has met yet goes before the draw, so every run meets them all.
+        for (int owed = 1; owed < faultKinds; ++owed) {
+            if (m_bookingFaults[std::size_t(owed)] == 0 && fits(Fault(owed))) {
+                fault = Fault(owed);
+                break;
+            }
+        }
+        ++m_bookingFaults[std::size_t(fault)];
+    }
     ++m_faults[std::size_t(fault)];
     return fault;
 }
@@ -183,7 +197,7 @@ QCoro::Task<> FaultProxy::serve(QTcpSocket* client)
         const Fault fault = nextFault(request, m_forwarded.contains(identity));
         if (fault == Fault::closeBeforeForward)
             break;
-        if (fault == Fault::unavailable || fault == Fault::serverError) {
+        if (answersFailure(fault)) {
             client->write(fault == Fault::unavailable
                               ? envelopeReply(503, "Service Unavailable", "SERVICE_UNAVAILABLE", true)
                               : envelopeReply(500, "Internal Server Error", "INTERNAL_ERROR", false));

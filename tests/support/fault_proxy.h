@@ -37,6 +37,10 @@ const char* faultName(Fault fault);
 // that books each key once answers a repeat with what it booked, so its failures come before it
 // books. Only errorAfterForward fails a request the server has acted on. Each request goes to
 // the server on a connection of its own.
+//
+// The writes sent while the client says it is booking are the bookings the faults are for: once
+// faults are on, the first of them meet every kind in turn, whatever the seed, and the plan's
+// draws decide the rest. Faults are counted on them apart from the look-ups and syncs around.
 class FaultProxy : public QObject {
     Q_OBJECT
 public:
@@ -50,12 +54,15 @@ public:
     void setFaultShare(double share) { m_faultShare = share; }
     // How long a held reply waits for the client to give up before the proxy drops it.
     void setHoldLimit(std::chrono::milliseconds limit) { m_holdLimit = limit; }
+    // Whether the client's writes from now on are bookings (an operation of the day's own).
+    void setBooking(bool booking) { m_booking = booking; }
 
     // No connection is being served: nothing of the proxy's is waiting on a socket.
     bool idle() const { return m_serving == 0; }
     int requestCount() const { return m_requests; }
     int faultCount(Fault fault) const { return m_faults[std::size_t(fault)]; }
     int faultTotal() const;
+    int bookingFaultCount(Fault fault) const { return m_bookingFaults[std::size_t(fault)]; }
     // Some request that reached the server carried this text (a repeat key, a transaction id).
     bool reachedServer(const QString& text) const;
 
@@ -74,6 +81,8 @@ private:
     int m_serving = 0;
     int m_requests = 0;
     std::array<int, faultKinds> m_faults{};
+    bool m_booking = false;
+    std::array<int, faultKinds> m_bookingFaults{};
 };
 
 }  // namespace trovel::test

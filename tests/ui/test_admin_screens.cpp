@@ -17,6 +17,7 @@
 #include "features/staff/staff_detail_screen.h"
 #include "features/staff/staff_form_dialog.h"
 #include "features/staff/staff_list_screen.h"
+#include "quiet_wait.h"
 #include "recording_platforms.h"
 #include "run_task.h"
 #include "test_app.h"
@@ -191,7 +192,7 @@ private Q_SLOTS:
                  R"("phone":null,"email":null,"address_line1":"12 Bazaar St","address_line2":null,"city":"Erode",)"
                  R"("district":null,"state_code":"33","postal_code":null,"invoice_prefix":"SMF","receipt_header":null,)"
                  R"("receipt_footer":null,"logo_data_uri":"data:image/png;base64,@@@"})");
-        QCOMPARE(shop.server.countOf("PUT", prefsPath), 0);
+        QCOMPARE(countAfterDelays(shop.server, "PUT", prefsPath), 0);
     }
 
     // Either save the server took with a reply that cannot be read: reported, read again, and
@@ -320,7 +321,7 @@ private Q_SLOTS:
         child<QLineEdit>(screen, "store_settings_legal_name")->setText("   ");
         child<QPushButton>(screen, "store_settings_save_button")->click();
         QCOMPARE(child<QLabel>(screen, "store_settings_legal_name_message")->text(), "Legal Name is required");
-        QCOMPARE(shop.server.countOf("PUT", profilePath), 0);
+        QCOMPARE(countAfterDelays(shop.server, "PUT", profilePath), 0);
         child<QLineEdit>(screen, "store_settings_legal_name")->setText("SMF");
         child<QPushButton>(screen, "store_settings_save_button")->click();
         QTRY_COMPARE(shop.server.countOf("PUT", profilePath), 1);
@@ -475,8 +476,7 @@ private Q_SLOTS:
         auto* field = child<QLineEdit>(screen, "audit_log_search_field");
         QTest::keyClicks(field, "a");
         QTest::keyClicks(field, " b");
-        QTest::qWait(AuditLogScreen::searchDelayMs + 150);
-        QCOMPARE(shop.server.countOf("GET", auditPath), 2);
+        QCOMPARE(countAfterDelays(shop.server, "GET", auditPath), 2);
         QCOMPARE(shop.server.requests().last().target(), auditPath + "?q=a+b&limit=50&offset=0");
 
         bool shown = false;

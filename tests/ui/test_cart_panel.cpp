@@ -7,6 +7,7 @@
 #include "features/pos/cart_model.h"
 #include "features/pos/cart_panel.h"
 #include "features/pos/customer_picker_screen.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -165,8 +166,7 @@ private Q_SLOTS:
         sinceLast.start();
         QVERIFY(f.server.waitForRequests(2));  // the location list, then the quote
         QVERIFY(sinceLast.elapsed() >= 240);
-        QTest::qWait(350);
-        QCOMPARE(f.server.countOf("POST", quotePath), 1);
+        QCOMPARE(countAfterDelays(f.server, "POST", quotePath), 1);
         QCOMPARE(f.server.requestsTo("POST", quotePath).first().body,
                  QByteArray(R"({"lines":[{"product_id":"p1","quantity":"1"},{"product_id":"p2","quantity":"2"},)"
                             R"({"product_id":"p3","quantity":"1.5"}]})"));
@@ -211,8 +211,7 @@ private Q_SLOTS:
         // Emptying the cart drops the quote and the error without asking the server.
         f.panel->setErrorText(QStringLiteral("old"));
         f.find(QStringLiteral("cart_line_p2"))->findChild<QToolButton*>("cart_line_delete")->click();
-        QTest::qWait(400);
-        QCOMPARE(f.server.countOf("POST", quotePath), 1);
+        QCOMPARE(countAfterDelays(f.server, "POST", quotePath), 1);
         QVERIFY(!f.panel->quote());
         QVERIFY(!f.panel->errorText());
         QVERIFY(f.shown("cart_empty"));
@@ -614,8 +613,7 @@ private Q_SLOTS:
         f.panel->clearQuote();
         QCOMPARE(f.text("cart_total"), QStringLiteral("Total: —"));
         f.cart().clear();
-        QTest::qWait(350);
-        QCOMPARE(f.server.countOf("POST", quotePath), 1);
+        QCOMPARE(countAfterDelays(f.server, "POST", quotePath), 1);
         QVERIFY(f.shown("cart_empty"));
     }
 };

@@ -10,6 +10,7 @@
 #include "features/products/tax_profile_form.h"
 #include "features/products/tax_profile_row.h"
 #include "features/products/tax_profile_screen.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -241,7 +242,7 @@ private Q_SLOTS:
         answer({}, "form_cancel");
         QVERIFY(addAfterReopening(false));
         QCOMPARE(shown, "Mineral Mix");
-        QCOMPARE(admin.server.countOf("POST", path), 0);
+        QCOMPARE(countAfterDelays(admin.server, "POST", path), 0);
         answer("Mineral Mix", "category_name_field_submit");
         QVERIFY(addAfterReopening(true));
         QCOMPARE(shown, "");
@@ -281,8 +282,7 @@ private Q_SLOTS:
         });
         admin.find<QToolButton>("master_data_toggle_active_c-1")->click();
         QTRY_COMPARE(asked, "Deactivate? | Oil Cakes will no longer appear when creating or editing products.");
-        QTest::qWait(50);
-        QCOMPARE(admin.server.requests().size(), 0);
+        QCOMPARE(countAfterDelays(admin.server), 0);
 
         DialogAnswerer::answerNext([](QDialog& dialog) {
             dialog.findChild<QPushButton*>("master_data_deactivate_confirm")->click();
@@ -305,7 +305,7 @@ private Q_SLOTS:
         admin.open<MasterDataScreen>();
         QTRY_VERIFY(admin.find("master_data_error")->isVisible());
         QCOMPARE(admin.find<ErrorBox>("master_data_error")->message(), "Lookups down");
-        QCOMPARE(admin.server.countOf("GET", allBrands), 0);
+        QCOMPARE(countAfterDelays(admin.server, "GET", allBrands), 0);
         QVERIFY(admin.find<QPushButton>("master_data_add_fab")->isVisible());
     }
 
@@ -348,7 +348,7 @@ private Q_SLOTS:
         QVERIFY(toggle->isChecked());
         QTRY_VERIFY(MessageBarHost::root()->current());
         QCOMPARE(MessageBarHost::root()->current()->text, "Profile in use");
-        QCOMPARE(admin.server.countOf("GET", allProfiles), 0);
+        QCOMPARE(countAfterDelays(admin.server, "GET", allProfiles), 0);
         QCOMPARE(admin.server.requestsTo("POST", "/api/v1/tax-profiles/t-1/status").first().body, R"({"active":false})");
 
         admin.server.on("POST", "/api/v1/tax-profiles/t-2/status", FakeReply::ok({{"id", "t-2"}}));
@@ -412,8 +412,7 @@ private Q_SLOTS:
         QCOMPARE(message("tax_profile_cgst_field_message"), "Enter a valid rate");
         QCOMPARE(message("tax_profile_sgst_field_message"), "Enter a valid rate");
         QCOMPARE(message("tax_profile_igst_field_message"), QString());
-        QTest::qWait(50);
-        QCOMPARE(admin.server.requests().size(), 0);
+        QCOMPARE(countAfterDelays(admin.server), 0);
 
         admin.server.once("POST", "/api/v1/tax-profiles", FakeReply::error(409, "CONFLICT", "Code in use"));
         admin.server.on("POST", "/api/v1/tax-profiles", FakeReply::json(201, profile("t-9", "9.5")));

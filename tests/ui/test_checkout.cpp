@@ -15,6 +15,7 @@
 #include "features/pos/customer_picker_screen.h"
 #include "features/pos/invoice_detail_screen.h"
 #include "features/pos/offline_sale_dialog.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -322,7 +323,7 @@ private Q_SLOTS:
         f.panel->setErrorText(std::nullopt);
         runTask(f.flow->checkout());
         QCOMPARE(f.panel->errorText().value_or(QString()), error);
-        QCOMPARE(f.server.countOf("POST", invoicesPath), 0);
+        QCOMPARE(countAfterDelays(f.server, "POST", invoicesPath), 0);
         QCOMPARE(f.cart().lines().size(), std::size_t(1));
 
         // The message goes once its cause is mended, as the cashier mends it.
@@ -421,8 +422,7 @@ private Q_SLOTS:
             });
             runTask(f.flow->confirmAndCheckout());
         }
-        QTest::qWait(50);
-        QCOMPARE(f.server.countOf("POST", invoicesPath), 0);
+        QCOMPARE(countAfterDelays(f.server, "POST", invoicesPath), 0);
         QCOMPARE(f.cart().lines().size(), std::size_t(2));
         QVERIFY(f.panel->customer());
         QVERIFY(!f.panel->errorText());
@@ -703,7 +703,7 @@ private Q_SLOTS:
 
         QCOMPARE(dialogText.contains(QStringLiteral("Estimated total: ")), priced);
         QCOMPARE(dialogText, offlineSaleText(priced ? dec("200") : std::nullopt));
-        QCOMPARE(f.server.countOf("POST", invoicesPath), 0);
+        QCOMPARE(countAfterDelays(f.server, "POST", invoicesPath), 0);
         const std::vector<Json> outbox = f.outbox();
         QCOMPARE(outbox.size(), std::size_t(1));
         const QString id = fromStd(outbox.front().at("client_transaction_id").get<std::string>());
@@ -869,7 +869,7 @@ private Q_SLOTS:
         QVERIFY(f.panel->quote() && !f.panel->quotePricesCart());
 
         runTask(f.flow->checkout());
-        QCOMPARE(f.server.countOf("POST", invoicesPath), 0);
+        QCOMPARE(countAfterDelays(f.server, "POST", invoicesPath), 0);
         QVERIFY(!f.panel->submitting());
 
         f.server.releaseHeld();

@@ -14,6 +14,7 @@
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_settings_screen.h"
 #include "features/platform/subscription_plans_screen.h"
+#include "quiet_wait.h"
 #include "widget_keys.h"
 
 #include <QDialog>
@@ -148,8 +149,7 @@ private Q_SLOTS:
         QCOMPARE(messages.value("plan_form_price_message"), priceMessage);
         QCOMPARE(messages.value("plan_form_grace_period_message"), graceMessage);
         if (sentPrice.isEmpty()) {
-            QTest::qWait(400);
-            QCOMPARE(f.server.countOf("POST", plansPath), 0);
+            QCOMPARE(countAfterDelays(f.server, "POST", plansPath), 0);
             return;
         }
         QTRY_COMPARE(f.server.countOf("POST", plansPath), 1);
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(preview->colour().name(), "#1e40af");
         click(screen, "platform_settings_save_button");
         QCOMPARE(text(screen, "platform_settings_app_name_message"), "Required");
-        QCOMPARE(f.server.countOf("PUT", settingsPath), 0);
+        QCOMPARE(countAfterDelays(f.server, "PUT", settingsPath), 0);
 
         child<QLineEdit>(screen, "platform_settings_app_name_field")->setText(" Feedly ");
         f.server.once("GET", "/api/v1/branding", held(FakeReply::ok({{"app_name", "Feedly"}})));

@@ -14,6 +14,7 @@
 #include "features/pos/product_card.h"
 #include "features/pos/product_search_screen.h"
 #include "features/sync/outbox_screen.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QString());
         QVERIFY(!clear->isVisible());
         QTRY_COMPARE(counter.searchQueries().size(), 2);
-        QTest::qWait(CatalogPanel::searchDelayMs + 100);
+        waitPastDelays();
         QCOMPARE(counter.searchQueries(), (QStringList{"q=+k%C3%A9+1&limit=50", "limit=50"}));
     }
 

@@ -17,6 +17,7 @@
 #include "features/customers/receipt_pdf_preview_screen.h"
 #include "features/customers/record_receipt_dialog.h"
 #include "features/pos/invoice_detail_screen.h"
+#include "quiet_wait.h"
 #include "recording_platforms.h"
 #include "run_task.h"
 #include "test_app.h"
@@ -851,7 +852,7 @@ private Q_SLOTS:
         LedgerEntry bare = screen->entries()[1];
         bare.documentId.clear();
         runTask(screen->viewReceipt(bare));
-        QVERIFY(shop.server.requests().isEmpty());
+        QCOMPARE(countAfterDelays(shop.server), 0);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
 #include "features/pos/customer_picker_screen.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(picker.clearAction()->isVisible());
         QVERIFY(picker.server.waitForRequests(1, 2000));
         QVERIFY(sinceLastKey.elapsed() >= CustomerPickerScreen::searchDelayMs);
-        QTest::qWait(400);
+        waitPastDelays();
         QCOMPARE(picker.customerTargets(), QStringList{customersPath + "?q=+ra+"});
 
         // The clear button empties the field; the empty search follows after the same pause.
@@ -311,8 +312,7 @@ private Q_SLOTS:
         QTest::mouseClick(back, Qt::LeftButton);
         QTRY_VERIFY(picker.closed());
         QCOMPARE(picker.result(), std::nullopt);
-        QTest::qWait(CustomerPickerScreen::searchDelayMs + 200);
-        QCOMPARE(picker.server.requests().size(), 0);
+        QCOMPARE(countAfterDelays(picker.server), 0);
     }
 
     void replyAfterClosingIsDropped()

@@ -21,6 +21,7 @@
 #include "features/dashboard/trend_chart.h"
 #include "features/reports/reports_api.h"
 #include "features/reports/reports_screen.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -326,7 +327,7 @@ private Q_SLOTS:
                  "1 offline sale(s) waiting for server sync.");
         QCOMPARE(in<ActionTile>(home, "open_outbox_tile")->subtitle(), "1 pending sync");
         // Only the count was read again.
-        QTest::qWait(400);
+        waitPastDelays();
         QCOMPARE(f.targets().size(), 1);
 
         // The alerts are built again: the focus stays on the action of the same alert.
@@ -640,13 +641,16 @@ private Q_SLOTS:
         auto* refresh = in<QToolButton>(screen, "dashboard_refresh_button");
         QVERIFY(!refresh->isEnabled());
         QVERIFY(f.server.waitForRequests(3));
-        // F5 waits like the button.
+        // F5 waits like the button, and then reloads as it does.
         QTest::keyClick(screen, Qt::Key_F5);
-        QTest::qWait(300);
-        QCOMPARE(f.server.countOf("GET", overviewPath), 3);
+        QCOMPARE(countAfterDelays(f.server, "GET", overviewPath), 3);
         f.server.releaseHeld();
         QTRY_VERIFY(screen->overview().has_value());
         QVERIFY(refresh->isEnabled());
+        f.server.on("GET", overviewPath, FakeReply::ok(overviewSample()));
+        QTest::keyClick(screen, Qt::Key_F5);
+        QTRY_COMPARE(f.server.countOf("GET", overviewPath), 4);
+        QTRY_VERIFY(refresh->isEnabled());
 
         // A failed reload keeps the figures and says nothing.
         f.server.on("GET", overviewPath, FakeReply::closeConnection());

@@ -9,6 +9,7 @@
 #include "features/auth/device_management_screen.h"
 #include "features/auth/generate_pairing_code_screen.h"
 #include "features/auth/pair_device_screen.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 #include "widget_keys.h"
@@ -227,8 +228,7 @@ private Q_SLOTS:
         // Enter in the fields starts nothing; the empty code goes as an empty text.
         QTest::keyClick(child(screen, "pairing_code_field"), Qt::Key_Return);
         QTest::keyClick(child(screen, "device_name_field"), Qt::Key_Return);
-        QTest::qWait(50);
-        QCOMPARE(m_server->requests().size(), 0);
+        QCOMPARE(countAfterDelays(*m_server), 0);
         QTest::mouseClick(button, Qt::LeftButton);
 
         QTRY_VERIFY(!button->isBusy());
@@ -265,8 +265,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
         QTRY_COMPARE(m_server->heldCount(), 1);
         button->click();  // ignored while busy
-        QTest::qWait(50);
-        QCOMPARE(m_server->requestsTo("POST", registerPath).size(), 2);
+        QCOMPARE(countAfterDelays(*m_server, "POST", registerPath), 2);
         m_server->releaseHeld();
         const Navigator::Result popped = runTask(std::move(result));
         QVERIFY(popped.has_value());
@@ -470,8 +469,7 @@ private Q_SLOTS:
         QTest::qWait(150);
         QCOMPARE(m_server->requests().size(), 1);
         QTRY_COMPARE(m_server->requests().size(), 2);
-        QTest::qWait(400);
-        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(countAfterDelays(*m_server), 2);
         QCOMPARE(m_server->requests().at(1).query, "q=+co+");
 
         clear->trigger();
@@ -584,8 +582,7 @@ private Q_SLOTS:
                  "Counter 1 will be signed out immediately and can never use its current session again.");
 
         if (body.isEmpty()) {
-            QTest::qWait(100);
-            QCOMPARE(m_server->requests().size(), 2);
+            QCOMPARE(countAfterDelays(*m_server), 2);
             QCOMPARE(messageBarText(*m_window), QString());
             return;
         }
@@ -608,8 +605,7 @@ private Q_SLOTS:
         DialogAnswerer::clickNext("Revoke");
         QTest::mouseClick(child(rows(screen).at(0), "revoke_device_dev-1"), Qt::LeftButton);
         QTRY_COMPARE(messageBarText(*m_window), "This device is already revoked");
-        QTest::qWait(100);
-        QCOMPARE(m_server->countOf("GET", devicesPath), 1);
+        QCOMPARE(countAfterDelays(*m_server, "GET", devicesPath), 1);
     }
 
     void reloadFailureAfterARevocationStillReportsIt()
@@ -642,8 +638,7 @@ private Q_SLOTS:
         QTRY_VERIFY(back->isVisible());
         QTest::mouseClick(back, Qt::LeftButton);
         QTRY_COMPARE(m_window->current(), screen);
-        QTest::qWait(400);
-        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(countAfterDelays(*m_server), 1);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "features/docseries/doc_series_screen.h"
 #include "features/docseries/new_financial_year_dialog.h"
 #include "features/docseries/new_series_dialog.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 #include "widget_keys.h"
@@ -429,7 +430,7 @@ private Q_SLOTS:
 
         DialogAnswerer::clickNext("Cancel");
         runTask(screen->closeSelectedYear());
-        QCOMPARE(m_server->countOf("POST", close), 0);
+        QCOMPARE(countAfterDelays(*m_server, "POST", close), 0);
 
         m_server->on("GET", yearsPath,
                      FakeReply::ok({{"financial_years", {year("fy-2526", "FY2526", "CLOSED"), year("fy-2627", "FY2627", "CLOSED")}}}));

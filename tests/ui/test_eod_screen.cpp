@@ -11,6 +11,7 @@
 #include "fake_api_server.h"
 #include "features/eod/cash_movement_dialog.h"
 #include "features/eod/eod_screen.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 #include "widget_keys.h"
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QLocale::setDefault(before);
 
         QVERIFY(screen->isNotOpened());
-        QCOMPARE(m_server->countOf("GET", movementsPath), 0);
+        QCOMPARE(countAfterDelays(*m_server, "GET", movementsPath), 0);
         QCOMPARE(shownText(screen, "eod_date"), "Monday, 14 December 2026");
         QVERIFY(shown(screen, "open_day_button"));
         for (const char* key : {"eod_status", "cash_movement_button", "close_day_button", "reopen_day_button", "eod_error"})
@@ -494,7 +495,7 @@ private Q_SLOTS:
         });
         const int loads = m_server->countOf("GET", eodPath);
         runTask(screen->reopenDay());
-        QCOMPARE(m_server->countOf("POST", eodPath + "/reopen"), 0);
+        QCOMPARE(countAfterDelays(*m_server, "POST", eodPath + "/reopen"), 0);
         QCOMPARE(lastBar(), QString());
 
         m_server->once("POST", eodPath + "/reopen", FakeReply::error(503, "UNAVAILABLE", "Try again", true));

@@ -22,6 +22,7 @@
 #include "features/procurement/product_picker_screen.h"
 #include "features/procurement/supplier_picker_screen.h"
 #include "features/products/location_screen.h"
+#include "quiet_wait.h"
 #include "root/app_services.h"
 #include "run_task.h"
 #include "test_app.h"
@@ -327,12 +328,19 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedLocation().value_or(QString()), chosen);
     }
 
+    void anUnreadableLocationListOffersRetry_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("goods received note") << "grn";
+        QTest::newRow("contra") << "contra";
+    }
     void anUnreadableLocationListOffersRetry()
     {
-        checkUnreadableLocations<GrnScreen>("grn");
-        cleanup();
-        init();
-        checkUnreadableLocations<ContraScreen>("contra");
+        QFETCH(QString, prefix);
+        if (prefix == "grn")
+            checkUnreadableLocations<GrnScreen>(prefix);
+        else
+            checkUnreadableLocations<ContraScreen>(prefix);
     }
 
     // Nothing of the note can change under a running post; a line form opened just before it
@@ -699,8 +707,7 @@ private Q_SLOTS:
 
         m_server->clearRequests();
         QTest::keyClicks(child<QLineEdit>(screen, "grn_history_search_field"), "rav ");
-        QTest::qWait(GrnHistoryScreen::searchDelayMs + 200);
-        QCOMPARE(m_server->countOf("GET", grnsPath), 1);
+        QCOMPARE(countAfterDelays(*m_server, "GET", grnsPath), 1);
         QCOMPARE(m_server->requests().first().query, "q=rav+&limit=50&offset=0");
 
         m_server->on("GET", grnsPath + "/g%2F1", FakeReply::ok({{"id", "g/1"},

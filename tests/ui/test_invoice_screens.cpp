@@ -10,6 +10,7 @@
 #include "features/pos/invoice_history_row.h"
 #include "features/pos/invoice_history_screen.h"
 #include "features/pos/invoice_pdf_preview_screen.h"
+#include "quiet_wait.h"
 #include "recording_platforms.h"
 #include "run_task.h"
 #include "test_app.h"
@@ -291,8 +292,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!detail->isLoading());
         shop.window.navigator().back();
         QTRY_COMPARE(shop.window.current(), screen);
-        QTest::qWait(100);
-        QCOMPARE(shop.server.countOf("GET", historyPath), 1);
+        QCOMPARE(countAfterDelays(shop.server, "GET", historyPath), 1);
     }
 
     void typingSearchesOnceAfterThePause()
@@ -303,15 +303,21 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->isLoading());
         shop.server.clearRequests();
 
+        // The clocks start before the keys, so a stall while a key is typed cannot eat into the
+        // delay they measure.
         auto* field = shop.find<QLineEdit>("invoice_history_search_field");
+        QElapsedTimer sinceFirstKeys;
+        sinceFirstKeys.start();
         QTest::keyClicks(field, " a");
         QTest::qWait(100);
-        QTest::keyClicks(field, "b");
         QElapsedTimer sinceLastKey;
         sinceLastKey.start();
+        QTest::keyClicks(field, "b");
+        if (sinceFirstKeys.elapsed() >= InvoiceHistoryScreen::searchDelayMs)
+            QSKIP("the machine stalled between the keys for the whole delay: a search between them was due");
         QVERIFY(shop.server.waitForRequests(1, 2000));
-        QVERIFY(sinceLastKey.elapsed() >= InvoiceHistoryScreen::searchDelayMs - 10);
-        QTest::qWait(400);
+        QVERIFY(sinceLastKey.elapsed() >= InvoiceHistoryScreen::searchDelayMs);
+        QCOMPARE(countAfterDelays(shop.server), 1);
         QCOMPARE(historyTargets(shop), QStringList{historyPath + "?q=+ab&limit=50&offset=0"});
 
         // Clear empties the field and lists everything after the same pause.
@@ -373,7 +379,11 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(shop), QStringList{"invoice_history_item_new"});
         shop.server.releaseHeld();
         QTRY_COMPARE(shop.server.heldCount(), 0);
-        QTest::qWait(200);
+        // A later search that fails keeps the rows it finds: by the time it has answered, the
+        // stale reply, sent before it was asked, has been read too.
+        shop.server.once("GET", historyPath, FakeReply::error(503, "SERVICE_UNAVAILABLE", "Archive went offline"));
+        QTest::keyClicks(field, "2");
+        QTRY_COMPARE(screen->errorText(), std::optional<QString>("Archive went offline"));
         QCOMPARE(rows(shop), QStringList{"invoice_history_item_new"});
         QVERIFY(!screen->isLoading());
     }

@@ -9,6 +9,7 @@
 #include "features/products/location_form.h"
 #include "features/products/location_screen.h"
 #include "features/products/location_type.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -208,8 +209,7 @@ private Q_SLOTS:
         QWidget* row = s.find("location_item_loc-shop");
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(10, row->height() / 2));
         QTRY_COMPARE(DialogAnswerer::pendingAnswers(), 0);
-        QTest::qWait(50);
-        QCOMPARE(s.server.countOf("GET", allPath), 2);
+        QCOMPARE(countAfterDelays(s.server, "GET", allPath), 2);
     }
 
     void theSwitchActsAtOnceAndReloads()

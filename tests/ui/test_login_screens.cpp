@@ -14,6 +14,7 @@
 #include "features/platform/platform_login_screen.h"
 #include "features/platform/platform_shell.h"
 #include "features/shell/app_shell.h"
+#include "quiet_wait.h"
 #include "test_app.h"
 
 #include <QApplication>
@@ -225,7 +226,7 @@ private Q_SLOTS:
         f.clickLogIn();
         QTest::keyClick(f.passwordField(), Qt::Key_Return);
         QTRY_COMPARE(f.logins(), 1);
-        QTest::qWait(150);
+        waitPastDelays();
         QCOMPARE(f.logins(), 1);
 
         f.finish();

@@ -9,6 +9,7 @@
 #include "core/widgets/spinner.h"
 #include "fake_api_server.h"
 #include "features/sync/outbox_screen.h"
+#include "quiet_wait.h"
 #include "root/app_services.h"
 #include "run_task.h"
 #include "test_app.h"
@@ -174,7 +175,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(outbox.syncButton(), Qt::LeftButton);
         QTRY_COMPARE(outbox.message(), "Nothing to sync");
-        QCOMPARE(outbox.server.requests().size(), 0);
+        QCOMPARE(countAfterDelays(outbox.server), 0);
     }
 
     void syncNowReportsTheOutcome_data()

@@ -8,6 +8,7 @@
 #include "features/platform/platform_login_screen.h"
 #include "features/platform/platform_shell.h"
 #include "features/platform/platform_sidebar.h"
+#include "quiet_wait.h"
 #include "root/session_gate.h"
 #include "run_task.h"
 #include "test_app.h"
@@ -176,8 +177,7 @@ private Q_SLOTS:
         QTest::mouseClick(Fixture::child<QAbstractButton>(shell, "shell_tab_1"), Qt::LeftButton);
         QTRY_COMPARE(shell->currentIndex(), 1);
         QCOMPARE(Fixture::child<QLineEdit>(shell, "audit_log_filter_search")->text(), "overdue");
-        QTest::qWait(50);
-        QVERIFY(f.server.requests().isEmpty());
+        QCOMPARE(countAfterDelays(f.server), 0);
     }
 
     void logoutOfAPushedShellLeavesTheConsoleLoginAlone()

@@ -10,6 +10,7 @@
 #include "features/products/product_detail_screen.h"
 #include "features/products/product_form_screen.h"
 #include "features/products/product_list_screen.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 #include "wheel_over.h"
@@ -298,8 +299,7 @@ private Q_SLOTS:
         QTest::qWait(ProductListScreen::searchDelayMs - 150);
         QCOMPARE(shop.server.requestsTo("GET", productsPath).size(), 0);
         QTRY_COMPARE(shop.targets("GET", productsPath), QStringList{productsPath + "?q=cat&active=true&limit=50&offset=0"});
-        QTest::qWait(ProductListScreen::searchDelayMs + 100);
-        QCOMPARE(shop.server.requestsTo("GET", productsPath).size(), 1);
+        QCOMPARE(countAfterDelays(shop.server, "GET", productsPath), 1);
 
         // Tamil letters and reserved characters reach the server encoded.
         shop.server.clearRequests();
@@ -312,7 +312,7 @@ private Q_SLOTS:
         field->findChild<QAction*>("product_search_clear")->trigger();
         QCOMPARE(field->text(), QString());
         QTRY_COMPARE(shop.server.requestsTo("GET", productsPath).size(), 1);
-        QTest::qWait(ProductListScreen::searchDelayMs + 100);
+        waitPastDelays();
         QCOMPARE(shop.targets("GET", productsPath), QStringList{productsPath + "?active=true&limit=50&offset=0"});
     }
 
@@ -416,7 +416,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!shop.window.window().findChild<QDialog*>("confirm_dialog"));
         shop.back();
         QCOMPARE(resultOf(left), std::optional<bool>(false));
-        QCOMPARE(shop.server.countOf("POST", productsPath + "/p-1/status"), 0);
+        QCOMPARE(countAfterDelays(shop.server, "POST", productsPath + "/p-1/status"), 0);
 
         auto* changed = new ProductDetailScreen(shop.app(), "p-1");
         auto afterChange = shop.window.navigator().pushFor<bool>(changed);
@@ -449,7 +449,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!static_cast<ProductDetailScreen*>(shop.top())->isLoading());
         shop.back();
         QTRY_COMPARE(shop.top(), static_cast<QWidget*>(list));
-        QTest::qWait(100);
+        waitPastDelays();
         QCOMPARE(listLoads(), 1);
 
         shop.tap(shop.find("product_row_p-1"));
@@ -501,8 +501,7 @@ private Q_SLOTS:
             form.type(figureKey.toLatin1().constData(), figure);
         form.save();
         QTRY_COMPARE(form.error(), message);
-        QTest::qWait(50);
-        QCOMPARE(shop.server.requests().size(), 0);
+        QCOMPARE(countAfterDelays(shop.server), 0);
         QVERIFY(form.isOpen());
         QVERIFY(!form.screen->isSaving());
         if (!figureKey.isEmpty())

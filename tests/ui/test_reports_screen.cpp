@@ -9,6 +9,7 @@
 #include "features/reports/report_list_tab.h"
 #include "features/reports/reports_screen.h"
 #include "features/reports/sales_summary_tab.h"
+#include "quiet_wait.h"
 #include "recording_platforms.h"
 #include "test_app.h"
 
@@ -161,7 +162,7 @@ private Q_SLOTS:
         for (int tab : {1, 2, 3, 1, 0})
             r.screen->tabs()->setCurrentIndex(tab);
         QTRY_COMPARE(r.targets().size(), 4);
-        QTest::qWait(100);
+        waitPastDelays();
         QCOMPARE(r.targets().mid(1), (QStringList{stockPath, balancesPath, historyPath}));
     }
 

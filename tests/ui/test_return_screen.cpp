@@ -7,6 +7,7 @@
 #include "fake_api_server.h"
 #include "features/returns/return_action_button.h"
 #include "features/returns/return_screen.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 #include "widget_keys.h"
@@ -208,8 +209,7 @@ private Q_SLOTS:
         QTest::keyClicks(numberField(screen), "   ");
         QTest::mouseClick(lookupButton(screen), Qt::LeftButton);
         QTest::keyClick(numberField(screen), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QVERIFY(m_server->requests().isEmpty());
+        QCOMPARE(countAfterDelays(*m_server), 0);
         QVERIFY(!screen->isLookingUp());
     }
 
@@ -301,8 +301,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->heldCount(), 1);
         m_window->navigator().pop();
         m_server->releaseHeld();
-        QTest::qWait(100);
-        QCOMPARE(m_server->countOf("GET", locationsPath), 0);
+        QCOMPARE(countAfterDelays(*m_server, "GET", locationsPath), 0);
     }
 
     // --- quantities ---
@@ -352,7 +351,7 @@ private Q_SLOTS:
 
         QCOMPARE(errorShown(screen), error);
         if (!error.isEmpty()) {
-            QCOMPARE(m_server->countOf("POST", returnsPath), 0);
+            QCOMPARE(countAfterDelays(*m_server, "POST", returnsPath), 0);
             QVERIFY(screen->invoice().has_value());
             DialogAnswerer::clear();
             return;
@@ -418,7 +417,7 @@ private Q_SLOTS:
 
         QCOMPARE(errorShown(screen), error);
         if (!error.isEmpty()) {
-            QCOMPARE(m_server->countOf("POST", returnsPath), 0);
+            QCOMPARE(countAfterDelays(*m_server, "POST", returnsPath), 0);
             DialogAnswerer::clear();
             return;
         }

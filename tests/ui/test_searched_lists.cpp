@@ -312,30 +312,33 @@ private Q_SLOTS:
     {
         QFETCH(QString, list);
         const ListCase& listCase = listCases().at(list);
-        m_server->once("GET", listCase.path, FakeReply::ok(reply(listCase, {{"a", 1}, {"b", 1}, {"c", 1}})));
+        m_server->once("GET", listCase.path,
+                       FakeReply::ok(reply(listCase, {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}})));
         QWidget* screen = open(listCase);
-        QTRY_COMPARE(rowsOf(screen).size(), std::size_t(3));
+        QTRY_COMPARE(rowsOf(screen).size(), std::size_t(4));
 
         QWidget* target = focusTargetOf(rowsOf(screen)[1]);
         QVERIFY(target);
         target->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(focusedRow(screen), 1);
 
-        // "b" changes, so its row is made anew, at another place.
-        m_server->once("GET", listCase.path, FakeReply::ok(reply(listCase, {{"b", 2}, {"a", 1}, {"c", 1}})));
+        // "b" changes, so its row is made anew, at another place: neither first nor where it was.
+        m_server->once("GET", listCase.path,
+                       FakeReply::ok(reply(listCase, {{"a", 1}, {"c", 1}, {"b", 2}, {"d", 1}, {"e", 1}})));
         auto* field = qobject_cast<QLineEdit*>(screen->focusProxy());
         QVERIFY(field);
         field->setText(QStringLiteral(" "));  // a changed query searches after the delay
         QTRY_COMPARE(m_server->countOf("GET", listCase.path), 2);
-        QTRY_COMPARE(rowsOf(screen).size(), std::size_t(3));
-        QTRY_COMPARE(focusedRow(screen), 0);
+        QTRY_COMPARE(rowsOf(screen).size(), std::size_t(5));
+        QTRY_COMPARE(focusedRow(screen), 2);
 
-        // "b" has gone: the focus goes to the row now in its place.
-        m_server->once("GET", listCase.path, FakeReply::ok(reply(listCase, {{"a", 1}, {"c", 1}})));
+        // "b" has gone: the focus goes to the row now in its place, not the first or the last.
+        m_server->once("GET", listCase.path,
+                       FakeReply::ok(reply(listCase, {{"a", 1}, {"c", 1}, {"d", 1}, {"e", 1}})));
         field->setText(QString());
         QTRY_COMPARE(m_server->countOf("GET", listCase.path), 3);
-        QTRY_COMPARE(rowsOf(screen).size(), std::size_t(2));
-        QTRY_COMPARE(focusedRow(screen), 0);
+        QTRY_COMPARE(rowsOf(screen).size(), std::size_t(4));
+        QTRY_COMPARE(focusedRow(screen), 2);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "features/stockcount/stock_count_line_form_screen.h"
 #include "features/stockcount/stock_count_screen.h"
 #include "features/stockcount/stock_count_texts.h"
+#include "quiet_wait.h"
 #include "recording_platforms.h"
 #include "run_task.h"
 #include "test_app.h"
@@ -204,7 +205,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!asked->isEmpty());
         QVERIFY(asked->endsWith("\n\n2 of 3 lines have a variance."));
         QVERIFY(asked->startsWith("Every line with a variance will adjust inventory"));
-        QCOMPARE(shop.server.countOf("POST", countPath + "/post"), 0);
+        QCOMPARE(countAfterDelays(shop.server, "POST", countPath + "/post"), 0);
 
         // While the post is on its way neither it nor the cancel can be sent.
         shop.server.on("POST", countPath + "/post",
@@ -250,7 +251,7 @@ private Q_SLOTS:
         std::shared_ptr<QString> asked = answerConfirm("No");
         in<QPushButton>(screen, "stock_count_cancel_button")->click();
         QTRY_COMPARE(*asked, "Nothing counted so far will be applied to inventory.");
-        QCOMPARE(shop.server.countOf("POST", countPath + "/cancel"), 0);
+        QCOMPARE(countAfterDelays(shop.server, "POST", countPath + "/cancel"), 0);
         answerConfirm("Cancel Count");
         in<QPushButton>(screen, "stock_count_cancel_button")->click();
         QTRY_COMPARE(in<QLabel>(screen, "stock_count_status_text")->text(), "Status: CANCELLED");
@@ -266,8 +267,15 @@ private Q_SLOTS:
         auto* screen = shop.openCount(count("IN_PROGRESS", threeLines()));
         shop.server.on("POST", countPath + "/post", FakeReply::ok({{"lines_adjusted", 2}}));
         shop.server.on("GET", countPath, FakeReply::ok(count("POSTED", threeLines())));
+        FakeReply reload = FakeReply::ok(count("POSTED", threeLines()));
+        reload.hold = true;
+        shop.server.once("GET", countPath, reload);
         answerConfirm("Post");
         in<QPushButton>(screen, "stock_count_post_button")->click();
+        // Held, the reload cannot replace the report before it is read.
+        QTRY_COMPARE(shop.server.heldCount(), 1);
+        QCOMPARE(shop.bar(), "Stock count posted");
+        shop.server.releaseHeld();
         QTRY_COMPARE(in<QLabel>(screen, "stock_count_status_text")->text(), "Status: POSTED");
         QVERIFY(!screen->isPosting());
         QCOMPARE(shop.bar(), "Stock count posted");
@@ -473,8 +481,7 @@ private Q_SLOTS:
         });
         in<QPushButton>(screen, "start_stock_count_fab")->click();
         QTRY_VERIFY(checked);
-        QTest::qWait(300);
-        QCOMPARE(shop.server.countOf("POST", countsPath), 0);  // a cancelled dialog sends nothing
+        QCOMPARE(countAfterDelays(shop.server, "POST", countsPath), 0);  // a cancelled dialog sends nothing
     }
 
     void registerShowsStatusChipsAndStartsWithOneKeyPerDraft()

@@ -6,6 +6,7 @@
 #include "fake_api_server.h"
 #include "features/reports/stock_line_list.h"
 #include "features/reports/stock_management_screen.h"
+#include "quiet_wait.h"
 #include "test_app.h"
 
 #include <QApplication>
@@ -135,8 +136,7 @@ private Q_SLOTS:
         QCOMPARE(s.chip("stock_filter_all"), "All (4)");
         QCOMPARE(s.chip("stock_filter_low"), "Low Stock (7)");
         QCOMPARE(s.chip("stock_filter_out"), "Out of Stock (3)");
-        QTest::qWait(400);  // past any search delay, so a request would have arrived
-        QVERIFY(s.server.requests().isEmpty());  // searching asks the server nothing
+        QCOMPARE(countAfterDelays(s.server), 0);  // searching asks the server nothing
     }
 
     void aFailedFirstLoadShowsTheErrorWithRetryAndNoEmptyState_data()
@@ -264,8 +264,7 @@ private Q_SLOTS:
         s.clickSwitchOf("p1");
         QTRY_COMPARE(s.bar(), "Only managers change alerts");
         QTRY_VERIFY(!s.screen->isToggling());
-        QTest::qWait(400);  // a reload would have arrived by now
-        QCOMPARE(s.server.countOf("GET", summaryPath), 1);
+        QCOMPARE(countAfterDelays(s.server, "GET", summaryPath), 1);
         QVERIFY(s.screen->lines().lineAt(0).stockAlertEnabled);
     }
 };

@@ -10,6 +10,7 @@
 #include "features/supplier/supplier_form_dialog.h"
 #include "features/supplier/supplier_list_screen.h"
 #include "features/supplier/supplier_look.h"
+#include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -206,7 +207,7 @@ private Q_SLOTS:
         QTest::keyClicks(field, "A&");
         QTest::keyClicks(field, " ");
         QTRY_COMPARE(shop.server.countOf("GET", suppliersPath), 1);
-        QTest::qWait(SupplierListScreen::searchDelayMs + 100);
+        waitPastDelays();
         QCOMPARE(shop.targets("GET", suppliersPath), QStringList{suppliersPath + "?q=A%26+"});
     }
 
@@ -262,7 +263,7 @@ private Q_SLOTS:
         fillNextSupplierForm(form);
         list->findChild<QPushButton*>("add_supplier_fab")->click();
         QTRY_COMPARE(shop.bar(), "Try later");
-        QCOMPARE(shop.server.countOf("GET", suppliersPath), 0);
+        QCOMPARE(countAfterDelays(shop.server, "GET", suppliersPath), 0);
 
         shop.server.on("POST", suppliersPath, FakeReply::json(201, {{"id", "s9"}, {"supplier_code", "SUP-9"}}));
         fillNextSupplierForm(form);
@@ -273,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(posts[1].body), R"({"name":"Kongu Agro","payment_terms_days":30})");
         QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
         QTRY_COMPARE(shop.targets("GET", suppliersPath), QStringList{suppliersPath + "?q=kon"});
-        QCOMPARE(shop.server.countOf("GET", suppliersPath + "/s9"), 0);
+        QCOMPARE(countAfterDelays(shop.server, "GET", suppliersPath + "/s9"), 0);
 
         // After a success, the next supplier gets a key of its own.
         shop.server.clearRequests();
@@ -393,8 +394,7 @@ private Q_SLOTS:
         DialogAnswerer::answerNext([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
         toggle->click();
         QTRY_COMPARE(DialogAnswerer::pendingAnswers(), 0);
-        QTest::qWait(50);
-        QCOMPARE(shop.server.countOf("POST", suppliersPath + "/s1/status"), 0);
+        QCOMPARE(countAfterDelays(shop.server, "POST", suppliersPath + "/s1/status"), 0);
 
         shop.server.on("POST", suppliersPath + "/s1/status", FakeReply::ok({{"id", "s1"}}));
         shop.server.on("GET", suppliersPath + "/s1", FakeReply::error(500, "INTERNAL", "Read failed"));

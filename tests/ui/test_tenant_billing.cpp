@@ -5,6 +5,7 @@
 #include "core/ui/form_dialog.h"
 #include "core/widgets/error_box.h"
 #include "features/platform/tenant_billing_tab.h"
+#include "quiet_wait.h"
 #include "widget_keys.h"
 
 #include <QApplication>
@@ -22,9 +23,6 @@ using namespace trovel;
 using namespace trovel::test;
 
 namespace {
-
-// Long enough for a request the action might have started to arrive.
-constexpr int quietMs = 400;
 
 const QString subscriptionPath = QStringLiteral("/api/v1/platform/tenants/t-1/subscription");
 const QString paymentsPath = subscriptionPath + "/payments";
@@ -148,8 +146,7 @@ private Q_SLOTS:
         auto* tab = f.open<TenantBillingTab>(QStringLiteral("t-1"));
         QTRY_VERIFY(!tab->isLoading());
         QVERIFY(child(tab, "tenant_billing_assign_plan_button")->isVisible());
-        QTest::qWait(quietMs);
-        QCOMPARE(f.server.countOf("GET", paymentsPath), 0);
+        QCOMPARE(countAfterDelays(f.server, "GET", paymentsPath), 0);
 
         DialogAnswerer::answerNext([](QDialog& dialog) {
             auto* plan = dialog.findChild<QComboBox*>("billing_plan_dialog_plan_field");
@@ -184,8 +181,7 @@ private Q_SLOTS:
         });
         click(tab, "tenant_billing_assign_plan_button");
         QTRY_VERIFY(answered);
-        QTest::qWait(quietMs);
-        QCOMPARE(f.server.countOf("PUT", planPath), 0);
+        QCOMPARE(countAfterDelays(f.server, "PUT", planPath), 0);
     }
 
     void currentPlanIsChosenEvenWhenInactiveOrUnknown_data()
@@ -412,8 +408,7 @@ private Q_SLOTS:
         recordNext(typed, {}, &refusedWith);
         click(tab, "tenant_billing_record_payment_button");
         QTRY_COMPARE(refusedWith, refusal);
-        QTest::qWait(quietMs);
-        QCOMPARE(f.server.countOf("POST", paymentsPath), 0);
+        QCOMPARE(countAfterDelays(f.server, "POST", paymentsPath), 0);
     }
 
     void aLostPaymentIsRetriedUnderItsKeyAndAnotherPaymentGetsItsOwn()

@@ -14,6 +14,7 @@
 #include "features/platform/tenant_list_screen.h"
 #include "features/platform/tenant_users_tab.h"
 #include "features/platform/user_form_dialog.h"
+#include "quiet_wait.h"
 #include "widget_keys.h"
 
 #include <QApplication>
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<CreateTenantScreen*>(f.window.current()));
         f.window.navigator().back();
         QTRY_COMPARE(f.window.current(), list);
-        QTest::qWait(TenantUsersTab::searchDelayMs + 100);
+        waitPastDelays();
         QCOMPARE(f.sent(tenantsPath).size(), 1);
 
         click(list, "add_tenant_fab");
@@ -216,7 +217,7 @@ private Q_SLOTS:
             QCOMPARE(text(form, QString::fromLatin1(key) + "_message"), "Required");
         QCOMPARE(text(form, "tenant_owner_password_field_message"), "At least 8 characters");
         QVERIFY(!child(form, "tenant_state_code_field_message")->isVisible());
-        QCOMPARE(f.server.countOf("POST", tenantsPath), 0);
+        QCOMPARE(countAfterDelays(f.server, "POST", tenantsPath), 0);
 
         QTest::keyClicks(child(form, "tenant_legal_name_field"), "  Acme Feeds ");
         QTest::keyClicks(child(form, "tenant_address_field"), "12 Mill Road");
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QTest::keyClicks(child(form, "tenant_owner_username_field"), "ravi ");
         QTest::keyClicks(child(form, "tenant_owner_password_field"), "1234567");
         QTest::mouseClick(child(form, "create_tenant_submit"), Qt::LeftButton);
-        QCOMPARE(f.server.countOf("POST", tenantsPath), 0);
+        QCOMPARE(countAfterDelays(f.server, "POST", tenantsPath), 0);
         child<QLineEdit>(form, "tenant_owner_password_field")->setText("        ");
         QTest::mouseClick(child(form, "create_tenant_submit"), Qt::LeftButton);
         QTRY_COMPARE(f.server.countOf("POST", tenantsPath), 1);
@@ -332,8 +333,7 @@ private Q_SLOTS:
         DialogAnswerer::clickNext("Cancel");
         click(detail, button);
         QTRY_COMPARE(DialogAnswerer::pendingAnswers(), 0);
-        QTest::qWait(TenantUsersTab::searchDelayMs + 100);
-        QCOMPARE(f.server.countOf("POST", acmePath + "/status"), 0);
+        QCOMPARE(countAfterDelays(f.server, "POST", acmePath + "/status"), 0);
     }
 
     // Each change goes through the screen's one write-then-reload path; three in a row, then the
@@ -415,7 +415,7 @@ private Q_SLOTS:
         QTest::keyClicks(search, "asha");
         QTRY_COMPARE(f.sent(acmePath + "/users").size(), 2);
         runTask(detail->load());
-        QTest::qWait(TenantUsersTab::searchDelayMs + 100);
+        waitPastDelays();
         QCOMPARE(child<QTabBar>(detail, "tenant_detail_tabs")->currentIndex(), int(TenantDetailScreen::usersTab));
         QCOMPARE(f.sent(acmePath + "/users").size(), 2);
         QCOMPARE(child<QLineEdit>(detail, "platform_user_search_field"), search);
@@ -754,13 +754,12 @@ private Q_SLOTS:
         add->click();
         const int lost = sendingEnds(0);
         QVERIFY(lost > 0);
-        QVERIFY(!f.barText().isEmpty());
+        QCOMPARE(f.barText(), "Connection closed");
 
         DialogAnswerer::answerNext(refilled(false));
         add->click();
         QTRY_COMPARE(DialogAnswerer::pendingAnswers(), 0);
-        QTest::qWait(50);
-        QCOMPARE(f.server.countOf("POST", usersPath), lost);
+        QCOMPARE(countAfterDelays(f.server, "POST", usersPath), lost);
 
         DialogAnswerer::answerNext(typeNew);
         add->click();

@@ -149,6 +149,13 @@ struct WriteCase {
     std::function<QByteArray(const RecordedRequest&)> key;  // none: the write keeps no draft
 };
 
+// Waits for what a screen asks first; a wait that runs out fails the row.
+void awaitFirst(const std::function<bool()>& arrived)
+{
+    if (!QTest::qWaitFor(arrived))
+        QTest::qFail("the screen's first request never came", __FILE__, __LINE__);
+}
+
 template <class Screen>
 std::function<QWidget*(Shop&)> opened(std::function<void(Screen*)> loaded, auto... args)
 {
@@ -205,7 +212,7 @@ const std::vector<WriteCase>& writeCases()
          },
          [](Shop& shop) -> QWidget* {
              QWidget* list = shop.push<ProductListScreen>();
-             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/products") > 0; });
+             awaitFirst([&shop] { return shop.server.countOf("GET", "/api/v1/products") > 0; });
              return list;
          },
          [](Shop& shop, QWidget* list, QString* held) {
@@ -229,7 +236,7 @@ const std::vector<WriteCase>& writeCases()
          [](Shop& shop) { shop.server.on("GET", "/api/v1/locations/all", FakeReply::ok({{"locations", Json::array()}})); },
          [](Shop& shop) -> QWidget* {
              QWidget* screen = shop.push<LocationScreen>();
-             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/locations/all") > 0; });
+             awaitFirst([&shop] { return shop.server.countOf("GET", "/api/v1/locations/all") > 0; });
              return screen;
          },
          [](Shop&, QWidget* screen, QString* held) {
@@ -248,7 +255,7 @@ const std::vector<WriteCase>& writeCases()
          },
          [](Shop& shop) -> QWidget* {
              QWidget* screen = shop.push<TaxProfileScreen>();
-             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/tax-profiles/all") > 0; });
+             awaitFirst([&shop] { return shop.server.countOf("GET", "/api/v1/tax-profiles/all") > 0; });
              return screen;
          },
          [](Shop&, QWidget* screen, QString* held) {
@@ -270,7 +277,7 @@ const std::vector<WriteCase>& writeCases()
          },
          [](Shop& shop) -> QWidget* {
              QWidget* tab = shop.push<TenantUsersTab>(QStringLiteral("t-1"));
-             QTest::qWaitFor([tab] { return tab->findChild<QWidget*>("platform_user_item_u-1") != nullptr; });
+             awaitFirst([tab] { return tab->findChild<QWidget*>("platform_user_item_u-1") != nullptr; });
              return tab;
          },
          [](Shop&, QWidget* tab, QString*) {
@@ -298,7 +305,7 @@ const std::vector<WriteCase>& writeCases()
          [](Shop& shop) { shop.server.on("GET", "/api/v1/customers", FakeReply::ok({{"customers", Json::array()}})); },
          [](Shop& shop) -> QWidget* {
              QWidget* screen = shop.push<CustomerListScreen>();
-             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/customers") > 0; });
+             awaitFirst([&shop] { return shop.server.countOf("GET", "/api/v1/customers") > 0; });
              return screen;
          },
          [](Shop&, QWidget* screen, QString* held) {
@@ -312,7 +319,7 @@ const std::vector<WriteCase>& writeCases()
          [](Shop& shop) { shop.server.on("GET", "/api/v1/suppliers", FakeReply::ok({{"suppliers", Json::array()}})); },
          [](Shop& shop) -> QWidget* {
              QWidget* screen = shop.push<SupplierListScreen>();
-             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/suppliers") > 0; });
+             awaitFirst([&shop] { return shop.server.countOf("GET", "/api/v1/suppliers") > 0; });
              return screen;
          },
          [](Shop&, QWidget* screen, QString* held) {
@@ -328,7 +335,7 @@ const std::vector<WriteCase>& writeCases()
          },
          [](Shop& shop) -> QWidget* {
              QWidget* screen = shop.push<MasterDataScreen>();
-             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/brands/all") > 0; });
+             awaitFirst([&shop] { return shop.server.countOf("GET", "/api/v1/brands/all") > 0; });
              return screen;
          },
          [](Shop&, QWidget* screen, QString* held) {
@@ -341,7 +348,7 @@ const std::vector<WriteCase>& writeCases()
          [](Shop& shop) { shop.server.on("GET", "/api/v1/eod", FakeReply::error(404, "NOT_FOUND", "None today")); },
          [](Shop& shop) -> QWidget* {
              QWidget* screen = shop.push<EodScreen>();
-             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/eod") > 0; });
+             awaitFirst([&shop] { return shop.server.countOf("GET", "/api/v1/eod") > 0; });
              return screen;
          },
          [](Shop&, QWidget* screen, QString* held) {
@@ -375,7 +382,7 @@ const std::vector<WriteCase>& writeCases()
          },
          [](Shop& shop) -> QWidget* {
              QWidget* screen = shop.push<StaffListScreen>();
-             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", "/api/v1/users") > 0; });
+             awaitFirst([&shop] { return shop.server.countOf("GET", "/api/v1/users") > 0; });
              return screen;
          },
          [](Shop&, QWidget* screen, QString* held) {
@@ -396,7 +403,7 @@ const std::vector<WriteCase>& writeCases()
          },
          [](Shop& shop) -> QWidget* {
              QWidget* tab = shop.push<TenantUsersTab>(QStringLiteral("t-1"));
-             QTest::qWaitFor([&shop] { return shop.server.countOf("GET", usersPath) > 0; });
+             awaitFirst([&shop] { return shop.server.countOf("GET", usersPath) > 0; });
              return tab;
          },
          [](Shop&, QWidget* tab, QString* held) {

@@ -2,10 +2,11 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/errors/error_hooks.h"
 #include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/apply_change.h"
+#include "core/ui/busy_flag_scope.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
@@ -28,9 +29,27 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace trovel {
 
 namespace {
+
+// Writes the product back with its new flag, then reads it back as the write's own confirmation.
+// The server took the change by then, so that read's failure is printed, never a refusal that
+// would invite the change again.
+QCoro::Task<> storeAlertFlag(ApiClient* client, QString productId, ProductDetail product)
+{
+    ProductAdminApi products(*client);
+    co_await products.putProduct(productId, std::move(product));
+    try {
+        co_await products.getDetail(productId);
+    } catch (const ApiError& error) {
+        qWarning().noquote() << "StockManagementScreen.toggleAlerts: reading the product back failed:" << error.message();
+    } catch (const ReadError& error) {
+        qWarning().noquote() << "StockManagementScreen.toggleAlerts: reading the product back failed:" << error.what();
+    }
+}
 
 enum StockBodyPage { stockListPage, stockNothingPage };
 
@@ -141,45 +160,25 @@ QCoro::Task<> StockManagementScreen::toggleAlerts(StockSummaryLine line, bool en
     if (m_toggling)
         co_return;
     QPointer<StockManagementScreen> self(this);
-    m_toggling = true;
-    applyState();
-    const auto settle = [this, self] {
-        if (Navigator::stillOpen(self)) {
-            m_toggling = false;
-            applyState();
-        }
-    };
-    ProductAdminApi products(m_services.apiClient());
+    const BusyFlagScope toggling(this, m_toggling, [this] { applyState(); });
+    // The whole product is written back, so it is read first; nothing is written when that fails.
+    std::optional<ProductDetail> stored;
     try {
-        co_await products.putStockAlertEnabled(line.productId, enabled);
+        stored = co_await ProductAdminApi(m_services.apiClient()).getDetail(line.productId);
     } catch (const ApiError& error) {
         if (Navigator::stillOpen(self))
             showMessageBar(error.message());
-        settle();
         co_return;
-    } catch (...) {
-        settle();
-        throw;
-    }
-    // The server took the change: reading the product back only confirms it, and its failure
-    // must not read as a refusal that invites the change again.
-    try {
-        co_await products.getDetail(line.productId);
-    } catch (const ApiError& error) {
-        qWarning().noquote() << "StockManagementScreen.toggleAlerts: reading the product back failed:" << error.message();
-    } catch (const ReadError& error) {
-        qWarning().noquote() << "StockManagementScreen.toggleAlerts: reading the product back failed:" << error.what();
     }
     if (!Navigator::stillOpen(self))
         co_return;
-    try {
-        co_await load();
-    } catch (...) {
-        printUncaughtError(std::current_exception());
-    }
-    if (Navigator::stillOpen(self))
-        showMessageBar(line.name + (enabled ? QStringLiteral(": alerts turned on") : QStringLiteral(": alerts turned off")));
-    settle();
+    const Reload reload = [self]() -> QCoro::Task<> {
+        if (self)
+            co_await self->load();
+    };
+    const QString done = line.name + (enabled ? QStringLiteral(": alerts turned on") : QStringLiteral(": alerts turned off"));
+    co_await applyChange(this, storeAlertFlag(&m_services.apiClient(), line.productId, stored->copyWith(enabled)),
+                         reload, done);
 }
 
 void StockManagementScreen::chooseFilter(StockFilter filter)

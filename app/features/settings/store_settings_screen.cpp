@@ -39,6 +39,7 @@
 
 #include <exception>
 #include <functional>
+#include <source_location>
 
 namespace trovel {
 
@@ -96,14 +97,14 @@ std::optional<QString> trimmedOrNone(const QString& text)
 }
 
 // One save of the screen: a refusal shown; the stored value of the reply put in place, then
-// done; a reply that could not be read is a save all the same, so done, the part read again,
-// and the read failure shown on its own. Nothing is shown once screen has closed.
+// done; a reply that could not be read is a save all the same, so done and the part read again
+// (the reply is printed with the save that sent it). Nothing is shown once screen has closed.
 template <class T>
 QCoro::Task<> saveThenApply(QWidget* screen, QCoro::Task<T> write, QString done, std::function<void(T)> apply,
-                            Reload reload)
+                            Reload reload, std::source_location where = std::source_location::current())
 {
     const QPointer<QWidget> self(screen);
-    SentWrite<T> sent = co_await sendWrite(std::move(write));
+    SentWrite<T> sent = co_await sendWrite(std::move(write), where);
     if (!Navigator::stillOpen(self))
         co_return;
     if (!sent.taken()) {

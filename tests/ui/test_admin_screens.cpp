@@ -115,6 +115,21 @@ T* child(const QObject* root, const QString& key)
     return found;
 }
 
+// The store settings of a shop whose profile holds the required fields only, with both of its
+// parts loaded.
+StoreSettingsScreen* openStoreSettings(Shop& shop)
+{
+    shop.server.on("GET", profilePath, FakeReply::ok(requiredOnly));
+    shop.server.on("GET", prefsPath, FakeReply::ok(Json::object()));
+    auto* screen = shop.push<StoreSettingsScreen>();
+    const bool loaded = QTest::qWaitFor([screen] {
+        return !screen->isLoading() && child<QWidget>(screen, "notification_prefs_card")->isVisibleTo(screen);
+    });
+    if (!loaded)
+        QTest::qFail("the store settings did not load", __FILE__, __LINE__);
+    return screen;
+}
+
 }  // namespace
 
 class AdminScreensTest : public QObject {
@@ -218,11 +233,7 @@ private Q_SLOTS:
         QFETCH(QStringList, frozen);
         QFETCH(QString, done);
         Shop shop;
-        shop.server.on("GET", profilePath, FakeReply::ok(requiredOnly));
-        shop.server.on("GET", prefsPath, FakeReply::ok(Json::object()));
-        auto* screen = shop.push<StoreSettingsScreen>();
-        QTRY_VERIFY(!screen->isLoading());
-        QTRY_VERIFY(child<QWidget>(screen, "notification_prefs_card")->isVisibleTo(screen));
+        auto* screen = openStoreSettings(shop);
 
         FakeReply taken = FakeReply::ok({{"legal_name", 5}, {"notify_low_stock", "yes"}});
         taken.hold = true;
@@ -259,11 +270,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(bool, movedOn);
         Shop shop;
-        shop.server.on("GET", profilePath, FakeReply::ok(requiredOnly));
-        shop.server.on("GET", prefsPath, FakeReply::ok(Json::object()));
-        auto* screen = shop.push<StoreSettingsScreen>();
-        QTRY_VERIFY(!screen->isLoading());
-        QTRY_VERIFY(child<QWidget>(screen, "notification_prefs_card")->isVisibleTo(screen));
+        auto* screen = openStoreSettings(shop);
         shop.window.window().activateWindow();
 
         FakeReply saved = FakeReply::ok(path == profilePath ? requiredOnly : Json::object());
@@ -287,14 +294,10 @@ private Q_SLOTS:
     void aPickedLogoShowsAndARemovedOneIsSentAsNull()
     {
         Shop shop;
-        shop.server.on("GET", profilePath, FakeReply::ok(requiredOnly));
-        shop.server.on("GET", prefsPath, FakeReply::ok(Json::object()));
         shop.server.on("PUT", profilePath, FakeReply::ok(requiredOnly));
         GivenPicker picker;
         ImagePicker::setCurrent(&picker);
-        auto* screen = shop.push<StoreSettingsScreen>();
-        QTRY_VERIFY(!screen->isLoading());
-        QTRY_VERIFY(child<QWidget>(screen, "notification_prefs_card")->isVisibleTo(screen));
+        auto* screen = openStoreSettings(shop);
         auto* upload = child<QPushButton>(screen, "store_settings_upload_logo_button");
         auto* remove = child<QPushButton>(screen, "store_settings_remove_logo_button");
 

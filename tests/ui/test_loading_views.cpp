@@ -10,10 +10,12 @@
 #include "features/eod/eod_screen.h"
 #include "features/pos/catalog_panel.h"
 #include "features/procurement/grn_screen.h"
+#include "features/reports/stock_management_screen.h"
 #include "features/staff/staff_detail_screen.h"
 #include "features/stockcount/stock_count_history_screen.h"
 #include "test_app.h"
 
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QtTest>
 
@@ -25,7 +27,8 @@ namespace trovel::test {
 namespace {
 
 // One view as these rules see it: the requests of its load answered well, the one whose reply
-// fails, and what shows its error (holding a "Retry" button), its empty text and its content.
+// fails, and what shows its error (holding a "Retry" button), its empty text and its content (a
+// model view counts once it has rows).
 struct ViewCase {
     std::function<QWidget*(AppServices&)> make;
     std::function<void(FakeApiServer&)> serve;
@@ -87,6 +90,19 @@ const std::map<QString, ViewCase>& viewCases()
               server.on("GET", "/api/v1/roles", FakeReply::ok({{"roles", Json::array()}}));
           },
           "/api/v1/users/u-1", "staff_detail_error", QString(), "staff_detail_name"}},
+        {"stock management",
+         {[](AppServices& s) { return new StockManagementScreen(s); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/reports/stock-summary",
+                        FakeReply::ok({{"products", Json::array({{{"product_id", "p-1"}, {"sku", "CF-50"},
+                                                                  {"name", "Cattle Feed"}, {"uom_code", "BAG"},
+                                                                  {"on_hand_qty", "3"}, {"reorder_level", nullptr},
+                                                                  {"status", "LOW_STOCK"}}})},
+                                       {"low_stock_count", 1},
+                                       {"out_of_stock_count", 0}}));
+          },
+          "/api/v1/reports/stock-summary", "stock_management_error", "stock_management_empty",
+          "stock_management_list"}},
         {"stock counts",
          {[](AppServices& s) { return new StockCountHistoryScreen(s); },
           [](FakeApiServer& server) {
@@ -109,6 +125,19 @@ bool shownIn(QWidget* screen, const QString& key)
         return false;
     for (QWidget* widget : screen->findChildren<QWidget*>(key)) {
         if (widget->isVisibleTo(screen))
+            return true;
+    }
+    return false;
+}
+
+// The content on view: a widget named key, and for a model view its rows.
+bool contentIn(QWidget* screen, const QString& key)
+{
+    for (QWidget* widget : screen->findChildren<QWidget*>(key)) {
+        if (!widget->isVisibleTo(screen))
+            continue;
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        if (!view || (view->model() && view->model()->rowCount() > 0))
             return true;
     }
     return false;
@@ -181,10 +210,10 @@ private Q_SLOTS:
 
         QTRY_VERIFY(retryIn(screen, viewCase.errorKey));
         QVERIFY(!shownIn(screen, viewCase.emptyKey));
-        QVERIFY(!shownIn(screen, viewCase.contentKey));
+        QVERIFY(!contentIn(screen, viewCase.contentKey));
 
         retryIn(screen, viewCase.errorKey)->click();
-        QTRY_VERIFY(shownIn(screen, viewCase.contentKey));
+        QTRY_VERIFY(contentIn(screen, viewCase.contentKey));
         QVERIFY(!shownIn(screen, viewCase.errorKey));
         QVERIFY(!shownIn(screen, viewCase.emptyKey));
     }

@@ -122,8 +122,9 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
         m_server->on("POST", path, FakeReply::ok({{"unexpected", "ignored"}}));
-        runTask(api().revoke(id, reason));
+        runTask(api().revoke(id, reason, QStringLiteral("key-1")));
         QCOMPARE(lastRequest().method, "POST");
+        QCOMPARE(lastRequest().header("Idempotency-Key"), QByteArray("key-1"));
         QCOMPARE(lastRequest().target(), path);
         QCOMPARE(lastRequest().body, body);
         QCOMPARE(lastRequest().header("Authorization"), QByteArray("Bearer shop-access"));

@@ -364,7 +364,7 @@ void DemoServerTest::deviceApiReadsEveryDemoDeviceReply()
     QCOMPARE(godown.front().platform, "OTHER");
     QVERIFY(!godown.front().lastSeenAt.has_value());
 
-    runTask(devices.revoke(godown.front().id, QString()));
+    runTask(devices.revoke(godown.front().id, QString(), newUuidV4()));
     const std::vector<RegisteredDevice> after = runTask(devices.list("Godown"));
     QCOMPARE(after.front().status, "REVOKED");
     QCOMPARE(started.server.data().shops.at(0).findDeviceById(godown.front().id)->revokeReason, QString());

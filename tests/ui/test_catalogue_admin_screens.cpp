@@ -298,6 +298,39 @@ private Q_SLOTS:
         QCOMPARE(DialogAnswerer::pendingAnswers(), 0);
     }
 
+    void aChangeKeepsTheFocusOnItsRowOrItsNeighbour()
+    {
+        Admin admin;
+        admin.window.window().activateWindow();
+        auto* screen = admin.open<MasterDataScreen>();
+        admin.server.on("POST", "/api/v1/categories/c-2/status", FakeReply::ok({{"id", "c-2"}}));
+        auto* toggle = admin.find<QToolButton>("master_data_toggle_active_c-2");
+        toggle->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(toggle->hasFocus());
+
+        // The entry comes back changed, so its row is made anew: the focus stays on its button.
+        admin.server.once("GET", allCategories,
+                          FakeReply::ok({{"categories", {entry("c-1", "Oil Cakes", std::nullopt, true),
+                                                         entry("c-2", "Rabbit Pellets", std::nullopt, false)}}}));
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QTRY_COMPARE(admin.server.countOf("GET", allCategories), 1);
+        QTRY_VERIFY(!screen->isLoading());
+        const QPointer<QWidget> focused = QApplication::focusWidget();
+        QVERIFY(focused && focused != toggle);
+        QCOMPARE(focused->objectName(), "master_data_toggle_active_c-2");
+
+        // Its entry gone, the focus goes to the row now in its place.
+        admin.server.once("GET", allCategories,
+                          FakeReply::ok({{"categories", {entry("c-1", "Oil Cakes", std::nullopt, true)}}}));
+        QTest::keyClick(focused, Qt::Key_Space);
+        QTRY_COMPARE(admin.server.countOf("GET", allCategories), 2);
+        QTRY_VERIFY(!focused);
+        QTRY_VERIFY(!screen->isLoading());
+        QWidget* neighbour = admin.find("master_data_item_c-1");
+        QVERIFY(neighbour);
+        QVERIFY(neighbour == QApplication::focusWidget() || neighbour->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void failedCategoriesAskNoBrands()
     {
         Admin admin;

@@ -295,7 +295,7 @@ private Q_SLOTS:
         counter.server.once("GET", searchPath, FakeReply::error(500, "INTERNAL", "Search is down"));
         runTask(panel->search(QStringLiteral("cake")));
         QCOMPARE(panel->errorText().value_or(QString()), QStringLiteral("Search is down"));
-        QVERIFY(child(panel, "catalog_error_box")->isVisible());
+        QVERIFY(child(panel, "catalog_error")->isVisible());
         QCOMPARE(child<QLabel>(panel, "catalog_error_text")->text(), QStringLiteral("Search is down"));
         QCOMPARE(panel->products().size(), std::size_t(4));
         QVERIFY(!panel->isLoading());
@@ -303,17 +303,20 @@ private Q_SLOTS:
 
         runTask(panel->search(QStringLiteral("cake")));
         QVERIFY(!panel->errorText());
-        QVERIFY(!child(panel, "catalog_error_box")->isVisible());
+        QVERIFY(!child(panel, "catalog_error")->isVisible());
     }
 
-    void malformedReplyStillEndsLoading()
+    void malformedReplyIsTheSearchsErrorAndKeepsTheList()
     {
         Counter counter;
         CatalogPanel* panel = counter.openPanel();
         counter.server.once("GET", searchPath, FakeReply::ok({{"results", Json::array({{{"product", {{"id", 7}}}}})}}));
-        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(panel->search(QStringLiteral("x"))));
+        runTask(panel->search(QStringLiteral("x")));
         QVERIFY(!panel->isLoading());
+        QVERIFY(panel->errorText());
+        QVERIFY(child(panel, "catalog_error")->isVisible());
         QCOMPARE(panel->products().size(), std::size_t(4));
+        QVERIFY(child(panel, "results_list")->isVisible());
     }
 
     void emptyTexts_data()
@@ -343,8 +346,8 @@ private Q_SLOTS:
         QTRY_COMPARE(counter.searchQueries().size(), 1 + (category || !text.isEmpty() ? 1 : 0));
         QTRY_VERIFY(!panel->isLoading());
         QVERIFY(!child(panel, "results_list")->isVisible());
-        QVERIFY(child(panel, "catalog_empty")->isVisible());
-        QCOMPARE(child<QLabel>(child(panel, "catalog_empty"), "empty_state_text")->text(), shown);
+        QVERIFY(child(panel, "catalog_results_empty")->isVisible());
+        QCOMPARE(child<QLabel>(child(panel, "catalog_results_empty"), "empty_state_text")->text(), shown);
     }
 
     void stockBadgesAndWhatATapDoes()

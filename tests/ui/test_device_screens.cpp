@@ -124,7 +124,7 @@ class DeviceScreensTest : public QObject {
     static bool showsList(QWidget* screen)
     {
         auto* results = child<QScrollArea>(screen, "device_results_list");
-        return results->isVisible() && !child(screen, "devices_empty")->isVisible();
+        return results->isVisible() && !child(screen, "device_results_empty")->isVisible();
     }
 
 private Q_SLOTS:
@@ -397,7 +397,7 @@ private Q_SLOTS:
                                    device("dev-5", "Lab Unit", "QUARANTINED"), device("dev-6", "Mixed", "active")}));
         auto* screen = new DeviceManagementScreen(**m_services);
         // The first search is under way as soon as the screen exists, with no delay before it.
-        QVERIFY(!child(screen, "device_search_progress")->isHidden());
+        QVERIFY(!child(screen, "device_progress")->isHidden());
         (void)m_window->navigator().push(screen);
         QVERIFY(m_server->waitForRequests(1));
         QCOMPARE(m_server->requests().at(0).target(), devicesPath);
@@ -422,13 +422,13 @@ private Q_SLOTS:
             const Expected& e = expected[i];
             QWidget* row = shown[i];
             QCOMPARE(row->objectName(), QStringLiteral("device_item_") + e.id);
-            auto* detail = child<QLabel>(row, "device_detail");
+            auto* detail = child<QLabel>(row, "device_line");
             QCOMPARE(detail->text(), QString::fromUtf8(e.detail));
             QCOMPARE(detail->palette().color(QPalette::WindowText), QColor::fromRgba(e.colour));
-            QVERIFY(child<QLabel>(row, "device_status_badge")->styleSheet().contains(QColor::fromRgba(e.colour).name()));
+            QVERIFY(child<QLabel>(row, "device_status")->styleSheet().contains(QColor::fromRgba(e.colour).name()));
             QCOMPARE(row->findChild<QToolButton*>(QStringLiteral("revoke_device_") + e.id) != nullptr, e.revocable);
         }
-        QVERIFY(!child(screen, "device_search_progress")->isVisible());
+        QVERIFY(!child(screen, "device_progress")->isVisible());
         m_window->saveScreenshot("device_management");
     }
 
@@ -440,13 +440,13 @@ private Q_SLOTS:
         m_server->on("GET", devicesPath, held);
         auto* screen = push<DeviceManagementScreen>();
         QTRY_COMPARE(m_server->heldCount(), 1);
-        QVERIFY(child(screen, "device_search_progress")->isVisible());
+        QVERIFY(child(screen, "device_progress")->isVisible());
         QVERIFY(showsList(screen));
 
         m_server->releaseHeld();
-        QTRY_VERIFY(!child(screen, "device_search_progress")->isVisible());
+        QTRY_VERIFY(!child(screen, "device_progress")->isVisible());
         QVERIFY(!showsList(screen));
-        QVERIFY(child(screen, "devices_empty")->isVisible());
+        QVERIFY(child(screen, "device_results_empty")->isVisible());
     }
 
     void typingSearchesOnceAfterThePauseAndClearSearchesAll()
@@ -488,13 +488,13 @@ private Q_SLOTS:
         m_server->once("GET", devicesPath, devicesReply(Json::array({device("dev-2", "Tablet", "PENDING")})));
         auto* screen = push<DeviceManagementScreen>();
         QTRY_COMPARE(rows(screen).size(), 2);
-        auto* error = child<QLabel>(screen, "device_search_error");
+        auto* error = child<QLabel>(screen, "device_error_text");
 
         QTest::keyClicks(child(screen, "device_search_field"), "x");
         QTRY_VERIFY(error->isVisible());
         QCOMPARE(error->text(), "Device search is down");
         QCOMPARE(rows(screen).size(), 2);
-        QVERIFY(!child(screen, "device_search_progress")->isVisible());
+        QVERIFY(!child(screen, "device_progress")->isVisible());
         m_window->saveScreenshot("device_search_failed");
 
         QTest::keyClicks(child(screen, "device_search_field"), "y");
@@ -514,10 +514,10 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(screen).size(), 1);
         QTest::keyClicks(child(screen, "device_search_field"), "t");
         QTRY_COMPARE(m_server->requests().size(), 2);
-        QTRY_VERIFY(!child(screen, "device_search_progress")->isVisible());
+        QTRY_VERIFY(!child(screen, "device_progress")->isVisible());
         QCOMPARE(rows(screen).size(), 1);
-        QVERIFY(child(screen, "device_search_error")->isVisible());
-        QVERIFY(!child<QLabel>(screen, "device_search_error")->text().isEmpty());
+        QVERIFY(child(screen, "device_error")->isVisible());
+        QVERIFY(!child<QLabel>(screen, "device_error_text")->text().isEmpty());
     }
 
     void aLateReplyToAnOlderSearchIsDropped()
@@ -563,7 +563,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(screen).size(), 1);
         QTest::keyClicks(child(screen, "device_search_field"), "coun");
         QTRY_COMPARE(m_server->requests().size(), 2);
-        QTRY_VERIFY(!child(screen, "device_search_progress")->isVisible());
+        QTRY_VERIFY(!child(screen, "device_progress")->isVisible());
 
         QString dialogText;
         DialogAnswerer::answerNext([&](QDialog& dialog) {
@@ -608,6 +608,41 @@ private Q_SLOTS:
         QCOMPARE(countAfterDelays(*m_server, "GET", devicesPath), 1);
     }
 
+    void aRevocationCarriesAKeyThatItsRetryRepeats()
+    {
+        start(m_server->baseUrl());
+        const QString revokePath = QStringLiteral("/api/v1/devices/dev-1/revoke");
+        m_server->on("GET", devicesPath, devicesReply(Json::array({device("dev-1", "Counter 1", "ACTIVE")})));
+        m_server->once("POST", revokePath, FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
+        m_server->on("POST", revokePath, FakeReply::ok(Json::object()));
+        auto* screen = push<DeviceManagementScreen>();
+        QTRY_COMPARE(rows(screen).size(), 1);
+        const auto revokeWith = [&](const QString& reason) {
+            DialogAnswerer::answerNext([reason](QDialog& dialog) {
+                QTest::keyClicks(child(&dialog, "revoke_reason_field"), reason);
+                QTest::mouseClick(child(&dialog, "revoke_confirm_button"), Qt::LeftButton);
+            });
+            const int before = m_server->countOf("POST", revokePath);
+            QTest::mouseClick(child(rows(screen).at(0), "revoke_device_dev-1"), Qt::LeftButton);
+            [&] { QTRY_COMPARE(m_server->countOf("POST", revokePath), before + 1); }();
+            for (qsizetype i = m_server->requests().size() - 1; i >= 0; --i) {
+                if (m_server->requests().at(i).method == "POST")
+                    return m_server->requests().at(i).header("Idempotency-Key");
+            }
+            return QByteArray();
+        };
+
+        const QByteArray first = revokeWith("Lost");
+        QVERIFY(!first.isEmpty());
+        QTRY_COMPARE(messageBarText(*m_window), "Try again shortly");
+        QCOMPARE(revokeWith("Lost"), first);
+        QTRY_COMPARE(messageBarText(*m_window), "Counter 1 has been revoked");
+        // Once taken, the next revoke is a new write.
+        QTRY_VERIFY(rows(screen).size() == 1 && rows(screen).at(0)->findChild<QWidget*>("revoke_device_dev-1"));
+        const QByteArray next = revokeWith("Lost");
+        QVERIFY(!next.isEmpty() && next != first);
+    }
+
     void reloadFailureAfterARevocationStillReportsIt()
     {
         start(m_server->baseUrl());
@@ -619,8 +654,8 @@ private Q_SLOTS:
         DialogAnswerer::clickNext("Revoke");
         QTest::mouseClick(child(rows(screen).at(0), "revoke_device_dev-1"), Qt::LeftButton);
         QTRY_COMPARE(messageBarText(*m_window), "Counter 1 has been revoked");
-        QCOMPARE(child<QLabel>(screen, "device_search_error")->text(), "Try again shortly");
-        QVERIFY(child(screen, "device_search_error")->isVisible());
+        QCOMPARE(child<QLabel>(screen, "device_error_text")->text(), "Try again shortly");
+        QVERIFY(child(screen, "device_error")->isVisible());
         QCOMPARE(rows(screen).size(), 1);
     }
 

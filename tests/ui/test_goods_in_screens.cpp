@@ -218,21 +218,26 @@ class GoodsInScreensTest : public QObject {
         return found;
     }
 
-    // A list that cannot be read says nothing about whether locations exist: its error with
-    // Retry stands in place of the drop-down and of "Add one".
+    // A failed load says nothing about whether locations exist: its error, with Retry when a
+    // retry may help, stands in place of the drop-down and of "Add one".
     template <class Screen>
-    void checkUnreadableLocations(const QString& prefix)
+    void checkFailedLocations(const QString& prefix, const FakeReply& failure, bool retry)
     {
-        m_server->once("GET", locationsPath, FakeReply::ok({{"locations", Json::array({{{"id", 7}}})}}));
+        m_server->once("GET", locationsPath, failure);
         auto* screen = open<Screen>(locations({"loc-a"}), {"grn.post", "contra.approve", "product.manage"});
-        QVERIFY(child(screen, prefix + "_locations_error")->isVisible());
+        auto* error = child<ErrorBox>(screen, prefix + "_locations_error");
+        QVERIFY(error->isVisible());
+        QVERIFY(error->message().startsWith("Failed to load locations: "));
         QVERIFY(!child(screen, prefix + "_no_locations_prompt")->isVisible());
         QVERIFY(!child(screen, prefix + "_location_dropdown")->isVisible());
         QVERIFY(!screen->errorText());
-        QTest::mouseClick(child<ErrorBox>(screen, prefix + "_locations_error")->retryButton(), Qt::LeftButton);
+        QCOMPARE(error->retryButton()->isVisible(), retry);
+        if (!retry)
+            return;
+        QTest::mouseClick(error->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(screen->selectedLocation(), std::optional<QString>("loc-a"));
         QTRY_VERIFY(child(screen, prefix + "_location_dropdown")->isVisible());
-        QVERIFY(!child(screen, prefix + "_locations_error")->isVisible());
+        QVERIFY(!error->isVisible());
     }
 
 private Q_SLOTS:
@@ -286,18 +291,21 @@ private Q_SLOTS:
         QVERIFY(!postButton(screen, "grn_post_button")->isEnabled());
     }
 
-    void aFailedLocationLoadStaysShownAfterALaterGoodLoad()
+    // Only an answered empty list offers "Add one"; a refusal shows as the list's error, and a
+    // later good load shows the list in its place.
+    void aRefusedLocationLoadShowsItsErrorUntilAGoodLoad()
     {
         m_server->once("GET", locationsPath, FakeReply::error(500, "INTERNAL", "Server down"));
         GrnScreen* screen = open<GrnScreen>(locations({"loc-a"}), {"grn.post", "product.manage"});
-        QCOMPARE(screen->errorText(), std::optional<QString>("Failed to load locations: Server down"));
-        QVERIFY(child(screen, "grn_no_locations_prompt")->isVisible());
+        QCOMPARE(child<ErrorBox>(screen, "grn_locations_error")->message(), "Failed to load locations: Server down");
+        QVERIFY(!child(screen, "grn_no_locations_prompt")->isVisible());
+        QVERIFY(!screen->errorText());
 
         detach(screen->manageLocations());
         QTRY_VERIFY(qobject_cast<LocationScreen*>(m_window->current()));
         m_window->navigator().pop();
         QTRY_COMPARE(screen->selectedLocation(), std::optional<QString>("loc-a"));
-        QCOMPARE(screen->errorText(), std::optional<QString>("Failed to load locations: Server down"));
+        QVERIFY(!child(screen, "grn_locations_error")->isVisible());
     }
 
     // A reload that no longer lists the chosen location drops it; a single remaining one is chosen.
@@ -328,19 +336,30 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedLocation().value_or(QString()), chosen);
     }
 
-    void anUnreadableLocationListOffersRetry_data()
+    void aFailedLocationLoadShowsItsError_data()
     {
-        QTest::addColumn<QString>("prefix");
-        QTest::newRow("goods received note") << "grn";
-        QTest::newRow("contra") << "contra";
+        QTest::addColumn<bool>("contra");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("retry");
+        for (const bool contra : {false, true}) {
+            const QString screen = contra ? "contra " : "grn ";
+            QTest::newRow(qPrintable(screen + "unreadable")) << contra << "unreadable" << true;
+            QTest::newRow(qPrintable(screen + "503")) << contra << "503" << true;
+            QTest::newRow(qPrintable(screen + "refused")) << contra << "refused" << false;
+        }
     }
-    void anUnreadableLocationListOffersRetry()
+    void aFailedLocationLoadShowsItsError()
     {
-        QFETCH(QString, prefix);
-        if (prefix == "grn")
-            checkUnreadableLocations<GrnScreen>(prefix);
+        QFETCH(bool, contra);
+        QFETCH(QString, failure);
+        QFETCH(bool, retry);
+        const FakeReply reply = failure == "unreadable" ? FakeReply::ok({{"locations", Json::array({{{"id", 7}}})}})
+                                : failure == "503"      ? FakeReply::error(503, "UNAVAILABLE", "Try again shortly")
+                                                        : FakeReply::error(403, "FORBIDDEN", "Not allowed");
+        if (contra)
+            checkFailedLocations<ContraScreen>("contra", reply, retry);
         else
-            checkUnreadableLocations<ContraScreen>(prefix);
+            checkFailedLocations<GrnScreen>("grn", reply, retry);
     }
 
     // Nothing of the note can change under a running post; a line form opened just before it

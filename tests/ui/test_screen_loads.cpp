@@ -1,5 +1,5 @@
 // The load rules every list and detail screen shares: only the latest load is shown and its
-// spinner ends last, and a reply that cannot be read is the screen's error state with "Retry".
+// spinner ends last, and a reply that cannot be read, or a 503, is the screen's error state with "Retry".
 #include "core/async/detach.h"
 #include "core/session/secure_storage.h"
 #include "core/theme/app_theme.h"
@@ -230,11 +230,11 @@ class ScreenLoadsTest : public QObject {
         return screen;
     }
 
-    static void addScreenRows(bool withReloadOnly)
+    static void addReloadingScreenRows()
     {
         QTest::addColumn<QString>("screen");
         for (const auto& [name, screenCase] : screenCases()) {
-            if (!withReloadOnly || screenCase.reloads)
+            if (screenCase.reloads)
                 QTest::newRow(qPrintable(name)) << name;
         }
     }
@@ -256,13 +256,24 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void anUnreadableReplyIsAnErrorWithRetry_data() { addScreenRows(false); }
-    void anUnreadableReplyIsAnErrorWithRetry()
+    void aFailedLoadIsAnErrorWithRetry_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("unreadable");
+        for (const auto& [name, screenCase] : screenCases()) {
+            QTest::newRow(qPrintable(name + " unreadable")) << name << true;
+            QTest::newRow(qPrintable(name + " 503")) << name << false;
+        }
+    }
+    void aFailedLoadIsAnErrorWithRetry()
     {
         QFETCH(QString, screen);
+        QFETCH(bool, unreadable);
         const ScreenCase& screenCase = screenCases().at(screen);
         screenCase.serve(*m_server);
-        m_server->once("GET", screenCase.brokenPath, unreadable());
+        m_server->once("GET", screenCase.brokenPath,
+                       unreadable ? trovel::test::unreadable()
+                                  : FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
         QWidget* shown = open(screenCase);
         QTRY_VERIFY(!screenCase.loading(shown));
 
@@ -278,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(!shownIn(shown, screenCase.errorKey));
     }
 
-    void onlyTheLatestLoadIsShownAndItsSpinnerEndsLast_data() { addScreenRows(true); }
+    void onlyTheLatestLoadIsShownAndItsSpinnerEndsLast_data() { addReloadingScreenRows(); }
     void onlyTheLatestLoadIsShownAndItsSpinnerEndsLast()
     {
         QFETCH(QString, screen);

@@ -7,6 +7,7 @@
 #include "core/widgets/search_results_panel.h"
 #include "fake_api_server.h"
 #include "features/auditlog/audit_log_screen.h"
+#include "features/auth/device_management_screen.h"
 #include "features/customers/customer_list_screen.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/tenant_devices_tab.h"
@@ -162,6 +163,9 @@ const std::map<QString, ListCase>& listCases()
         {"tenant users",
          {[](AppServices& s) { return new TenantUsersTab(s, consoleTenant); }, consoleTenantPath + "/users",
           "users", "platform_user", tenantUserJson, SignIn::console}},
+        {"devices",
+         {[](AppServices& s) { return new DeviceManagementScreen(s); }, "/api/v1/devices", "devices", "device",
+          deviceJson}},
         {"tenant devices",
          {[](AppServices& s) { return new TenantDevicesTab(s, consoleTenant); }, consoleTenantPath + "/devices",
           "devices", "platform_device", deviceJson, SignIn::console}},

@@ -634,9 +634,9 @@ private Q_SLOTS:
         QCOMPARE(text(detail, "tenant_staff_users_value"), "1500");
 
         // A refused reload keeps the title and tabs, with the message alone in the body.
-        f.server.on("GET", acmePath, FakeReply::error(503, "UNAVAILABLE", "Try again later"));
+        f.server.on("GET", acmePath, FakeReply::error(403, "FORBIDDEN", "Not allowed"));
         runTask(detail->load());
-        QCOMPARE(text(detail, "tenant_detail_error"), "Try again later");
+        QCOMPARE(text(detail, "tenant_detail_error"), "Not allowed");
         QVERIFY(!child(detail, "tenant_detail_retry")->isVisible());
         QVERIFY(child(detail, "tenant_detail_tabs")->isVisible());
         QCOMPARE(text(detail, "title_bar_title"), "Acme Feeds");

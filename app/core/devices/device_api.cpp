@@ -19,13 +19,13 @@ QCoro::Task<std::vector<RegisteredDevice>> DeviceApi::list(QString query)
     co_return requireRecordList<RegisteredDevice>(reply, "devices");
 }
 
-QCoro::Task<> DeviceApi::revoke(QString id, QString reason)
+QCoro::Task<> DeviceApi::revoke(QString id, QString reason, QString idempotencyKey)
 {
     Json body = Json::object();
     if (!reason.isEmpty())
         body["reason"] = toStd(reason);
     co_await m_api.postAuthed(devicesPath + QLatin1Char('/') + encodePathSegment(id) + QStringLiteral("/revoke"),
-                              std::move(body));
+                              std::move(body), std::move(idempotencyKey));
 }
 
 QCoro::Task<> DeviceApi::registerDevice(QString code, QString deviceUuid, QString displayName)

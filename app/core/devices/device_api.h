@@ -21,8 +21,8 @@ public:
     // The shop's devices whose name matches the query (all of them for an empty query), in
     // the server's order.
     QCoro::Task<std::vector<RegisteredDevice>> list(QString query);
-    // An empty reason is left out of the request.
-    QCoro::Task<> revoke(QString id, QString reason);
+    // An empty reason is left out of the request; idempotencyKey makes a repeat harmless.
+    QCoro::Task<> revoke(QString id, QString reason, QString idempotencyKey);
     // Sent without a bearer token: the device is not signed in yet.
     QCoro::Task<> registerDevice(QString code, QString deviceUuid, QString displayName);
     QCoro::Task<PairingCodeResult> generatePairingCode();

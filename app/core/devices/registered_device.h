@@ -18,6 +18,7 @@ struct RegisteredDevice {
     std::optional<QDateTime> lastSeenAt;  // as parsed; none while the device was never seen
 
     static RegisteredDevice fromJson(const Json& object);
+    bool operator==(const RegisteredDevice&) const = default;
 };
 
 }  // namespace trovel

@@ -31,7 +31,8 @@ public:
     bool isLoading() const { return m_loading; }
     const std::optional<QString>& errorText() const { return m_errorText; }
     // Whether the failure on show was not a refusal: a reply that cannot be read may read on a
-    // second try, and so may a request that met no reply or a reply that says to try again.
+    // second try, and so may a request that met no reply, a reply that says to try again, or a
+    // gateway or service that is unavailable for now.
     bool retryMayHelp() const { return m_errorText && !m_refused; }
 
     // Marks a load under way with no failure and shows it; hold the number for settle.
@@ -63,7 +64,7 @@ public:
             found = co_await std::move(reply);
         } catch (const ApiError& error) {
             failedWith = error.message();
-            refused = !error.retryable() && error.code() != QLatin1String("NETWORK_ERROR");
+            refused = !error.retryable() && error.code() != QLatin1String("NETWORK_ERROR") && !isUnavailable(error);
         } catch (const ReadError& error) {
             failedWith = QString::fromUtf8(error.what());
         } catch (...) {
@@ -95,6 +96,12 @@ public:
     }
 
 private:
+    // A gateway or service that is down for now: its answer says to come back later.
+    static bool isUnavailable(const ApiError& error)
+    {
+        return error.statusCode() == 502 || error.statusCode() == 503 || error.statusCode() == 504;
+    }
+
     QWidget* m_screen;
     std::function<void()> m_show;
     LatestRequest m_latest;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/row_focus.h"
+
 #include <QBoxLayout>
 #include <QPointer>
 #include <QWidget>
@@ -58,6 +60,16 @@ public:
         }
     }
 
+    // show, with the keyboard focus kept on the row of the same record id, or on its neighbour
+    // when that row has gone.
+    template <class Make>
+    void showKeepingFocus(const std::vector<Record>& records, Make make, bool reuse = true)
+    {
+        const RowFocus focus = rowFocusIn(rows(), keys());
+        show(records, std::move(make), reuse);
+        restoreRowFocus(focus, rows(), keys());
+    }
+
     // The rows on view, in order.
     std::vector<QWidget*> rows() const
     {
@@ -69,6 +81,15 @@ public:
     }
 
 private:
+    std::vector<QString> keys() const
+    {
+        std::vector<QString> ids;
+        ids.reserve(m_shown.size());
+        for (const Shown& entry : m_shown)
+            ids.push_back(entry.record.id);
+        return ids;
+    }
+
     struct Shown {
         Record record;
         QPointer<QWidget> row;

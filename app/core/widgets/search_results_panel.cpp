@@ -64,14 +64,20 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsLook& look, QWidget* p
     errorPlace->addWidget(errorCard);
 
     const ScrollingColumn list = makeScrollingColumn(this, look.rowMargins, 10);
-    named(list.area, "_results_list");
+    m_list = list.area;
+    if (look.listKey.isEmpty())
+        named(list.area, "_results_list");
+    else
+        list.area->setObjectName(look.listKey);
     m_rowsHolder = named(list.holder, "_results_rows");
     m_rows = list.rows;
     m_rows->addStretch(1);
 
     m_results = new QStackedWidget(this);
     m_results->addWidget(list.area);
-    m_results->addWidget(named(new EmptyState(look.emptyIcon, look.emptyText, this), "_results_empty"));
+    auto* empty = new EmptyState(look.emptyIcon, look.emptyText, this);
+    m_results->addWidget(named(empty, "_results_empty"));
+    m_emptyText = empty->findChild<QLabel*>(QStringLiteral("empty_state_text"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +94,11 @@ void SearchResultsPanel::showState(bool loading, const std::optional<QString>& e
     m_error->setText(error.value_or(QString()));
     const bool nothingFound = !hasRows && !loading && !error;
     m_results->setCurrentIndex(nothingFound ? 1 : 0);
+}
+
+void SearchResultsPanel::setEmptyText(const QString& text)
+{
+    m_emptyText->setText(text);
 }
 
 void SearchResultsPanel::startSearch(QCoro::Task<bool> search)

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QProgressBar;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -22,6 +23,7 @@ namespace trovel {
 struct SearchResultsLook {
     QString namePrefix;  // object names: the prefix, then "_progress", "_error", "_error_text",
                          // "_error_retry", "_results_list", "_results_rows" and "_results_empty"
+    QString listKey;     // the list's name instead of the prefix's, when set
     QColor accent;       // the running bar
     QColor track;        // the bar's ground
     int errorTopMargin = 12;
@@ -43,6 +45,9 @@ public:
     // The parent of the rows, and the column they stand in (a closing stretch follows them).
     QWidget* rowsHolder() const { return m_rowsHolder; }
     QVBoxLayout* rowsLayout() const { return m_rows; }
+    QScrollArea* listArea() const { return m_list; }
+    // For a list whose empty text follows what was searched.
+    void setEmptyText(const QString& text);
     void showState(bool loading, const std::optional<QString>& error, bool hasRows);
 
 Q_SIGNALS:
@@ -57,6 +62,8 @@ private:
     QWidget* m_errorBox;
     QLabel* m_error;
     QStackedWidget* m_results;
+    QScrollArea* m_list;
+    QLabel* m_emptyText;
     QWidget* m_rowsHolder;
     QVBoxLayout* m_rows;
 };

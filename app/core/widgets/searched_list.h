@@ -2,7 +2,6 @@
 
 #include "core/ui/latest_load.h"
 #include "core/ui/route_timer.h"
-#include "core/widgets/row_focus.h"
 #include "core/widgets/rows_in_place.h"
 #include "core/widgets/search_results_panel.h"
 
@@ -93,14 +92,8 @@ private:
 
     void placeRows(bool reuse)
     {
-        const RowFocus focus = rowFocusIn(m_rows.rows(), m_keys);
-        m_keys.clear();
-        m_keys.reserve(m_records.size());
-        for (const Record& record : m_records)
-            m_keys.push_back(record.id);
-        m_rows.show(
+        m_rows.showKeepingFocus(
             m_records, [this](const Record& record) { return m_makeRow(record, rowsHolder()); }, reuse);
-        restoreRowFocus(focus, m_rows.rows(), m_keys);
     }
 
     void showLoadState()
@@ -116,7 +109,6 @@ private:
     std::function<void()> m_shown;
     std::function<QCoro::Task<>()> m_followUp;
     std::vector<Record> m_records;
-    std::vector<QString> m_keys;
     LatestLoad m_load;
     RowsInPlace<Record> m_rows;
     QTimer* m_delay;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/devices/device_revoking.h"
 #include "core/devices/registered_device.h"
-#include "core/widgets/card_frame.h"
+#include "core/widgets/device_card.h"
 
 namespace trovel {
 
@@ -10,15 +9,8 @@ namespace trovel {
 // for every other status. Statuses compare exactly.
 QColor deviceStatusColor(const QString& status);
 
-// One device in the device list: its name and status badge, platform, status and last sighting,
-// and a revoke button while it can still be revoked.
-class DeviceRow : public CardFrame {
-    Q_OBJECT
-public:
-    explicit DeviceRow(const RegisteredDevice& device, QWidget* parent = nullptr);
-
-Q_SIGNALS:
-    void revokeClicked();
-};
+// What the shop's device list shows of one device: the platform, status and last sighting, in
+// the status colour, under its name.
+DeviceCardContent deviceCardOf(const RegisteredDevice& device);
 
 }  // namespace trovel

@@ -7,7 +7,6 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -118,7 +117,7 @@ bool ContraScreen::isPosting() const
 
 bool ContraScreen::canPost() const
 {
-    return m_customer && m_selectedLocation && !m_locationFailure && !m_lines.empty() && !isPosting();
+    return m_customer && m_selectedLocation && !m_locationLoad.errorText() && !m_lines.empty() && !isPosting();
 }
 
 PendingWrite<ContraDocument> ContraScreen::pendingPost() const
@@ -172,19 +171,10 @@ void ContraScreen::pendingChanged()
 
 QCoro::Task<> ContraScreen::loadLocations()
 {
-    QPointer<ContraScreen> self(this);
-    // The flag ends however the load ends.
-    const BusyFlagScope loading(this, m_loading, [this] { showState(); });
-    const LocationLoad loaded = co_await loadReceivingLocations(&m_services.apiClient());
-    if (!Navigator::stillOpen(self))
-        co_return;
-    if (loaded.errorText)
-        m_error = loaded.errorText;
-    m_locationFailure = loaded.unreadText;
-    if (loaded.locations) {
-        m_locations = *loaded.locations;
+    co_await loadReceivingLocations(m_locationLoad, m_services.apiClient(), [this](std::vector<LocationInfo> locations) {
+        m_locations = std::move(locations);
         m_selectedLocation = locationAfterLoad(m_locations, m_selectedLocation);
-    }
+    });
 }
 
 QCoro::Task<> ContraScreen::pickCustomer()
@@ -262,13 +252,13 @@ void ContraScreen::clearForNextContra()
 
 void ContraScreen::showState()
 {
-    m_composer->setLoading(m_loading);
+    m_composer->setLoading(m_locationLoad.isLoading());
     m_composer->setError(m_error);
     m_composer->setParty(m_customer ? std::optional<ComposedLine>(ComposedLine{m_customer->name,
                                                                                 m_customer->customerCode})
                                     : std::nullopt);
     m_composer->setLocations(m_locations, m_selectedLocation);
-    m_composer->setLocationFailure(m_locationFailure);
+    m_composer->setLocationFailure(locationLoadFailure(m_locationLoad), m_locationLoad.retryMayHelp());
     std::vector<ComposedLine> cards;
     for (const ContraLineDraft& line : m_lines)
         cards.push_back({line.product.name, QStringLiteral("Batch ") + line.batchCode + QStringLiteral(" · Qty ") +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json.h"
+#include "core/ui/latest_load.h"
 #include "features/contra/contra_line_draft.h"
 #include "features/customers/customer_summary.h"
 #include "features/pos/location_info.h"
@@ -34,7 +35,7 @@ class ContraScreen : public QWidget {
 public:
     explicit ContraScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_locationLoad.isLoading(); }
     // This screen's post, or the kept contra's post from a screen since closed.
     bool isPosting() const;
     const std::optional<QString>& errorText() const { return m_error; }
@@ -64,11 +65,10 @@ private:
     std::vector<LocationInfo> m_locations;
     std::optional<QString> m_selectedLocation;
     std::vector<ContraLineDraft> m_lines;
-    bool m_loading = true;
     bool m_posting = false;
     bool m_awaitingKept = false;  // opened while the kept contra's post was on its way
     std::optional<QString> m_error;
-    std::optional<QString> m_locationFailure;
+    LatestLoad m_locationLoad{this, [this] { showState(); }};
 
     DocumentComposer* m_composer;
     QLineEdit* m_reference;

@@ -11,6 +11,7 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/busy_flag_scope.h"
 #include "core/ui/disable_while_in_flight.h"
+#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
@@ -176,14 +177,8 @@ void CustomerLedgerScreen::applyState()
         m_toggle->setAccessibleName(m_toggle->toolTip());
     }
     m_record->setVisible(m_customer.has_value());
-    if (m_load.isLoading()) {
-        m_body->setCurrentIndex(0);
-    } else if (m_load.errorText()) {
-        m_error->setMessage(*m_load.errorText());
-        m_body->setCurrentIndex(1);
-    } else {
-        m_body->setCurrentIndex(2);
-    }
+    // The account page says itself when the ledger holds no entries.
+    showLoadPage(m_body, {0, 1, -1, 2}, m_error, m_load, true);
 }
 
 void CustomerLedgerScreen::showAccount()

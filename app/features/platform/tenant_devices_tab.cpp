@@ -2,7 +2,6 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/devices/device_revoking.h"
 #include "core/format/date_format.h"
 #include "core/ids/uuid.h"
 #include "core/theme/app_colors.h"
@@ -12,21 +11,15 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/revoke_device_dialog.h"
-#include "core/widgets/card_frame.h"
+#include "core/widgets/device_card.h"
 #include "core/widgets/floating_action_button.h"
-#include "core/widgets/icon_font.h"
-#include "core/widgets/styled_label.h"
 #include "features/platform/console_list_tab.h"
 #include "features/platform/pairing_code_dialog.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/tenant_look.h"
 #include "root/app_services.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace trovel {
 
@@ -35,55 +28,6 @@ QString platformDeviceLine(const PlatformDevice& device)
     if (!device.lastSeenAt)
         return device.platform;
     return device.platform + QStringLiteral(" · Last seen ") + formatDateTime(*device.lastSeenAt);
-}
-
-PlatformDeviceRow::PlatformDeviceRow(const PlatformDevice& device, QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("platform_device_item_") + device.id);
-    auto* card = new CardFrame(this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(card);
-
-    auto* icon = new QLabel(card);
-    icon->setFixedSize(40, 40);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(IconFont::icon(QStringLiteral("phone_android"), AppColors::secondaryText, 22).pixmap(22, 22));
-    icon->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; }").arg(AppColors::chipGrey.name()));
-
-    QLabel* name = styledLabel(device.displayName, 15, QFont::Bold, AppColors::mainText, card);
-    name->setObjectName(QStringLiteral("platform_device_name"));
-    name->setWordWrap(false);
-    auto* heading = new QHBoxLayout;
-    heading->setSpacing(8);
-    heading->addWidget(name);
-    heading->addWidget(statusPill(device.status, consoleDeviceStatusColor(device.status),
-                                  QStringLiteral("platform_device_status"), card));
-    heading->addStretch(1);
-    QLabel* line = styledLabel(platformDeviceLine(device), 12, QFont::Normal, AppColors::secondaryText, card);
-    line->setObjectName(QStringLiteral("platform_device_line"));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addLayout(heading);
-    texts->addWidget(line);
-
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(14, 12, 10, 12);
-    row->setSpacing(12);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    row->addLayout(texts, 1);
-    if (deviceCanBeRevoked(device.status)) {
-        auto* revoke = new QToolButton(card);
-        revoke->setObjectName(QStringLiteral("platform_revoke_device_") + device.id);
-        revoke->setIcon(IconFont::icon(QStringLiteral("block"), AppColors::error, 22));
-        revoke->setIconSize(QSize(22, 22));
-        revoke->setToolTip(QStringLiteral("Revoke"));
-        revoke->setAccessibleName(QStringLiteral("Revoke"));
-        revoke->setAutoRaise(true);
-        revoke->setCursor(Qt::PointingHandCursor);
-        connect(revoke, &QToolButton::clicked, this, &PlatformDeviceRow::revokeClicked);
-        row->addWidget(revoke, 0, Qt::AlignVCenter);
-    }
 }
 
 TenantDevicesTab::TenantDevicesTab(AppServices& services, QString tenantId, QWidget* parent)
@@ -116,8 +60,15 @@ void TenantDevicesTab::showEvent(QShowEvent* event)
 
 QWidget* TenantDevicesTab::makeRow(const PlatformDevice& device, QWidget* parent)
 {
-    auto* row = new PlatformDeviceRow(device, parent);
-    connect(row, &PlatformDeviceRow::revokeClicked, this, [this, device] { detach(revoke(device)); });
+    const DeviceCardContent content{device.id,
+                                    device.displayName,
+                                    device.status,
+                                    consoleDeviceStatusColor(device.status),
+                                    platformDeviceLine(device),
+                                    AppColors::secondaryText};
+    auto* row = new DeviceCard(content, {QStringLiteral("platform_device"), QStringLiteral("platform_revoke_device_")},
+                               parent);
+    connect(row, &DeviceCard::revokeClicked, this, [this, device] { detach(revoke(device)); });
     return row;
 }
 

@@ -44,17 +44,6 @@ private:
     SearchedList<PlatformDevice>* m_list;
 };
 
-// One device of a tenant: its name with the status pill, the platform and last sighting, and a
-// rose revoke button while it is active or pending.
-class PlatformDeviceRow : public QWidget {
-    Q_OBJECT
-public:
-    explicit PlatformDeviceRow(const PlatformDevice& device, QWidget* parent = nullptr);
-
-Q_SIGNALS:
-    void revokeClicked();
-};
-
 // "OTHER · Last seen 03 Mar 2025, 4:05 PM", or the platform alone for a device never seen.
 QString platformDeviceLine(const PlatformDevice& device);
 

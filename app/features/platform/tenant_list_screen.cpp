@@ -5,6 +5,7 @@
 #include "core/layout/responsive_context.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/error_box.h"
@@ -200,13 +201,8 @@ QCoro::Task<> TenantListScreen::openDetail(QString id)
 
 void TenantListScreen::applyState()
 {
-    if (m_load.isLoading())
-        m_body->setCurrentIndex(listLoading);
-    else if (m_load.errorText()) {
-        m_error->setMessage(*m_load.errorText());
-        m_body->setCurrentIndex(listFailed);
-    } else
-        m_body->setCurrentIndex(listShown);
+    // The shown page holds the list's own empty states: no tenants, or none matching the filter.
+    showLoadPage(m_body, {listLoading, listFailed, -1, listShown}, m_error, m_load, true);
 }
 
 void TenantListScreen::showTenants()

@@ -5,8 +5,9 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/empty_state.h"
+#include "core/ui/route_timer.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/search_results_panel.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/sign_out.h"
 #include "features/pos/cart_model.h"
@@ -23,13 +24,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <chrono>
-#include <exception>
 
 namespace trovel {
 
@@ -93,8 +92,6 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
     , m_services(services)
     , m_cart(services.cartModel())
     , m_field(new QLineEdit(this))
-    , m_progress(new QProgressBar(this))
-    , m_list(new QScrollArea(this))
 {
     m_field->setObjectName(QStringLiteral("search_field"));
     const QString label = QStringLiteral("Scan barcode or search (English / Tamil / SKU)");
@@ -120,45 +117,25 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
         onQueryChanged(QString());
     });
 
-    m_searchTimer.setSingleShot(true);
-    m_searchTimer.setInterval(searchDelayMs);
-    connect(&m_searchTimer, &QTimer::timeout, this, [this] { detach(search(m_pendingQuery)); });
-
-    m_progress->setObjectName(QStringLiteral("catalog_progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
-    // Kept in the layout while hidden, so the list does not jump when a search starts.
-    QSizePolicy keepSpace = m_progress->sizePolicy();
-    keepSpace.setRetainSizeWhenHidden(true);
-    m_progress->setSizePolicy(keepSpace);
+    runWhileOpen(&m_searchTimer, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
 
     QLabel* offlineText = nullptr;
     m_offlineBand = new NoticeBand(QStringLiteral("wifi_off"), AppColors::pending, AppColors::pendingLight,
                                    AppColors::pendingText, offlineText, this);
     m_offlineBand->setObjectName(QStringLiteral("offline_cache_banner"));
     offlineText->setText(QStringLiteral("Offline — showing cached products"));
-    m_errorBox = new NoticeBand(QStringLiteral("error_outline"), AppColors::error, AppColors::errorLight,
-                                AppColors::onErrorContainer, m_errorLabel, this);
-    m_errorBox->setObjectName(QStringLiteral("catalog_error_box"));
-    m_errorLabel->setObjectName(QStringLiteral("catalog_error_text"));
-
-    m_list->setObjectName(QStringLiteral("results_list"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* cards = new QWidget(m_list);
-    m_cardsLayout = new QVBoxLayout(cards);
-    m_cardsLayout->setContentsMargins(0, 0, 4, 12);
-    m_cardsLayout->setSpacing(8);
-    m_cardsLayout->addStretch(1);
-    m_list->setWidget(cards);
-    m_list->viewport()->setAutoFillBackground(false);
-    cards->setAutoFillBackground(false);
-
-    m_empty = new EmptyState(QStringLiteral("inventory_2"), QString(), this);
-    m_empty->setObjectName(QStringLiteral("catalog_empty"));
-    m_emptyText = m_empty->findChild<QLabel*>(QStringLiteral("empty_state_text"));
+    SearchResultsLook look;
+    look.namePrefix = QStringLiteral("catalog");
+    look.listKey = QStringLiteral("results_list");
+    look.accent = AppColors::primary;
+    look.track = AppColors::primaryContainer;
+    look.errorTopMargin = 0;
+    look.errorIcon = QStringLiteral("error_outline");
+    look.errorIconColor = AppColors::error;
+    look.rowMargins = QMargins(0, 0, 4, 12);
+    look.emptyIcon = QStringLiteral("inventory_2");
+    m_results = new SearchResultsPanel(look, this);
+    connect(m_results, &SearchResultsPanel::retryClicked, this, [this] { detach(search(m_field->text())); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 0);
@@ -167,11 +144,8 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
     m_chipsPlace = new QVBoxLayout;
     m_chipsPlace->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_chipsPlace);
-    column->addWidget(m_progress);
     column->addWidget(m_offlineBand);
-    column->addWidget(m_errorBox);
-    column->addWidget(m_list, 1);
-    column->addWidget(m_empty, 1);
+    column->addWidget(m_results, 1);
 
     // Each card follows the cart: its border and its "In Cart" badge.
     connect(&m_cart, &CartModel::changed, this, &CatalogPanel::showCartQuantities);
@@ -180,6 +154,7 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
     // The first loads start once the panel's screen is on the stack: a refusal that signs out
     // at once must replace that screen, not be covered by it.
     QMetaObject::invokeMethod(this, [this] {
+        m_firstSearchQueued = false;
         detach(loadCategories());
         detach(loadStock());
         detach(search(QString()));
@@ -225,42 +200,29 @@ void CatalogPanel::onCategorySelected(std::optional<QString> categoryId)
 QCoro::Task<> CatalogPanel::search(QString text)
 {
     QPointer<CatalogPanel> self(this);
-    ProductRepository& repository = m_services.productRepository();
-    const std::uint64_t request = ++m_latestSearch;
-    m_loading = true;
-    m_errorText.reset();
-    showStatus();
-
-    std::optional<ProductSearchResult> result;
-    std::optional<ApiError> refusal;
-    std::exception_ptr failure;
-    try {
-        result = co_await repository.search(text, m_selectedCategory);
-    } catch (const ApiError& error) {
-        refusal = error;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // Only the latest search speaks for the list; an older one that ends later is dropped.
-    if (!stillShown(self) || request != m_latestSearch) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    m_loading = false;
-    if (result) {
-        m_products = std::move(result->results);
-        m_fromCache = result->fromCache;
+    bool signedOut = false;
+    const quint64 request = m_load.begin();
+    co_await m_load.settle(request, fetch(text, m_selectedCategory, &signedOut), [this](ProductSearchResult result) {
+        m_products = std::move(result.results);
+        m_fromCache = result.fromCache;
         showProducts();
-    } else if (refusal) {
-        m_errorText = refusal->message();
-    }
-    showStatus();
+    });
+    // Only the latest search speaks for the list; an older one that ends later is dropped.
+    if (!stillShown(self) || !m_load.isLatest(request))
+        co_return;
     Q_EMIT searchApplied();
-    if (failure)
-        std::rethrow_exception(failure);
-    if (refusal && refusal->code() == QLatin1String("UNAUTHENTICATED"))
+    if (signedOut)
         co_await logoutAfterRefusal();
+}
+
+QCoro::Task<ProductSearchResult> CatalogPanel::fetch(QString text, std::optional<QString> categoryId, bool* signedOut)
+{
+    try {
+        co_return co_await m_services.productRepository().search(text, categoryId);
+    } catch (const ApiError& error) {
+        *signedOut = error.code() == QLatin1String("UNAUTHENTICATED");
+        throw;
+    }
 }
 
 QCoro::Task<> CatalogPanel::logoutAfterRefusal()
@@ -342,18 +304,11 @@ void CatalogPanel::addToCart(const Product& product)
 
 void CatalogPanel::showStatus()
 {
-    const bool listShown = !m_products.empty() || m_loading;
-    m_progress->setVisible(m_loading);
     m_offlineBand->setVisible(m_fromCache);
-    m_errorBox->setVisible(m_errorText.has_value());
-    if (m_errorText)
-        m_errorLabel->setText(*m_errorText);
-    m_list->setVisible(listShown);
-    m_empty->setVisible(!listShown);
-    if (!listShown)
-        m_emptyText->setText(!m_field->text().isEmpty() || m_selectedCategory
-                                 ? QStringLiteral("No products matched your search")
-                                 : QStringLiteral("No active products in the catalog yet"));
+    m_results->setEmptyText(!m_field->text().isEmpty() || m_selectedCategory
+                                ? QStringLiteral("No products matched your search")
+                                : QStringLiteral("No active products in the catalog yet"));
+    m_results->showState(isLoading(), m_load.errorText(), !m_products.empty());
 }
 
 void CatalogPanel::showProducts()
@@ -363,11 +318,10 @@ void CatalogPanel::showProducts()
         inCart.insert(line->product.id, line->quantity);
 
     // Cards are kept from one search to the next; only the missing ones are made.
-    QWidget* holder = m_list->widget();
     while (m_cards.size() < m_products.size()) {
-        auto* card = new ProductCard(holder);
+        auto* card = new ProductCard(m_results->rowsHolder());
         connect(card, &ProductCard::tapped, this, [this, card] { addToCart(card->product()); });
-        m_cardsLayout->insertWidget(int(m_cards.size()), card);
+        m_results->rowsLayout()->insertWidget(int(m_cards.size()), card);
         m_cards.push_back(card);
     }
     for (std::size_t i = 0; i < m_cards.size(); ++i) {
@@ -383,7 +337,7 @@ void CatalogPanel::showProducts()
             card->release();
         }
     }
-    m_list->verticalScrollBar()->setValue(0);
+    m_results->listArea()->verticalScrollBar()->setValue(0);
 }
 
 void CatalogPanel::showCategories()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/latest_load.h"
 #include "features/pos/product.h"
 #include "features/products/master_data_option.h"
 #include "features/reports/stock_summary.h"
@@ -9,15 +10,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
 class QAction;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace trovel {
@@ -26,6 +23,7 @@ class AppServices;
 class CartModel;
 class CategoryChips;
 class ProductCard;
+class SearchResultsPanel;
 
 // The counter's catalogue: a search field for barcodes, names (English or Tamil) and SKUs,
 // category chips, and one card per product found, each with its stock level; a tap adds the
@@ -41,9 +39,9 @@ public:
 
     QString queryText() const;
     const std::vector<Product>& products() const { return m_products; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_firstSearchQueued || m_load.isLoading(); }
     bool fromCache() const { return m_fromCache; }
-    const std::optional<QString>& errorText() const { return m_errorText; }
+    const std::optional<QString>& errorText() const { return m_load.errorText(); }
     const std::vector<MasterDataOption>& categories() const { return m_categories; }
     const std::optional<QString>& selectedCategory() const { return m_selectedCategory; }
     bool isLoadingCategories() const { return m_loadingCategories; }
@@ -71,6 +69,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The repository's search; a refusal that signs out is noted in signedOut before it is thrown on.
+    QCoro::Task<ProductSearchResult> fetch(QString text, std::optional<QString> categoryId, bool* signedOut);
     QCoro::Task<> logoutAfterRefusal();
     void showStatus();
     void showProducts();
@@ -82,14 +82,12 @@ private:
     CartModel& m_cart;
 
     std::vector<Product> m_products;
-    bool m_loading = true;  // the first search is queued at construction
+    bool m_firstSearchQueued = true;  // at construction, for the screen to be on the stack first
     bool m_fromCache = false;
-    std::optional<QString> m_errorText;
     std::vector<MasterDataOption> m_categories;
     std::optional<QString> m_selectedCategory;
     bool m_loadingCategories = true;
     QHash<QString, StockSummaryLine> m_stockByProduct;
-    std::uint64_t m_latestSearch = 0;
     bool m_focused = false;
 
     QTimer m_searchTimer;
@@ -98,15 +96,10 @@ private:
     QAction* m_clear;
     QVBoxLayout* m_chipsPlace;
     CategoryChips* m_chips = nullptr;
-    QProgressBar* m_progress;
     QWidget* m_offlineBand;
-    QWidget* m_errorBox;
-    QLabel* m_errorLabel;
-    QScrollArea* m_list;
-    QVBoxLayout* m_cardsLayout;
+    SearchResultsPanel* m_results;
     std::vector<ProductCard*> m_cards;  // the first m_products.size() show the products
-    QWidget* m_empty;
-    QLabel* m_emptyText;
+    LatestLoad m_load{this, [this] { showStatus(); }};
 };
 
 }  // namespace trovel

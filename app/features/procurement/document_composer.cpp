@@ -258,16 +258,17 @@ void DocumentComposer::setLocations(const std::vector<LocationInfo>& locations,
     showLocationPlace();
 }
 
-void DocumentComposer::setLocationFailure(const std::optional<QString>& text)
+void DocumentComposer::setLocationFailure(const std::optional<QString>& text, bool retryMayHelp)
 {
     m_locationFailure->setMessage(text.value_or(QString()));
+    m_locationFailure->retryButton()->setVisible(retryMayHelp);
     m_locationFailed = text.has_value();
     showLocationPlace();
 }
 
 void DocumentComposer::showLocationPlace()
 {
-    // An unread list says nothing about whether locations exist: no prompt to add one.
+    // A failed load says nothing about whether locations exist: no prompt to add one.
     const bool prompt = !m_locationFailed && m_noLocationsListed && !m_look.noLocationsPrompt.isEmpty();
     m_locationFailure->setVisible(m_locationFailed);
     m_locationRow->setVisible(!m_locationFailed && !prompt);

@@ -69,9 +69,9 @@ public:
     // None shows the tile's empty texts.
     void setParty(const std::optional<ComposedLine>& party);
     void setLocations(const std::vector<LocationInfo>& locations, const std::optional<QString>& selected);
-    // A location list that could not be read: the text with Retry in place of the drop-down and
-    // of the no-locations prompt. None shows the list again.
-    void setLocationFailure(const std::optional<QString>& text);
+    // A failed load of the locations: the text, with Retry when a retry may help, in place of the
+    // drop-down and of the no-locations prompt. None shows the list again.
+    void setLocationFailure(const std::optional<QString>& text, bool retryMayHelp);
     // Lines shown again unchanged keep their cards. After a change the focus that stood on a
     // line, or on the line last pressed, goes to the same place in the new cards, or to the
     // neighbour when that line went.

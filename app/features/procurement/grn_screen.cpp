@@ -7,7 +7,6 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -130,7 +129,7 @@ bool GrnScreen::isPosting() const
 
 bool GrnScreen::canPost() const
 {
-    return m_supplier && m_selectedLocation && !m_locationFailure && !m_lines.empty() && !isPosting();
+    return m_supplier && m_selectedLocation && !m_locationLoad.errorText() && !m_lines.empty() && !isPosting();
 }
 
 PendingWrite<GrnDocument> GrnScreen::pendingPost(bool overrideTare) const
@@ -189,19 +188,10 @@ void GrnScreen::pendingChanged()
 
 QCoro::Task<> GrnScreen::loadLocations()
 {
-    QPointer<GrnScreen> self(this);
-    // The flag ends however the load ends.
-    const BusyFlagScope loading(this, m_loadingLocations, [this] { showState(); });
-    const LocationLoad loaded = co_await loadReceivingLocations(&m_services.apiClient());
-    if (!Navigator::stillOpen(self))
-        co_return;
-    if (loaded.errorText)
-        m_error = loaded.errorText;
-    m_locationFailure = loaded.unreadText;
-    if (loaded.locations) {
-        m_locations = *loaded.locations;
+    co_await loadReceivingLocations(m_locationLoad, m_services.apiClient(), [this](std::vector<LocationInfo> locations) {
+        m_locations = std::move(locations);
         m_selectedLocation = locationAfterLoad(m_locations, m_selectedLocation);
-    }
+    });
 }
 
 QCoro::Task<> GrnScreen::manageLocations()
@@ -299,13 +289,13 @@ void GrnScreen::clearForNextNote()
 
 void GrnScreen::showState()
 {
-    m_composer->setLoading(m_loadingLocations);
+    m_composer->setLoading(m_locationLoad.isLoading());
     m_composer->setError(m_error);
     m_composer->setParty(m_supplier ? std::optional<ComposedLine>(ComposedLine{m_supplier->name,
                                                                                 m_supplier->supplierCode})
                                     : std::nullopt);
     m_composer->setLocations(m_locations, m_selectedLocation);
-    m_composer->setLocationFailure(m_locationFailure);
+    m_composer->setLocationFailure(locationLoadFailure(m_locationLoad), m_locationLoad.retryMayHelp());
     std::vector<ComposedLine> cards;
     for (const GRNLineDraft& line : m_lines)
         cards.push_back({line.product.name, QStringLiteral("Batch ") + line.batchCode + QStringLiteral(" · Qty ") +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json.h"
+#include "core/ui/latest_load.h"
 #include "features/pos/location_info.h"
 #include "features/procurement/grn_line_draft.h"
 #include "features/procurement/stock_document.h"
@@ -37,7 +38,7 @@ class GrnScreen : public QWidget {
 public:
     explicit GrnScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoadingLocations() const { return m_loadingLocations; }
+    bool isLoadingLocations() const { return m_locationLoad.isLoading(); }
     // This screen's post, or the kept note's post from a screen since closed.
     bool isPosting() const;
     const std::optional<QString>& errorText() const { return m_error; }
@@ -71,11 +72,10 @@ private:
     std::vector<LocationInfo> m_locations;
     std::optional<QString> m_selectedLocation;
     std::vector<GRNLineDraft> m_lines;
-    bool m_loadingLocations = true;
     bool m_posting = false;
     bool m_awaitingKept = false;  // opened while the kept note's post was on its way
     std::optional<QString> m_error;
-    std::optional<QString> m_locationFailure;
+    LatestLoad m_locationLoad{this, [this] { showState(); }};
 
     DocumentComposer* m_composer;
     QLabel* m_lineCount;

@@ -1,8 +1,6 @@
 #include "features/procurement/receiving_location.h"
 
 #include "core/api/api_client.h"
-#include "core/api/api_error.h"
-#include "core/json/read_error.h"
 #include "features/pos/pos_api.h"
 
 #include <algorithm>
@@ -20,17 +18,18 @@ std::optional<QString> locationAfterLoad(const std::vector<LocationInfo>& locati
     return listed ? selected : std::nullopt;
 }
 
-QCoro::Task<LocationLoad> loadReceivingLocations(ApiClient* api)
+QCoro::Task<> loadReceivingLocations(LatestLoad& load, ApiClient& api,
+                                     std::function<void(std::vector<LocationInfo>)> apply)
 {
-    LocationLoad load;
-    try {
-        load.locations = co_await PosApi(*api).listLocations();
-    } catch (const ApiError& error) {
-        load.errorText = QStringLiteral("Failed to load locations: ") + error.message();
-    } catch (const ReadError& error) {
-        load.unreadText = QStringLiteral("Failed to load locations: ") + QString::fromUtf8(error.what());
-    }
-    co_return load;
+    PosApi pos(api);
+    co_await load.load(pos.listLocations(), std::move(apply));
+}
+
+std::optional<QString> locationLoadFailure(const LatestLoad& load)
+{
+    if (!load.errorText())
+        return std::nullopt;
+    return QStringLiteral("Failed to load locations: ") + *load.errorText();
 }
 
 }  // namespace trovel

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/ui/latest_load.h"
 #include "features/pos/location_info.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,16 +19,12 @@ class ApiClient;
 std::optional<QString> locationAfterLoad(const std::vector<LocationInfo>& locations,
                                          const std::optional<QString>& selected);
 
-// One load of the receiving locations: the list, the text a refusal shows, or the text of a
-// list that could not be read, which a retry may read.
-struct LocationLoad {
-    std::optional<std::vector<LocationInfo>> locations;
-    std::optional<QString> errorText;
-    std::optional<QString> unreadText;
-};
+// Loads the receiving locations through load, which shows them; apply takes the list.
+QCoro::Task<> loadReceivingLocations(LatestLoad& load, ApiClient& api,
+                                     std::function<void(std::vector<LocationInfo>)> apply);
 
-// Reads the locations; a refusal becomes "Failed to load locations: " and its message, an
-// unreadable reply the same with what could not be read; any other failure is thrown on.
-QCoro::Task<LocationLoad> loadReceivingLocations(ApiClient* api);
+// What the location card shows while the last load of the locations stands failed:
+// "Failed to load locations: " and why.
+std::optional<QString> locationLoadFailure(const LatestLoad& load);
 
 }  // namespace trovel

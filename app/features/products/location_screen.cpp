@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/disable_while_in_flight.h"
+#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
@@ -118,13 +119,8 @@ QCoro::Task<> LocationScreen::toggleActive(LocationDetail location)
 
 void LocationScreen::applyState()
 {
-    if (m_load.isLoading())
-        m_pages->setCurrentIndex(locationSpinnerPage);
-    else if (m_load.errorText()) {
-        m_error->setMessage(*m_load.errorText());
-        m_pages->setCurrentIndex(locationErrorPage);
-    } else
-        m_pages->setCurrentIndex(m_locations.empty() ? locationEmptyPage : locationListPage);
+    showLoadPage(m_pages, {locationSpinnerPage, locationErrorPage, locationEmptyPage, locationListPage}, m_error, m_load,
+                 !m_locations.empty());
 }
 
 }  // namespace trovel

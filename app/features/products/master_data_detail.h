@@ -16,6 +16,7 @@ struct MasterDataDetail {
     bool active = true;
 
     static MasterDataDetail fromJson(const Json& object);
+    bool operator==(const MasterDataDetail&) const = default;
 };
 
 using CategoryDetail = MasterDataDetail;

@@ -15,8 +15,9 @@ MasterDataTab::MasterDataTab(const QString& emptyText, const QString& key, QWidg
 {
     setObjectName(key);
     const ScrollingColumn list = makeScrollingColumn(this, QMargins(16, 12, 16, 96), 8);
-    m_rows = list.rows;
-    m_rows->addStretch(1);
+    m_holder = list.holder;
+    list.rows->addStretch(1);
+    m_rows = RowsInPlace<MasterDataDetail>(list.rows);
 
     m_pages = new QStackedWidget(this);
     m_pages->insertWidget(loadingPage, new CenteredSpinner(this));
@@ -29,19 +30,14 @@ MasterDataTab::MasterDataTab(const QString& emptyText, const QString& key, QWidg
 
 void MasterDataTab::showEntries(bool loading, const std::vector<MasterDataDetail>& entries)
 {
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
-    for (const MasterDataDetail& entry : entries) {
-        auto* row = new MasterDataRow(entry, m_rows->parentWidget());
+    m_rows.showKeepingFocus(entries, [this](const MasterDataDetail& entry) {
+        auto* row = new MasterDataRow(entry, m_holder);
         connect(row, &MasterDataRow::editClicked, this, [this, entry] { Q_EMIT editRequested(entry); });
         connect(row, &MasterDataRow::toggleClicked, this, [this, entry] { Q_EMIT toggleRequested(entry); });
-        m_rows->insertWidget(at++, row);
-    }
-    m_pages->setCurrentIndex(loading ? loadingPage : entries.empty() ? emptyPage : rowsPage);
+        return row;
+    });
+    const bool nothingYet = entries.empty();
+    m_pages->setCurrentIndex(loading && nothingYet ? loadingPage : nothingYet ? emptyPage : rowsPage);
 }
 
 }  // namespace trovel

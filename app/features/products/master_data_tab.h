@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/rows_in_place.h"
 #include "features/products/master_data_detail.h"
 
 #include <QString>
@@ -8,12 +9,12 @@
 #include <vector>
 
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace trovel {
 
-// One tab of the master data screen: a spinner while loading, the empty state when the list
-// is empty, else one row per entry in the server's order.
+// One tab of the master data screen: a spinner while the first load runs, the empty state when
+// the list is empty, else one row per entry in the server's order. A reload keeps the rows on
+// view, and the keyboard focus on its row or, when that row has gone, its neighbour.
 class MasterDataTab : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +31,8 @@ private:
     enum Page { loadingPage, emptyPage, rowsPage };
 
     QStackedWidget* m_pages;
-    QVBoxLayout* m_rows;
+    QWidget* m_holder;
+    RowsInPlace<MasterDataDetail> m_rows;
 };
 
 }  // namespace trovel

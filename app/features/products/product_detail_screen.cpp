@@ -7,6 +7,7 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/load_page.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
@@ -172,13 +173,7 @@ void ProductDetailScreen::applyState()
         m_toggle->setIcon(IconFont::icon(active ? QStringLiteral("block") : QStringLiteral("check"), color, 20));
         m_toggle->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; }").arg(color.name()));
     }
-    if (m_load.isLoading())
-        m_body->setCurrentIndex(loadingPage);
-    else if (m_load.errorText()) {
-        m_error->setMessage(*m_load.errorText());
-        m_body->setCurrentIndex(errorPage);
-    } else
-        m_body->setCurrentIndex(m_product ? cardsPage : emptyPage);
+    showLoadPage(m_body, {loadingPage, errorPage, emptyPage, cardsPage}, m_error, m_load, m_product.has_value());
 }
 
 void ProductDetailScreen::rebuildCards()

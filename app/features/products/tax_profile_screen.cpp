@@ -7,6 +7,7 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/busy_flag_scope.h"
 #include "core/ui/disable_while_in_flight.h"
+#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/error_box.h"
@@ -130,14 +131,7 @@ QCoro::Task<> TaxProfileScreen::toggleActive(TaxProfileDetail profile)
 
 void TaxProfileScreen::applyState()
 {
-    const std::optional<QString>& error = m_load.errorText();
-    m_errorBox->setMessage(error.value_or(QString()));
-    if (m_load.isLoading())
-        m_body->setCurrentIndex(loadingPage);
-    else if (error)
-        m_body->setCurrentIndex(errorPage);
-    else
-        m_body->setCurrentIndex(m_profiles.empty() ? emptyPage : rowsPage);
+    showLoadPage(m_body, {loadingPage, errorPage, emptyPage, rowsPage}, m_errorBox, m_load, !m_profiles.empty());
 }
 
 }  // namespace trovel

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
+#include "core/ui/load_page.h"
 #include "core/widgets/chip_label.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/spinner.h"
@@ -91,17 +92,9 @@ QCoro::Task<> ReportListTab::exportCsv()
 
 void ReportListTab::applyState()
 {
-    if (m_load.isLoading())
-        m_pages->setCurrentIndex(reportSpinnerPage);
-    else if (m_load.errorText()) {
-        m_error->setMessage(*m_load.errorText());
-        m_pages->setCurrentIndex(reportErrorPage);
-    } else if (m_model.cards().empty())
-        m_pages->setCurrentIndex(reportEmptyPage);
-    else {
-        m_count->setText(QString::number(m_model.cards().size()) + m_texts.countSuffix);
-        m_pages->setCurrentIndex(reportListPage);
-    }
+    showLoadPage(m_pages, {reportSpinnerPage, reportErrorPage, reportEmptyPage, reportListPage}, m_error, m_load,
+                 !m_model.cards().empty());
+    m_count->setText(QString::number(m_model.cards().size()) + m_texts.countSuffix);
 }
 
 }  // namespace trovel

@@ -9,6 +9,7 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/kept_focus.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
@@ -222,16 +223,7 @@ void StaffDetailScreen::applyState()
 {
     m_titleBar->setTitle(m_account ? m_account->displayName : QStringLiteral("Staff Details"));
     showActions();
-    if (m_load.isLoading()) {
-        m_pages->setCurrentIndex(detailLoading);
-    } else if (const std::optional<QString>& failure = m_load.errorText()) {
-        m_error->setMessage(*failure);
-        // A refusal is the server's answer; only a reply that could not be read may read again.
-        m_error->retryButton()->setVisible(m_load.retryMayHelp());
-        m_pages->setCurrentIndex(detailFailed);
-    } else {
-        m_pages->setCurrentIndex(m_account ? detailShown : detailLoading);
-    }
+    showLoadPage(m_pages, {detailLoading, detailFailed, -1, detailShown}, m_error, m_load, m_account.has_value());
 }
 
 void StaffDetailScreen::showActions()

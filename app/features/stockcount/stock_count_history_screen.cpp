@@ -8,6 +8,7 @@
 #include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/kept_send.h"
+#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/error_box.h"
@@ -135,13 +136,8 @@ QCoro::Task<> StockCountHistoryScreen::openCount(QString countId)
 
 void StockCountHistoryScreen::applyState()
 {
-    if (m_load.isLoading())
-        m_pages->setCurrentIndex(historySpinnerPage);
-    else if (m_load.errorText()) {
-        m_error->setMessage(*m_load.errorText());
-        m_pages->setCurrentIndex(historyErrorPage);
-    } else
-        m_pages->setCurrentIndex(m_counts.empty() ? historyEmptyPage : historyListPage);
+    showLoadPage(m_pages, {historySpinnerPage, historyErrorPage, historyEmptyPage, historyListPage}, m_error, m_load,
+                 !m_counts.empty());
 }
 
 }  // namespace trovel

@@ -10,6 +10,7 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/kept_send.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
@@ -263,15 +264,9 @@ void StockCountScreen::applyState()
     m_postButton->setEnabled(!settling && hasLines);
     m_postButton->setBusy(m_posting);
 
-    if (m_load.isLoading())
-        m_pages->setCurrentIndex(countSpinnerPage);
-    else if (m_load.errorText()) {
-        m_error->setMessage(*m_load.errorText());
-        m_pages->setCurrentIndex(countErrorPage);
-    } else if (!m_count)
-        m_pages->setCurrentIndex(countNothingPage);
-    else {
-        m_pages->setCurrentIndex(countShownPage);
+    showLoadPage(m_pages, {countSpinnerPage, countErrorPage, countNothingPage, countShownPage}, m_error, m_load,
+                 m_count.has_value());
+    if (m_pages->currentIndex() == countShownPage) {
         const bool counting = m_count->isInProgress();
         const QColor colour = counting ? AppColors::pending : AppColors::success;
         m_statusIcon->setPixmap(

@@ -1,0 +1,25 @@
+#pragma once
+
+class QStackedWidget;
+
+namespace trovel {
+
+class ErrorBox;
+class LatestLoad;
+
+// The pages of a view that loads, by their place in its stack; empty is -1 for a view that is
+// never empty once loaded.
+struct LoadPages {
+    int spinner;
+    int error;
+    int empty;
+    int content;
+};
+
+// Shows what a view that loads, and is not a searched list, shows for its latest load: the
+// spinner while it runs, its failure in error (with Retry while a retry may help) and never the
+// empty page under a failure, the empty page for an answered empty load, else the content.
+void showLoadPage(QStackedWidget* stack, const LoadPages& pages, ErrorBox* error, const LatestLoad& load,
+                  bool hasContent);
+
+}  // namespace trovel

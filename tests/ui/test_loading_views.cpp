@@ -1,0 +1,225 @@
+// Every view that loads from the server decides between spinner, error, empty text and content
+// through one shared piece: a first reply that cannot be read, and a 503, show the error with
+// "Retry" and no empty text, and Retry shows the content. One row per view shows it is wired;
+// the searched lists have their own table.
+#include "core/session/secure_storage.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/navigator.h"
+#include "fake_api_server.h"
+#include "features/contra/contra_screen.h"
+#include "features/eod/eod_screen.h"
+#include "features/pos/catalog_panel.h"
+#include "features/procurement/grn_screen.h"
+#include "features/reports/stock_management_screen.h"
+#include "features/staff/staff_detail_screen.h"
+#include "features/stockcount/stock_count_history_screen.h"
+#include "test_app.h"
+
+#include <QAbstractItemView>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+namespace trovel::test {
+
+namespace {
+
+// One view as these rules see it: the requests of its load answered well, the one whose reply
+// fails, and what shows its error (holding a "Retry" button), its empty text and its content (a
+// model view counts once it has rows).
+struct ViewCase {
+    std::function<QWidget*(AppServices&)> make;
+    std::function<void(FakeApiServer&)> serve;
+    QString failingPath;
+    QString errorKey;
+    QString emptyKey;
+    QString contentKey;
+};
+
+Json twoLocations()
+{
+    return {{"locations", Json::array({{{"id", "loc-a"}, {"name", "Shop"}}, {{"id", "loc-b"}, {"name", "Godown"}}})}};
+}
+
+Json productHits()
+{
+    return {{"results", Json::array({{{"product", {{"id", "p-1"}, {"sku", "CF-50"}, {"name", "Cattle Feed"},
+                                                   {"selling_price", "450.00"}, {"active", true}}},
+                                      {"match_type", "NAME"}}})}};
+}
+
+const std::map<QString, ViewCase>& viewCases()
+{
+    static const std::map<QString, ViewCase> cases{
+        {"counter catalogue",
+         {[](AppServices& s) { return new CatalogPanel(s); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/categories", FakeReply::ok({{"categories", Json::array()}}));
+              server.on("GET", "/api/v1/reports/stock-summary",
+                        FakeReply::ok({{"products", Json::array()}, {"low_stock_count", 0}, {"out_of_stock_count", 0}}));
+              server.on("GET", "/api/v1/products/search", FakeReply::ok(productHits()));
+          },
+          "/api/v1/products/search", "catalog_error", "catalog_results_empty", "product_letter_badge"}},
+        {"goods in locations",
+         {[](AppServices& s) { return new GrnScreen(s); },
+          [](FakeApiServer& server) { server.on("GET", "/api/v1/locations", FakeReply::ok(twoLocations())); },
+          "/api/v1/locations", "grn_locations_error", "grn_no_locations_prompt", "grn_location_dropdown"}},
+        {"contra locations",
+         {[](AppServices& s) { return new ContraScreen(s); },
+          [](FakeApiServer& server) { server.on("GET", "/api/v1/locations", FakeReply::ok(twoLocations())); },
+          "/api/v1/locations", "contra_locations_error", "contra_no_locations_prompt", "contra_location_dropdown"}},
+        {"end of day",
+         {[](AppServices& s) { return new EodScreen(s); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/eod",
+                        FakeReply::ok({{"session_id", "eod-7"}, {"business_date", "2026-12-14T00:00:00Z"},
+                                       {"opening_cash", "1500"}, {"cash_sales", "0"}, {"cash_refunds", "0"},
+                                       {"expected_cash", "1500"}, {"status", "OPEN"}}));
+              server.on("GET", "/api/v1/eod/cash-movements", FakeReply::ok({{"movements", Json::array()}}));
+          },
+          "/api/v1/eod", "eod_error", "eod_not_opened", "eod_breakdown"}},
+        {"staff detail",
+         {[](AppServices& s) { return new StaffDetailScreen(s, QStringLiteral("u-1")); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/users/u-1",
+                        FakeReply::ok({{"id", "u-1"}, {"username", "priya"}, {"display_name", "Priya"},
+                                       {"phone", nullptr}, {"email", ""}, {"status", "ACTIVE"},
+                                       {"last_login_at", nullptr}, {"role_ids", Json::array()}}));
+              server.on("GET", "/api/v1/roles", FakeReply::ok({{"roles", Json::array()}}));
+          },
+          "/api/v1/users/u-1", "staff_detail_error", QString(), "staff_detail_name"}},
+        {"stock management",
+         {[](AppServices& s) { return new StockManagementScreen(s); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/reports/stock-summary",
+                        FakeReply::ok({{"products", Json::array({{{"product_id", "p-1"}, {"sku", "CF-50"},
+                                                                  {"name", "Cattle Feed"}, {"uom_code", "BAG"},
+                                                                  {"on_hand_qty", "3"}, {"reorder_level", nullptr},
+                                                                  {"status", "LOW_STOCK"}}})},
+                                       {"low_stock_count", 1},
+                                       {"out_of_stock_count", 0}}));
+          },
+          "/api/v1/reports/stock-summary", "stock_management_error", "stock_management_empty",
+          "stock_management_list"}},
+        {"stock counts",
+         {[](AppServices& s) { return new StockCountHistoryScreen(s); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/stock-counts",
+                        FakeReply::ok({{"stock_counts",
+                                        Json::array({{{"id", "sc1"}, {"location_name", "Shop"}, {"count_mode", "CYCLE"},
+                                                      {"status", "IN_PROGRESS"},
+                                                      {"started_at", "2025-03-05T09:37:00Z"},
+                                                      {"completed_at", nullptr}}})}}));
+          },
+          "/api/v1/stock-counts", "stock_count_history_error", "stock_count_history_empty",
+          "stock_count_history_list"}},
+    };
+    return cases;
+}
+
+bool shownIn(QWidget* screen, const QString& key)
+{
+    if (key.isEmpty())
+        return false;
+    for (QWidget* widget : screen->findChildren<QWidget*>(key)) {
+        if (widget->isVisibleTo(screen))
+            return true;
+    }
+    return false;
+}
+
+// The content on view: a widget named key, and for a model view its rows.
+bool contentIn(QWidget* screen, const QString& key)
+{
+    for (QWidget* widget : screen->findChildren<QWidget*>(key)) {
+        if (!widget->isVisibleTo(screen))
+            continue;
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        if (!view || (view->model() && view->model()->rowCount() > 0))
+            return true;
+    }
+    return false;
+}
+
+// The "Retry" of the error on view.
+QPushButton* retryIn(QWidget* screen, const QString& errorKey)
+{
+    for (QWidget* error : screen->findChildren<QWidget*>(errorKey)) {
+        if (!error->isVisibleTo(screen))
+            continue;
+        for (QPushButton* button : error->findChildren<QPushButton*>()) {
+            if (button->text() == QLatin1String("Retry") && button->isVisibleTo(screen))
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class LoadingViewsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeApiServer> m_server;
+    std::unique_ptr<TestServices> m_services;
+    std::unique_ptr<TestWindow> m_window;
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
+
+    void init()
+    {
+        m_server = std::make_unique<FakeApiServer>();
+        QVERIFY(m_server->listen());
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_services.reset();
+        m_server.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void aFailedFirstLoadShowsTheErrorWithRetryAndNoEmptyText_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("unreadable");
+        for (const auto& [name, view] : viewCases()) {
+            QTest::newRow(qPrintable(name + " unreadable")) << name << true;
+            QTest::newRow(qPrintable(name + " 503")) << name << false;
+        }
+    }
+    void aFailedFirstLoadShowsTheErrorWithRetryAndNoEmptyText()
+    {
+        QFETCH(QString, view);
+        QFETCH(bool, unreadable);
+        const ViewCase& viewCase = viewCases().at(view);
+        viewCase.serve(*m_server);
+        m_server->once("GET", viewCase.failingPath,
+                       unreadable ? FakeReply::raw(200, "<html>Bad gateway</html>", "text/html")
+                                  : FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
+        m_services = std::make_unique<TestServices>(m_server->baseUrl());
+        m_services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("shop-access"));
+        m_window = std::make_unique<TestWindow>(QSize(1100, 900));
+        m_window->navigator().pushAndRemoveAll(new QWidget);
+        QWidget* screen = viewCase.make(**m_services);
+        (void)m_window->navigator().push(screen);
+
+        QTRY_VERIFY(retryIn(screen, viewCase.errorKey));
+        QVERIFY(!shownIn(screen, viewCase.emptyKey));
+        QVERIFY(!contentIn(screen, viewCase.contentKey));
+
+        retryIn(screen, viewCase.errorKey)->click();
+        QTRY_VERIFY(contentIn(screen, viewCase.contentKey));
+        QVERIFY(!shownIn(screen, viewCase.errorKey));
+        QVERIFY(!shownIn(screen, viewCase.emptyKey));
+    }
+};
+
+}  // namespace trovel::test
+
+QTEST_MAIN(trovel::test::LoadingViewsTest)
+#include "test_loading_views.moc"

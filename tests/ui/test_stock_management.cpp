@@ -251,9 +251,11 @@ private Q_SLOTS:
         s.screen->list()->setCurrentIndex(s.screen->list()->model()->index(0, 0));
         QTest::keyClick(s.screen->list(), Qt::Key_Space);
         QTRY_COMPARE(s.bar(), "Cattle Feed (50%) [x]: alerts turned off");
-        QCOMPARE(s.server.countOf("GET", summaryPath), 2);
-        QCOMPARE(s.screen->list()->currentIndex().row(), 0);  // the reload keeps the card chosen
+        // The report shows as the reload starts; the reload then brings the stored flag.
+        QTRY_COMPARE(s.server.countOf("GET", summaryPath), 2);
+        QTRY_VERIFY(!s.screen->isToggling());
         QVERIFY(!s.screen->lines().lineAt(0).stockAlertEnabled);
+        QCOMPARE(s.screen->list()->currentIndex().row(), 0);  // the reload keeps the card chosen
     }
 
     void aRefusedChangeShowsWhyAndReloadsNothing()

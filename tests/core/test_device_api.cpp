@@ -158,8 +158,9 @@ private Q_SLOTS:
     {
         m_server->on("POST", "/api/v1/devices/pairing-codes",
                      FakeReply::json(201, {{"code", "7K89M"}, {"expires_at", "2025-03-01T10:20:00+05:30"}}));
-        const PairingCodeResult result = runTask(api().generatePairingCode());
+        const PairingCodeResult result = runTask(api().generatePairingCode(QStringLiteral("key-1")));
         QCOMPARE(lastRequest().body, QByteArray("{}"));
+        QCOMPARE(lastRequest().header("Idempotency-Key"), QByteArray("key-1"));
         QCOMPARE(lastRequest().header("Authorization"), QByteArray("Bearer shop-access"));
         QCOMPARE(result.code, "7K89M");
         QCOMPARE(result.expiresAt.toUTC(), QDateTime(QDate(2025, 3, 1), QTime(4, 50), Qt::UTC));
@@ -224,7 +225,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         m_server->on("POST", "/api/v1/devices/pairing-codes", FakeReply::raw(201, body, "application/json"));
-        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(api().generatePairingCode()));
+        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(api().generatePairingCode(QStringLiteral("key-2"))));
     }
 };
 

@@ -267,7 +267,7 @@ private Q_SLOTS:
             QCOMPARE(test::runTask(sync.syncPendingInvoices()).synced, 1);
             server.expireAccessTokens();
             QVERIFY(!test::runTask(PosApi(api).listLocations()).empty());
-            pairingCode = test::runTask(DeviceApi(api).generatePairingCode()).code;
+            pairingCode = test::runTask(DeviceApi(api).generatePairingCode(QStringLiteral("pair-1"))).code;
             test::runTask(session.logout());
 
             PlatformApiClient console(server.baseUrl(), store);

@@ -347,7 +347,7 @@ void DemoServerTest::deviceApiReadsEveryDemoDeviceReply()
     DeviceApi devices(owner.api);
 
     // The client reads the demo's replies as strictly as it reads the real server's.
-    const PairingCodeResult pairing = runTask(devices.generatePairingCode());
+    const PairingCodeResult pairing = runTask(devices.generatePairingCode(QStringLiteral("pair-1")));
     QVERIFY(pairing.expiresAt > QDateTime::currentDateTimeUtc());
     ShopClient tablet(started.url());
     runTask(DeviceApi(tablet.api).registerDevice(pairing.code, tablet.deviceUuid(), "Godown Tablet"));

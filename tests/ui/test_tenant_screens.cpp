@@ -821,6 +821,8 @@ private Q_SLOTS:
                                       {"last_seen_at", "2025-03-03T10:35:00Z"}, {"device_uuid", "v"},
                                       {"security_state", "OK"}, {"registered_at", "2025-03-03T10:35:00Z"}}}},
                                    {"total", 2}}));
+        // The first try meets no answer it can use: the one asked again goes under its key.
+        f.server.once("POST", devicesPath + "/d-1/revoke", FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
         f.server.on("POST", devicesPath + "/d-1/revoke", FakeReply::ok(Json::object()));
         auto* tab = f.open<TenantDevicesTab>(QStringLiteral("t-1"));
         QTRY_VERIFY(tab->findChild<QWidget*>("platform_device_item_d-1"));
@@ -828,13 +830,19 @@ private Q_SLOTS:
         QCOMPARE(text(child(tab, "platform_device_item_d-2"), "platform_device_line"),
                  "OTHER · Last seen 03 Mar 2025, 4:05 PM");
         QVERIFY(child(child(tab, "platform_device_item_d-2"), "platform_device_status")->styleSheet().contains("#e11d48"));
-        DialogAnswerer::answerNext([](QDialog& dialog) {
-            QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_revoke_reason_field"), "   ");
-            QTest::mouseClick(dialog.findChild<QPushButton*>("platform_revoke_confirm_button"), Qt::LeftButton);
-        });
-        click(tab, "platform_revoke_device_d-1");
-        QTRY_COMPARE(f.barText(), "Till 1 has been revoked");
-        QCOMPARE(f.server.requestsTo("POST", devicesPath + "/d-1/revoke").first().body, QByteArray("{}"));
+        for (const char* expected : {"Try again shortly", "Till 1 has been revoked"}) {
+            DialogAnswerer::answerNext([](QDialog& dialog) {
+                QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_revoke_reason_field"), "   ");
+                QTest::mouseClick(dialog.findChild<QPushButton*>("platform_revoke_confirm_button"), Qt::LeftButton);
+            });
+            click(tab, "platform_revoke_device_d-1");
+            QTRY_COMPARE(f.barText(), expected);
+        }
+        const QList<RecordedRequest> revokes = f.server.requestsTo("POST", devicesPath + "/d-1/revoke");
+        QCOMPARE(revokes.size(), 2);
+        QCOMPARE(revokes.first().body, QByteArray("{}"));
+        QVERIFY(!revokes.first().header("Idempotency-Key").isEmpty());
+        QCOMPARE(revokes.last().header("Idempotency-Key"), revokes.first().header("Idempotency-Key"));
         QTRY_COMPARE(f.sent(devicesPath).size(), 2);
     }
 

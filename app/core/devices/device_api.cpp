@@ -38,9 +38,10 @@ QCoro::Task<> DeviceApi::registerDevice(QString code, QString deviceUuid, QStrin
     co_await m_api.postUnauthed(std::move(body));
 }
 
-QCoro::Task<PairingCodeResult> DeviceApi::generatePairingCode()
+QCoro::Task<PairingCodeResult> DeviceApi::generatePairingCode(QString idempotencyKey)
 {
-    const Json reply = co_await m_api.postAuthed(devicesPath + QStringLiteral("/pairing-codes"), Json::object());
+    const Json reply = co_await m_api.postAuthed(devicesPath + QStringLiteral("/pairing-codes"), Json::object(),
+                                                 std::move(idempotencyKey));
     co_return PairingCodeResult::fromJson(reply);
 }
 

@@ -25,7 +25,8 @@ public:
     QCoro::Task<> revoke(QString id, QString reason, QString idempotencyKey);
     // Sent without a bearer token: the device is not signed in yet.
     QCoro::Task<> registerDevice(QString code, QString deviceUuid, QString displayName);
-    QCoro::Task<PairingCodeResult> generatePairingCode();
+    // idempotencyKey makes a resend of the same press one code, not two.
+    QCoro::Task<PairingCodeResult> generatePairingCode(QString idempotencyKey);
 
 private:
     ApiClient& m_api;

@@ -8,7 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/navigator.h"
-#include "core/ui/revoke_device_dialog.h"
+#include "core/ui/revoke_device.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
@@ -132,22 +132,13 @@ QWidget* DeviceManagementScreen::makeRow(const RegisteredDevice& device, QWidget
 
 QCoro::Task<> DeviceManagementScreen::revoke(RegisteredDevice device)
 {
-    QPointer<DeviceManagementScreen> self(this);
-    // Named before the await: a temporary held across co_await is destroyed twice by this compiler.
-    const RevokeDeviceKeys keys{QStringLiteral("revoke_reason_field"), QStringLiteral("revoke_confirm_button")};
-    const std::optional<QString> reason = co_await askRevokeDevice(this, device.displayName, keys);
-    if (!reason || !Navigator::stillOpen(self))
-        co_return;
-    // A revoke asked again after a lost reply goes out under the key of the first.
-    PendingWrite<QString> pending =
-        m_services.authSession().pendingWrites().entry<QString>(QStringLiteral("device revoke"), device.id);
-    std::optional<PendingSend> sending = pending.send(reason->trimmed());
-    if (!sending)
-        co_return;
-    QCoro::Task<> write = DeviceApi(m_services.apiClient()).revoke(device.id, reason->trimmed(), sending->key());
+    DeviceToRevoke revoking{device.id, device.displayName,
+                            {QStringLiteral("revoke_reason_field"), QStringLiteral("revoke_confirm_button")}};
+    const auto post = [this, id = device.id](QString reason, QString key) {
+        return DeviceApi(m_services.apiClient()).revoke(id, std::move(reason), std::move(key));
+    };
     const Reload reload = [this] { return m_list->reload(); };
-    if (co_await applyChange(this, std::move(write), reload, device.displayName + QStringLiteral(" has been revoked")))
-        sending->succeeded();
+    co_await revokeDevice(this, m_services.authSession().pendingWrites(), std::move(revoking), post, reload);
 }
 
 }  // namespace trovel

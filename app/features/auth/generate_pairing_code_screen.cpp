@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/devices/device_api.h"
+#include "core/ids/uuid.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/format/countdown_text.h"
@@ -76,7 +77,7 @@ QCoro::Task<> GeneratePairingCodeScreen::generate()
         m_error->setMessage(QString());
         m_error->hide();
         const SentWrite<PairingCodeResult> sent =
-            co_await sendWrite(DeviceApi(m_services.apiClient()).generatePairingCode());
+            co_await sendWrite(DeviceApi(m_services.apiClient()).generatePairingCode(newUuidV4()));
         if (!Navigator::stillOpen(self))
             co_return;
         // A code shown before stays, with its countdown.

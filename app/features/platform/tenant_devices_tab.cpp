@@ -10,7 +10,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/revoke_device_dialog.h"
+#include "core/ui/revoke_device.h"
 #include "core/widgets/device_card.h"
 #include "core/widgets/floating_action_button.h"
 #include "features/platform/console_list_tab.h"
@@ -74,17 +74,13 @@ QWidget* TenantDevicesTab::makeRow(const PlatformDevice& device, QWidget* parent
 
 QCoro::Task<> TenantDevicesTab::revoke(PlatformDevice device)
 {
-    QPointer<TenantDevicesTab> self(this);
-    // Named before the await: a temporary held across co_await is destroyed twice by this compiler.
-    const RevokeDeviceKeys keys{QStringLiteral("platform_revoke_reason_field"),
-                                QStringLiteral("platform_revoke_confirm_button")};
-    const std::optional<QString> reason = co_await askRevokeDevice(this, device.displayName, keys);
-    if (!reason || !Navigator::stillOpen(self))
-        co_return;
-    PlatformApi api(m_services.platformApiClient());
-    QCoro::Task<> write = api.revokeTenantDevice(m_tenantId, device.id, reason->trimmed(), newUuidV4());
+    DeviceToRevoke revoking{device.id, device.displayName,
+                            {QStringLiteral("platform_revoke_reason_field"), QStringLiteral("platform_revoke_confirm_button")}};
+    const auto post = [this, id = device.id](QString reason, QString key) {
+        return PlatformApi(m_services.platformApiClient()).revokeTenantDevice(m_tenantId, id, std::move(reason), std::move(key));
+    };
     const Reload reload = [this] { return m_list->reload(); };
-    co_await applyChange(this, std::move(write), reload, device.displayName + QStringLiteral(" has been revoked"));
+    co_await revokeDevice(this, m_services.platformApiClient().pendingWrites(), std::move(revoking), post, reload);
 }
 
 QCoro::Task<> TenantDevicesTab::generatePairingCode()

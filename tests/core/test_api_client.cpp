@@ -423,7 +423,7 @@ void ApiClientTest::unauthenticatedRequestsCarryOnlyTheirHeaders()
 
     QCOMPARE(runTask(shop.api->getUnauthed("/api/v1/branding?device_uuid=device-1")),
              Json({{"app_name", "Trovel"}}));
-    QCOMPARE(runTask(shop.api->postUnauthed({{"code", "123456"}})), Json({{"device_id", "d1"}}));
+    QCOMPARE(runTask(shop.api->postUnauthed({{"code", "123456"}}, QStringLiteral("reg-1"))), Json({{"device_id", "d1"}}));
 
     const RecordedRequest branding = shop.server.requests().at(0);
     QVERIFY(!branding.hasHeader("Authorization"));
@@ -467,7 +467,7 @@ void ApiClientTest::transportFailures()
     expectNetworkError(apiErrorOf([&] { return api.getAuthed(profilePath); }));
     expectNetworkError(apiErrorOf([&] { return api.postAuthed(profilePath, Json::object()); }));
     expectNetworkError(apiErrorOf([&] { return api.getUnauthed("/api/v1/branding"); }));
-    expectNetworkError(apiErrorOf([&] { return api.postUnauthed(Json::object()); }));
+    expectNetworkError(apiErrorOf([&] { return api.postUnauthed(Json::object(), QStringLiteral("reg-2")); }));
     // Login and refresh hand the HTTP client's own failure on.
     QVERIFY_THROWS_EXCEPTION(TransportError, runTask(api.login("d", "u", "p")));
     QVERIFY_THROWS_EXCEPTION(TransportError, runTask(api.refresh("r", "t")));
@@ -527,7 +527,7 @@ void ApiClientTest::cutOffRepliesEndAsNetworkError()
     for (const ApiError& error : {apiErrorOf([&] { return shop.api->getAuthed(profilePath); }),
                                   apiErrorOf([&] { return shop.api->postAuthed(profilePath, Json::object()); }),
                                   apiErrorOf([&] { return shop.api->getUnauthed(profilePath); }),
-                                  apiErrorOf([&] { return shop.api->postUnauthed(Json::object()); })}) {
+                                  apiErrorOf([&] { return shop.api->postUnauthed(Json::object(), QStringLiteral("reg-3")); })}) {
         QCOMPARE(error.code(), "NETWORK_ERROR");
         QCOMPARE(error.statusCode(), 0);
         QVERIFY(error.retryable());

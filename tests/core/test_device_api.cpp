@@ -133,9 +133,10 @@ private Q_SLOTS:
     void registrationIsUnauthenticatedWithKeysInOrder()
     {
         m_server->on("POST", "/api/v1/devices/register", FakeReply::json(201, {{"device", "not read"}}));
-        runTask(api().registerDevice(" 7k89m ", "uuid-1", "Counter Tablet"));
+        runTask(api().registerDevice(" 7k89m ", "uuid-1", "Counter Tablet", QStringLiteral("key-1")));
         QCOMPARE(lastRequest().target(), "/api/v1/devices/register");
         QVERIFY(!lastRequest().hasHeader("Authorization"));
+        QCOMPARE(lastRequest().header("Idempotency-Key"), QByteArray("key-1"));
         QCOMPARE(lastRequest().header("Content-Type"), QByteArray("application/json"));
         // The API passes the code on as given; trimming is the screen's job.
         QCOMPARE(lastRequest().body,
@@ -146,7 +147,7 @@ private Q_SLOTS:
     {
         ApiClient refusing(FakeApiServer::refusingBaseUrl(), m_fixture->storage);
         try {
-            runTask(DeviceApi(refusing).registerDevice("CODE", "uuid-1", "Tablet"));
+            runTask(DeviceApi(refusing).registerDevice("CODE", "uuid-1", "Tablet", QStringLiteral("key-2")));
             QFAIL("the registration did not fail");
         } catch (const ApiError& error) {
             QCOMPARE(error.code(), "NETWORK_ERROR");
@@ -171,7 +172,7 @@ private Q_SLOTS:
         m_server->on("POST", "/api/v1/devices/register",
                      FakeReply::error(400, "INVALID_PAIRING_CODE", "Invalid or expired pairing code"));
         try {
-            runTask(api().registerDevice("", "uuid-1", "Tablet"));
+            runTask(api().registerDevice("", "uuid-1", "Tablet", QStringLiteral("key-3")));
             QFAIL("the registration did not fail");
         } catch (const ApiError& error) {
             QCOMPARE(error.code(), "INVALID_PAIRING_CODE");

@@ -287,8 +287,8 @@ void DemoServerTest::pairingRegistersAndRevokeSignsOut()
     QVERIFY2(validFor > 9 * 60 && validFor <= 10 * 60, qPrintable(QString::number(validFor)));
 
     ShopClient tablet(started.url());
-    runTask(tablet.api.postUnauthed(registration(code, tablet.deviceUuid(), "Godown Tablet")));
-    const auto reused = apiErrorOf(tablet.api.postUnauthed(registration(code, tablet.deviceUuid(), "Again")));
+    runTask(tablet.api.postUnauthed(registration(code, tablet.deviceUuid(), "Godown Tablet"), QStringLiteral("reg-a")));
+    const auto reused = apiErrorOf(tablet.api.postUnauthed(registration(code, tablet.deviceUuid(), "Again"), QStringLiteral("reg-b")));
     QVERIFY(reused);
     QCOMPARE(reused->code(), "INVALID_PAIRING_CODE");
     QCOMPARE(reused->message(), "Invalid or expired pairing code");
@@ -350,7 +350,7 @@ void DemoServerTest::deviceApiReadsEveryDemoDeviceReply()
     const PairingCodeResult pairing = runTask(devices.generatePairingCode(QStringLiteral("pair-1")));
     QVERIFY(pairing.expiresAt > QDateTime::currentDateTimeUtc());
     ShopClient tablet(started.url());
-    runTask(DeviceApi(tablet.api).registerDevice(pairing.code, tablet.deviceUuid(), "Godown Tablet"));
+    runTask(DeviceApi(tablet.api).registerDevice(pairing.code, tablet.deviceUuid(), "Godown Tablet", QStringLiteral("reg-1")));
 
     const std::vector<RegisteredDevice> all = runTask(devices.list(QString()));
     QCOMPARE(all.size(), size_t(4));

@@ -18,9 +18,10 @@ QCoro::Task<Json> ApiClient::getUnauthed(QString path)
     co_return decodeOrThrow(reply);
 }
 
-QCoro::Task<Json> ApiClient::postUnauthed(Json body)
+QCoro::Task<Json> ApiClient::postUnauthed(Json body, QString idempotencyKey)
 {
     HttpRequest request = jsonRequest(HttpMethod::Post, uri(QStringLiteral("/api/v1/devices/register")), body);
+    request.headers.append({QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toUtf8()});
     const HttpReply reply = co_await sendOrNetworkError(std::move(request));
     co_return decodeOrThrow(reply);
 }

@@ -18,8 +18,8 @@ public:
 
     // Sent with no header at all; serves the branding request.
     QCoro::Task<Json> getUnauthed(QString path);
-    // The device registration.
-    QCoro::Task<Json> postUnauthed(Json body);
+    // The device registration; idempotencyKey makes a resend of it a repeat.
+    QCoro::Task<Json> postUnauthed(Json body, QString idempotencyKey);
     QCoro::Task<Json> login(QString deviceUuid, QString username, QString password);
     QCoro::Task<Json> refresh(QString refreshToken, QString tenantId);
 

@@ -28,14 +28,14 @@ QCoro::Task<> DeviceApi::revoke(QString id, QString reason, QString idempotencyK
                               std::move(body), std::move(idempotencyKey));
 }
 
-QCoro::Task<> DeviceApi::registerDevice(QString code, QString deviceUuid, QString displayName)
+QCoro::Task<> DeviceApi::registerDevice(QString code, QString deviceUuid, QString displayName, QString idempotencyKey)
 {
     Json body = Json::object();
     body["code"] = toStd(code);
     body["device_uuid"] = toStd(deviceUuid);
     body["display_name"] = toStd(displayName);
     body["platform"] = "OTHER";
-    co_await m_api.postUnauthed(std::move(body));
+    co_await m_api.postUnauthed(std::move(body), std::move(idempotencyKey));
 }
 
 QCoro::Task<PairingCodeResult> DeviceApi::generatePairingCode(QString idempotencyKey)

@@ -24,7 +24,7 @@ public:
     // An empty reason is left out of the request; idempotencyKey makes a repeat harmless.
     QCoro::Task<> revoke(QString id, QString reason, QString idempotencyKey);
     // Sent without a bearer token: the device is not signed in yet.
-    QCoro::Task<> registerDevice(QString code, QString deviceUuid, QString displayName);
+    QCoro::Task<> registerDevice(QString code, QString deviceUuid, QString displayName, QString idempotencyKey);
     // idempotencyKey makes a resend of the same press one code, not two.
     QCoro::Task<PairingCodeResult> generatePairingCode(QString idempotencyKey);
 

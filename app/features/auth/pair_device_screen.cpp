@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/devices/device_api.h"
+#include "core/ids/uuid.h"
 #include "core/session/secure_storage.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -72,7 +73,7 @@ QCoro::Task<> PairDeviceScreen::registerDevice()
         name = QStringLiteral("Unnamed Device");
     DeviceApi api(m_services.apiClient());
     const QString deviceUuid = co_await m_services.secureStorage().getOrCreateDeviceUuid();
-    const SentWrite<void> sent = co_await sendWrite(api.registerDevice(code, deviceUuid, name));
+    const SentWrite<void> sent = co_await sendWrite(api.registerDevice(code, deviceUuid, name, newUuidV4()));
     if (!Navigator::stillOpen(self))
         co_return;
     if (!sent.taken()) {

@@ -9,6 +9,7 @@
 #include "features/contra/contra_screen.h"
 #include "features/eod/eod_screen.h"
 #include "features/pos/catalog_panel.h"
+#include "features/procurement/grn_detail_screen.h"
 #include "features/procurement/grn_screen.h"
 #include "features/reports/stock_management_screen.h"
 #include "features/staff/staff_detail_screen.h"
@@ -115,6 +116,15 @@ const std::map<QString, ViewCase>& viewCases()
           },
           "/api/v1/stock-counts", "stock_count_history_error", "stock_count_history_empty",
           "stock_count_history_list"}},
+        // Detail views of the back office.
+        {"goods received note",
+         {[](AppServices& s) { return new GrnDetailScreen(s, QStringLiteral("g1")); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/procurement/grns/g1",
+                        FakeReply::ok({{"id", "g1"}, {"grn_number", "GRN-1"}, {"supplier_name", "Ravi Traders"},
+                                       {"lines", Json::array()}}));
+          },
+          "/api/v1/procurement/grns/g1", "grn_detail_error", QString(), "grn_detail_header"}},
     };
     return cases;
 }

@@ -9,6 +9,7 @@
 #include "features/contra/contra_screen.h"
 #include "features/eod/eod_screen.h"
 #include "features/pos/catalog_panel.h"
+#include "features/pos/invoice_detail_screen.h"
 #include "features/procurement/grn_detail_screen.h"
 #include "features/procurement/grn_screen.h"
 #include "features/reports/stock_management_screen.h"
@@ -125,6 +126,18 @@ const std::map<QString, ViewCase>& viewCases()
                                        {"lines", Json::array()}}));
           },
           "/api/v1/procurement/grns/g1", "grn_detail_error", QString(), "grn_detail_header"}},
+        {"invoice",
+         {[](AppServices& s) { return new InvoiceDetailScreen(s, QStringLiteral("inv-1")); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/pos/invoices/inv-1",
+                        FakeReply::ok({{"id", "inv-1"}, {"invoice_number", "SMF/2025-26/00001"},
+                                       {"customer_name", nullptr}, {"subtotal", "495.00"}, {"discount_total", "0"},
+                                       {"taxable_total", "495.00"}, {"tax_total", "0"}, {"grand_total", "495.00"},
+                                       {"payment_status", "PAID"}, {"lines", Json::array()}, {"tenders", Json::array()},
+                                       {"store", {{"legal_name", "Sri Murugan Feeds"}, {"address_line1", "14, Road"},
+                                                  {"city", "Erode"}}}}));
+          },
+          "/api/v1/pos/invoices/inv-1", "invoice_detail_error", QString(), "invoice_detail_content"}},
     };
     return cases;
 }

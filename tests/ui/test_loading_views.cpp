@@ -15,6 +15,7 @@
 #include "features/reports/stock_management_screen.h"
 #include "features/staff/staff_detail_screen.h"
 #include "features/stockcount/stock_count_history_screen.h"
+#include "features/stockcount/stock_count_line_form_screen.h"
 #include "test_app.h"
 
 #include <QAbstractItemView>
@@ -138,6 +139,20 @@ const std::map<QString, ViewCase>& viewCases()
                                                   {"city", "Erode"}}}}));
           },
           "/api/v1/pos/invoices/inv-1", "invoice_detail_error", QString(), "invoice_detail_content"}},
+        {"stock count line",
+         {[](AppServices& s) {
+              Product product;
+              product.id = QStringLiteral("p-1");
+              product.name = QStringLiteral("Cattle Feed");
+              return new StockCountLineFormScreen(s, QStringLiteral("sc1"), product);
+          },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/stock-counts/sc1/batches",
+                        FakeReply::ok({{"batches", Json::array({{{"id", "b1"}, {"batch_code", "B-07"},
+                                                                 {"available_qty", "4"}}})}}));
+          },
+          "/api/v1/stock-counts/sc1/batches", "stock_count_line_load_error", "stock_count_line_no_batches",
+          "stock_count_line_batch_dropdown"}},
     };
     return cases;
 }

@@ -764,7 +764,7 @@ private Q_SLOTS:
         (void)m_window->navigator().push(refused);
         QTRY_VERIFY(refused->errorText());
         QCOMPARE(*refused->errorText(), "GRN not found");
-        QVERIFY(!refused->findChild<QPushButton*>("error_box_retry"));
+        QVERIFY(!refused->findChild<QPushButton*>("error_box_retry")->isVisibleTo(refused));
 
         m_server->on("GET", grnsPath + "/g2", FakeReply::ok({{"id", "g2"}}));
         auto* unreadable = new GrnDetailScreen(**m_services, "g2");

@@ -479,14 +479,14 @@ private Q_SLOTS:
         QVERIFY(shop.find("invoice_detail_content") == nullptr);
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(shop.text("title_bar_title"), "Invoice Details");
-        QVERIFY(shop.find("invoice_detail_error"));
+        QVERIFY(shop.find("invoice_detail_error")->isVisibleTo(screen));
         if (!unreadable)
             QCOMPARE(shop.textIn("invoice_detail_error", "error_box_message"), "Invoice not found");
         QVERIFY(!shop.find("invoice_detail_preview_button"));
         QVERIFY(!shop.find("invoice_detail_download_button"));
         QVERIFY(!shop.find("invoice_detail_share_button"));
         auto* retry = shop.find<QPushButton>("error_box_retry");
-        QCOMPARE(retry != nullptr, unreadable);
+        QCOMPARE(retry->isVisibleTo(screen), unreadable);
         if (!unreadable)
             return;
         QVERIFY(!shop.textIn("invoice_detail_error", "error_box_message").isEmpty());

@@ -9,10 +9,13 @@
 #include "features/contra/contra_screen.h"
 #include "features/eod/eod_screen.h"
 #include "features/pos/catalog_panel.h"
+#include "features/pos/invoice_detail_screen.h"
+#include "features/procurement/grn_detail_screen.h"
 #include "features/procurement/grn_screen.h"
 #include "features/reports/stock_management_screen.h"
 #include "features/staff/staff_detail_screen.h"
 #include "features/stockcount/stock_count_history_screen.h"
+#include "features/stockcount/stock_count_line_form_screen.h"
 #include "test_app.h"
 
 #include <QAbstractItemView>
@@ -115,6 +118,41 @@ const std::map<QString, ViewCase>& viewCases()
           },
           "/api/v1/stock-counts", "stock_count_history_error", "stock_count_history_empty",
           "stock_count_history_list"}},
+        // Detail views of the back office.
+        {"goods received note",
+         {[](AppServices& s) { return new GrnDetailScreen(s, QStringLiteral("g1")); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/procurement/grns/g1",
+                        FakeReply::ok({{"id", "g1"}, {"grn_number", "GRN-1"}, {"supplier_name", "Ravi Traders"},
+                                       {"lines", Json::array()}}));
+          },
+          "/api/v1/procurement/grns/g1", "grn_detail_error", QString(), "grn_detail_header"}},
+        {"invoice",
+         {[](AppServices& s) { return new InvoiceDetailScreen(s, QStringLiteral("inv-1")); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/pos/invoices/inv-1",
+                        FakeReply::ok({{"id", "inv-1"}, {"invoice_number", "SMF/2025-26/00001"},
+                                       {"customer_name", nullptr}, {"subtotal", "495.00"}, {"discount_total", "0"},
+                                       {"taxable_total", "495.00"}, {"tax_total", "0"}, {"grand_total", "495.00"},
+                                       {"payment_status", "PAID"}, {"lines", Json::array()}, {"tenders", Json::array()},
+                                       {"store", {{"legal_name", "Sri Murugan Feeds"}, {"address_line1", "14, Road"},
+                                                  {"city", "Erode"}}}}));
+          },
+          "/api/v1/pos/invoices/inv-1", "invoice_detail_error", QString(), "invoice_detail_content"}},
+        {"stock count line",
+         {[](AppServices& s) {
+              Product product;
+              product.id = QStringLiteral("p-1");
+              product.name = QStringLiteral("Cattle Feed");
+              return new StockCountLineFormScreen(s, QStringLiteral("sc1"), product);
+          },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/stock-counts/sc1/batches",
+                        FakeReply::ok({{"batches", Json::array({{{"id", "b1"}, {"batch_code", "B-07"},
+                                                                 {"available_qty", "4"}}})}}));
+          },
+          "/api/v1/stock-counts/sc1/batches", "stock_count_line_load_error", "stock_count_line_no_batches",
+          "stock_count_line_batch_dropdown"}},
     };
     return cases;
 }

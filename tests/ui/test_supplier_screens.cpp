@@ -442,8 +442,8 @@ private Q_SLOTS:
         screen->findChild<QToolButton*>("supplier_refresh_button")->click();
         QTRY_VERIFY(!screen->isLoading());
         auto* error = screen->findChild<ErrorBox*>("supplier_detail_error");
-        QVERIFY(error && error->retryButton());
-        QVERIFY(!screen->findChild<QWidget*>("supplier_ledger_count"));
+        QVERIFY(error && error->isVisibleTo(screen) && error->retryButton()->isVisibleTo(screen));
+        QVERIFY(!screen->findChild<QWidget*>("supplier_ledger_count")->isVisibleTo(screen));
         QCOMPARE(labelIn(screen, "title_bar_title"), "Erode Feed Mills");  // the detail held stays
     }
 

@@ -12,6 +12,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/kept_send.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -37,6 +39,8 @@ namespace trovel {
 namespace {
 
 constexpr int columnWidth = 820;
+
+enum BodyPage { bodyLoading, bodyFailed, bodyShown };
 const QColor bandFrom = QColor::fromRgba(0xFF7C3AED);
 const QColor bandTo = QColor::fromRgba(0xFF6D28D9);
 
@@ -86,8 +90,22 @@ DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Financial Years & Document Series"), this));
-    m_body = new QVBoxLayout;
-    layout->addLayout(m_body, 1);
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(new CenteredSpinner(m_body));
+    auto* errorPage = new QWidget(m_body);
+    auto* centre = new QVBoxLayout(errorPage);
+    centre->setContentsMargins(24, 24, 24, 24);
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPage);
+    m_error->setObjectName(QStringLiteral("financial_years_error"));
+    // A series failure too is mended by reading the years again, which reads the series after them.
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(loadYears()); });
+    centre->addStretch(1);
+    centre->addWidget(m_error);
+    centre->addStretch(1);
+    m_body->addWidget(errorPage);
+    m_content = new QWidget(m_body);
+    m_body->addWidget(m_content);
+    layout->addWidget(m_body, 1);
 
     m_fab = new QPushButton(IconFont::icon(QStringLiteral("calendar_month"), AppColors::onPrimary, 22),
                             QStringLiteral("New Year"), this);
@@ -284,31 +302,19 @@ void DocSeriesScreen::placeFab()
 
 void DocSeriesScreen::rebuild()
 {
-    // The old content may hold the control whose signal led here.
-    if (m_content) {
+    // Either load's failure replaces the whole body; while the years load, the spinner does.
+    const LatestLoad& decides =
+        m_yearLoad.isLoading() || m_yearLoad.errorText() || !m_seriesLoad.errorText() ? m_yearLoad : m_seriesLoad;
+    if (!decides.isLoading() && !decides.errorText()) {
+        // The old content may hold the control whose signal led here.
+        m_body->removeWidget(m_content);
         m_content->hide();
         m_content->deleteLater();
-    }
-    m_section = nullptr;
-    if (m_yearLoad.isLoading()) {
-        m_content = new CenteredSpinner(this);
-    } else if (error()) {
-        auto* box = new ErrorBox(*error(), ErrorBox::Retry::offered);
-        box->setObjectName(QStringLiteral("financial_years_error"));
-        connect(box, &ErrorBox::retryClicked, this, [this] { detach(loadYears()); });
-        auto* holder = new QWidget(this);
-        auto* centre = new QVBoxLayout(holder);
-        centre->setContentsMargins(24, 24, 24, 24);
-        centre->addStretch(1);
-        centre->addWidget(box);
-        centre->addStretch(1);
-        m_content = holder;
-    } else {
+        m_section = nullptr;
         m_content = buildContent();
+        m_body->insertWidget(bodyShown, m_content);
     }
-    m_body->addWidget(m_content);
-    // At once, not on the layout's next turn, so the screen never shows an empty body.
-    m_content->show();
+    showLoadPage(m_body, {bodyLoading, bodyFailed, -1, bodyShown}, m_error, decides, true);
     placeFab();
 }
 
@@ -399,8 +405,9 @@ QWidget* DocSeriesScreen::buildSeriesSection(QWidget* parent)
 
 void DocSeriesScreen::showSeriesState()
 {
-    // A failure replaces the whole body; otherwise only the series section changes, in place.
-    if (error() || !m_section)
+    // A failure replaces the whole body, and the body comes back once none stands; on the body
+    // shown, only the series section changes, in place.
+    if (error() || !m_section || m_body->currentWidget() != m_content)
         rebuild();
     else
         m_section->showSeries(m_seriesLoad.isLoading(), m_series);

@@ -15,11 +15,12 @@
 #include <vector>
 
 class QPushButton;
-class QVBoxLayout;
+class QStackedWidget;
 
 namespace trovel {
 
 class AppServices;
+class ErrorBox;
 class SeriesSection;
 
 // "Financial Years & Document Series": the administrator opens and closes financial years and
@@ -72,8 +73,9 @@ private:
 
     PendingWrite<NewYearResult> m_newYear;
 
-    QVBoxLayout* m_body;
-    QWidget* m_content = nullptr;
+    QStackedWidget* m_body;
+    ErrorBox* m_error;
+    QWidget* m_content;  // the year card and the series, made anew for each state they show
     SeriesSection* m_section = nullptr;  // in m_content while a year is chosen
     QPushButton* m_fab;
 };

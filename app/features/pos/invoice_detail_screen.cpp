@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/error_box.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,6 +30,8 @@
 namespace trovel {
 
 namespace {
+
+enum DetailPage { detailLoading, detailFailed, detailShown };
 
 constexpr int actionIconSize = 22;
 
@@ -67,19 +71,42 @@ InvoiceDetailScreen::InvoiceDetailScreen(AppServices& services, QString invoiceI
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(new CenteredSpinner(m_pages));
+    auto* errorPage = new QWidget(m_pages);
+    auto* centre = new QVBoxLayout(errorPage);
+    centre->setContentsMargins(24, 24, 24, 24);
+    // A refusal is final; a reply that cannot be read may read on a second try.
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPage);
+    m_error->setObjectName(QStringLiteral("invoice_detail_error"));
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    centre->addStretch(1);
+    centre->addWidget(m_error, 0, Qt::AlignHCenter);
+    centre->addStretch(1);
+    m_pages->addWidget(errorPage);
+    m_content = new QWidget(m_pages);
+    m_pages->addWidget(m_content);
+    m_layout->addWidget(m_pages, 1);
+
+    showLoad();
     detach(load());
 }
 
 QCoro::Task<> InvoiceDetailScreen::load()
 {
     co_await m_load.load(InvoiceHistoryApi(m_services.apiClient()).getDetail(m_invoiceId),
-                         [this](InvoiceDetail detail) { m_detail = std::move(detail); });
+                         [this](InvoiceDetail detail) {
+                             m_detail = std::move(detail);
+                             rebuildContent();
+                         });
 }
 
 void InvoiceDetailScreen::showLoad()
 {
     rebuildTitleBar();
-    rebuildBody();
+    showLoadPage(m_pages, {detailLoading, detailFailed, -1, detailShown}, m_error, m_load, m_detail.has_value());
+    showBusy();
 }
 
 void InvoiceDetailScreen::preview()
@@ -146,34 +173,13 @@ void InvoiceDetailScreen::rebuildTitleBar()
     m_layout->insertWidget(0, bar);
 }
 
-void InvoiceDetailScreen::rebuildBody()
+void InvoiceDetailScreen::rebuildContent()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_downloadButton = nullptr;
-    m_shareButton = nullptr;
-    if (m_load.isLoading()) {
-        m_body = new CenteredSpinner(this);
-    } else if (const std::optional<QString>& errorText = m_load.errorText()) {
-        auto* holder = new QWidget(this);
-        auto* centre = new QVBoxLayout(holder);
-        centre->setContentsMargins(24, 24, 24, 24);
-        // A refusal is final; a reply that cannot be read may read on a second try.
-        auto* box = new ErrorBox(*errorText, m_load.retryMayHelp() ? ErrorBox::Retry::offered : ErrorBox::Retry::none,
-                                 holder);
-        box->setObjectName(QStringLiteral("invoice_detail_error"));
-        connect(box, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-        centre->addStretch(1);
-        centre->addWidget(box, 0, Qt::AlignHCenter);
-        centre->addStretch(1);
-        m_body = holder;
-    } else {
-        m_body = buildContent();
-    }
-    m_layout->addWidget(m_body, 1);
-    showBusy();
+    m_pages->removeWidget(m_content);
+    m_content->hide();
+    m_content->deleteLater();
+    m_content = buildContent();
+    m_pages->insertWidget(detailShown, m_content);
 }
 
 QWidget* InvoiceDetailScreen::buildContent()

@@ -12,11 +12,13 @@
 
 class QPushButton;
 class QToolButton;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
+class ErrorBox;
 class Spinner;
 
 // One finalised invoice in full, loaded by its id when the screen opens: the shop's letterhead,
@@ -46,7 +48,7 @@ private:
     QCoro::Task<> load();
     void showLoad();
     void rebuildTitleBar();
-    void rebuildBody();
+    void rebuildContent();
     QWidget* buildContent();
     void showBusy();
 
@@ -60,7 +62,9 @@ private:
 
     QVBoxLayout* m_layout;
     QWidget* m_titleBar = nullptr;
-    QWidget* m_body = nullptr;
+    QStackedWidget* m_pages;
+    ErrorBox* m_error;
+    QWidget* m_content;
     QToolButton* m_downloadAction = nullptr;
     Spinner* m_downloadSpinner = nullptr;
     QToolButton* m_shareAction = nullptr;

@@ -6,6 +6,7 @@
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/load_page.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/screen_title_bar.h"
@@ -17,11 +18,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace trovel {
 
 namespace {
+
+enum DetailPage { detailLoading, detailFailed, detailShown };
 
 QWidget* grnHeaderCard(const GRNDetail& grn, QWidget* parent)
 {
@@ -87,46 +91,49 @@ GrnDetailScreen::GrnDetailScreen(AppServices& services, QString grnId, QWidget* 
 {
     AppTheme::fillBackground(this);
     m_titleBar = new ScreenTitleBar(QStringLiteral("GRN"), this);
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->addWidget(m_titleBar);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(new CenteredSpinner(m_pages));
+    auto* errorPage = new QWidget(m_pages);
+    auto* centre = new QVBoxLayout(errorPage);
+    centre->setContentsMargins(24, 24, 24, 24);
+    // A refusal is final (opening the note again loads again); a reply that cannot be read may
+    // read on a second try.
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPage);
+    m_error->setObjectName(QStringLiteral("grn_detail_error"));
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    centre->addStretch(1);
+    centre->addWidget(m_error, 0, Qt::AlignHCenter);
+    centre->addStretch(1);
+    m_pages->addWidget(errorPage);
+    m_content = new QWidget(m_pages);
+    m_pages->addWidget(m_content);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_titleBar);
+    layout->addWidget(m_pages, 1);
+    showLoad();
     detach(load());
 }
 
 QCoro::Task<> GrnDetailScreen::load()
 {
-    co_await m_load.load(GRNHistoryApi(m_services.apiClient()).getDetail(m_grnId),
-                         [this](GRNDetail detail) { m_detail = std::move(detail); });
+    co_await m_load.load(GRNHistoryApi(m_services.apiClient()).getDetail(m_grnId), [this](GRNDetail detail) {
+        m_detail = std::move(detail);
+        QWidget* content = buildContent();
+        m_pages->removeWidget(m_content);
+        delete m_content;
+        m_content = content;
+        m_pages->insertWidget(detailShown, m_content);
+    });
 }
 
 void GrnDetailScreen::showLoad()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
     m_titleBar->setTitle(m_detail ? m_detail->grnNumber : QStringLiteral("GRN"));
-    if (m_load.isLoading()) {
-        m_body = new CenteredSpinner(this);
-    } else if (const std::optional<QString>& errorText = m_load.errorText()) {
-        auto* holder = new QWidget(this);
-        auto* centre = new QVBoxLayout(holder);
-        centre->setContentsMargins(24, 24, 24, 24);
-        // A refusal is final (opening the note again loads again); a reply that cannot be read
-        // may read on a second try.
-        auto* box = new ErrorBox(*errorText, m_load.retryMayHelp() ? ErrorBox::Retry::offered : ErrorBox::Retry::none,
-                                 holder);
-        box->setObjectName(QStringLiteral("grn_detail_error"));
-        connect(box, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-        centre->addStretch(1);
-        centre->addWidget(box, 0, Qt::AlignHCenter);
-        centre->addStretch(1);
-        m_body = holder;
-    } else {
-        m_body = buildContent();
-    }
-    m_layout->addWidget(m_body, 1);
+    showLoadPage(m_pages, {detailLoading, detailFailed, -1, detailShown}, m_error, m_load, m_detail.has_value());
 }
 
 QWidget* GrnDetailScreen::buildContent()

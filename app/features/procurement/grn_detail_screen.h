@@ -9,11 +9,12 @@
 
 #include <optional>
 
-class QVBoxLayout;
+class QStackedWidget;
 
 namespace trovel {
 
 class AppServices;
+class ErrorBox;
 class ScreenTitleBar;
 
 // One posted goods-received note: its header facts and the received lines with their values.
@@ -38,8 +39,9 @@ private:
     LatestLoad m_load{this, [this] { showLoad(); }};
 
     ScreenTitleBar* m_titleBar;
-    QVBoxLayout* m_layout;
-    QWidget* m_body = nullptr;
+    QStackedWidget* m_pages;
+    ErrorBox* m_error;
+    QWidget* m_content;
 };
 
 }  // namespace trovel

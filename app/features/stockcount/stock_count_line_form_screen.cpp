@@ -3,6 +3,7 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/drop_down.h"
@@ -25,6 +26,13 @@
 
 namespace trovel {
 
+namespace {
+
+enum FormPage { formLoading, formFailed, formShown };
+enum BatchSlot { noBatchSlot, batchSlot };
+
+}  // namespace
+
 std::optional<Decimal> readCountedQuantity(const QString& text)
 {
     const std::optional<Decimal> quantity = Decimal::parse(text.trimmed());
@@ -40,11 +48,16 @@ StockCountLineFormScreen::StockCountLineFormScreen(AppServices& services, QStrin
     AppTheme::fillBackground(this);
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(new CenteredSpinner(m_pages));
-    const ScrollingColumn column = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 16), 12);
-    m_loadError = new ErrorBox(QString(), ErrorBox::Retry::offered, column.holder);
+    auto* errorPage = new QWidget(m_pages);
+    auto* errorColumn = new QVBoxLayout(errorPage);
+    errorColumn->setContentsMargins(16, 16, 16, 16);
+    m_loadError = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPage);
     m_loadError->setObjectName(QStringLiteral("stock_count_line_load_error"));
     connect(m_loadError, &ErrorBox::retryClicked, this, [this] { detach(loadBatches()); });
-    column.rows->addWidget(m_loadError);
+    errorColumn->addWidget(m_loadError);
+    errorColumn->addStretch(1);
+    m_pages->addWidget(errorPage);
+    const ScrollingColumn column = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 16), 12);
     m_errorBox = new RoseBox(QStringLiteral("error_outline"), column.holder);
     m_errorBox->setObjectName(QStringLiteral("stock_count_line_error"));
     column.rows->addWidget(m_errorBox);
@@ -53,20 +66,23 @@ StockCountLineFormScreen::StockCountLineFormScreen(AppServices& services, QStrin
     auto* fields = new QVBoxLayout(card);
     fields->setContentsMargins(16, 16, 16, 16);
     fields->setSpacing(8);
-    m_noBatches = styledLabel(QStringLiteral("No active batches for this product at this location."), 14,
-                              QFont::Normal, AppColors::secondaryText, card);
-    m_noBatches->setObjectName(QStringLiteral("stock_count_line_no_batches"));
-    fields->addWidget(m_noBatches);
-    m_batchField = new QWidget(card);
-    auto* batchColumn = new QVBoxLayout(m_batchField);
+    // The form shows only for batches read, so "no batches" is said only when the server said so.
+    m_batchSlot = new QStackedWidget(card);
+    QLabel* noBatches = styledLabel(QStringLiteral("No active batches for this product at this location."), 14,
+                                    QFont::Normal, AppColors::secondaryText, m_batchSlot);
+    noBatches->setObjectName(QStringLiteral("stock_count_line_no_batches"));
+    m_batchSlot->addWidget(noBatches);
+    auto* batchField = new QWidget(m_batchSlot);
+    auto* batchColumn = new QVBoxLayout(batchField);
     batchColumn->setContentsMargins(0, 0, 0, 0);
-    auto* batchCaption = new QLabel(QStringLiteral("Batch"), m_batchField);
+    auto* batchCaption = new QLabel(QStringLiteral("Batch"), batchField);
     batchCaption->setProperty("kind", Kind::fieldLabel);
-    m_batch = new DropDown(m_batchField);
+    m_batch = new DropDown(batchField);
     m_batch->setObjectName(QStringLiteral("stock_count_line_batch_dropdown"));
     batchColumn->addWidget(batchCaption);
     batchColumn->addWidget(m_batch);
-    fields->addWidget(m_batchField);
+    m_batchSlot->addWidget(batchField);
+    fields->addWidget(m_batchSlot);
     const auto addField = [&](const QString& label, const char* key) {
         auto* caption = new QLabel(label, card);
         caption->setProperty("kind", Kind::fieldLabel);
@@ -113,6 +129,7 @@ QCoro::Task<> StockCountLineFormScreen::loadBatches()
                                  QLatin1Char(')'),
                              batch.id);
         m_batch->setCurrentIndex(m_batches.empty() ? -1 : 0);
+        m_batchSlot->setCurrentIndex(m_batches.empty() ? noBatchSlot : batchSlot);
     };
     co_await m_load.load(std::move(request), offer);
 }
@@ -138,15 +155,9 @@ void StockCountLineFormScreen::save()
 
 void StockCountLineFormScreen::showState()
 {
-    m_pages->setCurrentIndex(m_load.isLoading() ? 0 : 1);
-    const std::optional<QString>& failed = m_load.errorText();
-    m_loadError->setMessage(failed.value_or(QString()));
-    m_loadError->setVisible(failed.has_value());
+    showLoadPage(m_pages, {formLoading, formFailed, -1, formShown}, m_loadError, m_load, true);
     m_errorBox->setVisible(m_error.has_value());
     m_errorBox->setText(m_error.value_or(QString()));
-    // While the batches are not known there is no saying that none exist.
-    m_noBatches->setVisible(m_batches.empty() && !failed);
-    m_batchField->setVisible(!m_batches.empty());
     m_save->setEnabled(!m_batches.empty());
 }
 

@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -62,8 +61,7 @@ private:
     QStackedWidget* m_pages;
     ErrorBox* m_loadError;
     RoseBox* m_errorBox;
-    QLabel* m_noBatches;
-    QWidget* m_batchField;
+    QStackedWidget* m_batchSlot;  // "no batches", or the batch drop-down
     DropDown* m_batch;
     QLineEdit* m_quantity;
     QLineEdit* m_reason;

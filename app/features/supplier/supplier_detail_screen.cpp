@@ -9,6 +9,7 @@
 #include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/kept_send.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/chip_label.h"
@@ -45,6 +46,8 @@ const QString actionsPermission = QStringLiteral("supplier.manage");
 // Room under the last tile, so the floating button never covers it.
 constexpr int floatingButtonRoom = 96;
 
+enum DetailPage { detailLoading, detailFailed, detailShown };
+
 }  // namespace
 
 SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString supplierId, QWidget* parent)
@@ -72,6 +75,15 @@ SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString suppli
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(new CenteredSpinner(m_pages));
+    auto* errorPage = new QWidget(m_pages);
+    auto* errorColumn = new QVBoxLayout(errorPage);
+    errorColumn->setContentsMargins(16, 16, 16, 16);
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPage);
+    m_error->setObjectName(QStringLiteral("supplier_detail_error"));
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    errorColumn->addWidget(m_error);
+    errorColumn->addStretch(1);
+    m_pages->addWidget(errorPage);
     const ScrollingColumn list = makeScrollingColumn(m_pages, QMargins(16, 16, 16, floatingButtonRoom));
     list.area->setObjectName(QStringLiteral("supplier_detail_list"));
     m_listHolder = list.holder;
@@ -119,6 +131,7 @@ QCoro::Task<> SupplierDetailScreen::load()
                          [this](SupplierAccount account) {
                              m_detail = std::move(account.detail);
                              m_ledger = std::move(account.ledger);
+                             rebuildBody();
                          });
 }
 
@@ -185,9 +198,8 @@ QCoro::Task<> SupplierDetailScreen::recordPayment()
 void SupplierDetailScreen::applyState()
 {
     m_titleBar->setTitle(m_detail ? m_detail->name : QStringLiteral("Supplier"));
-    if (!m_load.isLoading())
-        rebuildBody();
-    m_pages->setCurrentIndex(m_load.isLoading() ? 0 : 1);
+    // The statement page says itself when the ledger holds no entries.
+    showLoadPage(m_pages, {detailLoading, detailFailed, -1, detailShown}, m_error, m_load, true);
     m_recordPayment->setVisible(m_detail.has_value());
     showActions();
 }
@@ -214,13 +226,6 @@ void SupplierDetailScreen::rebuildBody()
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(10);
     m_list->insertWidget(0, m_body);
-    if (const std::optional<QString>& failure = m_load.errorText()) {
-        auto* error = new ErrorBox(*failure, ErrorBox::Retry::offered, m_body);
-        error->setObjectName(QStringLiteral("supplier_detail_error"));
-        connect(error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-        list->addWidget(error);
-        return;
-    }
     if (m_detail)
         list->addWidget(new SupplierSummaryCard(*m_detail, m_body));
 

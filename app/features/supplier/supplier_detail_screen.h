@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace trovel {
 
 class AppServices;
+class ErrorBox;
 class FloatingActionButton;
 class ScreenTitleBar;
 
@@ -63,9 +64,10 @@ private:
     QToolButton* m_edit;
     QToolButton* m_toggle;
     QStackedWidget* m_pages;
+    ErrorBox* m_error;
     QWidget* m_listHolder;
     QVBoxLayout* m_list;
-    QWidget* m_body = nullptr;  // made anew for each state shown
+    QWidget* m_body = nullptr;  // made anew for each account read
     FloatingActionButton* m_recordPayment;
 };
 

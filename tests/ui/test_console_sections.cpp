@@ -342,7 +342,7 @@ private Q_SLOTS:
     void settingsCannotSaveOverAFailedLoad()
     {
         ConsoleFixture f;
-        f.server.once("GET", settingsPath, FakeReply::error(500, "INTERNAL", "Settings unavailable"));
+        f.server.once("GET", settingsPath, FakeReply::error(503, "UNAVAILABLE", "Settings unavailable"));
         f.server.on("GET", settingsPath, FakeReply::ok({{"app_name", "Trovel"}, {"app_tagline", "Feeds"}}));
         auto* screen = f.open<PlatformSettingsScreen>();
         QTRY_VERIFY(!screen->isLoading());

@@ -588,8 +588,8 @@ private Q_SLOTS:
         QVERIFY(child(screen, "audit_log_list")->isVisible());
         QCOMPARE(summary(screen, "audit_log_"), "21-40 of 45");
 
-        // A refused "Apply Filters" went to the first page: Retry asks for that one.
-        f.server.once("GET", auditPath, FakeReply::error(500, "INTERNAL", "Audit store unavailable"));
+        // A failed "Apply Filters" went to the first page: Retry asks for that one.
+        f.server.once("GET", auditPath, FakeReply::error(503, "UNAVAILABLE", "Audit store unavailable"));
         click(screen, "audit_log_apply_filters");
         QTRY_COMPARE(f.sent(auditPath).size(), 4);
         QVERIFY(settled(screen));

@@ -339,15 +339,27 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(screen, "platform_settings_app_name_field")->text(), " Feedly ");
     }
 
+    void settingsCannotSaveOverAFailedLoad_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("503") << false;
+        QTest::newRow("unreadable") << true;
+    }
     void settingsCannotSaveOverAFailedLoad()
     {
+        QFETCH(bool, unreadable);
         ConsoleFixture f;
-        f.server.once("GET", settingsPath, FakeReply::error(500, "INTERNAL", "Settings unavailable"));
+        f.server.once("GET", settingsPath,
+                      unreadable ? FakeReply::raw(200, "<html>Bad gateway</html>", "text/html")
+                                 : FakeReply::error(503, "UNAVAILABLE", "Settings unavailable"));
         f.server.on("GET", settingsPath, FakeReply::ok({{"app_name", "Trovel"}, {"app_tagline", "Feeds"}}));
         auto* screen = f.open<PlatformSettingsScreen>();
         QTRY_VERIFY(!screen->isLoading());
         auto* error = child<ErrorBox>(screen, "platform_settings_error");
-        QCOMPARE(error->message(), "Settings unavailable");
+        QVERIFY(error->isVisibleTo(screen));
+        if (!unreadable)
+            QCOMPARE(error->message(), "Settings unavailable");
+        QVERIFY(error->retryButton()->isVisibleTo(screen));
         QVERIFY(!child<QPushButton>(screen, "platform_settings_save_button")->isEnabled());
         QTest::mouseClick(error->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(child<QLineEdit>(screen, "platform_settings_app_name_field")->text(), "Trovel");

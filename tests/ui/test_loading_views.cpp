@@ -6,8 +6,14 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
+#include "run_task.h"
 #include "features/contra/contra_screen.h"
 #include "features/eod/eod_screen.h"
+#include "features/platform/cloud_usage_screen.h"
+#include "features/platform/platform_api_client.h"
+#include "features/platform/subscription_plans_screen.h"
+#include "features/platform/tenant_billing_tab.h"
+#include "features/platform/tenant_detail_screen.h"
 #include "features/pos/catalog_panel.h"
 #include "features/pos/invoice_detail_screen.h"
 #include "features/procurement/grn_detail_screen.h"
@@ -51,6 +57,38 @@ Json productHits()
     return {{"results", Json::array({{{"product", {{"id", "p-1"}, {"sku", "CF-50"}, {"name", "Cattle Feed"},
                                                    {"selling_price", "450.00"}, {"active", true}}},
                                       {"match_type", "NAME"}}})}};
+}
+
+// A console administrator signed in, for the console's views.
+template <class Make>
+std::function<QWidget*(AppServices&)> signedInToConsole(Make make)
+{
+    return [make](AppServices& s) -> QWidget* {
+        runTask(s.platformApiClient().login(QStringLiteral("superadmin"), QStringLiteral("secret")));
+        return make(s);
+    };
+}
+
+void serveConsoleLogin(FakeApiServer& server)
+{
+    server.on("POST", "/api/v1/platform/auth/login",
+              FakeReply::ok({{"access_token", "pa"}, {"refresh_token", "pr"}, {"display_name", "Anitha"}}));
+}
+
+Json tenantSubscription()
+{
+    return {{"id", "sub-1"},
+            {"tenant_id", "t-1"},
+            {"plan_id", "plan-1"},
+            {"plan_code", "P"},
+            {"plan_name", "Plan one"},
+            {"plan_price", "999"},
+            {"status", "ACTIVE"},
+            {"current_period_start", "2025-06-01T00:00:00Z"},
+            {"current_period_end", "2025-07-01T00:00:00Z"},
+            {"grace_period_days_override", nullptr},
+            {"effective_grace_period_days", 7},
+            {"past_due_since", nullptr}};
 }
 
 const std::map<QString, ViewCase>& viewCases()
@@ -153,6 +191,56 @@ const std::map<QString, ViewCase>& viewCases()
           },
           "/api/v1/stock-counts/sc1/batches", "stock_count_line_load_error", "stock_count_line_no_batches",
           "stock_count_line_batch_dropdown"}},
+        // The console's sections and the tenant page, whose failures offer Retry in a box of its own.
+        {"console tenant billing",
+         {signedInToConsole([](AppServices& s) { return new TenantBillingTab(s, QStringLiteral("t-1")); }),
+          [](FakeApiServer& server) {
+              serveConsoleLogin(server);
+              server.on("GET", "/api/v1/platform/tenants/t-1/subscription", FakeReply::ok(tenantSubscription()));
+              server.on("GET", "/api/v1/platform/tenants/t-1/subscription/payments",
+                        FakeReply::ok({{"payments", Json::array()}, {"total", 0}}));
+          },
+          "/api/v1/platform/tenants/t-1/subscription", "tenant_billing_error_retry",
+          "tenant_billing_assign_plan_button", "tenant_billing_subscription_card"}},
+        {"console plans",
+         {signedInToConsole([](AppServices& s) { return new SubscriptionPlansScreen(s); }),
+          [](FakeApiServer& server) {
+              serveConsoleLogin(server);
+              server.on("GET", "/api/v1/platform/plans",
+                        FakeReply::ok({{"plans", Json::array({{{"id", "pl-1"}, {"code", "BASIC"}, {"name", "Basic"},
+                                                               {"price", "999"}, {"currency_code", "INR"},
+                                                               {"billing_period", "MONTHLY"},
+                                                               {"grace_period_days", 7}, {"active", true}}})}}));
+          },
+          "/api/v1/platform/plans", "subscription_plans_error_retry", "subscription_plans_empty",
+          "subscription_plan_name"}},
+        {"console cloud usage",
+         {signedInToConsole([](AppServices& s) { return new CloudUsageScreen(s); }),
+          [](FakeApiServer& server) {
+              serveConsoleLogin(server);
+              server.on("GET", "/api/v1/platform/cloud-usage",
+                        FakeReply::ok({{"metrics", Json::array({{{"provider", "gcp"}, {"metric_key", "storage"},
+                                                                 {"label", "Storage"}, {"used_value", 5},
+                                                                 {"limit_value", 10}, {"unit", "bytes"},
+                                                                 {"pct_used", 50},
+                                                                 {"captured_at", "2025-03-03T08:35:00Z"},
+                                                                 {"limit_is_live", false}}})}}));
+              server.on("GET", "/api/v1/platform/cloud-usage/alerts", FakeReply::ok({{"alerts", Json::array()}}));
+          },
+          "/api/v1/platform/cloud-usage", "cloud_usage_error_retry", "cloud_usage_empty",
+          "cloud_usage_metric_bar"}},
+        {"console tenant detail",
+         {signedInToConsole([](AppServices& s) { return new TenantDetailScreen(s, QStringLiteral("t-1")); }),
+          [](FakeApiServer& server) {
+              serveConsoleLogin(server);
+              server.on("GET", "/api/v1/platform/tenants/t-1",
+                        FakeReply::ok({{"id", "t-1"}, {"legal_name", "Acme Feeds"}, {"trade_name", nullptr},
+                                       {"city", "Madurai"}, {"status", "ACTIVE"}, {"plan_code", "PRO"},
+                                       {"plan_expires_at", nullptr}, {"user_count", 3},
+                                       {"created_at", "2025-01-02T03:04:05Z"}, {"address_line1", "12 Mill Road"},
+                                       {"state_code", "TN"}, {"postal_code", "625001"}}));
+          },
+          "/api/v1/platform/tenants/t-1", "tenant_detail_error_retry", "", "tenant_detail_tabs"}},
     };
     return cases;
 }

@@ -237,6 +237,34 @@ private Q_SLOTS:
         QVERIFY(!child(screen, "error_log_page_next")->isVisible());
     }
 
+    // A page change runs under the progress bar over the entries on show; a refused load shows
+    // its message alone, since asking again would meet the same answer.
+    void aRunningLoadKeepsTheEntriesAndARefusalOffersNoRetry()
+    {
+        Fixture f;
+        f.server.once("GET", auditPath, page(auditEntry, 0, 20, 45));
+        auto* screen = f.open<PlatformAuditLogScreen>();
+        QVERIFY(settled(screen));
+        FakeReply slow = page(auditEntry, 20, 20, 45);
+        slow.hold = true;
+        f.server.once("GET", auditPath, slow);
+        click(screen, "audit_log_page_next");
+        QTRY_COMPARE(f.server.heldCount(), 1);
+        QVERIFY(child(screen, "audit_log_progress")->isVisible());
+        QVERIFY(child(screen, "audit_log_list")->isVisible());
+        f.server.releaseHeld();
+        QVERIFY(settled(screen));
+
+        f.server.once("GET", auditPath, FakeReply::error(403, "FORBIDDEN", "Not allowed"));
+        click(screen, "audit_log_apply_filters");
+        QTRY_COMPARE(f.sent(auditPath).size(), 3);
+        QVERIFY(settled(screen));
+        QCOMPARE(child<QLabel>(screen, "audit_log_error")->text(), "Not allowed");
+        QVERIFY(child(screen, "audit_log_error")->isVisible());
+        QVERIFY(!child(screen, "audit_log_retry")->isVisible());
+        QVERIFY(!child(screen, "audit_log_list")->isVisible());
+    }
+
     void datesAreBoundedByTheClock()
     {
         Clock::setForTests(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
@@ -588,8 +616,8 @@ private Q_SLOTS:
         QVERIFY(child(screen, "audit_log_list")->isVisible());
         QCOMPARE(summary(screen, "audit_log_"), "21-40 of 45");
 
-        // A refused "Apply Filters" went to the first page: Retry asks for that one.
-        f.server.once("GET", auditPath, FakeReply::error(500, "INTERNAL", "Audit store unavailable"));
+        // A failed "Apply Filters" went to the first page: Retry asks for that one.
+        f.server.once("GET", auditPath, FakeReply::error(503, "UNAVAILABLE", "Audit store unavailable"));
         click(screen, "audit_log_apply_filters");
         QTRY_COMPARE(f.sent(auditPath).size(), 4);
         QVERIFY(settled(screen));

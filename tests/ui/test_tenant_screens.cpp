@@ -462,7 +462,7 @@ private Q_SLOTS:
         child<QTabBar>(detail, "tenant_detail_tabs")->setCurrentIndex(TenantDetailScreen::overviewTab);
         toggleWithReloadHeld(FakeReply::error(503, "UNAVAILABLE", "Try again", true));
         f.server.releaseHeld();
-        auto* retry = child<ErrorBox>(detail, "tenant_detail_retry");
+        auto* retry = child<ErrorBox>(detail, "tenant_detail_error_retry");
         QTRY_VERIFY(retry->isVisible());
         QTest::mouseClick(retry->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(!detail->isLoading());
@@ -627,9 +627,9 @@ private Q_SLOTS:
         f.server.on("GET", acmePath, FakeReply::ok(detailJson()));
         auto* detail = f.open<TenantDetailScreen>(QStringLiteral("t-1"));
         QTRY_VERIFY(!detail->isLoading());
-        QVERIFY(child(detail, "tenant_detail_retry")->isVisible());
-        QVERIFY(child<ErrorBox>(detail, "tenant_detail_retry")->message().contains("user_count"));
-        QTest::mouseClick(child<ErrorBox>(detail, "tenant_detail_retry")->retryButton(), Qt::LeftButton);
+        QVERIFY(child(detail, "tenant_detail_error_retry")->isVisible());
+        QVERIFY(child<ErrorBox>(detail, "tenant_detail_error_retry")->message().contains("user_count"));
+        QTest::mouseClick(child<ErrorBox>(detail, "tenant_detail_error_retry")->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(detail->findChild<QLabel*>("tenant_staff_users_value"));
         QCOMPARE(text(detail, "tenant_staff_users_value"), "1500");
 
@@ -637,7 +637,7 @@ private Q_SLOTS:
         f.server.on("GET", acmePath, FakeReply::error(403, "FORBIDDEN", "Not allowed"));
         runTask(detail->load());
         QCOMPARE(text(detail, "tenant_detail_error"), "Not allowed");
-        QVERIFY(!child(detail, "tenant_detail_retry")->isVisible());
+        QVERIFY(!child(detail, "tenant_detail_error_retry")->isVisible());
         QVERIFY(child(detail, "tenant_detail_tabs")->isVisible());
         QCOMPARE(text(detail, "title_bar_title"), "Acme Feeds");
     }

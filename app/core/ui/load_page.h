@@ -1,11 +1,20 @@
 #pragma once
 
 class QStackedWidget;
+class QString;
 
 namespace trovel {
 
-class ErrorBox;
 class LatestLoad;
+
+// What shows a view's failed load: its message, with Retry while a retry may help.
+class LoadFailureView {
+public:
+    virtual void showFailure(const QString& message, bool retryMayHelp) = 0;
+
+protected:
+    ~LoadFailureView() = default;
+};
 
 // The pages of a view that loads, by their place in its stack; empty is -1 for a view that is
 // never empty once loaded.
@@ -19,7 +28,7 @@ struct LoadPages {
 // Shows what a view that loads, and is not a searched list, shows for its latest load: the
 // spinner while it runs, its failure in error (with Retry while a retry may help) and never the
 // empty page under a failure, the empty page for an answered empty load, else the content.
-void showLoadPage(QStackedWidget* stack, const LoadPages& pages, ErrorBox* error, const LatestLoad& load,
+void showLoadPage(QStackedWidget* stack, const LoadPages& pages, LoadFailureView* failure, const LatestLoad& load,
                   bool hasContent);
 
 }  // namespace trovel

@@ -39,6 +39,13 @@ void ErrorBox::setMessage(const QString& message)
     m_message->setText(message);
 }
 
+void ErrorBox::showFailure(const QString& message, bool retryMayHelp)
+{
+    setMessage(message);
+    if (m_retry)
+        m_retry->setVisible(retryMayHelp);
+}
+
 QString ErrorBox::message() const
 {
     return m_message->text();

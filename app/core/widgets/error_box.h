@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/load_page.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -9,7 +11,7 @@ namespace trovel {
 
 // A failed load: the message verbatim in rose on a light rose box, with a "Retry" button
 // when the screen offers one.
-class ErrorBox : public QWidget {
+class ErrorBox : public QWidget, public LoadFailureView {
     Q_OBJECT
 public:
     enum class Retry { none, offered };
@@ -19,6 +21,8 @@ public:
     void setMessage(const QString& message);
     QString message() const;
     QPushButton* retryButton() const { return m_retry; }
+    // The message, with the "Retry" on offer shown only while a retry may help.
+    void showFailure(const QString& message, bool retryMayHelp) override;
 
 Q_SIGNALS:
     void retryClicked();

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/sent_write.h"
@@ -262,13 +263,8 @@ void CloudUsageScreen::showFigures()
 
 void CloudUsageScreen::applyState()
 {
-    if (m_load.isLoading())
-        m_pages->setCurrentIndex(usageLoadingPage);
-    else if (m_load.errorText()) {
-        m_failure->showFailure(*m_load.errorText(), m_load.retryMayHelp());
-        m_pages->setCurrentIndex(usageFailedPage);
-    } else
-        m_pages->setCurrentIndex(usageShownPage);
+    // An answered load with no figures says so among the figures, under "Refresh now".
+    showLoadPage(m_pages, {usageLoadingPage, usageFailedPage, -1, usageShownPage}, m_failure, m_load, true);
     m_refresh->setEnabled(!m_refreshing);
     m_refresh->setText(m_refreshing ? QStringLiteral("Refreshing...") : QStringLiteral("Refresh now"));
     m_refresh->setIcon(m_refreshing ? QIcon() : IconFont::icon(QStringLiteral("refresh"), AppColors::onPrimary, 18));

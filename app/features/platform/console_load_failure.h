@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/load_page.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -10,13 +12,13 @@ class ErrorBox;
 
 // A console section's failed load, centred: a refusal as its message in rose alone, a reply
 // that could not be read with "Retry", as a second try may read it.
-class ConsoleLoadFailure : public QWidget {
+class ConsoleLoadFailure : public QWidget, public LoadFailureView {
     Q_OBJECT
 public:
     // key names the message label; the retry box is key + "_retry".
     ConsoleLoadFailure(const QString& key, QWidget* parent = nullptr);
 
-    void showFailure(const QString& message, bool retryMayHelp);
+    void showFailure(const QString& message, bool retryMayHelp) override;
 
 Q_SIGNALS:
     void retryClicked();

@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/date_picker.h"
+#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/empty_state.h"
@@ -27,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace trovel {
 
 namespace {
@@ -39,6 +42,39 @@ constexpr qint64 pickableDaysBack = 1095;
 
 // While the first load runs the body stays blank under the progress bar.
 enum BodyPage { errorPage, emptyPage, listPage, waitingPage };
+
+// The body's failure: the message centred, with a filled "Retry" below it while a retry may help.
+class LogLoadFailure : public QWidget, public LoadFailureView {
+public:
+    LogLoadFailure(const QString& prefix, std::function<void()> retried)
+    {
+        m_message = new QLabel(this);
+        m_message->setObjectName(prefix + QStringLiteral("error"));
+        m_message->setTextFormat(Qt::PlainText);
+        m_message->setWordWrap(true);
+        m_message->setAlignment(Qt::AlignCenter);
+        m_message->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(css(AppColors::error)));
+        m_retry = new QPushButton(QStringLiteral("Retry"), this);
+        m_retry->setObjectName(prefix + QStringLiteral("retry"));
+        AppTheme::setKind(m_retry, Kind::filled);
+        connect(m_retry, &QPushButton::clicked, this, std::move(retried));
+        auto* column = new QVBoxLayout(this);
+        column->addStretch(1);
+        column->addWidget(m_message);
+        column->addWidget(m_retry, 0, Qt::AlignHCenter);
+        column->addStretch(1);
+    }
+
+    void showFailure(const QString& message, bool retryMayHelp) override
+    {
+        m_message->setText(message);
+        m_retry->setVisible(retryMayHelp);
+    }
+
+private:
+    QLabel* m_message;
+    QPushButton* m_retry;
+};
 
 QScrollArea* scrolling(QWidget* content, const QString& key)
 {
@@ -59,7 +95,6 @@ PlatformLogScreen::PlatformLogScreen(PlatformApiClient& client, LogFamily family
     , m_family(std::move(family))
     , m_progress(new QProgressBar)
     , m_body(new QStackedWidget)
-    , m_error(new QLabel)
 {
     const QString& prefix = m_family.keyPrefix;
     auto* outer = new QHBoxLayout(this);
@@ -87,22 +122,9 @@ PlatformLogScreen::PlatformLogScreen(PlatformApiClient& client, LogFamily family
     m_progress->setSizePolicy(keepRoom);
     rows->addWidget(m_progress);
 
-    auto* errorView = new QWidget;
-    auto* errorColumn = new QVBoxLayout(errorView);
-    m_error->setObjectName(prefix + QStringLiteral("error"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(css(AppColors::error)));
-    auto* retry = new QPushButton(QStringLiteral("Retry"));
-    retry->setObjectName(prefix + QStringLiteral("retry"));
-    AppTheme::setKind(retry, Kind::filled);
-    connect(retry, &QPushButton::clicked, this, [this] { detach(load()); });
-    errorColumn->addStretch(1);
-    errorColumn->addWidget(m_error);
-    errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch(1);
-    m_body->insertWidget(errorPage, errorView);
+    auto* failure = new LogLoadFailure(prefix, [this] { detach(load()); });
+    m_failure = failure;
+    m_body->insertWidget(errorPage, failure);
 
     auto* empty = new EmptyState(m_family.emptyIcon, m_family.emptyIconColor, m_family.emptyText);
     m_body->insertWidget(emptyPage, scrolling(empty, prefix + QStringLiteral("empty")));
@@ -278,13 +300,9 @@ void PlatformLogScreen::showState()
 {
     const std::optional<QString>& errorText = m_load.errorText();
     m_progress->setVisible(m_load.isLoading());
-    m_error->setText(errorText.value_or(QString()));
-    if (errorText)
-        m_body->setCurrentIndex(errorPage);
-    else if (m_shownCount > 0)
-        m_body->setCurrentIndex(listPage);
-    else
-        m_body->setCurrentIndex(m_load.isLoading() ? waitingPage : emptyPage);
+    // A load runs under the progress bar, over the entries on show, or a blank body before any.
+    const int runningPage = m_shownCount > 0 ? listPage : waitingPage;
+    showLoadPage(m_body, {runningPage, errorPage, emptyPage, listPage}, m_failure, m_load, m_shownCount > 0);
     m_pager->setVisible(m_total > 0);
     // A page that failed to come stays the page asked for: the pager reads it, and Retry asks for it again.
     m_pager->showPage(m_offset, errorText ? m_offset : m_shownOffset, m_shownCount, m_total);

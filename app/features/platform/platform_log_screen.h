@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-class QLabel;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -21,6 +20,8 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace trovel {
+
+class LoadFailureView;
 
 class FlowLayout;
 class PageStepper;
@@ -118,7 +119,7 @@ private:
     QPushButton* m_toChip = nullptr;
     QProgressBar* m_progress;
     QStackedWidget* m_body;
-    QLabel* m_error;
+    LoadFailureView* m_failure;
     QScrollArea* m_list;
     QVBoxLayout* m_cards;
     PageStepper* m_pager;

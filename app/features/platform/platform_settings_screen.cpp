@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/sent_write.h"
@@ -181,12 +182,12 @@ void PlatformSettingsScreen::applyWidth()
 
 void PlatformSettingsScreen::applyState()
 {
-    m_pages->setCurrentIndex(m_load.isLoading() ? settingsLoadingPage : settingsFormPage);
+    // A failed load shows its error over the empty form, in the box a failed save uses too.
+    showLoadPage(m_pages, {settingsLoadingPage, settingsFormPage, -1, settingsFormPage}, m_error, m_load, true);
     const std::optional<QString>& loadError = m_load.errorText();
-    const std::optional<QString> shown = loadError ? loadError : m_saveError;
-    m_error->setVisible(shown.has_value());
-    m_error->setMessage(shown.value_or(QString()));
-    m_error->retryButton()->setVisible(loadError.has_value());
+    if (!loadError)
+        m_error->showFailure(m_saveError.value_or(QString()), false);
+    m_error->setVisible(loadError || m_saveError);
     m_saveButton->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Save Changes"));
     m_saveButton->setEnabled(!m_saving && m_loaded && !loadError);
 }

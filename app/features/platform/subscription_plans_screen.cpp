@@ -8,6 +8,7 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/pending_create.h"
@@ -169,13 +170,8 @@ QCoro::Task<> SubscriptionPlansScreen::setActive(SubscriptionPlan plan, bool act
 
 void SubscriptionPlansScreen::applyState()
 {
-    if (m_load.isLoading())
-        m_pages->setCurrentIndex(plansLoadingPage);
-    else if (m_load.errorText()) {
-        m_failure->showFailure(*m_load.errorText(), m_load.retryMayHelp());
-        m_pages->setCurrentIndex(plansFailedPage);
-    } else
-        m_pages->setCurrentIndex(m_plans.empty() ? plansEmptyPage : plansListPage);
+    showLoadPage(m_pages, {plansLoadingPage, plansFailedPage, plansEmptyPage, plansListPage}, m_failure, m_load,
+                 !m_plans.empty());
 }
 
 }  // namespace trovel

@@ -13,6 +13,7 @@
 #include "core/ui/form_dialog.h"
 #include "core/ui/kept_focus.h"
 #include "core/ui/kept_send.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/button_text.h"
@@ -280,19 +281,13 @@ QCoro::Task<> TenantBillingTab::recordPayment()
 
 void TenantBillingTab::applyState()
 {
-    if (m_load.isLoading()) {
-        // A refresh leaves the cards, their focus and their place until its reply comes.
-        if (!(m_refreshingInPlace && m_body->currentIndex() == billingShown))
-            m_body->setCurrentIndex(billingLoading);
-    } else if (m_load.errorText()) {
-        m_failure->showFailure(*m_load.errorText(), m_load.retryMayHelp());
-        m_body->setCurrentIndex(billingFailed);
-    } else if (!m_subscription) {
-        m_body->setCurrentIndex(billingEmpty);
-    } else {
+    // A refresh leaves the cards, their focus and their place until its reply comes.
+    if (m_load.isLoading() && m_refreshingInPlace && m_body->currentIndex() == billingShown)
+        return;
+    if (!m_load.isLoading() && !m_load.errorText())
         rebuildContent();
-        m_body->setCurrentIndex(billingShown);
-    }
+    showLoadPage(m_body, {billingLoading, billingFailed, billingEmpty, billingShown}, m_failure, m_load,
+                 m_subscription.has_value());
 }
 
 void TenantBillingTab::rebuildContent()

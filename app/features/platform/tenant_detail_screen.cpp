@@ -6,12 +6,12 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/button_text.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/spinner.h"
-#include "core/widgets/styled_label.h"
+#include "features/platform/console_load_failure.h"
 #include "features/platform/plan_dialog.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/tenant_billing_tab.h"
@@ -21,7 +21,6 @@
 #include "features/platform/tenant_users_tab.h"
 #include "root/app_services.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -71,19 +70,9 @@ TenantDetailScreen::TenantDetailScreen(AppServices& services, QString tenantId, 
 
     m_body = new QStackedWidget(this);
     m_body->addWidget(new CenteredSpinner(m_body));
-    auto* failed = new QWidget(m_body);
-    auto* failedColumn = new QVBoxLayout(failed);
-    failedColumn->addStretch(1);
-    m_error = styledLabel(QString(), 14, QFont::Normal, AppColors::error, failed);
-    m_error->setObjectName(QStringLiteral("tenant_detail_error"));
-    m_error->setAlignment(Qt::AlignCenter);
-    failedColumn->addWidget(m_error);
-    m_retry = new ErrorBox(QString(), ErrorBox::Retry::offered, failed);
-    m_retry->setObjectName(QStringLiteral("tenant_detail_retry"));
-    connect(m_retry, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    failedColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    failedColumn->addStretch(1);
-    m_body->addWidget(failed);
+    m_failure = new ConsoleLoadFailure(QStringLiteral("tenant_detail_error"), m_body);
+    connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });
+    m_body->addWidget(m_failure);
     m_body->addWidget(new QWidget(m_body));
     m_pages = new QStackedWidget(m_body);
     m_body->addWidget(m_pages);
@@ -214,25 +203,20 @@ void TenantDetailScreen::applyState()
             m_overviewFocus.emplace(m_overviewSlot);
         }
         m_overviewSlot->setCurrentIndex(0);
-        // The other tabs stay as they are: only a first load has nothing to show yet.
-        m_body->setCurrentIndex(m_tenant ? detailTabs : detailLoading);
     } else if (m_load.errorText()) {
         // The Overview the focus was kept for is gone; a later load starts afresh.
         m_overviewFocus.reset();
-        // A refusal reads as the message alone; a reply that could not be read offers another try.
-        const bool retry = m_load.retryMayHelp();
-        m_error->setText(*m_load.errorText());
-        m_error->setVisible(!retry);
-        m_retry->setMessage(*m_load.errorText());
-        m_retry->setVisible(retry);
-        m_body->setCurrentIndex(detailFailed);
-    } else {
-        if (m_overview)
-            m_overviewSlot->setCurrentWidget(m_overview);
-        m_body->setCurrentIndex(m_tenant ? detailTabs : detailNothing);
-        if (m_tenant)
-            showTab(m_tabs->currentIndex());
+    } else if (m_overview) {
+        m_overviewSlot->setCurrentWidget(m_overview);
     }
+    // A reload leaves the other tabs as they are: only a first load has nothing to show yet.
+    if (m_load.isLoading() && m_tenant)
+        m_body->setCurrentIndex(detailTabs);
+    else
+        showLoadPage(m_body, {detailLoading, detailFailed, detailNothing, detailTabs}, m_failure, m_load,
+                     m_tenant.has_value());
+    if (m_body->currentIndex() == detailTabs && !m_load.isLoading())
+        showTab(m_tabs->currentIndex());
 }
 
 void TenantDetailScreen::showOverview()

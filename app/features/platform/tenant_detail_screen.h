@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -21,7 +20,7 @@ class QToolButton;
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
+class ConsoleLoadFailure;
 class PlatformApi;
 class ScreenTitleBar;
 class TenantOverview;
@@ -71,8 +70,7 @@ private:
     QToolButton* m_edit;
     QTabBar* m_tabs;
     QStackedWidget* m_body;
-    QLabel* m_error;
-    ErrorBox* m_retry;
+    ConsoleLoadFailure* m_failure;
     QStackedWidget* m_pages;
     QStackedWidget* m_overviewSlot;  // the spinner while the tenant loads, then its Overview
     TenantOverview* m_overview = nullptr;

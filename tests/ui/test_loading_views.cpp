@@ -10,6 +10,7 @@
 #include "features/eod/eod_screen.h"
 #include "features/pos/catalog_panel.h"
 #include "features/procurement/grn_screen.h"
+#include "features/products/master_data_screen.h"
 #include "features/reports/stock_management_screen.h"
 #include "features/staff/staff_detail_screen.h"
 #include "features/stockcount/stock_count_history_screen.h"
@@ -115,6 +116,16 @@ const std::map<QString, ViewCase>& viewCases()
           },
           "/api/v1/stock-counts", "stock_count_history_error", "stock_count_history_empty",
           "stock_count_history_list"}},
+        // Catalogue lookups, reports and the dashboard.
+        {"categories and brands",
+         {[](AppServices& s) { return new MasterDataScreen(s); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/categories/all",
+                        FakeReply::ok({{"categories", Json::array({{{"id", "c-1"}, {"name", "Oil Cakes"},
+                                                                    {"local_name", nullptr}, {"active", true}}})}}));
+              server.on("GET", "/api/v1/brands/all", FakeReply::ok({{"brands", Json::array()}}));
+          },
+          "/api/v1/categories/all", "master_data_categories_error", "master_data_categories_empty", "master_data_row_name"}},
     };
     return cases;
 }

@@ -2,11 +2,13 @@
 // through one shared piece: a first reply that cannot be read, and a 503, show the error with
 // "Retry" and no empty text, and Retry shows the content. One row per view shows it is wired;
 // the searched lists have their own table.
+#include "../core/dashboard_overview_sample.h"
 #include "core/session/secure_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
 #include "features/contra/contra_screen.h"
+#include "features/dashboard/analytics_dashboard_screen.h"
 #include "features/eod/eod_screen.h"
 #include "features/pos/catalog_panel.h"
 #include "features/procurement/grn_screen.h"
@@ -126,6 +128,10 @@ const std::map<QString, ViewCase>& viewCases()
               server.on("GET", "/api/v1/brands/all", FakeReply::ok({{"brands", Json::array()}}));
           },
           "/api/v1/categories/all", "master_data_categories_error", "master_data_categories_empty", "master_data_row_name"}},
+        {"analytics dashboard",
+         {[](AppServices& s) { return new AnalyticsDashboardScreen(s); },
+          [](FakeApiServer& server) { server.on("GET", "/api/v1/reports/dashboard", FakeReply::ok(overviewSample())); },
+          "/api/v1/reports/dashboard", "dashboard_error", QString(), "kpi_today_net_sales"}},
     };
     return cases;
 }

@@ -115,7 +115,7 @@ void AnalyticsDashboardScreen::showState()
     // Once read, the overview stays on screen while a reload runs and after one fails.
     const bool shown = m_overview.has_value();
     showLoadPage(m_body,
-                 {shown ? analyticsContentPage : analyticsErrorPage, shown ? analyticsContentPage : analyticsSpinnerPage,
+                 {shown ? analyticsContentPage : analyticsSpinnerPage, shown ? analyticsContentPage : analyticsErrorPage,
                   -1, analyticsContentPage},
                  m_error, m_load, shown);
 }

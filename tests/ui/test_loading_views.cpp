@@ -118,7 +118,7 @@ const std::map<QString, ViewCase>& viewCases()
           },
           "/api/v1/stock-counts", "stock_count_history_error", "stock_count_history_empty",
           "stock_count_history_list"}},
-        // Catalogue lookups, reports and the dashboard.
+        // Categories and brands, and the analytics dashboard.
         {"categories and brands",
          {[](AppServices& s) { return new MasterDataScreen(s); },
           [](FakeApiServer& server) {

@@ -336,8 +336,8 @@ private Q_SLOTS:
         Admin admin;
         admin.server.on("GET", allCategories, FakeReply::error(500, "INTERNAL_ERROR", "Lookups down"));
         admin.open<MasterDataScreen>();
-        QTRY_VERIFY(admin.find("master_data_error")->isVisible());
-        QCOMPARE(admin.find<ErrorBox>("master_data_error")->message(), "Lookups down");
+        QTRY_VERIFY(admin.find("master_data_categories_error")->isVisible());
+        QCOMPARE(admin.find<ErrorBox>("master_data_categories_error")->message(), "Lookups down");
         QCOMPARE(countAfterDelays(admin.server, "GET", allBrands), 0);
         QVERIFY(admin.find<QPushButton>("master_data_add_fab")->isVisible());
     }

@@ -9,6 +9,7 @@
 #include "core/widgets/card_frame.h"
 #include "core/widgets/chip_label.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/error_box.h"
 #include "fake_api_server.h"
 #include "features/dashboard/action_grid.h"
 #include "features/dashboard/action_tile.h"
@@ -625,20 +626,23 @@ private Q_SLOTS:
         auto* screen = new AnalyticsDashboardScreen(**f.services);
         f.window.navigator().pushAndRemoveAll(screen);
         QTRY_VERIFY(!screen->loading());
-        QVERIFY(in<QLabel>(screen, "dashboard_error_text")->isVisible());
-        QVERIFY(in<QLabel>(screen, "dashboard_error_text")->text().startsWith("Could not load the dashboard: "));
+        auto* error = in<ErrorBox>(screen, "dashboard_error");
+        QVERIFY(error->isVisible());
+        QVERIFY(error->message().startsWith("Could not load the dashboard: "));
 
+        // A refusal shows no Retry: asking again cannot help.
         f.server.on("GET", overviewPath,
                     FakeReply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Reports are not allowed")));
-        QTest::mouseClick(in<QPushButton>(screen, "dashboard_retry_button"), Qt::LeftButton);
-        QTRY_COMPARE(in<QLabel>(screen, "dashboard_error_text")->text(), "Reports are not allowed");
+        QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(error->message(), "Reports are not allowed");
+        QVERIFY(!error->retryButton()->isVisible());
 
         // A held reply: the refresh button waits with it; then the overview shows.
         FakeReply held = FakeReply::ok(overviewSample());
         held.hold = true;
         f.server.on("GET", overviewPath, held);
-        QTest::mouseClick(in<QPushButton>(screen, "dashboard_retry_button"), Qt::LeftButton);
         auto* refresh = in<QToolButton>(screen, "dashboard_refresh_button");
+        QTest::mouseClick(refresh, Qt::LeftButton);
         QVERIFY(!refresh->isEnabled());
         QVERIFY(f.server.waitForRequests(3));
         // F5 waits like the button, and then reloads as it does.
@@ -657,7 +661,7 @@ private Q_SLOTS:
         QTest::mouseClick(refresh, Qt::LeftButton);
         QTRY_VERIFY(refresh->isEnabled());
         QVERIFY(in<QWidget>(screen, "kpi_today_net_sales")->isVisible());
-        QVERIFY(!in<QLabel>(screen, "dashboard_error_text")->isVisible());
+        QVERIFY(!error->isVisible());
     }
 };
 

@@ -2,12 +2,14 @@
 // through one shared piece: a first reply that cannot be read, and a 503, show the error with
 // "Retry" and no empty text, and Retry shows the content. One row per view shows it is wired;
 // the searched lists have their own table.
+#include "../core/dashboard_overview_sample.h"
 #include "core/session/secure_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
 #include "run_task.h"
 #include "features/contra/contra_screen.h"
+#include "features/dashboard/analytics_dashboard_screen.h"
 #include "features/eod/eod_screen.h"
 #include "features/platform/cloud_usage_screen.h"
 #include "features/platform/platform_api_client.h"
@@ -18,6 +20,7 @@
 #include "features/pos/invoice_detail_screen.h"
 #include "features/procurement/grn_detail_screen.h"
 #include "features/procurement/grn_screen.h"
+#include "features/products/master_data_screen.h"
 #include "features/reports/stock_management_screen.h"
 #include "features/staff/staff_detail_screen.h"
 #include "features/stockcount/stock_count_history_screen.h"
@@ -241,6 +244,20 @@ const std::map<QString, ViewCase>& viewCases()
                                        {"state_code", "TN"}, {"postal_code", "625001"}}));
           },
           "/api/v1/platform/tenants/t-1", "tenant_detail_error_retry", "", "tenant_detail_tabs"}},
+        // Categories and brands, and the analytics dashboard.
+        {"categories and brands",
+         {[](AppServices& s) { return new MasterDataScreen(s); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/categories/all",
+                        FakeReply::ok({{"categories", Json::array({{{"id", "c-1"}, {"name", "Oil Cakes"},
+                                                                    {"local_name", nullptr}, {"active", true}}})}}));
+              server.on("GET", "/api/v1/brands/all", FakeReply::ok({{"brands", Json::array()}}));
+          },
+          "/api/v1/categories/all", "master_data_categories_error", "master_data_categories_empty", "master_data_row_name"}},
+        {"analytics dashboard",
+         {[](AppServices& s) { return new AnalyticsDashboardScreen(s); },
+          [](FakeApiServer& server) { server.on("GET", "/api/v1/reports/dashboard", FakeReply::ok(overviewSample())); },
+          "/api/v1/reports/dashboard", "dashboard_error", QString(), "kpi_today_net_sales"}},
     };
     return cases;
 }

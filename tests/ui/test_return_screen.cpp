@@ -276,17 +276,34 @@ private Q_SLOTS:
         QCOMPARE(qtyField(screen, "l-cattle")->text(), QString());
     }
 
-    void unreadableLookupStillEndsTheBusyState()
+    // A look-up whose reply cannot be read, or that meets a 503, ends as an error with Retry.
+    void failedLookupOffersRetry_data()
     {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("unreadable") << true;
+        QTest::newRow("503") << false;
+    }
+    void failedLookupOffersRetry()
+    {
+        QFETCH(bool, unreadable);
         Json broken = invoiceReply();
         broken.erase("status");
-        m_server->on("GET", invoicesPath, FakeReply::ok(broken));
+        m_server->once("GET", invoicesPath,
+                       unreadable ? FakeReply::ok(broken) : FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
+        m_server->on("GET", invoicesPath, FakeReply::ok(invoiceReply()));
+        m_server->on("GET", locationsPath, FakeReply::ok(locationsReply()));
         ReturnScreen* screen = open();
         numberField(screen)->setText("SMF/2025-26/00007");
-        QVERIFY_THROWS_EXCEPTION(ReadError, runTask(screen->lookUp()));
+        runTask(screen->lookUp());
         QVERIFY(!screen->isLookingUp());
         QVERIFY(lookupButton(screen)->isEnabled());
         QVERIFY(!screen->invoice());
+        QVERIFY(!errorShown(screen).isEmpty());
+        auto* retry = child<QPushButton>(screen, "return_error_retry");
+        QVERIFY(retry->isVisible());
+        retry->click();
+        QTRY_VERIFY(screen->invoice());
+        QCOMPARE(errorShown(screen), QString());
     }
 
     void closingDuringTheLookupDropsItsReply()

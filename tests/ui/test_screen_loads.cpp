@@ -147,7 +147,7 @@ const std::map<QString, ScreenCase>& screenCases()
               server.on("GET", "/api/v1/categories/all", FakeReply::ok(noRows("categories")));
               server.on("GET", "/api/v1/brands/all", FakeReply::ok(noRows("brands")));
           },
-          "master_data_error", "master_data_categories", "/api/v1/brands/all", std::nullopt}},
+          "master_data_categories_error", "master_data_categories_empty", "/api/v1/brands/all", std::nullopt}},
         {"tax profiles",
          {[](AppServices& s) { return new TaxProfileScreen(s); }, loadingOf<TaxProfileScreen>,
           [](FakeApiServer& server) {

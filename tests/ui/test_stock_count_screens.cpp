@@ -441,6 +441,7 @@ private Q_SLOTS:
         QTest::newRow("one, chosen by itself") << 1 << true;
         QTest::newRow("two, none chosen") << 2 << false;
         QTest::newRow("failed load") << -1 << false;
+        QTest::newRow("unreadable load") << -2 << false;
     }
 
     void startIsOfferedOnceALocationIsChosen()
@@ -453,8 +454,9 @@ private Q_SLOTS:
         for (int i = 0; i < locations; ++i)
             offered.push_back({{"id", "loc-" + std::to_string(i)}, {"name", "Place " + std::to_string(i)}});
         shop.server.on("GET", "/api/v1/locations",
-                       locations < 0 ? FakeReply::error(503, "UNAVAILABLE", "Locations are resting")
-                                     : FakeReply::ok({{"locations", offered}}));
+                       locations == -1   ? FakeReply::error(503, "UNAVAILABLE", "Locations are resting")
+                       : locations == -2 ? FakeReply::ok({{"stores", offered}})
+                                         : FakeReply::ok({{"locations", offered}}));
         auto* screen = shop.open<StockCountHistoryScreen>();
         QTRY_VERIFY(!screen->isLoading());
         bool checked = false;
@@ -465,7 +467,9 @@ private Q_SLOTS:
             QCOMPARE(start->isEnabled(), startsAtOnce);
             QCOMPARE(dialog.findChild<QPushButton*>("stock_count_start_retry")->isVisibleTo(&dialog), locations < 0);
             if (locations < 0) {
-                QCOMPARE(dialog.findChild<QLabel*>("stock_count_start_error")->text(), "Locations are resting");
+                QVERIFY(dialog.findChild<QLabel*>("stock_count_start_error")->isVisibleTo(&dialog));
+                if (locations == -1)
+                    QCOMPARE(dialog.findChild<QLabel*>("stock_count_start_error")->text(), "Locations are resting");
                 shop.server.on("GET", "/api/v1/locations",
                                FakeReply::ok({{"locations", Json::array({{{"id", "loc-1"}, {"name", "Shop"}}})}}));
                 dialog.findChild<QPushButton*>("stock_count_start_retry")->click();

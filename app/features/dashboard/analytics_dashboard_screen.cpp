@@ -5,7 +5,9 @@
 #include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/error_box.h"
 #include "core/widgets/icon_tile.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/spinner.h"
@@ -14,9 +16,7 @@
 #include "features/dashboard/overview_cards.h"
 #include "root/app_services.h"
 
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -66,17 +66,10 @@ AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppServices& services, QWidge
     failureColumn->addStretch();
     failureColumn->addWidget(new IconTile(QStringLiteral("error_outline"), AppColors::error, 48, 56), 0,
                              Qt::AlignHCenter);
-    m_error = new QLabel(failure);
-    m_error->setObjectName(QStringLiteral("dashboard_error_text"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::secondaryText.name()));
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, failure);
+    m_error->setObjectName(QStringLiteral("dashboard_error"));
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
     failureColumn->addWidget(m_error);
-    auto* retry = new QPushButton(QStringLiteral("Retry"), failure);
-    retry->setObjectName(QStringLiteral("dashboard_retry_button"));
-    connect(retry, &QPushButton::clicked, this, [this] { detach(load()); });
-    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
     failureColumn->addStretch();
     m_body->addWidget(failure);
 
@@ -119,14 +112,12 @@ void AnalyticsDashboardScreen::showState()
     // Until the first load begins the screen already reads as loading.
     const bool loading = m_load.isLoading() || (!m_overview && !m_load.errorText());
     m_refresh->setEnabled(!loading);
-    if (m_overview)
-        m_body->setCurrentIndex(analyticsContentPage);
-    else if (loading)
-        m_body->setCurrentIndex(analyticsSpinnerPage);
-    else {
-        m_error->setText(m_load.errorText().value_or(QString()));
-        m_body->setCurrentIndex(analyticsErrorPage);
-    }
+    // Once read, the overview stays on screen while a reload runs and after one fails.
+    const bool shown = m_overview.has_value();
+    showLoadPage(m_body,
+                 {shown ? analyticsContentPage : analyticsSpinnerPage, shown ? analyticsContentPage : analyticsErrorPage,
+                  -1, analyticsContentPage},
+                 m_error, m_load, shown);
 }
 
 void AnalyticsDashboardScreen::showOverview()

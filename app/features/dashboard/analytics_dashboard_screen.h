@@ -8,7 +8,6 @@
 
 #include <optional>
 
-class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
@@ -16,6 +15,7 @@ class QToolButton;
 namespace trovel {
 
 class AppServices;
+class ErrorBox;
 
 // The shop's business at a glance from the server's overview: key figures, the sales trend, the
 // payment mix, stock health, best sellers, debtors and creditors, and the latest invoices.
@@ -44,7 +44,7 @@ private:
 
     QToolButton* m_refresh;
     QStackedWidget* m_body;
-    QLabel* m_error;
+    ErrorBox* m_error;
     QScrollArea* m_content;
 };
 

@@ -11,7 +11,6 @@
 #include "core/ui/form_dialog.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/floating_action_button.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "features/products/master_data_name_dialog.h"
 #include "features/products/master_data_tab.h"
@@ -50,26 +49,15 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     m_pages->addWidget(m_categoryTab);
     m_pages->addWidget(m_brandTab);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
-
-    auto* errorPlace = new QWidget(this);
-    m_errorBox = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
-    m_errorBox->setObjectName(QStringLiteral("master_data_error"));
-    connect(m_errorBox, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    auto* errorLayout = new QVBoxLayout(errorPlace);
-    errorLayout->setContentsMargins(16, 16, 16, 16);
-    errorLayout->addWidget(m_errorBox);
-    errorLayout->addStretch(1);
-
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(m_pages);
-    m_body->addWidget(errorPlace);
+    for (MasterDataTab* tab : {m_categoryTab, m_brandTab})
+        connect(tab, &MasterDataTab::retryRequested, this, [this] { detach(load()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Categories & Brands"), this));
     layout->addWidget(m_tabs);
-    layout->addWidget(m_body, 1);
+    layout->addWidget(m_pages, 1);
 
     m_add = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add"), this);
     m_add->setObjectName(QStringLiteral("master_data_add_fab"));
@@ -200,11 +188,8 @@ QCoro::Task<> MasterDataScreen::toggleActive(EntryKind kind, MasterDataDetail en
 
 void MasterDataScreen::applyState()
 {
-    const std::optional<QString>& error = m_load.errorText();
-    m_body->setCurrentIndex(error ? 1 : 0);
-    m_errorBox->setMessage(error.value_or(QString()));
-    m_categoryTab->showEntries(m_load.isLoading(), m_categories);
-    m_brandTab->showEntries(m_load.isLoading(), m_brands);
+    m_categoryTab->showEntries(m_load, m_categories);
+    m_brandTab->showEntries(m_load, m_brands);
 }
 
 }  // namespace trovel

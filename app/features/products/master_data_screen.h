@@ -21,7 +21,6 @@ namespace trovel {
 class ApiClient;
 class AppServices;
 class MasterDataTab;
-class ErrorBox;
 
 // The categories and brands the product form offers, active and inactive, in two tabs. Entries
 // are added and renamed through one name dialog, deactivated after a confirmation and
@@ -65,10 +64,8 @@ private:
     QTabBar* m_tabs;
     QPushButton* m_add;
     QStackedWidget* m_pages;
-    QStackedWidget* m_body;
     MasterDataTab* m_categoryTab;
     MasterDataTab* m_brandTab;
-    ErrorBox* m_errorBox;
 };
 
 }  // namespace trovel

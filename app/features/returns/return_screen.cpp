@@ -7,6 +7,7 @@
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/latest_load.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/sent_write.h"
@@ -28,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -57,6 +59,21 @@ BoxDecoration darkCard()
     options.color = AppColors::mainText;
     options.border = BorderSide{AppColors::mainText, 0};
     return AppDecorations::card(options);
+}
+
+struct InvoiceLookup {
+    InvoiceForReturn invoice;
+    std::vector<LocationInfo> locations;
+};
+
+// Both must be read for the invoice to be shown; the locations are asked for only while the
+// screen is still open.
+QCoro::Task<InvoiceLookup> lookUpForReturn(ApiClient& api, QString number, QPointer<QWidget> screen)
+{
+    InvoiceLookup found{co_await ReturnsApi(api).lookupInvoice(std::move(number)), {}};
+    if (Navigator::stillOpen(screen))
+        found.locations = co_await PosApi(api).listLocations();
+    co_return found;
 }
 
 }  // namespace
@@ -112,6 +129,11 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
     errorRow->setSpacing(10);
     errorRow->addWidget(iconLabel(QStringLiteral("error_outline"), AppColors::error, 20, m_errorBox), 0, Qt::AlignTop);
     errorRow->addWidget(m_errorText, 1);
+    m_retry = new QPushButton(QStringLiteral("Retry"), m_errorBox);
+    m_retry->setObjectName(QStringLiteral("return_error_retry"));
+    AppTheme::setKind(m_retry, Kind::text);
+    connect(m_retry, &QPushButton::clicked, this, [this] { detach(lookUp()); });
+    errorRow->addWidget(m_retry, 0, Qt::AlignTop);
 
     // The loaded invoice.
     m_invoiceSection = new QWidget(content);
@@ -274,47 +296,18 @@ QCoro::Task<> ReturnScreen::lookUp()
 {
     const QString number = m_invoiceNumber->text().trimmed();
     // Enter while a look-up or a post runs does what the disabled button would: nothing.
-    if (number.isEmpty() || m_lookingUp || m_posting)
+    if (number.isEmpty() || m_lookup.isLoading() || m_posting)
         co_return;
-    QPointer<ReturnScreen> self(this);
-    ApiClient& api = m_services.apiClient();
     giveUpUnposted();
-    m_lookingUp = true;
     m_error.reset();
     m_invoice.reset();
     clearLines();
-    showState();
-
-    std::optional<InvoiceForReturn> invoice;
-    std::vector<LocationInfo> locations;
-    try {
-        invoice = co_await ReturnsApi(api).lookupInvoice(number);
-        if (!Navigator::stillOpen(self))
-            co_return;
-        locations = co_await PosApi(api).listLocations();
-    } catch (const ApiError& error) {
-        if (!Navigator::stillOpen(self))
-            co_return;
-        m_error = error.message();
-        m_lookingUp = false;
-        showState();
-        co_return;
-    } catch (...) {
-        // Not shown here; the hook reports it, and the look-up still ends.
-        if (Navigator::stillOpen(self)) {
-            m_lookingUp = false;
-            showState();
-        }
-        throw;
-    }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    m_invoice = std::move(invoice);
-    m_locations = std::move(locations);
-    m_lookingUp = false;
-    showLines();
-    holdReturnDraft();
-    showState();
+    co_await m_lookup.load(lookUpForReturn(m_services.apiClient(), number, this), [this](InvoiceLookup found) {
+        m_invoice = std::move(found.invoice);
+        m_locations = std::move(found.locations);
+        showLines();
+        holdReturnDraft();
+    });
 }
 
 QCoro::Task<> ReturnScreen::post()
@@ -434,11 +427,13 @@ void ReturnScreen::resetForNextReturn()
 
 void ReturnScreen::showState()
 {
-    m_lookupButton->setBusy(m_lookingUp);
+    m_lookupButton->setBusy(m_lookup.isLoading());
     m_lookupButton->setAllowed(!m_posting);
 
-    m_errorText->setText(m_error.value_or(QString()));
-    m_errorBox->setVisible(m_error.has_value());
+    const std::optional<QString> shown = error();
+    m_errorText->setText(shown.value_or(QString()));
+    m_errorBox->setVisible(shown.has_value());
+    m_retry->setVisible(!m_error && m_lookup.retryMayHelp());
 
     m_invoiceSection->setVisible(m_invoice.has_value());
     if (m_invoice) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/latest_load.h"
 #include "core/ui/pending_form.h"
 #include "features/returns/invoice_for_return.h"
 #include "features/returns/return_line_draft.h"
@@ -15,6 +16,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace trovel {
@@ -31,9 +33,10 @@ public:
     explicit ReturnScreen(AppServices& services, QWidget* parent = nullptr);
     ~ReturnScreen() override;
 
-    bool isLookingUp() const { return m_lookingUp; }
+    bool isLookingUp() const { return m_lookup.isLoading(); }
     bool isPosting() const { return m_posting; }
-    const std::optional<QString>& error() const { return m_error; }
+    // The message on view: a check's or a post's, else a failed look-up's.
+    std::optional<QString> error() const { return m_error ? m_error : m_lookup.errorText(); }
     const std::optional<InvoiceForReturn>& invoice() const { return m_invoice; }
 
     QCoro::Task<> lookUp();
@@ -55,7 +58,7 @@ private:
     std::vector<LocationInfo> m_locations;
     std::vector<ReturnLineCard*> m_lines;  // the line states, in invoice order
     std::optional<PendingForm<ReturnDraft>> m_return;  // the shown invoice's, kept for the account
-    bool m_lookingUp = false;
+    LatestLoad m_lookup{this, [this] { showState(); }};
     bool m_posting = false;
     std::optional<QString> m_error;
 
@@ -63,6 +66,7 @@ private:
     ReturnActionButton* m_lookupButton;
     QWidget* m_errorBox;
     QLabel* m_errorText;
+    QPushButton* m_retry;
     QWidget* m_invoiceSection;
     QLabel* m_summaryTitle;
     QLabel* m_summaryTotal;

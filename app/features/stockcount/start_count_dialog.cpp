@@ -1,8 +1,6 @@
 #include "features/stockcount/start_count_dialog.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/json/read_error.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/dialogs.h"
@@ -13,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -91,32 +88,13 @@ StartCountResult StartCountDialog::answer() const
 
 QCoro::Task<> StartCountDialog::loadLocations()
 {
-    QPointer<StartCountDialog> self(this);
-    m_loading = true;
-    m_error.reset();
-    showState();
-    try {
-        std::vector<LocationInfo> found = co_await PosApi(m_api).listLocations();
-        if (!self)
-            co_return;
-        m_locations = std::move(found);
-    } catch (const ApiError& error) {
-        if (!self)
-            co_return;
-        m_error = error.message();
-    } catch (const ReadError& error) {
-        // A reply that cannot be read shows as a failure, never as "nothing to offer".
-        if (!self)
-            co_return;
-        m_error = QString::fromUtf8(error.what());
-    } catch (...) {
-        if (self) {
-            m_loading = false;
-            showState();
-        }
-        throw;
-    }
-    m_loading = false;
+    co_await m_load.load(PosApi(m_api).listLocations(),
+                         [this](std::vector<LocationInfo> found) { offer(std::move(found)); });
+}
+
+void StartCountDialog::offer(std::vector<LocationInfo> locations)
+{
+    m_locations = std::move(locations);
     const QSignalBlocker quiet(m_location);
     m_location->clear();
     for (const LocationInfo& location : m_locations)
@@ -127,16 +105,17 @@ QCoro::Task<> StartCountDialog::loadLocations()
     else if (m_refill)
         chosen = m_location->findData(m_refill->locationId);
     m_location->setCurrentIndex(chosen);
-    showState();
 }
 
 void StartCountDialog::showState()
 {
-    m_pages->setCurrentIndex(m_loading ? 0 : 1);
-    m_errorText->setVisible(m_error.has_value());
-    m_errorText->setText(m_error.value_or(QString()));
-    m_retry->setVisible(m_error.has_value());
-    m_start->setEnabled(!m_loading && m_location->currentIndex() >= 0);
+    // A failed load leaves the form usable: its text stands above the fields.
+    const std::optional<QString>& error = m_load.errorText();
+    m_pages->setCurrentIndex(m_load.isLoading() ? 0 : 1);
+    m_errorText->setVisible(error.has_value());
+    m_errorText->setText(error.value_or(QString()));
+    m_retry->setVisible(m_load.retryMayHelp());
+    m_start->setEnabled(!m_load.isLoading() && m_location->currentIndex() >= 0);
 }
 
 QCoro::Task<std::optional<StartCountResult>> askStartCount(QWidget* parent, ApiClient& api,

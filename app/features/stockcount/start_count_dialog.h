@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/app_dialog.h"
+#include "core/ui/latest_load.h"
 #include "features/pos/location_info.h"
 
 #include <QCoro/QCoroTask>
@@ -35,18 +36,18 @@ class StartCountDialog : public AppDialog {
 public:
     StartCountDialog(QWidget* parent, ApiClient& api, std::optional<StartCountResult> refill);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
     StartCountResult answer() const;
 
 private:
     QCoro::Task<> loadLocations();
+    void offer(std::vector<LocationInfo> locations);
     void showState();
 
     ApiClient& m_api;
     std::optional<StartCountResult> m_refill;
     std::vector<LocationInfo> m_locations;
-    bool m_loading = true;
-    std::optional<QString> m_error;
+    LatestLoad m_load{this, [this] { showState(); }};
 
     QStackedWidget* m_pages;
     QLabel* m_errorText;

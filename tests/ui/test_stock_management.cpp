@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(spoken(2), "Oil cake, OC.*, 40 KG, In Stock, Low/out-of-stock alerts on");
     }
 
-    void anAlertChangeDisablesEverySwitchThenReportsAfterTheReload()
+    void anAlertChangeDisablesEverySwitchThenReportsAndReloads()
     {
         Stock s;
         FakeReply held = FakeReply::ok(product(true));
@@ -231,6 +231,7 @@ private Q_SLOTS:
         s.clickSwitchOf("p2");  // refused while the first runs
         s.server.releaseHeld();
         QTRY_COMPARE(s.bar(), "Cattle Feed (50%) [x]: alerts turned off");
+        QTRY_VERIFY(!s.screen->isToggling());  // the report shows as the reload starts
         QStringList order;
         for (const RecordedRequest& request : s.server.requests())
             order << request.method + " " + request.path;

@@ -8,6 +8,7 @@
 #include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/centred_error_page.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
@@ -74,17 +75,9 @@ InvoiceDetailScreen::InvoiceDetailScreen(AppServices& services, QString invoiceI
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(new CenteredSpinner(m_pages));
-    auto* errorPage = new QWidget(m_pages);
-    auto* centre = new QVBoxLayout(errorPage);
-    centre->setContentsMargins(24, 24, 24, 24);
     // A refusal is final; a reply that cannot be read may read on a second try.
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPage);
-    m_error->setObjectName(QStringLiteral("invoice_detail_error"));
+    m_error = addCentredErrorPage(m_pages, QStringLiteral("invoice_detail_error"));
     connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    centre->addStretch(1);
-    centre->addWidget(m_error, 0, Qt::AlignHCenter);
-    centre->addStretch(1);
-    m_pages->addWidget(errorPage);
     m_content = new QWidget(m_pages);
     m_pages->addWidget(m_content);
     m_layout->addWidget(m_pages, 1);

@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/load_page.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/centred_error_page.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/spinner.h"
@@ -94,18 +95,10 @@ GrnDetailScreen::GrnDetailScreen(AppServices& services, QString grnId, QWidget* 
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(new CenteredSpinner(m_pages));
-    auto* errorPage = new QWidget(m_pages);
-    auto* centre = new QVBoxLayout(errorPage);
-    centre->setContentsMargins(24, 24, 24, 24);
     // A refusal is final (opening the note again loads again); a reply that cannot be read may
     // read on a second try.
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPage);
-    m_error->setObjectName(QStringLiteral("grn_detail_error"));
+    m_error = addCentredErrorPage(m_pages, QStringLiteral("grn_detail_error"));
     connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    centre->addStretch(1);
-    centre->addWidget(m_error, 0, Qt::AlignHCenter);
-    centre->addStretch(1);
-    m_pages->addWidget(errorPage);
     m_content = new QWidget(m_pages);
     m_pages->addWidget(m_content);
 

@@ -3,6 +3,7 @@
 #include "core/ui/latest_load.h"
 
 #include <QStackedWidget>
+#include <QWidget>
 
 namespace trovel {
 
@@ -19,6 +20,16 @@ void showLoadPage(QStackedWidget* stack, const LoadPages& pages, LoadFailureView
         stack->setCurrentIndex(pages.empty);
     else
         stack->setCurrentIndex(hasContent ? pages.content : pages.spinner);
+}
+
+bool showLoadAboveContent(QWidget* running, QWidget* failure, LoadFailureView* failureView, const LatestLoad& load,
+                          bool hasContent)
+{
+    const std::optional<QString>& failed = load.errorText();
+    failureView->showFailure(failed.value_or(QString()), load.retryMayHelp());
+    running->setVisible(load.isLoading());
+    failure->setVisible(failed.has_value());
+    return !hasContent && !load.isLoading() && !failed;
 }
 
 }  // namespace trovel

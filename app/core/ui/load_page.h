@@ -1,6 +1,7 @@
 #pragma once
 
 class QStackedWidget;
+class QWidget;
 class QString;
 
 namespace trovel {
@@ -30,5 +31,12 @@ struct LoadPages {
 // empty page under a failure, the empty page for an answered empty load, else the content.
 void showLoadPage(QStackedWidget* stack, const LoadPages& pages, LoadFailureView* failure, const LatestLoad& load,
                   bool hasContent);
+
+// The same decision for a view that keeps what it read on view under a running load and its
+// failure: running shows while a load runs, failure (a widget of its own above the content)
+// while one stands. Answers whether the empty state is due: a load answered with nothing, and no
+// failure standing.
+bool showLoadAboveContent(QWidget* running, QWidget* failure, LoadFailureView* failureView, const LatestLoad& load,
+                          bool hasContent);
 
 }  // namespace trovel

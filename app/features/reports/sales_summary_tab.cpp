@@ -6,6 +6,7 @@
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clock.h"
+#include "core/ui/load_page.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
@@ -175,9 +176,7 @@ void SalesSummaryTab::applyState()
     }
     m_rangeText->setText(formatDate(m_range.start) + QStringLiteral(" – ") + formatDate(m_range.end));
     m_export->setVisible(m_summary.has_value());
-    m_spinner->setVisible(m_load.isLoading());
-    m_error->setVisible(m_load.errorText().has_value());
-    m_error->setMessage(m_load.errorText().value_or(QString()));
+    showLoadAboveContent(m_spinner, m_error, m_error, m_load, m_summary.has_value());
     m_breakdown->setVisible(m_summary.has_value());
     m_tenders->setVisible(m_summary && !m_summary->byTender.empty());
 }

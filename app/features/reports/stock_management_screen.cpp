@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/busy_flag_scope.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
@@ -206,12 +207,8 @@ void StockManagementScreen::applyState()
             m_chips[i]->setStyleSheet(chipStyle(stockChips[i].colour, stockChips[i].filter == m_filter));
         }
     }
-    m_progress->setVisible(m_load.isLoading());
-    m_error->setVisible(m_load.errorText().has_value());
-    m_error->setMessage(m_load.errorText().value_or(QString()));
     m_model.setSwitchesEnabled(!m_toggling);
-    // A failed load found nothing to say so: the error stands alone.
-    const bool nothingFound = !m_load.isLoading() && !m_load.errorText() && m_model.rowCount() == 0;
+    const bool nothingFound = showLoadAboveContent(m_progress, m_error, m_error, m_load, m_model.rowCount() > 0);
     m_body->setCurrentIndex(nothingFound ? stockNothingPage : stockListPage);
 }
 

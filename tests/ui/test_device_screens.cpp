@@ -587,8 +587,8 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(messageBarText(*m_window), "Counter 1 has been revoked");
+        QTRY_COMPARE(m_server->requests().size(), 4);  // the reload follows the report
         const QList<RecordedRequest>& sent = m_server->requests();
-        QCOMPARE(sent.size(), 4);
         QCOMPARE(sent.at(2).target(), "/api/v1/devices/dev-1/revoke");
         QCOMPARE(sent.at(2).body, body);
         QCOMPARE(sent.at(3).target(), "/api/v1/devices?q=coun");
@@ -654,8 +654,10 @@ private Q_SLOTS:
         DialogAnswerer::clickNext("Revoke");
         QTest::mouseClick(child(rows(screen).at(0), "revoke_device_dev-1"), Qt::LeftButton);
         QTRY_COMPARE(messageBarText(*m_window), "Counter 1 has been revoked");
-        QCOMPARE(child<QLabel>(screen, "device_error_text")->text(), "Try again shortly");
+        // The report shows as the reload starts; the reload's failure follows under it.
+        QTRY_COMPARE(child<QLabel>(screen, "device_error_text")->text(), "Try again shortly");
         QVERIFY(child(screen, "device_error")->isVisible());
+        QCOMPARE(messageBarText(*m_window), "Counter 1 has been revoked");
         QCOMPARE(rows(screen).size(), 1);
     }
 

@@ -1,6 +1,7 @@
 #include "core/ui/load_page.h"
 
 #include "core/ui/latest_load.h"
+#include "core/widgets/error_box.h"
 
 #include <QStackedWidget>
 #include <QWidget>
@@ -22,11 +23,10 @@ void showLoadPage(QStackedWidget* stack, const LoadPages& pages, LoadFailureView
         stack->setCurrentIndex(hasContent ? pages.content : pages.spinner);
 }
 
-bool showLoadAboveContent(QWidget* running, QWidget* failure, LoadFailureView* failureView, const LatestLoad& load,
-                          bool hasContent)
+bool showLoadAboveContent(QWidget* running, ErrorBox* failure, const LatestLoad& load, bool hasContent)
 {
     const std::optional<QString>& failed = load.errorText();
-    failureView->showFailure(failed.value_or(QString()), load.retryMayHelp());
+    failure->showFailure(failed.value_or(QString()), load.retryMayHelp());
     running->setVisible(load.isLoading());
     failure->setVisible(failed.has_value());
     return !hasContent && !load.isLoading() && !failed;

@@ -6,6 +6,7 @@ class QString;
 
 namespace trovel {
 
+class ErrorBox;
 class LatestLoad;
 
 // What shows a view's failed load: its message, with Retry while a retry may help.
@@ -33,10 +34,9 @@ void showLoadPage(QStackedWidget* stack, const LoadPages& pages, LoadFailureView
                   bool hasContent);
 
 // The same decision for a view that keeps what it read on view under a running load and its
-// failure: running shows while a load runs, failure (a widget of its own above the content)
-// while one stands. Answers whether the empty state is due: a load answered with nothing, and no
+// failure: running shows while a load runs, failure (a box of its own above the content) while
+// one stands. Answers whether the empty state is due: a load answered with nothing, and no
 // failure standing.
-bool showLoadAboveContent(QWidget* running, QWidget* failure, LoadFailureView* failureView, const LatestLoad& load,
-                          bool hasContent);
+bool showLoadAboveContent(QWidget* running, ErrorBox* failure, const LatestLoad& load, bool hasContent);
 
 }  // namespace trovel

@@ -176,7 +176,7 @@ void SalesSummaryTab::applyState()
     }
     m_rangeText->setText(formatDate(m_range.start) + QStringLiteral(" – ") + formatDate(m_range.end));
     m_export->setVisible(m_summary.has_value());
-    showLoadAboveContent(m_spinner, m_error, m_error, m_load, m_summary.has_value());
+    showLoadAboveContent(m_spinner, m_error, m_load, m_summary.has_value());
     m_breakdown->setVisible(m_summary.has_value());
     m_tenders->setVisible(m_summary && !m_summary->byTender.empty());
 }

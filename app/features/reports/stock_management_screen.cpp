@@ -208,7 +208,7 @@ void StockManagementScreen::applyState()
         }
     }
     m_model.setSwitchesEnabled(!m_toggling);
-    const bool nothingFound = showLoadAboveContent(m_progress, m_error, m_error, m_load, m_model.rowCount() > 0);
+    const bool nothingFound = showLoadAboveContent(m_progress, m_error, m_load, m_model.rowCount() > 0);
     m_body->setCurrentIndex(nothingFound ? stockNothingPage : stockListPage);
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/form_dialog.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/error_box.h"
 #include "fake_api_server.h"
 #include "features/auditlog/audit_log_screen.h"
 #include "features/settings/logo_choice.h"
@@ -208,6 +209,38 @@ private Q_SLOTS:
                  R"("district":null,"state_code":"33","postal_code":null,"invoice_prefix":"SMF","receipt_header":null,)"
                  R"("receipt_footer":null,"logo_data_uri":"data:image/png;base64,@@@"})");
         QCOMPARE(countAfterDelays(shop.server, "PUT", prefsPath), 0);
+    }
+
+    // A failed profile load replaces the form, in the screen's own words: the server's message for
+    // its refusal (nothing to retry), "Unexpected error loading store settings: " for a reply that
+    // cannot be read, which a second try may read. Nothing reaches the error hook.
+    void aFailedProfileLoadIsWordedAsTheScreenSays_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("refused") << false << "Not allowed here" << false;
+        QTest::newRow("unreadable") << true << "Unexpected error loading store settings: " << true;
+    }
+    void aFailedProfileLoadIsWordedAsTheScreenSays()
+    {
+        QFETCH(bool, unreadable);
+        QFETCH(QString, shown);
+        QFETCH(bool, retry);
+        Shop shop;
+        shop.server.once("GET", profilePath,
+                         unreadable ? FakeReply::ok({{"legal_name", 5}})
+                                    : FakeReply::error(403, "FORBIDDEN", "Not allowed here"));
+        shop.server.on("GET", prefsPath, FakeReply::ok(Json::object()));
+        auto* screen = shop.push<StoreSettingsScreen>();
+        QTRY_VERIFY(!screen->isLoading());
+        auto* error = child<ErrorBox>(screen, "store_settings_error");
+        QVERIFY(error->isVisibleTo(screen));
+        QVERIFY(!child<QWidget>(screen, "store_settings_form")->isVisibleTo(screen));
+        QVERIFY2(error->message().startsWith(shown), qPrintable(error->message()));
+        QCOMPARE(error->message().size() > shown.size(), unreadable);
+        QCOMPARE(error->retryButton()->isVisibleTo(screen), retry);
+        QCOMPARE(shop.bar(), QString());
     }
 
     // Either save the server took with a reply that cannot be read: reported, read again, and

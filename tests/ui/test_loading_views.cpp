@@ -3,6 +3,7 @@
 // "Retry" and no empty text, and Retry shows the content. One row per view shows it is wired;
 // the searched lists have their own table.
 #include "../core/dashboard_overview_sample.h"
+#include "core/async/detach.h"
 #include "core/session/secure_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
@@ -22,12 +23,15 @@
 #include "features/procurement/grn_screen.h"
 #include "features/products/master_data_screen.h"
 #include "features/reports/stock_management_screen.h"
+#include "features/returns/return_screen.h"
+#include "features/settings/store_settings_screen.h"
 #include "features/staff/staff_detail_screen.h"
 #include "features/stockcount/stock_count_history_screen.h"
 #include "features/stockcount/stock_count_line_form_screen.h"
 #include "test_app.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -124,6 +128,30 @@ const std::map<QString, ViewCase>& viewCases()
               server.on("GET", "/api/v1/eod/cash-movements", FakeReply::ok({{"movements", Json::array()}}));
           },
           "/api/v1/eod", "eod_error", "eod_not_opened", "eod_breakdown"}},
+        {"store settings",
+         {[](AppServices& s) { return new StoreSettingsScreen(s); },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/settings/store-profile",
+                        FakeReply::ok({{"legal_name", "Sri Murugan Feeds"}, {"address_line1", "12 Bazaar St"},
+                                       {"city", "Erode"}, {"state_code", "33"}, {"invoice_prefix", "SMF"}}));
+              server.on("GET", "/api/v1/settings/notification-prefs", FakeReply::ok(Json::object()));
+          },
+          "/api/v1/settings/store-profile", "store_settings_error", QString(), "store_settings_form"}},
+        {"sale return look-up",
+         {[](AppServices& s) {
+              auto* screen = new ReturnScreen(s);
+              screen->findChild<QLineEdit*>("return_invoice_number_field")->setText("SMF/2025-26/00007");
+              detach(screen->lookUp());
+              return screen;
+          },
+          [](FakeApiServer& server) {
+              server.on("GET", "/api/v1/pos/invoices",
+                        FakeReply::ok({{"id", "inv-7"}, {"invoice_number", "SMF/2025-26/00007"}, {"status", "PAID"},
+                                       {"grand_total", "450"}, {"lines", Json::array()}}));
+              server.on("GET", "/api/v1/locations", FakeReply::ok(twoLocations()));
+          },
+          "/api/v1/pos/invoices", "return_error_box", QString(),
+          "return_invoice_section"}},
         {"staff detail",
          {[](AppServices& s) { return new StaffDetailScreen(s, QStringLiteral("u-1")); },
           [](FakeApiServer& server) {

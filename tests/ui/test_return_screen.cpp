@@ -119,7 +119,8 @@ class ReturnScreenTest : public QObject {
     }
     static QString errorShown(QWidget* s)
     {
-        return child(s, "return_error_box")->isVisible() ? child<QLabel>(s, "return_error_text")->text() : QString();
+        QWidget* box = child(s, "return_error_box");
+        return box->isVisible() ? box->findChild<QLabel*>("rose_box_text")->text() : QString();
     }
     static QStringList cardIds(QWidget* s)
     {
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(lookupButton(screen)->isEnabled());
         QVERIFY(!screen->invoice());
         QVERIFY(!errorShown(screen).isEmpty());
-        auto* retry = child<QPushButton>(screen, "return_error_retry");
+        auto* retry = child(screen, "return_error_box")->findChild<QPushButton*>("rose_box_retry");
         QVERIFY(retry->isVisible());
         retry->click();
         QTRY_VERIFY(screen->invoice());

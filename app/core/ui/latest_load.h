@@ -35,6 +35,17 @@ public:
     // gateway or service that is unavailable for now.
     bool retryMayHelp() const { return m_errorText && !m_refused; }
 
+    // For a screen whose Part words the failures that are not the server's refusals: such a
+    // failure, a reply that cannot be read included, is printed to the console after consoleLead
+    // and shown as shownLead followed by its text, and is not thrown on.
+    void wordUnexpected(QString consoleLead, QString shownLead)
+    {
+        m_unexpectedWording = UnexpectedWording{std::move(consoleLead), std::move(shownLead)};
+    }
+
+    // Every failure of this load is shown as lead followed by its text.
+    void leadFailuresWith(QString lead) { m_failureLead = std::move(lead); }
+
     // Marks a load under way with no failure and shows it; hold the number for settle.
     quint64 begin()
     {
@@ -54,8 +65,11 @@ public:
     template <class T, class Apply>
     QCoro::Task<bool> settle(quint64 request, QCoro::Task<T> reply, Apply apply)
     {
-        // This object goes with its screen, so nothing of it is touched before the screen is known open.
+        // This object goes with its screen: what is needed of it is copied before the wait, and
+        // nothing else of it is touched before the screen is known open.
         const QPointer<QWidget> screen(m_screen);
+        const std::optional<UnexpectedWording> wording = m_unexpectedWording;
+        const QString lead = m_failureLead;
         std::optional<T> found;
         std::optional<QString> failedWith;
         bool refused = false;
@@ -67,10 +81,19 @@ public:
             refused = !error.retryable() && error.code() != QLatin1String("NETWORK_ERROR") && !isUnavailable(error);
         } catch (const ReadError& error) {
             failedWith = QString::fromUtf8(error.what());
+            if (wording)
+                unexpected = std::current_exception();
         } catch (...) {
             unexpected = std::current_exception();
             failedWith = trovel::errorText(unexpected);
         }
+        if (unexpected && wording) {
+            printFailure(wording->consoleLead, unexpected);
+            failedWith = wording->shownLead + trovel::errorText(unexpected);
+            unexpected = nullptr;
+        }
+        if (failedWith)
+            failedWith = lead + *failedWith;
         bool applied = false;
         if (Navigator::stillOpen(screen) && m_latest.isLatest(request)) {
             m_loading = false;
@@ -102,12 +125,19 @@ private:
         return error.statusCode() == 502 || error.statusCode() == 503 || error.statusCode() == 504;
     }
 
+    struct UnexpectedWording {
+        QString consoleLead;
+        QString shownLead;
+    };
+
     QWidget* m_screen;
     std::function<void()> m_show;
     LatestRequest m_latest;
     bool m_loading = false;
     std::optional<QString> m_errorText;
     bool m_refused = false;
+    std::optional<UnexpectedWording> m_unexpectedWording;
+    QString m_failureLead;
 };
 
 }  // namespace trovel

@@ -23,13 +23,27 @@ void showLoadPage(QStackedWidget* stack, const LoadPages& pages, LoadFailureView
         stack->setCurrentIndex(hasContent ? pages.content : pages.spinner);
 }
 
+bool showLoadParts(const LoadParts& parts, LoadFailureView* failureView, const LatestLoad& load, bool hasContent)
+{
+    const bool running = load.isLoading();
+    const bool failed = load.errorText().has_value();
+    const bool emptyDue = !hasContent && !running && !failed;
+    if (failureView)
+        failureView->showFailure(load.errorText().value_or(QString()), load.retryMayHelp());
+    const auto show = [](QWidget* part, bool shown) {
+        if (part)
+            part->setVisible(shown);
+    };
+    show(parts.failure, failed);
+    show(parts.running, running && (parts.contentStays || !hasContent));
+    show(parts.empty, emptyDue);
+    show(parts.content, hasContent && (parts.contentStays || !failed));
+    return emptyDue;
+}
+
 bool showLoadAboveContent(QWidget* running, ErrorBox* failure, const LatestLoad& load, bool hasContent)
 {
-    const std::optional<QString>& failed = load.errorText();
-    failure->showFailure(failed.value_or(QString()), load.retryMayHelp());
-    running->setVisible(load.isLoading());
-    failure->setVisible(failed.has_value());
-    return !hasContent && !load.isLoading() && !failed;
+    return showLoadParts({running, failure, nullptr, nullptr, true}, failure, load, hasContent);
 }
 
 }  // namespace trovel

@@ -33,10 +33,28 @@ struct LoadPages {
 void showLoadPage(QStackedWidget* stack, const LoadPages& pages, LoadFailureView* failure, const LatestLoad& load,
                   bool hasContent);
 
-// The same decision for a view that keeps what it read on view under a running load and its
-// failure: running shows while a load runs, failure (a box of its own above the content) while
-// one stands. Answers whether the empty state is due: a load answered with nothing, and no
-// failure standing.
+// The parts of a view that shows its load in place, within a page, a card or a form, rather than
+// as pages of its own. Any may be null: a view whose busy button or page says that a load runs,
+// whose page shows its failure, that is never empty, or that shows its content itself.
+struct LoadParts {
+    QWidget* running = nullptr;
+    QWidget* failure = nullptr;  // the widget of the failure view
+    QWidget* empty = nullptr;
+    QWidget* content = nullptr;
+    // Whether what was read stays on view under a running load and under a failure, with their
+    // indicator and box above it; otherwise the indicator stands in for content not yet read, and
+    // a failure replaces the content.
+    bool contentStays = false;
+};
+
+// The same decision for a view's parts: the failure while one stands (its message, and Retry
+// while a retry may help), the running indicator while a load runs, the empty part only for a
+// load answered with nothing and no failure standing, the content once there is some. Answers
+// whether the empty state is due, for a view that shows it elsewhere.
+bool showLoadParts(const LoadParts& parts, LoadFailureView* failureView, const LatestLoad& load, bool hasContent);
+
+// showLoadParts for a view that keeps what it read on view under a running load and its failure:
+// running shows while a load runs, failure (a box of its own above the content) while one stands.
 bool showLoadAboveContent(QWidget* running, ErrorBox* failure, const LatestLoad& load, bool hasContent);
 
 }  // namespace trovel

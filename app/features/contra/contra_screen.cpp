@@ -252,13 +252,11 @@ void ContraScreen::clearForNextContra()
 
 void ContraScreen::showState()
 {
-    m_composer->setLoading(m_locationLoad.isLoading());
     m_composer->setError(m_error);
     m_composer->setParty(m_customer ? std::optional<ComposedLine>(ComposedLine{m_customer->name,
                                                                                 m_customer->customerCode})
                                     : std::nullopt);
-    m_composer->setLocations(m_locations, m_selectedLocation);
-    m_composer->setLocationFailure(locationLoadFailure(m_locationLoad), m_locationLoad.retryMayHelp());
+    m_composer->showLocations(m_locationLoad, m_locations, m_selectedLocation);
     std::vector<ComposedLine> cards;
     for (const ContraLineDraft& line : m_lines)
         cards.push_back({line.product.name, QStringLiteral("Batch ") + line.batchCode + QStringLiteral(" · Qty ") +

@@ -399,7 +399,7 @@ QWidget* DocSeriesScreen::buildSeriesSection(QWidget* parent)
     connect(m_section, &SeriesSection::toggleRequested, this,
             [this](const DocumentSeries& series) { detach(toggleSeries(series)); });
     disableWhileInFlight(m_section->addButton(), newSeriesFor(*m_selectedId));
-    m_section->showSeries(m_seriesLoad.isLoading(), m_series);
+    m_section->showSeries(m_seriesLoad, m_series);
     return m_section;
 }
 
@@ -410,7 +410,7 @@ void DocSeriesScreen::showSeriesState()
     if (error() || !m_section || m_body->currentWidget() != m_content)
         rebuild();
     else
-        m_section->showSeries(m_seriesLoad.isLoading(), m_series);
+        m_section->showSeries(m_seriesLoad, m_series);
 }
 
 }  // namespace trovel

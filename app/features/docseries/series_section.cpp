@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/load_page.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/spinner.h"
@@ -71,11 +72,10 @@ SeriesSection::SeriesSection(QWidget* parent) : QWidget(parent)
     m_cards = RowsInPlace<DocumentSeries>(cards);
 }
 
-void SeriesSection::showSeries(bool loading, const std::vector<DocumentSeries>& series)
+void SeriesSection::showSeries(const LatestLoad& load, const std::vector<DocumentSeries>& series)
 {
     m_count->setText(QString::number(series.size()));
-    m_spinner->setVisible(loading && series.empty());
-    m_empty->setVisible(!loading && series.empty());
+    showLoadParts({m_spinner, nullptr, m_empty, nullptr}, nullptr, load, !series.empty());
     m_cards.show(series, [this](const DocumentSeries& one) {
         auto* card = new SeriesCard(one, this);
         connect(card->activeSwitch(), &SwitchButton::clicked, this, [this, one] { Q_EMIT toggleRequested(one); });

@@ -11,6 +11,7 @@ class QLabel;
 
 namespace trovel {
 
+class LatestLoad;
 class Spinner;
 
 // The chosen year's "Document Series": the heading with the count, "Seed Defaults" and the add
@@ -21,8 +22,10 @@ class SeriesSection : public QWidget {
 public:
     explicit SeriesSection(QWidget* parent = nullptr);
 
-    // While loading, the cards on view stay; the spinner shows only when there are none.
-    void showSeries(bool loading, const std::vector<DocumentSeries>& series);
+    // As the latest load of the series left them: while loading, the cards on view stay and the
+    // spinner shows only when there are none; the empty card only for an answered empty list.
+    // A failed load is shown by the screen, in place of the whole body.
+    void showSeries(const LatestLoad& load, const std::vector<DocumentSeries>& series);
     QWidget* addButton() const { return m_add; }
 
 Q_SIGNALS:

@@ -11,6 +11,7 @@
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
+#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/centred_scroll_page.h"
 #include "core/widgets/error_box.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +37,7 @@ namespace trovel {
 namespace {
 
 constexpr int eodColumnWidth = 720;
+enum EodPage { eodLoadingPage, eodDayPage };
 
 QPushButton* actionButton(const QString& text, const char* key, const char* kind, QWidget* parent)
 {
@@ -78,12 +81,25 @@ EodScreen::EodScreen(AppServices& services, QWidget* parent) : QWidget(parent), 
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
 
+    // While a load runs the whole body is the spinner; its failure stands above the day read before.
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(new CenteredSpinner(m_pages));
+    auto* column = new QWidget;
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(16, 16, 16, 24);
+    m_column->setSpacing(14);
+    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, column);
+    m_error->setObjectName(QStringLiteral("eod_error"));
+    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    m_column->addWidget(m_error);
+    m_column->addStretch(1);
+    m_pages->addWidget(new CentredScrollPage(column, eodColumnWidth, m_pages));
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    m_body = new QVBoxLayout;
-    layout->addLayout(m_body, 1);
+    layout->addWidget(m_pages, 1);
 
     detach(load());
 }
@@ -244,52 +260,51 @@ QCoro::Task<> EodScreen::reopenDay()
         sending->succeeded();
 }
 
-void EodScreen::rebuild()
+void EodScreen::showLoad()
 {
-    // The old content may hold the button whose click led here.
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = m_load.isLoading() ? new CenteredSpinner(this) : buildContent();
-    m_body->addWidget(m_content);
-    // At once, not on the layout's next turn, so the screen never shows an empty body.
-    m_content->show();
+    if (!m_load.isLoading())
+        rebuildDay();
+    showLoadPage(m_pages, {eodLoadingPage, eodDayPage, -1, eodDayPage}, m_error, m_load, true);
+    showLoadParts({nullptr, m_error, nullptr, nullptr, true}, m_error, m_load, true);
 }
 
-QWidget* EodScreen::buildContent()
+void EodScreen::rebuildDay()
 {
-    auto* column = new QWidget;
-    auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(16, 16, 16, 24);
+    // The old day may hold the button whose click led here.
+    for (QWidget* old : {m_date, m_day}) {
+        if (!old)
+            continue;
+        m_column->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    QWidget* page = m_error->parentWidget();
+    m_date = eodDateCard(Clock::today(), page);
+    m_column->insertWidget(0, m_date);
+
+    m_day = new QWidget(page);
+    auto* stack = new QVBoxLayout(m_day);
+    stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(14);
-    const auto button = [this, column](const QString& text, const char* key, const char* kind, auto action, auto write) {
-        QPushButton* made = actionButton(text, key, kind, column);
+    const auto button = [this](const QString& text, const char* key, const char* kind, auto action, auto write) {
+        QPushButton* made = actionButton(text, key, kind, m_day);
         connect(made, &QPushButton::clicked, this, [this, action] { detach((this->*action)()); });
         disableWhileInFlight(made, write);
         return made;
     };
-
-    stack->addWidget(eodDateCard(Clock::today(), column));
-    if (const std::optional<QString>& error = m_load.errorText()) {
-        auto* box = new ErrorBox(*error, ErrorBox::Retry::offered, column);
-        box->setObjectName(QStringLiteral("eod_error"));
-        connect(box, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-        stack->addWidget(box);
-    }
     if (m_notOpened)
         stack->addWidget(eodNotOpenedCard(
             button(QStringLiteral("Open Day"), "open_day_button", Kind::filled, &EodScreen::openDay,
-                   dayWrite<Decimal>(m_services, openingWrite)), column));
+                   dayWrite<Decimal>(m_services, openingWrite)), m_day));
     if (m_session) {
-        stack->addWidget(eodStatusBand(*m_session, column));
-        stack->addWidget(eodBreakdownCard(*m_session, column));
+        stack->addWidget(eodStatusBand(*m_session, m_day));
+        stack->addWidget(eodBreakdownCard(*m_session, m_day));
         if (m_session->isOpen())
             stack->addWidget(button(QStringLiteral("Cash In / Out"), "cash_movement_button", Kind::outlined,
                                     &EodScreen::recordMovement,
                                     dayWrite<CashMovementFormResult>(m_services, movementWrite)));
         if (!m_movements.empty())
-            stack->addWidget(eodMovementsCard(m_movements, column));
+            stack->addWidget(eodMovementsCard(m_movements, m_day));
         if (m_session->isOpen()) {
             QPushButton* close =
                 button(QStringLiteral("Count & Close Day"), "close_day_button", Kind::filled, &EodScreen::closeDay,
@@ -302,8 +317,8 @@ QWidget* EodScreen::buildContent()
                                     &EodScreen::reopenDay, dayWrite<QString>(m_services, reopenWrite)));
         }
     }
-    stack->addStretch(1);
-    return new CentredScrollPage(column, eodColumnWidth, this);
+    // Under the error box, above the closing stretch.
+    m_column->insertWidget(m_column->indexOf(m_error) + 1, m_day);
 }
 
 }  // namespace trovel

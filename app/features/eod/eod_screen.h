@@ -14,11 +14,13 @@
 #include <optional>
 #include <vector>
 
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
+class ErrorBox;
 
 // "Cash Register (EOD)": today's cash drawer. The day is opened with a counted float, cash paid
 // in and out is recorded, the close is a blind count that the server reckons (asking for a
@@ -46,17 +48,21 @@ public:
     QCoro::Task<> reopenDay();
 
 private:
-    void rebuild();
-    QWidget* buildContent();
+    void showLoad();
+    // The date and the day as now read: the not-opened card, or the session with its actions.
+    void rebuildDay();
 
     AppServices& m_services;
     std::optional<EodSession> m_session;
     std::vector<CashMovement> m_movements;
     bool m_notOpened = false;
 
-    QVBoxLayout* m_body;
-    QWidget* m_content = nullptr;
-    LatestLoad m_load{this, [this] { rebuild(); }};
+    QStackedWidget* m_pages;
+    QVBoxLayout* m_column;
+    QWidget* m_date = nullptr;
+    ErrorBox* m_error;
+    QWidget* m_day = nullptr;
+    LatestLoad m_load{this, [this] { showLoad(); }};
 };
 
 }  // namespace trovel

@@ -4,6 +4,8 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/app_dialog.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/latest_load.h"
+#include "core/ui/load_page.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
@@ -54,6 +56,8 @@ QToolButton* composerIconButton(const QString& icon, const QColor& color, const 
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
+
+enum ComposerPage { composerLoadingPage, composerShownPage };
 
 }  // namespace
 
@@ -228,11 +232,6 @@ void DocumentComposer::offerLocationManagement()
     m_addLocationButton->show();
 }
 
-void DocumentComposer::setLoading(bool loading)
-{
-    m_pages->setCurrentIndex(loading ? 0 : 1);
-}
-
 void DocumentComposer::setError(const std::optional<QString>& text)
 {
     m_errorBox->setText(text.value_or(QString()));
@@ -246,33 +245,22 @@ void DocumentComposer::setParty(const std::optional<ComposedLine>& party)
     m_partyTile->setAccessibleName(m_partyTitle->text());
 }
 
-void DocumentComposer::setLocations(const std::vector<LocationInfo>& locations,
-                                    const std::optional<QString>& selected)
+void DocumentComposer::showLocations(const LatestLoad& load, const std::vector<LocationInfo>& locations,
+                                     const std::optional<QString>& selected)
 {
-    const QSignalBlocker quiet(m_locations);
-    m_locations->clear();
-    for (const LocationInfo& location : locations)
-        m_locations->addItem(location.name, location.id);
-    m_locations->setCurrentIndex(selected ? m_locations->findData(*selected) : -1);
-    m_noLocationsListed = locations.empty();
-    showLocationPlace();
-}
-
-void DocumentComposer::setLocationFailure(const std::optional<QString>& text, bool retryMayHelp)
-{
-    m_locationFailure->setMessage(text.value_or(QString()));
-    m_locationFailure->retryButton()->setVisible(retryMayHelp);
-    m_locationFailed = text.has_value();
-    showLocationPlace();
-}
-
-void DocumentComposer::showLocationPlace()
-{
-    // A failed load says nothing about whether locations exist: no prompt to add one.
-    const bool prompt = !m_locationFailed && m_noLocationsListed && !m_look.noLocationsPrompt.isEmpty();
-    m_locationFailure->setVisible(m_locationFailed);
-    m_locationRow->setVisible(!m_locationFailed && !prompt);
-    m_noLocations->setVisible(prompt);
+    {
+        const QSignalBlocker quiet(m_locations);
+        m_locations->clear();
+        for (const LocationInfo& location : locations)
+            m_locations->addItem(location.name, location.id);
+        m_locations->setCurrentIndex(selected ? m_locations->findData(*selected) : -1);
+    }
+    // Without a prompt, an empty list keeps its empty drop-down.
+    const bool prompts = !m_look.noLocationsPrompt.isEmpty();
+    showLoadPage(m_pages, {composerLoadingPage, composerShownPage, composerShownPage, composerShownPage},
+                 m_locationFailure, load, true);
+    showLoadParts({nullptr, m_locationFailure, prompts ? m_noLocations : nullptr, m_locationRow}, m_locationFailure,
+                  load, !locations.empty() || !prompts);
 }
 
 std::optional<std::pair<int, bool>> DocumentComposer::lineFocus() const

@@ -21,6 +21,7 @@ namespace trovel {
 
 class BusyButton;
 class ErrorBox;
+class LatestLoad;
 class RoseBox;
 class TappableCard;
 
@@ -64,14 +65,14 @@ public:
     // manage locations.
     void offerLocationManagement();
 
-    void setLoading(bool loading);
     void setError(const std::optional<QString>& text);
     // None shows the tile's empty texts.
     void setParty(const std::optional<ComposedLine>& party);
-    void setLocations(const std::vector<LocationInfo>& locations, const std::optional<QString>& selected);
-    // A failed load of the locations: the text, with Retry when a retry may help, in place of the
-    // drop-down and of the no-locations prompt. None shows the list again.
-    void setLocationFailure(const std::optional<QString>& text, bool retryMayHelp);
+    // The locations as their latest load left them: a centred spinner in place of the whole body
+    // while it runs; its failure, with Retry when a retry may help, in place of the drop-down and
+    // of the no-locations prompt; the prompt only for an answered empty list.
+    void showLocations(const LatestLoad& load, const std::vector<LocationInfo>& locations,
+                       const std::optional<QString>& selected);
     // Lines shown again unchanged keep their cards. After a change the focus that stood on a
     // line, or on the line last pressed, goes to the same place in the new cards, or to the
     // neighbour when that line went.
@@ -91,7 +92,6 @@ Q_SIGNALS:
 
 private:
     QString key(const char* suffix) const { return m_look.keyPrefix + QLatin1String(suffix); }
-    void showLocationPlace();
     // Where the focus stood among the line cards, or the line last pressed while the focus is
     // elsewhere: the index and whether it was the delete button.
     std::optional<std::pair<int, bool>> lineFocus() const;
@@ -100,8 +100,6 @@ private:
     DocumentComposerLook m_look;
     bool m_managesLocations = false;
     bool m_frozen = false;
-    bool m_noLocationsListed = true;
-    bool m_locationFailed = false;
     std::optional<std::vector<ComposedLine>> m_shownLines;
     std::vector<QWidget*> m_lineCards;
     std::optional<std::pair<int, bool>> m_pressedLine;

@@ -289,13 +289,11 @@ void GrnScreen::clearForNextNote()
 
 void GrnScreen::showState()
 {
-    m_composer->setLoading(m_locationLoad.isLoading());
     m_composer->setError(m_error);
     m_composer->setParty(m_supplier ? std::optional<ComposedLine>(ComposedLine{m_supplier->name,
                                                                                 m_supplier->supplierCode})
                                     : std::nullopt);
-    m_composer->setLocations(m_locations, m_selectedLocation);
-    m_composer->setLocationFailure(locationLoadFailure(m_locationLoad), m_locationLoad.retryMayHelp());
+    m_composer->showLocations(m_locationLoad, m_locations, m_selectedLocation);
     std::vector<ComposedLine> cards;
     for (const GRNLineDraft& line : m_lines)
         cards.push_back({line.product.name, QStringLiteral("Batch ") + line.batchCode + QStringLiteral(" · Qty ") +

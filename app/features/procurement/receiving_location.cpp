@@ -22,14 +22,8 @@ QCoro::Task<> loadReceivingLocations(LatestLoad& load, ApiClient& api,
                                      std::function<void(std::vector<LocationInfo>)> apply)
 {
     PosApi pos(api);
+    load.leadFailuresWith(QStringLiteral("Failed to load locations: "));
     co_await load.load(pos.listLocations(), std::move(apply));
-}
-
-std::optional<QString> locationLoadFailure(const LatestLoad& load)
-{
-    if (!load.errorText())
-        return std::nullopt;
-    return QStringLiteral("Failed to load locations: ") + *load.errorText();
 }
 
 }  // namespace trovel

@@ -19,12 +19,9 @@ class ApiClient;
 std::optional<QString> locationAfterLoad(const std::vector<LocationInfo>& locations,
                                          const std::optional<QString>& selected);
 
-// Loads the receiving locations through load, which shows them; apply takes the list.
+// Loads the receiving locations through load, which shows them, a failure led by "Failed to load
+// locations: "; apply takes the list.
 QCoro::Task<> loadReceivingLocations(LatestLoad& load, ApiClient& api,
                                      std::function<void(std::vector<LocationInfo>)> apply);
-
-// What the location card shows while the last load of the locations stands failed:
-// "Failed to load locations: " and why.
-std::optional<QString> locationLoadFailure(const LatestLoad& load);
 
 }  // namespace trovel

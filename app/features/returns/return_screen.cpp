@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/latest_load.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/sent_write.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/labelled_field.h"
+#include "core/widgets/rose_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/styled_label.h"
 #include "features/pos/pos_api.h"
@@ -117,23 +119,10 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
     lookupColumn->addLayout(headingRow);
     lookupColumn->addLayout(searchRow);
 
-    // Error box.
-    m_errorBox = new QFrame(content);
+    // The one message of the screen: a failed look-up's, a check's or a post's.
+    m_errorBox = new RoseBox(QStringLiteral("error_outline"), content, RoseBox::Retry::offered);
     m_errorBox->setObjectName(QStringLiteral("return_error_box"));
-    m_errorBox->setStyleSheet(QStringLiteral("#return_error_box { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                  .arg(AppColors::errorContainer.name(), AppColors::error.name()));
-    m_errorText = styledLabel(QString(), 14, QFont::Medium, AppColors::onErrorContainer, m_errorBox);
-    m_errorText->setObjectName(QStringLiteral("return_error_text"));
-    auto* errorRow = new QHBoxLayout(m_errorBox);
-    errorRow->setContentsMargins(14, 12, 14, 12);
-    errorRow->setSpacing(10);
-    errorRow->addWidget(iconLabel(QStringLiteral("error_outline"), AppColors::error, 20, m_errorBox), 0, Qt::AlignTop);
-    errorRow->addWidget(m_errorText, 1);
-    m_retry = new QPushButton(QStringLiteral("Retry"), m_errorBox);
-    m_retry->setObjectName(QStringLiteral("return_error_retry"));
-    AppTheme::setKind(m_retry, Kind::text);
-    connect(m_retry, &QPushButton::clicked, this, [this] { detach(lookUp()); });
-    errorRow->addWidget(m_retry, 0, Qt::AlignTop);
+    connect(m_errorBox, &RoseBox::retryClicked, this, [this] { detach(lookUp()); });
 
     // The loaded invoice.
     m_invoiceSection = new QWidget(content);
@@ -430,19 +419,20 @@ void ReturnScreen::showState()
     m_lookupButton->setBusy(m_lookup.isLoading());
     m_lookupButton->setAllowed(!m_posting);
 
-    const std::optional<QString> shown = error();
-    m_errorText->setText(shown.value_or(QString()));
-    m_errorBox->setVisible(shown.has_value());
-    m_retry->setVisible(!m_error && m_lookup.retryMayHelp());
-
-    m_invoiceSection->setVisible(m_invoice.has_value());
+    showLoadParts({nullptr, m_errorBox, nullptr, m_invoiceSection}, m_errorBox, m_lookup, m_invoice.has_value());
+    // A check's or a post's message stands in the same box, with nothing to retry.
+    if (m_error) {
+        m_errorBox->showFailure(*m_error, false);
+        m_errorBox->show();
+    }
     if (m_invoice) {
         m_summaryTitle->setText(QStringLiteral("Invoice ") + m_invoice->invoiceNumber);
         m_summaryTotal->setText(money(m_invoice->grandTotal));
         m_summaryLines->setText(QString::number(m_invoice->lines.size()) +
                                 QStringLiteral(" original item(s) · Select lines to return below"));
         m_eligibleCount->setText(QString::number(m_lines.size()) + QStringLiteral(" eligible"));
-        m_nothingEligible->setVisible(m_lines.empty());
+        // The lines an answered look-up left to return, or the card that says there are none.
+        showLoadParts({nullptr, nullptr, m_nothingEligible, nullptr}, nullptr, m_lookup, !m_lines.empty());
     }
     m_postButton->setBusy(m_posting);
     m_postButton->setAllowed(postAllowed());

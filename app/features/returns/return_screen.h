@@ -16,7 +16,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace trovel {
@@ -24,6 +23,7 @@ namespace trovel {
 class AppServices;
 class ReturnActionButton;
 class ReturnLineCard;
+class RoseBox;
 
 // "Sales Return & Refund": look up an invoice by its number, say for each line still eligible
 // how much comes back and in what condition, and post the return with a refund method.
@@ -64,9 +64,7 @@ private:
 
     QLineEdit* m_invoiceNumber;
     ReturnActionButton* m_lookupButton;
-    QWidget* m_errorBox;
-    QLabel* m_errorText;
-    QPushButton* m_retry;
+    RoseBox* m_errorBox;
     QWidget* m_invoiceSection;
     QLabel* m_summaryTitle;
     QLabel* m_summaryTotal;

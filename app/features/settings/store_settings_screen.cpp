@@ -1,6 +1,5 @@
 #include "features/settings/store_settings_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/errors/error_hooks.h"
 #include "core/images/logo_data_uri.h"
@@ -8,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/busy_flag_scope.h"
+#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/sent_write.h"
@@ -158,7 +158,8 @@ StoreSettingsScreen::StoreSettingsScreen(AppServices& services, QWidget* parent)
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Store Settings"), this));
     layout->addWidget(m_pages, 1);
 
-    applyState();
+    m_load.wordUnexpected(QStringLiteral("StoreSettingsScreen._load failed: "),
+                          QStringLiteral("Unexpected error loading store settings: "));
     showLogo();
     showPrefs();
     detach(loadProfile());
@@ -342,30 +343,8 @@ SectionCard* StoreSettingsScreen::buildPrefsCard(QWidget* parent)
 
 QCoro::Task<> StoreSettingsScreen::loadProfile()
 {
-    QPointer<StoreSettingsScreen> self(this);
-    m_loading = true;
-    m_errorText.reset();
-    applyState();
-    const auto loaded = qScopeGuard([&] {
-        if (self) {
-            m_loading = false;
-            applyState();
-        }
-    });
-    try {
-        const StoreProfile profile = co_await StoreSettingsApi(m_services.apiClient()).getStoreProfile();
-        if (!Navigator::stillOpen(self))
-            co_return;
-        fill(profile);
-    } catch (const ApiError& error) {
-        if (self)
-            m_errorText = error.message();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        printFailure(QStringLiteral("StoreSettingsScreen._load failed: "), failure);
-        if (self)
-            m_errorText = QStringLiteral("Unexpected error loading store settings: ") + errorText(failure);
-    }
+    co_await m_load.load(StoreSettingsApi(m_services.apiClient()).getStoreProfile(),
+                         [this](StoreProfile profile) { fill(profile); });
 }
 
 QCoro::Task<> StoreSettingsScreen::loadPrefs()
@@ -588,16 +567,8 @@ void StoreSettingsScreen::showSaving()
 
 void StoreSettingsScreen::applyState()
 {
-    if (m_loading) {
-        m_pages->setCurrentIndex(settingsLoading);
-        return;
-    }
-    if (m_errorText) {
-        m_error->setMessage(*m_errorText);
-        m_pages->setCurrentIndex(settingsFailed);
-        return;
-    }
-    m_pages->setCurrentIndex(settingsForm);
+    // A failed load replaces the whole form, the notification card with it.
+    showLoadPage(m_pages, {settingsLoading, settingsFailed, -1, settingsForm}, m_error, m_load, true);
 }
 
 }  // namespace trovel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/latest_load.h"
 #include "features/settings/notification_prefs.h"
 #include "features/settings/store_profile.h"
 
@@ -35,7 +36,7 @@ class StoreSettingsScreen : public QWidget {
 public:
     explicit StoreSettingsScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
     bool isSaving() const { return m_saving; }
     bool isSavingPrefs() const { return m_prefsSaving; }
     const std::optional<NotificationPrefs>& prefs() const { return m_prefs; }
@@ -78,9 +79,7 @@ private:
     void applyState();
 
     AppServices& m_services;
-    bool m_loading = true;
     bool m_saving = false;
-    std::optional<QString> m_errorText;
     std::optional<QString> m_storedLogo;
     LogoChoice m_logoChoice = LogoChoice::keep;
     QString m_pickedLogo;
@@ -98,6 +97,7 @@ private:
     std::vector<SwitchButton*> m_switches;  // in the order of the record
     BusyButton* m_savePrefs;
     BusyButton* m_save;
+    LatestLoad m_load{this, [this] { applyState(); }};
 };
 
 }  // namespace trovel

@@ -656,12 +656,20 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server.countOf("GET", overviewPath), 4);
         QTRY_VERIFY(refresh->isEnabled());
 
-        // A failed reload keeps the figures and says nothing.
+        // A failed reload keeps the figures, with its failure and Retry above them; Retry reads them again.
         f.server.on("GET", overviewPath, FakeReply::closeConnection());
         QTest::mouseClick(refresh, Qt::LeftButton);
         QTRY_VERIFY(refresh->isEnabled());
         QVERIFY(in<QWidget>(screen, "kpi_today_net_sales")->isVisible());
         QVERIFY(!error->isVisible());
+        auto* reloadError = in<ErrorBox>(screen, "dashboard_reload_error");
+        QVERIFY(reloadError->isVisible());
+        QVERIFY(!reloadError->message().isEmpty());
+        QVERIFY(reloadError->retryButton()->isVisible());
+        f.server.on("GET", overviewPath, FakeReply::ok(overviewSample()));
+        QTest::mouseClick(reloadError->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(!reloadError->isVisible());
+        QVERIFY(in<QWidget>(screen, "kpi_today_net_sales")->isVisible());
     }
 };
 

@@ -17,6 +17,7 @@
 #include "root/app_services.h"
 
 #include <QPointer>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -73,13 +74,26 @@ AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppServices& services, QWidge
     failureColumn->addStretch();
     m_body->addWidget(failure);
 
-    m_content = new QScrollArea(m_body);
+    // A failed reload stands above the figures read before, which stay.
+    auto* shown = new QWidget(m_body);
+    auto* shownColumn = new QVBoxLayout(shown);
+    shownColumn->setContentsMargins(0, 0, 0, 0);
+    shownColumn->setSpacing(0);
+    m_reloadError = new ErrorBox(QString(), ErrorBox::Retry::offered, shown);
+    m_reloadError->setObjectName(QStringLiteral("dashboard_reload_error"));
+    connect(m_reloadError, &ErrorBox::retryClicked, this, [this] { detach(load()); });
+    auto* reloadErrorRow = new QHBoxLayout;
+    reloadErrorRow->setContentsMargins(16, 12, 16, 0);
+    reloadErrorRow->addWidget(m_reloadError);
+    shownColumn->addLayout(reloadErrorRow);
+    m_content = new QScrollArea(shown);
     m_content->setObjectName(QStringLiteral("dashboard_content"));
     m_content->setFrameShape(QFrame::NoFrame);
     m_content->setWidgetResizable(true);
     m_content->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content->viewport()->setAutoFillBackground(false);
-    m_body->addWidget(m_content);
+    shownColumn->addWidget(m_content, 1);
+    m_body->addWidget(shown);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -112,12 +126,13 @@ void AnalyticsDashboardScreen::showState()
     // Until the first load begins the screen already reads as loading.
     const bool loading = m_load.isLoading() || (!m_overview && !m_load.errorText());
     m_refresh->setEnabled(!loading);
-    // Once read, the overview stays on screen while a reload runs and after one fails.
+    // Once read, the overview stays on screen while a reload runs and under its failure.
     const bool shown = m_overview.has_value();
     showLoadPage(m_body,
                  {shown ? analyticsContentPage : analyticsSpinnerPage, shown ? analyticsContentPage : analyticsErrorPage,
                   -1, analyticsContentPage},
                  m_error, m_load, shown);
+    showLoadAboveContent(nullptr, m_reloadError, m_load, shown);
 }
 
 void AnalyticsDashboardScreen::showOverview()

@@ -20,7 +20,7 @@ class ErrorBox;
 // The shop's business at a glance from the server's overview: key figures, the sales trend, the
 // payment mix, stock health, best sellers, debtors and creditors, and the latest invoices.
 // Read-only; only the latest load's reply is shown, and a reload that fails keeps the figures on
-// screen. The refresh button and F5 wait while a load runs.
+// screen under its failure. The refresh button and F5 wait while a load runs.
 class AnalyticsDashboardScreen : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +45,7 @@ private:
     QToolButton* m_refresh;
     QStackedWidget* m_body;
     ErrorBox* m_error;
+    ErrorBox* m_reloadError;
     QScrollArea* m_content;
 };
 

@@ -274,8 +274,7 @@ void StockCountScreen::applyState()
                 .pixmap(22, 22));
         m_status->setText(QStringLiteral("Status: ") + m_count->status);
         m_itemCount->setText(QString::number(m_count->lines.size()) + QStringLiteral(" item(s)"));
-        m_noLines->setVisible(!hasLines);
-        m_linesList->setVisible(hasLines);
+        showLoadParts({nullptr, nullptr, m_noLines, m_linesList}, nullptr, m_load, hasLines);
     }
 }
 

@@ -808,6 +808,36 @@ private Q_SLOTS:
                  QByteArray(R"({"role_ids":["role-b","role-a"]})"));
     }
 
+    // The profile change stood when the roles were refused: the list shows it, then the refusal.
+    void aRefusedRolesChangeStillShowsTheProfileChange()
+    {
+        ConsoleFixture f;
+        const QString usersPath = acmePath + "/users";
+        const Json asha = {{"id", "u-1"}, {"username", "asha"}, {"display_name", "Asha"}, {"status", "ACTIVE"}};
+        Json renamed = asha;
+        renamed["display_name"] = "Asha Devi";
+        f.server.once("GET", usersPath, FakeReply::ok({{"users", {asha}}, {"total", 1}}));
+        f.server.on("GET", usersPath, FakeReply::ok({{"users", {renamed}}, {"total", 1}}));
+        Json detail = asha;
+        detail["role_ids"] = {"role-a"};
+        f.server.on("GET", usersPath + "/u-1", FakeReply::ok(detail));
+        f.server.on("GET", acmePath + "/roles", FakeReply::ok({{"roles", Json::array()}}));
+        f.server.on("PUT", usersPath + "/u-1", FakeReply::ok(Json::object()));
+        f.server.on("PUT", usersPath + "/u-1/roles", FakeReply::error(422, "VALIDATION_ERROR", "Role not allowed"));
+        auto* tab = f.open<TenantUsersTab>(QStringLiteral("t-1"));
+        QTRY_VERIFY(tab->findChild<QWidget*>("platform_user_item_u-1"));
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>("platform_user_display_name_field");
+            QTRY_VERIFY(name);
+            name->setText("Asha Devi");
+            QTest::mouseClick(dialog.findChild<QPushButton*>("platform_user_form_submit"), Qt::LeftButton);
+        });
+        child<QToolButton>(tab, "platform_user_menu_u-1")->menu()->actions().at(0)->trigger();
+        QTRY_COMPARE(f.barText(), "Role not allowed");
+        QCOMPARE(f.server.countOf("GET", usersPath), 2);
+        QTRY_COMPARE(tab->users().front().displayName, "Asha Devi");
+    }
+
     void revokeWithAReasonOfSpacesSendsAnEmptyBody()
     {
         ConsoleFixture f;

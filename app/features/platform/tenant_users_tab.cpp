@@ -23,6 +23,8 @@
 
 #include <QPointer>
 
+#include <exception>
+
 namespace trovel {
 
 TenantUsersTab::TenantUsersTab(AppServices& services, QString tenantId, QWidget* parent)
@@ -108,11 +110,23 @@ QCoro::Task<> TenantUsersTab::editUser(PlatformTenantUser user)
 
 QCoro::Task<> TenantUsersTab::saveUser(QString userId, UserFormResult form)
 {
+    QPointer<TenantUsersTab> self(this);
     PlatformApi api(m_services.platformApiClient());
     const TenantUserUpdate update{form.displayName, form.phone, form.email};
     co_await api.updateTenantUser(m_tenantId, userId, update);
-    // Sent even when the roles did not change; a failure here leaves the profile change in place.
-    co_await api.setTenantUserRoles(m_tenantId, userId, form.roleIds);
+    // Sent even when the roles did not change. A failure here leaves the profile change in place,
+    // so the list shows it before the failure is reported.
+    std::exception_ptr rolesFailure;
+    try {
+        co_await api.setTenantUserRoles(m_tenantId, userId, form.roleIds);
+    } catch (...) {
+        rolesFailure = std::current_exception();
+    }
+    if (!rolesFailure)
+        co_return;
+    if (Navigator::stillOpen(self))
+        co_await m_list->reload();
+    std::rethrow_exception(rolesFailure);
 }
 
 QCoro::Task<> TenantUsersTab::toggleStatus(PlatformTenantUser user)

@@ -233,6 +233,8 @@ private Q_SLOTS:
         runTask(screen->load());
         QVERIFY(!screen->isNotOpened());
         QCOMPARE(qobject_cast<ErrorBox*>(shown(screen, "eod_error"))->message(), "No movements");
+        // A refusal: asking again cannot help, so no Retry.
+        QVERIFY(!qobject_cast<ErrorBox*>(shown(screen, "eod_error"))->retryButton()->isVisibleTo(screen));
 
         // An unreadable reply is an error too, with Retry; the last view stays under it.
         Json broken = session("OPEN");
@@ -242,6 +244,8 @@ private Q_SLOTS:
         auto* error = qobject_cast<ErrorBox*>(shown(screen, "eod_error"));
         QVERIFY(error && !error->message().isEmpty());
         QCOMPARE(shownText(screen, "eod_status"), "OPEN");
+        QVERIFY(error->retryButton()->isVisibleTo(screen));
+        m_window->saveScreenshot(QStringLiteral("eod_failed_reload"));
         error->retryButton()->click();
         QTRY_VERIFY(!screen->isLoading());
         QVERIFY(!shown(screen, "eod_error"));

@@ -35,7 +35,7 @@ public:
     // gateway or service that is unavailable for now.
     bool retryMayHelp() const { return m_errorText && !m_refused; }
 
-    // For a screen whose Part words the failures that are not the server's refusals: such a
+    // For a screen with words of its own for the failures that are not the server's refusals: such a
     // failure, a reply that cannot be read included, is printed to the console after consoleLead
     // and shown as shownLead followed by its text, and is not thrown on.
     void wordUnexpected(QString consoleLead, QString shownLead)

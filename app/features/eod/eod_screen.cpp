@@ -265,7 +265,8 @@ void EodScreen::showLoad()
     if (!m_load.isLoading())
         rebuildDay();
     showLoadPage(m_pages, {eodLoadingPage, eodDayPage, -1, eodDayPage}, m_error, m_load, true);
-    showLoadParts({nullptr, m_error, nullptr, nullptr, true}, m_error, m_load, true);
+    // The page step has put the failure in the box; only where it stands is left.
+    showLoadParts({nullptr, m_error, nullptr, nullptr, true}, nullptr, m_load, true);
 }
 
 void EodScreen::rebuildDay()

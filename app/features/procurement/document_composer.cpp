@@ -259,8 +259,9 @@ void DocumentComposer::showLocations(const LatestLoad& load, const std::vector<L
     const bool prompts = !m_look.noLocationsPrompt.isEmpty();
     showLoadPage(m_pages, {composerLoadingPage, composerShownPage, composerShownPage, composerShownPage},
                  m_locationFailure, load, true);
-    showLoadParts({nullptr, m_locationFailure, prompts ? m_noLocations : nullptr, m_locationRow}, m_locationFailure,
-                  load, !locations.empty() || !prompts);
+    // The page step has put the failure in the card's box; the parts say what of the card shows.
+    showLoadParts({nullptr, m_locationFailure, prompts ? m_noLocations : nullptr, m_locationRow}, nullptr, load,
+                  !locations.empty() || !prompts);
 }
 
 std::optional<std::pair<int, bool>> DocumentComposer::lineFocus() const

@@ -12,7 +12,6 @@
 #include "test_app.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -157,15 +156,22 @@ private Q_SLOTS:
         f.open();
         QVERIFY(f.shown("cart_empty"));
 
-        QElapsedTimer sinceLast;
+        // The quote goes when the delay runs out, not before: the server has none when it does.
+        auto* delay = f.panel->findChild<QTimer*>(QStringLiteral("quote_timer"));
+        std::optional<int> quotesWhenDue;
+        connect(delay, &QTimer::timeout, this, [&] {
+            if (!quotesWhenDue)
+                quotesWhenDue = f.server.countOf("POST", quotePath);
+        });
         f.cart().addProduct(product("p1"));
         f.cart().addProduct(product("p2"));
         f.cart().addProduct(product("p2"));
         f.cart().addProduct(product("p3"));
         f.cart().updateQuantity("p3", dec("1.50"));
-        sinceLast.start();
+        QVERIFY(delay->isActive());
+        QCOMPARE(delay->interval(), 250);
         QVERIFY(f.server.waitForRequests(2));  // the location list, then the quote
-        QVERIFY(sinceLast.elapsed() >= 240);
+        QCOMPARE(quotesWhenDue, std::optional<int>(0));
         QCOMPARE(countAfterDelays(f.server, "POST", quotePath), 1);
         QCOMPARE(f.server.requestsTo("POST", quotePath).first().body,
                  QByteArray(R"({"lines":[{"product_id":"p1","quantity":"1"},{"product_id":"p2","quantity":"2"},)"

@@ -23,7 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
@@ -247,14 +247,19 @@ private Q_SLOTS:
         auto* clear = panel->findChild<QAction*>("search_clear_button");
         QVERIFY(!clear->isVisible());
 
+        // The search goes when the pause runs out, not before: the server has none when it does.
+        auto* pause = panel->findChild<QTimer*>(QStringLiteral("search_timer"));
+        std::optional<int> searchesWhenDue;
+        connect(pause, &QTimer::timeout, this, [&] {
+            if (!searchesWhenDue)
+                searchesWhenDue = int(counter.searchQueries().size());
+        });
         typeText(field, QStringLiteral(" ké 1"));
-        QElapsedTimer sinceLastKey;
-        sinceLastKey.start();
         QVERIFY(clear->isVisible());
-        QTest::qWait(200);
-        QCOMPARE(counter.searchQueries().size(), 0);
+        QVERIFY(pause->isActive());
+        QCOMPARE(pause->interval(), CatalogPanel::searchDelayMs);
         QTRY_COMPARE(counter.searchQueries().size(), 1);
-        QVERIFY(sinceLastKey.elapsed() >= CatalogPanel::searchDelayMs);
+        QCOMPARE(searchesWhenDue, std::optional<int>(0));
         // Sent untrimmed: blanks as "+", everything else as UTF-8 bytes.
         QCOMPARE(counter.searchQueries(), QStringList{"q=+k%C3%A9+1&limit=50"});
 

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -117,7 +118,9 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
         onQueryChanged(QString());
     });
 
-    runWhileOpen(&m_searchTimer, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setObjectName(QStringLiteral("search_timer"));
+    runWhileOpen(m_searchTimer, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
 
     QLabel* offlineText = nullptr;
     m_offlineBand = new NoticeBand(QStringLiteral("wifi_off"), AppColors::pending, AppColors::pendingLight,
@@ -185,7 +188,7 @@ void CatalogPanel::showEvent(QShowEvent* event)
 void CatalogPanel::onQueryChanged(const QString& text)
 {
     m_pendingQuery = text;
-    m_searchTimer.start();
+    m_searchTimer->start();
 }
 
 void CatalogPanel::onCategorySelected(std::optional<QString> categoryId)

@@ -547,18 +547,24 @@ private Q_SLOTS:
         f.addAndQuote({product("p1")});
 
         f.server.once("POST", quotePath, FakeReply::raw(200, body, "application/json"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Uncaught error: "));
         f.cart().addProduct(product("p1"));
         QTRY_COMPARE(f.server.countOf("POST", quotePath), 2);
         QTRY_VERIFY(!f.panel->quoting());
-        QCOMPARE(f.text("cart_total"), QStringLiteral("Total: ₹1,180.00"));  // as it was
-        QCOMPARE(f.cart().lines().front()->quantity, Decimal(2));
-        QVERIFY(!f.checkout()->isEnabled());  // the quote is of the cart before the change
+        // No total of the cart before the change, but why there is none.
+        QCOMPARE(f.text("cart_total"), QStringLiteral("Total: —"));
+        QVERIFY(!f.shown("cart_tax_total"));
+        QVERIFY(!f.panel->quote());
+        const QString why = f.text("cart_error_text");
+        QVERIFY2(why.startsWith(QStringLiteral("The server's price for this cart could not be read: ")), qPrintable(why));
+        QVERIFY(f.shown("cart_error_text"));
+        QVERIFY(!f.panel->offline());
+        QVERIFY(!f.checkout()->isEnabled());
 
         // Not stuck: the next change is priced and checkout opens again.
         f.cart().addProduct(product("p1"));
         QTRY_VERIFY(f.panel->quotePricesCart());
         QVERIFY(f.checkout()->isEnabled());
+        QVERIFY(!f.panel->errorText());
     }
 
     void customerTile()

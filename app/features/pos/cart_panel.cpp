@@ -42,6 +42,9 @@ const QString locationsCacheKey = QStringLiteral("locations");
 const QString cash = QString::fromLatin1(TenderInput::cash);
 const QString credit = QString::fromLatin1(TenderInput::credit);
 
+// Leads what a quote reply that cannot be read broke.
+const QString unreadableQuoteText = QStringLiteral("The server's price for this cart could not be read: ");
+
 bool isNetworkError(const ApiError& error) { return error.code() == QLatin1String("NETWORK_ERROR"); }
 
 QWidget* offlineBanner(QWidget* parent)
@@ -321,7 +324,7 @@ QCoro::Task<> CartPanel::refreshQuote()
     m_quoting = true;
     m_errorText = standingError();
     redraw();
-    // Whatever ends the latest request, also a reply that cannot be read, ends quoting.
+    // Whatever ends the latest request ends quoting.
     const auto quotingEnds = qScopeGuard([self, request] {
         if (Navigator::stillOpen(self) && self->m_latestQuoteRequest == request && self->m_quoting) {
             self->m_quoting = false;
@@ -330,6 +333,7 @@ QCoro::Task<> CartPanel::refreshQuote()
     });
 
     std::optional<ApiError> failure;
+    std::optional<QString> unreadable;
     try {
         QuoteResult quote = co_await PosApi(m_services.apiClient()).quote(m_cart.lines());
         if (!Navigator::stillOpen(self) || m_latestQuoteRequest != request)
@@ -342,13 +346,18 @@ QCoro::Task<> CartPanel::refreshQuote()
         co_return;
     } catch (const ApiError& error) {
         failure = error;
+    } catch (const ReadError& error) {
+        unreadable = QString::fromUtf8(error.what());
     }
     if (!Navigator::stillOpen(self) || m_latestQuoteRequest != request)
         co_return;
-    const bool network = isNetworkError(*failure);
+    // No quote is shown after a failure: the one there was priced another cart.
     m_quote.reset();
     m_quoting = false;
-    if (network) {
+    if (unreadable) {
+        m_errorText = unreadableQuoteText + *unreadable;
+        m_offline = false;
+    } else if (isNetworkError(*failure)) {
         m_errorText = standingError();
         goOffline();
     } else {

@@ -182,6 +182,7 @@ CartPanel::CartPanel(AppServices& services, QWidget* parent)
     layout->addWidget(m_checkoutArea);
 
     connect(&m_cart, &CartModel::changed, this, &CartPanel::onCartChanged);
+    connect(&m_cart, &CartModel::frozenChanged, this, [this] { redraw(); });
     m_lineList->sync(m_cart.lines());
     redraw(RedrawLocations);
 
@@ -226,13 +227,7 @@ std::optional<Decimal> CartPanel::remainingSplitAmount() const
 
 std::optional<Decimal> CartPanel::estimatedOfflineTotal() const
 {
-    Decimal total;
-    for (const auto& line : m_cart.lines()) {
-        if (!line->product.sellingPrice)
-            return std::nullopt;
-        total += *line->product.sellingPrice * line->quantity;
-    }
-    return total;
+    return estimatedTotalOf(m_cart.lines());
 }
 
 bool CartPanel::anyCreditTender() const
@@ -247,7 +242,7 @@ bool CartPanel::quotePricesCart() const { return m_quote && m_quoteRevision == m
 
 bool CartPanel::checkoutEnabled() const
 {
-    if (m_submitting || m_cart.isEmpty())
+    if (m_submitting || m_cart.isEmpty() || m_cart.isFrozen())
         return false;
     if (m_splitPayment) {
         const std::optional<Decimal> remaining = remainingSplitAmount();
@@ -500,8 +495,16 @@ void CartPanel::redraw(unsigned parts)
         }
     }
 
+    // While a sale of the cart is under way, from this panel or another, nothing of it changes.
+    const bool editable = !m_cart.isFrozen();
+    m_lineList->setEditable(editable);
+    m_locationChooser->setEnabled(editable);
+    m_splitSwitchRow->setEnabled(editable);
+    m_splitEditor->setEnabled(editable);
+    m_customerTile->setEnabled(editable);
+
     m_tenderToggle->setVisible(!m_splitPayment);
-    m_tenderToggle->setEnabled(!m_offline);
+    m_tenderToggle->setEnabled(!m_offline && editable);
     (m_tenderMethod == credit ? m_creditButton : m_cashButton)->setChecked(true);
 
     m_splitSwitchRow->setVisible(!m_offline);
@@ -558,7 +561,7 @@ void CartPanel::redrawTotal()
         label = QStringLiteral("Charge Cash");
         colour = AppColors::primary;
     }
-    m_totalBar->showCheckout(label, colour, m_submitting, checkoutEnabled());
+    m_totalBar->showCheckout(label, colour, m_submitting || m_cart.isFrozen(), checkoutEnabled());
 }
 
 }  // namespace trovel

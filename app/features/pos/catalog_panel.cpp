@@ -287,13 +287,21 @@ const StockSummaryLine* CatalogPanel::stockOf(const QString& productId) const
 
 void CatalogPanel::addToCart(const Product& product)
 {
-    const StockSummaryLine* stock = stockOf(product.id);
-    if (stock && stock->isOutOfStock()) {
+    const auto refuse = [](QString text) {
         MessageBar bar;
-        bar.text = product.name + QStringLiteral(" is out of stock — cannot add to cart");
+        bar.text = std::move(text);
         bar.background = AppColors::error;
         bar.icon = QStringLiteral("error");
         showMessageBar(std::move(bar));
+    };
+    const StockSummaryLine* stock = stockOf(product.id);
+    if (stock && stock->isOutOfStock()) {
+        refuse(product.name + QStringLiteral(" is out of stock — cannot add to cart"));
+        return;
+    }
+    // The cart being charged stays as charged; the cashier adds the product to the next sale.
+    if (m_cart.isFrozen()) {
+        refuse(product.name + QStringLiteral(" was not added: a sale is being charged. Add it once the sale is done."));
         return;
     }
     m_cart.addProduct(product);

@@ -897,6 +897,8 @@ private Q_SLOTS:
             QCOMPARE(labelText(f.panel, "cart_total"), QStringLiteral("Total: ₹1,180.00"));
         };
         tryToChange();
+        QTest::mouseClick(card("p3"), Qt::LeftButton);
+        f.window.saveScreenshot(QStringLiteral("counter_while_a_sale_posts"));
         if (replyLost) {
             // The cart outlives its panel: a counter opened while the sale posts finds it frozen.
             f.window.navigator().pushAndRemoveAll(new QWidget);

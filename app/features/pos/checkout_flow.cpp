@@ -165,6 +165,10 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     CartModel& cart = m_panel.cart();
     if (cart.isEmpty())
         co_return;
+    // A sale that must be queued goes to the shop signed in as its checkout began.
+    const StoreTenant tenant = co_await services.localDatabase().currentTenant();
+    if (!Navigator::stillOpen(panel))
+        co_return;
     if (!m_panel.selectedLocation()) {
         reportFailedCheck(noLocationText);
         co_return;
@@ -188,7 +192,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     } else if (!quote) {
         // A stale or missing quote is never posted against; offline the server prices it later.
         if (m_panel.offline())
-            co_await queueOfflineSale(offlineTransactionId(), cashTender, std::nullopt);
+            co_await queueOfflineSale(tenant, offlineTransactionId(), cashTender, std::nullopt);
         co_return;
     } else {
         tenders.push_back({m_panel.tenderMethod(), quote->grandTotal});
@@ -203,7 +207,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         if (split)
             m_panel.setErrorText(splitNotQueuedText);
         else
-            co_await queueOfflineSale(offlineTransactionId(), cashTender, std::nullopt);
+            co_await queueOfflineSale(tenant, offlineTransactionId(), cashTender, std::nullopt);
         co_return;
     }
 
@@ -271,7 +275,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
             m_panel.clearQuote();
             m_panel.setErrorText(splitNotQueuedText);
         } else {
-            co_await queueOfflineSale(transactionId, tenderMethod, sale.customerId);
+            co_await queueOfflineSale(tenant, transactionId, tenderMethod, sale.customerId);
         }
     } else {
         // A refusal is final. A server failure, retryable or not, may answer a resend of a post
@@ -295,7 +299,7 @@ QCoro::Task<> CheckoutFlow::promptCreditOverride(QString message)
     m_panel.setErrorText(overrideCancelledText);
 }
 
-QCoro::Task<> CheckoutFlow::queueOfflineSale(QString clientTransactionId, QString tenderMethod,
+QCoro::Task<> CheckoutFlow::queueOfflineSale(StoreTenant tenant, QString clientTransactionId, QString tenderMethod,
                                              std::optional<QString> customerId)
 {
     QPointer<CartPanel> panel(&m_panel);
@@ -315,7 +319,7 @@ QCoro::Task<> CheckoutFlow::queueOfflineSale(QString clientTransactionId, QStrin
     payload["lines"] = saleLinesJson(cart.lines());
     std::optional<QString> notSaved;
     try {
-        co_await database.enqueueInvoice(clientTransactionId, QString::fromUtf8(toJsonBytes(payload)));
+        co_await database.enqueueInvoice(tenant, clientTransactionId, QString::fromUtf8(toJsonBytes(payload)));
     } catch (const std::exception& failure) {
         // A full disk or a read-only store: the sale is not queued, and saying so is all that
         // keeps it from being lost. The cart and the id of its unsettled post stay.

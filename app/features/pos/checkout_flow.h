@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/local/local_database.h"
 #include "core/session/pending_writes.h"
 #include "features/pos/checkout_confirmation_sheet.h"
 #include "features/pos/quote_result.h"
@@ -36,8 +37,9 @@ public:
     // True when confirmed, false when cancelled, none when dismissed.
     QCoro::Task<std::optional<bool>> showCheckoutConfirmationSheet();
     QCoro::Task<> promptCreditOverride(QString message);
-    // Queues the panel's cart as a sale of one tender of tenderMethod, billed to customerId.
-    QCoro::Task<> queueOfflineSale(QString clientTransactionId, QString tenderMethod,
+    // Queues the panel's cart in the tenant's outbox as a sale of one tender of tenderMethod,
+    // billed to customerId.
+    QCoro::Task<> queueOfflineSale(StoreTenant tenant, QString clientTransactionId, QString tenderMethod,
                                    std::optional<QString> customerId);
 
 private:

@@ -3,6 +3,8 @@
 #include "core/json/json_read.h"
 #include "core/json/read_error.h"
 
+#include <utility>
+
 namespace trovel {
 
 QueuedTender QueuedTender::fromJson(const Json& object)
@@ -24,7 +26,8 @@ std::optional<QueuedSale> readQueuedSale(const QString& payloadJson)
         return std::nullopt;
     try {
         QueuedSale sale;
-        sale.lines = requireArray(payload, "lines");
+        requireArray(payload, "lines");
+        sale.lines = std::move(payload["lines"]);
         sale.tenderMethod = requireString(payload, "tender_method");
         sale.locationId = payload.value("location_id", Json());
         sale.customerId = payload.value("customer_id", Json());

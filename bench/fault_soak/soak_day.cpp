@@ -326,10 +326,24 @@ QCoro::Task<> SoakDay::syncOutbox(SoakClient& client)
     } catch (const std::exception& failure) {
         qWarning("soak: sync failed: %s", failure.what());
     }
-    // The outbox screen's "Retry" on every sale the server turned down.
+    // The outbox screen's "Retry" on every sale the server turned down. The invoice number of a
+    // sale sent is noted as the screen shows it: until the program ends, after which the store
+    // drops the row.
     for (const Json& row : co_await client.outbox->allOutboxEntries()) {
-        if (row.value("status", std::string()) == "FAILED")
-            co_await client.outbox->retryInvoice(fromStd(row.at("client_transaction_id").get<std::string>()));
+        const std::string status = row.value("status", std::string());
+        const QString id = fromStd(row.at("client_transaction_id").get<std::string>());
+        if (status == "FAILED")
+            co_await client.outbox->retryInvoice(id);
+        else if (const Json number = row.value("server_invoice_number", Json()); status == "SYNCED" && number.is_string())
+            noteSentSale(id, fromStd(number.get<std::string>()));
+    }
+}
+
+void SoakDay::noteSentSale(const QString& clientTransactionId, const QString& invoiceNumber)
+{
+    for (Operation& operation : m_operations) {
+        if (operation.queued && operation.marker == clientTransactionId)
+            operation.invoiceNumber = invoiceNumber;
     }
 }
 
@@ -354,16 +368,8 @@ QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::functi
     for (int round = 0; round < 20 && co_await client.outbox->pendingInvoiceCount() > 0; ++round)
         co_await syncOutbox(client);
     int leftInOutbox = 0;
-    std::map<QString, QString> syncedInvoices;  // the server's invoice number by transaction id
-    for (const Json& row : co_await client.outbox->allOutboxEntries()) {
-        if (row.value("status", std::string()) != "SYNCED") {
-            ++leftInOutbox;
-            continue;
-        }
-        const Json number = row.value("server_invoice_number", Json());
-        if (number.is_string())
-            syncedInvoices[fromStd(row.at("client_transaction_id").get<std::string>())] = fromStd(number.get<std::string>());
-    }
+    for (const Json& row : co_await client.outbox->allOutboxEntries())
+        leftInOutbox += row.value("status", std::string()) != "SYNCED";
     if (leftInOutbox > 0)
         check.findings << QStringLiteral("%1 sale(s) left in the outbox").arg(leftInOutbox);
 
@@ -393,11 +399,8 @@ QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::functi
         if (operation.kind != Kind::sale)
             continue;
         salesMeant += meantOf(operation);
-        QString number = operation.invoiceNumber;
-        if (operation.queued) {
-            const auto synced = syncedInvoices.find(operation.marker);
-            number = synced == syncedInvoices.end() ? QString() : synced->second;
-        }
+        // A queued sale's is the number its outbox row was given.
+        const QString number = operation.invoiceNumber;
         if (operation.cancelled) {
             tally(operation, invoicesUnder(operation.givenUpKey));
             continue;

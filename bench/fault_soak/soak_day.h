@@ -25,7 +25,7 @@ struct Operation {
     Kind kind = Kind::sale;
     bool cancelled = false;    // given up after the server said it failed
     bool queued = false;       // a sale put in the outbox
-    QString invoiceNumber;     // a sale answered online
+    QString invoiceNumber;     // a sale answered online, or a queued one once the outbox sent it
     QString returnedInvoice;   // the invoice a return was made on
     QString customerId;        // a receipt's customer
     QString supplierId;        // a supplier payment's supplier
@@ -75,6 +75,7 @@ private:
     QCoro::Task<> paySupplier(SoakClient& client, Operation& operation);
     QCoro::Task<> moveCash(SoakClient& client, Operation& operation);
     QCoro::Task<QSet<QString>> invoiceNumbers(SoakClient& client);
+    void noteSentSale(const QString& clientTransactionId, const QString& invoiceNumber);
     template <class Draft>
     QCoro::Task<> submitUntilDefinite(Operation& operation, PendingWrite<Draft> write, Draft draft,
                                       std::function<QCoro::Task<>(QString)> sendUnderKey);

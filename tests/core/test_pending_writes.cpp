@@ -1,4 +1,5 @@
 #include "core/session/pending_writes.h"
+#include "core/ui/pending_form.h"
 
 #include <QtTest>
 #include <QUuid>
@@ -45,6 +46,33 @@ private Q_SLOTS:
         std::optional<PendingSend> again = write.send("100 CASH");
         again->succeeded();
         QVERIFY(!write.kept());
+        QVERIFY(store.isEmpty());
+    }
+
+    // A second screen opened on a draft in flight can neither give it up nor replace it, and is
+    // told when the flight ends; the retry after a failure then repeats the key.
+    void aDraftInFlightIsKeptAgainstASecondScreensCancel()
+    {
+        PendingWrites store;
+        PendingWrite<QString> write = store.entry<QString>("payment", "s1");
+        QObject screen;
+        QList<bool> flights;
+        write.followFlight(&screen, [&flights](bool inFlight) { flights.append(inFlight); });
+        QString key;
+        {
+            std::optional<PendingSend> sending = write.send("100 CASH");
+            key = sending->key();
+            PendingForm<QString> second(store.entry<QString>("payment", "s1"));
+            QCOMPARE(second.refill(), std::optional<QString>("100 CASH"));
+            QVERIFY(second.inFlight());
+            second.cancelled();
+            second.closedUnsaved();
+            QVERIFY(store.entry<QString>("payment", "s1").keyFor("200 UPI") != key);
+            QCOMPARE(write.kept(), std::optional<QString>("100 CASH"));
+        }
+        QCOMPARE(flights, (QList<bool>{false, true, false}));
+        QCOMPARE(write.send("100 CASH")->key(), key);
+        write.drop();  // out of flight, a drop drops
         QVERIFY(store.isEmpty());
     }
 

@@ -1,7 +1,9 @@
 #include "fake_api_server.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -164,11 +166,15 @@ bool FakeApiServer::listen() { return m_server.listen(QHostAddress::LocalHost, 0
 QString FakeApiServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
 
 QString FakeApiServer::refusingBaseUrl() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+    // A port held bound and never listened on, for the whole run: connections to it are refused,
+    // and a server of a test running beside this one cannot be given it. A port freed again could
+    // be, and that server would answer.
+    static QPointer<QTcpSocket> held;
+    if (!held) {
+        held = new QTcpSocket(QCoreApplication::instance());
+        held->bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress);
+    }
+    return QStringLiteral("http://127.0.0.1:%1").arg(held->localPort());
 }
 
 void FakeApiServer::on(const QString& method, const QString& path, FakeReply reply) {

@@ -470,9 +470,10 @@ private Q_SLOTS:
         QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
     }
 
-    // Closed while its create is in flight, the form keeps the draft, since the reply may be
-    // lost: when the create fails, the form opens refilled and goes out under the same key.
-    void aTaxProfileCreateClosedInFlightIsRefilledUnderItsKey()
+    // A create in flight holds its form open (Escape, Cancel and closing do nothing), but its
+    // screen may still be left: the draft outlives both, and when the create fails the next form
+    // opens refilled and goes out under the same key.
+    void aTaxProfileCreateInFlightHoldsItsFormAndOutlivesItsScreen()
     {
         Admin admin;
         admin.open<TaxProfileScreen>();
@@ -492,12 +493,20 @@ private Q_SLOTS:
         save(form);
         QTRY_COMPARE(admin.server.heldCount(), 1);
         const QByteArray key = admin.server.requestsTo("POST", path).first().header("Idempotency-Key");
-        form->reject();
-        QTRY_VERIFY(!*slot);
-        admin.server.releaseHeld();
-        QTRY_VERIFY(admin.find<QPushButton>("tax_profile_add_fab")->isEnabled());
+        QVERIFY(!form->findChild<QPushButton*>("form_cancel")->isEnabled());
+        QTest::keyClick(form, Qt::Key_Escape);
+        form->close();
+        QVERIFY(form->isVisible());
 
-        // Opened again, the form holds the draft; unchanged, it goes out under the same key.
+        const QPointer<QWidget> screen = admin.window.current();
+        admin.window.navigator().pop();
+        QTRY_VERIFY(!screen && !*slot);
+        admin.server.releaseHeld();
+
+        // Opened again once the create failed, the form holds the draft; unchanged, it goes out
+        // under the same key.
+        admin.open<TaxProfileScreen>();
+        QTRY_VERIFY(admin.find<QPushButton>("tax_profile_add_fab")->isEnabled());
         form = openForm();
         QCOMPARE(code(form)->text(), "GST5");
         QCOMPARE(form->findChild<QLineEdit*>("tax_profile_cgst_field")->text(), "2.5");

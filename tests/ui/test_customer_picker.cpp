@@ -137,11 +137,9 @@ private Q_SLOTS:
     {
         Picker picker;
         picker.open();
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(picker.server.waitForRequests(1, 2000));
-        QVERIFY2(clock.elapsed() < CustomerPickerScreen::searchDelayMs,
-                 qPrintable(QStringLiteral("the first search came after %1 ms").arg(clock.elapsed())));
+        // Begun by the opening itself, before any event could run the delay after a change.
+        QVERIFY(picker.screen->isLoading());
+        QVERIFY(picker.server.waitForRequests(1));
         QCOMPARE(picker.customerTargets(), QStringList{customersPath});
         QCOMPARE(picker.server.requests().first().header("Authorization"), "Bearer access-1");
         QTRY_VERIFY(!picker.screen->isLoading());
@@ -195,12 +193,14 @@ private Q_SLOTS:
         // The clear button empties the field; the empty search follows after the same pause.
         QTRY_VERIFY(!picker.screen->isLoading());
         picker.server.clearRequests();
+        QElapsedTimer sinceClear;
+        sinceClear.start();
         picker.clearAction()->trigger();
         QCOMPARE(picker.field()->text(), QString());
         QVERIFY(!picker.clearAction()->isVisible());
-        QTest::qWait(CustomerPickerScreen::searchDelayMs - 100);
-        QCOMPARE(picker.server.requests().size(), 0);
-        QVERIFY(picker.server.waitForRequests(1, 2000));
+        QVERIFY(!picker.screen->isLoading());
+        QVERIFY(picker.server.waitForRequests(1));
+        QVERIFY(sinceClear.elapsed() >= CustomerPickerScreen::searchDelayMs);
         QCOMPARE(picker.customerTargets(), QStringList{customersPath});
     }
 

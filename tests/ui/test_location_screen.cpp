@@ -136,43 +136,35 @@ private Q_SLOTS:
         QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
     }
 
-    // Closed while its create is in flight, the sheet keeps the draft, since the reply may be
-    // lost: when the create fails, the sheet opens refilled and goes out under the same key.
-    void aCreateClosedInFlightIsRefilledUnderItsKey()
+    // While its create is in flight the sheet stays open: Escape and closing it do nothing, so the
+    // create that lands is reported by the sheet closing as saved, and the list shows it.
+    void aCreateInFlightHoldsTheSheetOpenUntilItLands()
     {
         Screen s(listOf(Json::array()));
         QTRY_VERIFY(s.find("location_empty")->isVisible());
-        FakeReply failing = FakeReply::error(503, "UNAVAILABLE", "Busy", true);
-        failing.hold = true;
-        s.server.once("POST", locationsPath, failing);
-        bool sent = false;
+        FakeReply created = FakeReply::json(201, location("loc-1", "MAIN", "Main Shop", "GODOWN"));
+        created.hold = true;
+        s.server.once("POST", locationsPath, created);
+        QPointer<LocationForm> held;
         onNextForm([&](LocationForm& form) {
             type(form, "location_code_field", "MAIN");
             type(form, "location_name_field", "Main Shop");
-            form.findChild<QComboBox*>("location_type_field")->setCurrentIndex(1);
             saveOf(form)->click();
-            QTRY_COMPARE(s.server.heldCount(), 1);
-            form.reject();
-            sent = true;
+            held = &form;
         });
         s.find<QPushButton>("location_add_fab")->click();
-        QTRY_VERIFY(sent);
-        const QByteArray key = s.server.requestsTo("POST", locationsPath).first().header("Idempotency-Key");
-        s.server.releaseHeld();
-        QTRY_VERIFY(s.find<QPushButton>("location_add_fab")->isEnabled());
+        QTRY_COMPARE(s.server.heldCount(), 1);
+        QTest::keyClick(held, Qt::Key_Escape);
+        held->close();
+        held->reject();
+        QVERIFY(held->isVisible());
+        QVERIFY(held->isSaving());
 
-        s.server.clearRequests();
-        s.server.on("POST", locationsPath, FakeReply::json(201, location("loc-1", "MAIN", "Main Shop", "GODOWN")));
-        QString refilled;
-        onNextForm([&](LocationForm& form) {
-            refilled = form.findChild<QLineEdit*>("location_code_field")->text() + " " +
-                       form.findChild<QComboBox*>("location_type_field")->currentData().toString();
-            saveOf(form)->click();
-        });
-        s.find<QPushButton>("location_add_fab")->click();
-        QTRY_COMPARE(s.server.countOf("POST", locationsPath), 1);
-        QCOMPARE(refilled, "MAIN GODOWN");
-        QCOMPARE(s.server.requestsTo("POST", locationsPath).first().header("Idempotency-Key"), key);
+        s.server.on("GET", allPath, FakeReply::ok(listOf(Json::array({location("loc-1", "MAIN", "Main Shop", "GODOWN")}))));
+        s.server.releaseHeld();
+        QTRY_VERIFY(!held || !held->isVisible());
+        QTRY_VERIFY(s.find("location_item_loc-1"));
+        QCOMPARE(s.server.countOf("POST", locationsPath), 1);
     }
 
     void editingKeepsTheCodeAndAnUnknownType()

@@ -128,8 +128,10 @@ private Q_SLOTS:
         QVERIFY(picker.find<QPushButton>("product_picker_category_chip_all")->isChecked());
         picker.find<QLineEdit>("product_picker_search_field")->setText("fe");
         server.clearRequests();
+        QVERIFY(!picker.screen->isLoading());
         picker.find<QPushButton>("product_picker_category_chip_cat-b")->click();
-        QVERIFY(server.waitForRequests(1, ProductPickerScreen::searchDelayMs - 100));  // at once
+        QVERIFY(picker.screen->isLoading());  // at once, not after the typing's delay
+        QVERIFY(server.waitForRequests(1));
         QCOMPARE(server.requests().first().target(), searchPath + "?q=fe&category_id=cat-b&limit=50");
         QVERIFY(picker.find<QPushButton>("product_picker_category_chip_cat-b")->isChecked());
         QTRY_VERIFY(!picker.screen->isLoading());

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -295,9 +296,13 @@ private Q_SLOTS:
         auto* field = shop.find<QLineEdit>("product_search_field");
         QTest::keyClicks(field, " c");
         QTest::keyClicks(field, "a");
+        // Timers never fire early: a clock started before the last keystrokes bounds the delay.
+        QElapsedTimer sinceLastKeys;
+        sinceLastKeys.start();
         QTest::keyClicks(field, "t ");
-        QTest::qWait(ProductListScreen::searchDelayMs - 150);
-        QCOMPARE(shop.server.requestsTo("GET", productsPath).size(), 0);
+        QVERIFY(!screen->isLoading());
+        QTRY_VERIFY(!shop.server.requestsTo("GET", productsPath).isEmpty());
+        QVERIFY(sinceLastKeys.elapsed() >= ProductListScreen::searchDelayMs);
         QTRY_COMPARE(shop.targets("GET", productsPath), QStringList{productsPath + "?q=cat&active=true&limit=50&offset=0"});
         QCOMPARE(countAfterDelays(shop.server, "GET", productsPath), 1);
 

@@ -636,6 +636,44 @@ private Q_SLOTS:
         QCOMPARE(qtyField(reopen(), "l-cattle")->text(), "");
     }
 
+    // A return still in flight when its screen is left stays kept: the screen opened again shows
+    // it posting, a second look-up of the invoice does not give it up, and once its post fails
+    // the retry goes under its key.
+    void aReturnInFlightIsKeptThroughAnotherLookUp()
+    {
+        FakeReply lost = FakeReply::closeConnection();
+        lost.hold = true;
+        m_server->once("POST", returnsPath, lost);
+        m_server->on("POST", returnsPath, FakeReply::closeConnection());  // the network layer's resend
+        ReturnScreen* screen = openWithInvoice();
+        type(qtyField(screen, "l-cattle"), "2");
+        postButton(screen)->click();
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        const QByteArray key = m_server->requestsTo("POST", returnsPath).first().header("Idempotency-Key");
+        QPointer<ReturnScreen> left(screen);
+        m_window->navigator().pop();
+        QTRY_VERIFY(!left);
+
+        screen = new ReturnScreen(**m_services);
+        (void)m_window->navigator().push(screen);
+        for (int lookUp = 0; lookUp < 2; ++lookUp) {
+            numberField(screen)->setText("SMF/2025-26/00007");
+            runTask(screen->lookUp());
+            QCOMPARE(qtyField(screen, "l-cattle")->text(), "2");
+            QVERIFY(postButton(screen)->isBusy());
+            QVERIFY(!postButton(screen)->isEnabled());
+        }
+
+        m_server->releaseHeld();
+        QTRY_VERIFY(!postButton(screen)->isBusy());
+        QVERIFY(postButton(screen)->isEnabled());
+        m_server->clearRequests();
+        m_server->on("POST", returnsPath, FakeReply::json(201, resultReply()));
+        DialogAnswerer::answerNext([](QDialog& dialog) { dialog.accept(); });
+        runTask(screen->post());
+        QCOMPARE(m_server->requestsTo("POST", returnsPath).first().header("Idempotency-Key"), key);
+    }
+
     void unreadableReplyAfterPostingLeavesNothingToPostTwice()
     {
         Json broken = resultReply();

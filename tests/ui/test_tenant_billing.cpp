@@ -236,6 +236,7 @@ private Q_SLOTS:
             QTRY_COMPARE(pagerText(tab), offset == 20 ? "21-40 of 45" : "41-45 of 45");
         }
         f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 45)));
+        const int pagesRead = f.server.countOf("GET", paymentsPath);
         DialogAnswerer::answerNext([](QDialog& dialog) {
             dialog.findChild<QComboBox*>("billing_plan_dialog_plan_field")->setCurrentIndex(1);
             DialogAnswerer::answerNext([](QDialog& picker) {
@@ -255,10 +256,11 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server.countOf("PUT", planPath), 1);
         QCOMPARE(f.server.requestsTo("PUT", planPath).first().body,
                  QByteArray(R"({"plan_id":"plan-pro","period_start":"2025-06-05"})"));
-        QTRY_VERIFY(!tab->isLoading());
+        // The reload the plan change starts, not the page read before it.
+        QTRY_COMPARE(f.server.countOf("GET", paymentsPath), pagesRead + 1);
         QCOMPARE(f.server.requestsTo("GET", paymentsPath).last().query, "limit=20&offset=0");
+        QTRY_COMPARE(pagerText(tab), "1-20 of 45");
         QCOMPARE(tab->historyOffset(), 0);
-        QCOMPARE(pagerText(tab), "1-20 of 45");
     }
 
     void pagerShowsOnlyAboveTwentyAndAFailedPageStaysAskedFor()

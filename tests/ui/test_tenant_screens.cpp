@@ -838,6 +838,39 @@ private Q_SLOTS:
         QTRY_COMPARE(tab->users().front().displayName, "Asha Devi");
     }
 
+    // Left while the profile change's reply is held, the tab is gone when it comes: the roles
+    // still go out, and nothing is shown or read again for the closed tab.
+    void aTabClosedDuringAHeldProfileUpdateTouchesNothingOfIt()
+    {
+        ConsoleFixture f;
+        const QString usersPath = acmePath + "/users";
+        const Json asha = {{"id", "u-1"}, {"username", "asha"}, {"display_name", "Asha"}, {"status", "ACTIVE"}};
+        f.server.on("GET", usersPath, FakeReply::ok({{"users", {asha}}, {"total", 1}}));
+        Json detail = asha;
+        detail["role_ids"] = {"role-a"};
+        f.server.on("GET", usersPath + "/u-1", FakeReply::ok(detail));
+        f.server.on("GET", acmePath + "/roles", FakeReply::ok({{"roles", Json::array()}}));
+        FakeReply held = FakeReply::ok(Json::object());
+        held.hold = true;
+        f.server.on("PUT", usersPath + "/u-1", held);
+        f.server.on("PUT", usersPath + "/u-1/roles", FakeReply::ok(Json::object()));
+        f.server.on("GET", tenantsPath + "/t-2/users", FakeReply::ok({{"users", Json::array()}, {"total", 0}}));
+        QPointer<TenantUsersTab> tab = f.open<TenantUsersTab>(QStringLiteral("t-1"));
+        QTRY_VERIFY(tab->findChild<QWidget*>("platform_user_item_u-1"));
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            QTest::mouseClick(dialog.findChild<QPushButton*>("platform_user_form_submit"), Qt::LeftButton);
+        });
+        child<QToolButton>(tab, "platform_user_menu_u-1")->menu()->actions().at(0)->trigger();
+        QTRY_COMPARE(f.server.heldCount(), 1);
+
+        f.open<TenantUsersTab>(QStringLiteral("t-2"));
+        QTRY_VERIFY(!tab);
+        f.server.releaseHeld();
+        QTRY_COMPARE(f.server.countOf("PUT", usersPath + "/u-1/roles"), 1);
+        QCOMPARE(countAfterDelays(f.server, "GET", usersPath), 1);
+        QCOMPARE(f.barText(), QString());
+    }
+
     void revokeWithAReasonOfSpacesSendsAnEmptyBody()
     {
         ConsoleFixture f;

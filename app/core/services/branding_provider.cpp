@@ -5,6 +5,8 @@
 #include "core/json/json_read.h"
 #include "core/session/secure_storage.h"
 
+#include <QPointer>
+
 namespace trovel {
 
 namespace {
@@ -31,9 +33,12 @@ BrandingProvider::BrandingProvider(ApiClient& api, SecureStorage& storage, QObje
 
 QCoro::Task<> BrandingProvider::refresh()
 {
+    const QPointer<BrandingProvider> self(this);
     Branding branding;
     try {
         const QString deviceUuid = co_await m_storage.getOrCreateDeviceUuid();
+        if (!self)
+            co_return;
         const QString path = QStringLiteral("/api/v1/branding?device_uuid=")
                              + encodeQueryComponent(deviceUuid);
         const Json reply = co_await m_api.getUnauthed(path);
@@ -42,6 +47,8 @@ QCoro::Task<> BrandingProvider::refresh()
         // Branding is cosmetic: without it the default texts stay.
         co_return;
     }
+    if (!self)
+        co_return;
     if (branding.appName)
         m_appName = *branding.appName;
     if (branding.appTagline)

@@ -5,6 +5,8 @@
 #include "core/json/json_read.h"
 #include "core/session/secure_storage.h"
 
+#include <QPointer>
+
 namespace trovel {
 
 namespace {
@@ -37,10 +39,15 @@ void AuthSession::notifyChanged()
     Q_EMIT changed();
 }
 
+// The session goes with the services: a step that resumes after they have gone touches nothing.
+
 QCoro::Task<bool> AuthSession::login(QString username, QString password)
 {
+    const QPointer<AuthSession> self(this);
     m_lastError.reset();
     const QString deviceUuid = co_await m_storage.getOrCreateDeviceUuid();
+    if (!self)
+        co_return false;
 
     Json reply;
     std::optional<QString> refusal;
@@ -49,6 +56,8 @@ QCoro::Task<bool> AuthSession::login(QString username, QString password)
     } catch (const ApiError& error) {
         refusal = error.message();
     }
+    if (!self)
+        co_return false;
     if (refusal) {
         m_lastError = refusal;
         m_status = AuthStatus::loggedOut;
@@ -59,6 +68,8 @@ QCoro::Task<bool> AuthSession::login(QString username, QString password)
     const QString tenantId = requireString(reply, "tenant_id");
     const Grant grant = Grant::fromJson(reply);
     co_await m_storage.saveTokens(grant.accessToken, grant.refreshToken, tenantId);
+    if (!self)
+        co_return false;
     m_displayName = grant.displayName;
     m_permissions = grant.permissions;
     m_status = AuthStatus::loggedIn;
@@ -68,8 +79,13 @@ QCoro::Task<bool> AuthSession::login(QString username, QString password)
 
 QCoro::Task<> AuthSession::restoreSession()
 {
+    const QPointer<AuthSession> self(this);
     const std::optional<QString> tenantId = co_await m_storage.getTenantId();
+    if (!self)
+        co_return;
     const std::optional<QString> refreshToken = co_await m_storage.getRefreshToken();
+    if (!self)
+        co_return;
     if (!tenantId || !refreshToken) {
         m_status = AuthStatus::loggedOut;
         notifyChanged();
@@ -83,12 +99,18 @@ QCoro::Task<> AuthSession::restoreSession()
     } catch (const ApiError&) {
         refused = true;
     }
+    if (!self)
+        co_return;
     if (refused) {
         co_await m_storage.clearTokens();
+        if (!self)
+            co_return;
         m_status = AuthStatus::loggedOut;
     } else {
         const Grant grant = Grant::fromJson(reply);
         co_await m_storage.saveTokens(grant.accessToken, grant.refreshToken, *tenantId);
+        if (!self)
+            co_return;
         m_displayName = grant.displayName;
         m_permissions = grant.permissions;
         m_status = AuthStatus::loggedIn;
@@ -98,6 +120,7 @@ QCoro::Task<> AuthSession::restoreSession()
 
 QCoro::Task<> AuthSession::logout()
 {
+    const QPointer<AuthSession> self(this);
     try {
         Json body = Json::object();
         body["token"] = "";
@@ -105,7 +128,11 @@ QCoro::Task<> AuthSession::logout()
     } catch (...) {
         // Clearing the push token is best effort; the local logout goes on regardless.
     }
+    if (!self)
+        co_return;
     co_await m_storage.clearTokens();
+    if (!self)
+        co_return;
     m_displayName.reset();
     m_permissions.clear();
     m_status = AuthStatus::loggedOut;

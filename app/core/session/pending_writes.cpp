@@ -20,6 +20,14 @@ const PendingWrites::Entry* PendingWrites::find(const QString& id) const
 void PendingWrites::drop(const QString& id)
 {
     const auto found = m_entries.find(id);
+    if (found == m_entries.end() || found->second.inFlight)
+        return;
+    settle(id);
+}
+
+void PendingWrites::settle(const QString& id)
+{
+    const auto found = m_entries.find(id);
     if (found == m_entries.end())
         return;
     found->second.draft.reset();

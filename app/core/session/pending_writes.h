@@ -21,7 +21,8 @@ class PendingWrite;
 // its target (a payment to one supplier): the draft last sent, the repeat key it went under and
 // whether it is in flight. The entries outlive the screens that send them, so reopening a screen
 // after a lost reply repeats the key instead of booking twice; the session clears them when the
-// account signs out or another signs in.
+// account signs out or another signs in. A draft in flight is never dropped nor replaced: its
+// reply may be lost, and its retry must go under its key.
 class PendingWrites : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +55,8 @@ private:
     const Entry* find(const QString& id) const;
     Entry& entryFor(const QString& id) { return m_entries[id]; }
     void drop(const QString& id);
+    // Drops the draft of a write the server took, in flight or not.
+    void settle(const QString& id);
     bool markInFlight(const QString& id);
     void endFlight(const QString& id, quint64 generation);
     void eraseIfIdle(const QString& id);
@@ -88,7 +91,7 @@ public:
     void succeeded()
     {
         if (m_store && m_generation == m_store->m_generation)
-            m_store->drop(m_id);
+            m_store->settle(m_id);
         land();
     }
 
@@ -108,7 +111,7 @@ private:
 
 // A screen's handle to one entry of the store. A dialog opens refilled with kept(); an unchanged
 // draft goes out again under its key, a changed one under a new key. The draft is dropped when
-// its write succeeded or the person cancelled the refilled dialog.
+// its write succeeded or the person cancelled the refilled dialog, never while it is in flight.
 template <class Draft>
 class PendingWrite {
 public:
@@ -121,20 +124,17 @@ public:
     }
 
     // The key to send draft under without holding it in flight; the draft and its key are kept
-    // until dropped.
+    // until dropped. A draft other than the one in flight gets a key of its own, not kept.
     QString keyFor(const Draft& draft)
     {
         if (!m_store)
             return newUuidV4();
-        PendingWrites::Entry& entry = m_store->entryFor(m_id);
-        const Draft* held = std::any_cast<Draft>(&entry.draft);
-        if (!held || !(*held == draft)) {
-            entry.draft = draft;
-            entry.key = newUuidV4();
-        }
-        return entry.key;
+        if (inFlight() && !holds(draft))
+            return newUuidV4();
+        return keep(draft);
     }
 
+    // Gives the draft up, unless its write is in flight.
     void drop()
     {
         if (m_store)
@@ -147,8 +147,16 @@ public:
         return found && found->inFlight;
     }
 
-    // What notifies as the write goes in and out of flight; none once the store has gone.
-    PendingWrites* store() const { return m_store; }
+    // Calls show(inFlight()) now and each time the write goes in or out of flight, for as long
+    // as context lives: a screen that opens a draft sent from elsewhere shows it busy until its
+    // flight ends.
+    template <class Show>
+    void followFlight(QObject* context, Show show) const
+    {
+        if (m_store)
+            QObject::connect(m_store, &PendingWrites::changed, context, [write = *this, show] { show(write.inFlight()); });
+        show(inFlight());
+    }
 
     // Holds draft for sending: an unchanged draft keeps the key it was sent under, a changed one
     // gets a new key, and either is kept until dropped. None while the write is in flight: a
@@ -157,12 +165,29 @@ public:
     {
         if (!m_store || !m_store->markInFlight(m_id))
             return std::nullopt;
-        return PendingSend(m_store, m_id, m_store->m_generation, keyFor(draft));
+        return PendingSend(m_store, m_id, m_store->m_generation, keep(draft));
     }
 
 private:
     friend class PendingWrites;
     PendingWrite(PendingWrites* store, QString id) : m_store(store), m_id(std::move(id)) {}
+
+    bool holds(const Draft& draft) const
+    {
+        const PendingWrites::Entry* found = m_store->find(m_id);
+        const Draft* held = found ? std::any_cast<Draft>(&found->draft) : nullptr;
+        return held && *held == draft;
+    }
+
+    QString keep(const Draft& draft)
+    {
+        PendingWrites::Entry& entry = m_store->entryFor(m_id);
+        if (!holds(draft)) {
+            entry.draft = draft;
+            entry.key = newUuidV4();
+        }
+        return entry.key;
+    }
 
     QPointer<PendingWrites> m_store;
     QString m_id;

@@ -63,6 +63,31 @@ QPushButton* AppDialog::addButton(const QString& text, const char* kind)
     return button;
 }
 
+QPushButton* AppDialog::addDismissButton(const QString& text, const char* kind)
+{
+    QPushButton* button = addButton(text, kind);
+    button->setEnabled(!m_heldOpen);
+    connect(button, &QPushButton::clicked, this, &QDialog::reject);
+    m_dismissButtons.append(button);
+    return button;
+}
+
+void AppDialog::holdOpen(bool held)
+{
+    m_heldOpen = held;
+    for (QPushButton* button : std::as_const(m_dismissButtons))
+        button->setEnabled(!held);
+}
+
+void AppDialog::reject()
+{
+    // Escape and closing the window come here as well.
+    if (m_heldOpen)
+        return;
+    dismissed();
+    QDialog::reject();
+}
+
 void AppDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -12,14 +12,11 @@ namespace trovel {
 template <class Draft>
 void disableWhileInFlight(QWidget* action, PendingWrite<Draft> write, QWidget* notice = nullptr)
 {
-    const auto show = [action, write, notice = QPointer<QWidget>(notice)] {
-        action->setEnabled(!write.inFlight());
+    write.followFlight(action, [action, notice = QPointer<QWidget>(notice)](bool inFlight) {
+        action->setEnabled(!inFlight);
         if (notice)
-            notice->setVisible(write.inFlight());
-    };
-    if (PendingWrites* store = write.store())
-        QObject::connect(store, &PendingWrites::changed, action, show);
-    show();
+            notice->setVisible(inFlight);
+    });
 }
 
 }  // namespace trovel

@@ -38,13 +38,12 @@ FormDialog::FormDialog(QWidget* parent, const QString& title, const QString& sub
     // Between the fields (content, filled later by the subclass) and the buttons.
     qobject_cast<QVBoxLayout*>(layout())->insertWidget(2, m_error);
 
-    m_cancel = addButton(QStringLiteral("Cancel"), Kind::text);
+    m_cancel = addDismissButton(QStringLiteral("Cancel"), Kind::text);
     m_cancel->setObjectName(QStringLiteral("form_cancel"));
     m_submit = addButton(submitLabel, Kind::filled);
     m_submit->setObjectName(QStringLiteral("form_submit"));
     // Enter in a field submits the form, as it does in any desktop dialog.
     m_submit->setDefault(true);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, &FormDialog::submit);
 }
 

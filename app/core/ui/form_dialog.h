@@ -13,7 +13,7 @@ namespace trovel {
 // check() and gives its answer as a record (`using Result = ...; Result answer() const;`).
 // The submit button closes the dialog only when check() finds nothing; otherwise the one
 // error line under the fields shows what it found, and the messages check() set under single
-// fields show there. "Cancel" closes it with no answer.
+// fields show there. "Cancel" closes it with no answer, unless it is held open.
 class FormDialog : public AppDialog {
     Q_OBJECT
 public:

@@ -29,7 +29,14 @@ public:
 
     bool inFlight() const { return m_write.inFlight(); }
 
-    // The form is closing without a success.
+    // As PendingWrite::followFlight: a form opened on a draft sent from elsewhere shows it busy.
+    template <class Show>
+    void followFlight(QObject* context, Show show) const
+    {
+        m_write.followFlight(context, std::move(show));
+    }
+
+    // The form is closing without a success. A draft in flight stays, sent from here or not.
     void closedUnsaved()
     {
         if (m_refill && !m_sent)
@@ -37,12 +44,8 @@ public:
     }
 
     // The person cancelled the dialog: its draft is given up, whether it was refilled or a failure
-    // left it open, unless it is in flight, where a lost reply must still repeat its key.
-    void cancelled()
-    {
-        if (!m_write.inFlight())
-            m_write.drop();
-    }
+    // left it open; one in flight stays, since a lost reply must still repeat its key.
+    void cancelled() { m_write.drop(); }
 
 private:
     PendingWrite<Draft> m_write;

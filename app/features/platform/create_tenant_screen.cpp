@@ -126,10 +126,8 @@ CreateTenantScreen::CreateTenantScreen(AppServices& services, QWidget* parent)
     m_stateCode.edit->setText(QStringLiteral("TN"));
     if (m_create.refill())
         fill(*m_create.refill());
-    // Reopened while a create is still out, the form waits for its outcome.
-    connect(&m_services.platformApiClient().pendingWrites(), &PendingWrites::changed, this,
-            &CreateTenantScreen::applyState);
-    applyState();
+    // Reopened while a create is still out, the form shows it busy until its outcome.
+    m_create.followFlight(this, [this](bool) { applyState(); });
     setFocusProxy(m_legalName.edit);
 }
 
@@ -260,9 +258,7 @@ void CreateTenantScreen::applyState()
 {
     m_error->setVisible(m_errorText.has_value());
     m_error->setText(m_errorText.value_or(QString()));
-    m_createButton->setBusy(m_submitting);
-    if (!m_submitting)
-        m_createButton->setEnabled(!m_create.inFlight());
+    m_createButton->setBusy(m_submitting || m_create.inFlight());
 }
 
 }  // namespace trovel

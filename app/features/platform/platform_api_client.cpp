@@ -4,6 +4,8 @@
 #include "core/api/reply_decoding.h"
 #include "core/json/json_read.h"
 
+#include <QPointer>
+
 namespace trovel {
 
 namespace {
@@ -15,12 +17,17 @@ PlatformApiClient::PlatformApiClient(QString baseUrl, KeyValueStore& store, QObj
 {
 }
 
+// The client goes with the services: a step that resumes after they have gone touches nothing.
+
 QCoro::Task<> PlatformApiClient::login(QString username, QString password)
 {
+    const QPointer<PlatformApiClient> self(this);
     Json body = Json::object();
     body["username"] = toStd(username);
     body["password"] = toStd(password);
     const HttpReply reply = co_await postUnauthenticated(QStringLiteral("/api/v1/platform/auth/login"), std::move(body));
+    if (!self)
+        co_return;
     const Json session = decodeOrThrow(reply);
     // Everything is read before anything is held, so a malformed reply changes nothing.
     QString accessToken = requireString(session, "access_token");
@@ -33,17 +40,23 @@ QCoro::Task<> PlatformApiClient::login(QString username, QString password)
     m_status = PlatformAuthStatus::loggedIn;
     m_pendingWrites.clear();
     co_await m_store.write(refreshTokenKey, std::move(refreshToken));
-    Q_EMIT changed();
+    if (self)
+        Q_EMIT changed();
 }
 
 QCoro::Task<> PlatformApiClient::restoreSession()
 {
+    const QPointer<PlatformApiClient> self(this);
     const std::optional<QString> stored = co_await m_store.read(refreshTokenKey);
+    if (!self)
+        co_return;
     if (!stored) {
         m_status = PlatformAuthStatus::loggedOut;
     } else {
         m_refreshToken = stored;
         const std::optional<QString> accessToken = co_await tryRefresh();
+        if (!self)
+            co_return;
         m_status = accessToken ? PlatformAuthStatus::loggedIn : PlatformAuthStatus::loggedOut;
     }
     Q_EMIT changed();
@@ -51,9 +64,12 @@ QCoro::Task<> PlatformApiClient::restoreSession()
 
 QCoro::Task<> PlatformApiClient::logout()
 {
+    const QPointer<PlatformApiClient> self(this);
     const std::optional<QString> remembered = m_refreshToken;
     endSession();
     co_await m_store.remove(refreshTokenKey);
+    if (!self)
+        co_return;
     Q_EMIT changed();
     if (!remembered)
         co_return;
@@ -75,6 +91,7 @@ QCoro::Task<std::optional<QString>> PlatformApiClient::currentAccessToken()
 
 QCoro::Task<std::optional<QString>> PlatformApiClient::tryRefresh()
 {
+    const QPointer<PlatformApiClient> self(this);
     if (!m_refreshToken)
         co_return std::nullopt;
     const QString sentToken = *m_refreshToken;
@@ -85,7 +102,7 @@ QCoro::Task<std::optional<QString>> PlatformApiClient::tryRefresh()
 
     // A logout or a new login while the refresh was under way ended the session it belongs to;
     // its outcome must neither bring that session back nor end the new one.
-    if (m_refreshToken != sentToken)
+    if (!self || m_refreshToken != sentToken)
         co_return std::nullopt;
 
     Json session;
@@ -98,7 +115,8 @@ QCoro::Task<std::optional<QString>> PlatformApiClient::tryRefresh()
     if (refused) {
         endSession();
         co_await m_store.remove(refreshTokenKey);
-        Q_EMIT changed();
+        if (self)
+            Q_EMIT changed();
         co_return std::nullopt;
     }
 

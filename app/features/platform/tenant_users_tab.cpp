@@ -111,14 +111,17 @@ QCoro::Task<> TenantUsersTab::editUser(PlatformTenantUser user)
 QCoro::Task<> TenantUsersTab::saveUser(QString userId, UserFormResult form)
 {
     QPointer<TenantUsersTab> self(this);
+    // The roles go out after the profile even when the tab has closed in between: a save is
+    // never left half sent.
+    const QString tenantId = m_tenantId;
     PlatformApi api(m_services.platformApiClient());
     const TenantUserUpdate update{form.displayName, form.phone, form.email};
-    co_await api.updateTenantUser(m_tenantId, userId, update);
+    co_await api.updateTenantUser(tenantId, userId, update);
     // Sent even when the roles did not change. A failure here leaves the profile change in place,
     // so the list shows it before the failure is reported.
     std::exception_ptr rolesFailure;
     try {
-        co_await api.setTenantUserRoles(m_tenantId, userId, form.roleIds);
+        co_await api.setTenantUserRoles(tenantId, userId, form.roleIds);
     } catch (...) {
         rolesFailure = std::current_exception();
     }

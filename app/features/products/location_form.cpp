@@ -97,11 +97,10 @@ QLineEdit* LocationForm::addField(const QString& label, const QString& key, QLab
     return field;
 }
 
-void LocationForm::reject()
+void LocationForm::dismissed()
 {
     if (m_create)
         m_create->cancelled();
-    AppDialog::reject();
 }
 
 QString LocationForm::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
@@ -118,6 +117,7 @@ bool LocationForm::validate()
 void LocationForm::setSaving(bool saving)
 {
     m_saving = saving;
+    holdOpen(saving);
     m_save->setEnabled(!saving);
     m_save->setText(saving ? QStringLiteral("Saving…")
                            : isEdit() ? QStringLiteral("Save Changes") : QStringLiteral("Create Location"));

@@ -40,7 +40,8 @@ public:
     bool isSaving() const { return m_saving; }
     QString errorText() const;
 
-    void reject() override;
+protected:
+    void dismissed() override;
 
 private:
     QLineEdit* addField(const QString& label, const QString& key, QLabel*& message);

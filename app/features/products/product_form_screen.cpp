@@ -138,6 +138,9 @@ ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<Produc
     layout->addWidget(m_body, 1);
 
     fillFields();
+    // Opened on a create sent from a form since closed, the save shows busy until it lands.
+    if (m_create)
+        m_create->followFlight(this, [this](bool) { applyState(); });
     applyState();
     detach(loadOptions());
 }
@@ -538,7 +541,7 @@ void ProductFormScreen::applyState()
     m_body->setCurrentIndex(m_loadingOptions ? 0 : 1);
     m_errorBox->setVisible(m_errorText.has_value());
     m_errorBox->setText(m_errorText.value_or(QString()));
-    m_saveButton->setBusy(m_saving);
+    m_saveButton->setBusy(m_saving || (m_create && m_create->inFlight()));
 }
 
 }  // namespace trovel

@@ -180,11 +180,10 @@ void TaxProfileForm::accept()
         detach(save());
 }
 
-void TaxProfileForm::reject()
+void TaxProfileForm::dismissed()
 {
     if (m_create)
         m_create->cancelled();
-    FormDialog::reject();
 }
 
 QCoro::Task<> TaxProfileForm::save()
@@ -227,6 +226,7 @@ QCoro::Task<> TaxProfileForm::save()
 
 void TaxProfileForm::showSaving()
 {
+    holdOpen(m_saving);
     submitButton()->setEnabled(!m_saving);
     submitButton()->setText(m_saving ? QStringLiteral("Saving…")
                                      : isEdit() ? QStringLiteral("Save Changes") : QStringLiteral("Create Tax Profile"));

@@ -30,12 +30,12 @@ public:
 
     bool isEdit() const { return m_profile.has_value(); }
     bool isSaving() const { return m_saving; }
-    void reject() override;
 
 protected:
     QString check() override;
     // Sends the checked profile; the dialog closes only when the server has stored it.
     void accept() override;
+    void dismissed() override;
 
 private:
     QCoro::Task<> save();

@@ -434,7 +434,8 @@ void ReturnScreen::showState()
         // The lines an answered look-up left to return, or the card that says there are none.
         showLoadParts({nullptr, nullptr, m_nothingEligible, nullptr}, nullptr, m_lookup, !m_lines.empty());
     }
-    m_postButton->setBusy(m_posting);
+    // A return of this invoice posted from a screen since closed shows as posting until it lands.
+    m_postButton->setBusy(m_posting || (m_return && m_return->inFlight()));
     m_postButton->setAllowed(postAllowed());
 }
 

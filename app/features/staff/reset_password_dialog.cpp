@@ -65,10 +65,9 @@ void ResetPasswordDialog::accept()
         detach(save());
 }
 
-void ResetPasswordDialog::reject()
+void ResetPasswordDialog::dismissed()
 {
     m_reset.cancelled();
-    FormDialog::reject();
 }
 
 QCoro::Task<> ResetPasswordDialog::save()
@@ -102,6 +101,7 @@ QCoro::Task<> ResetPasswordDialog::save()
 
 void ResetPasswordDialog::showSaving()
 {
+    holdOpen(m_saving);
     submitButton()->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Reset Password"));
 }
 

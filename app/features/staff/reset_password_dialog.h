@@ -26,7 +26,7 @@ public:
 protected:
     QString check() override;
     void accept() override;
-    void reject() override;
+    void dismissed() override;
 
 private:
     QCoro::Task<> save();

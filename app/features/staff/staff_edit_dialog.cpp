@@ -87,6 +87,7 @@ QCoro::Task<> StaffEditDialog::save()
 
 void StaffEditDialog::showSaving()
 {
+    holdOpen(m_saving);
     submitButton()->setEnabled(!m_saving);
     submitButton()->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Save"));
 }

@@ -86,11 +86,11 @@ SessionGate::SessionGate(AppServices& services, ConnectivitySyncGate* connectivi
 
 SessionGate::~SessionGate() = default;
 
-void SessionGate::restoreShop() { awaitRestore(m_shopRestore, m_services.authSession().restoreSession()); }
+void SessionGate::restoreShop() { detach(awaitRestore(m_shopRestore, m_services.authSession().restoreSession())); }
 
 void SessionGate::restorePlatform()
 {
-    awaitRestore(m_platformRestore, m_services.platformApiClient().restoreSession());
+    detach(awaitRestore(m_platformRestore, m_services.platformApiClient().restoreSession()));
 }
 
 QCoro::Task<> SessionGate::awaitRestore(Restore& restore, QCoro::Task<> running)

@@ -304,7 +304,7 @@ private Q_SLOTS:
             QCOMPARE(second->text(), QStringLiteral("2000.00"));
             payment = QStringLiteral("UPI ₹1,325.00 + CASH ₹2,000.00");
         }
-        // The "Added" bar covers the checkout button for its second; the picture waits it out.
+        // The picture of the cart is taken without the "Added" bar over the catalogue.
         QTRY_VERIFY(shop.message().isEmpty());
         shop.window.saveScreenshot(QStringLiteral("sale_road_cart_%1").arg(credit ? "credit" : "split"));
 

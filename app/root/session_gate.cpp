@@ -174,7 +174,7 @@ QWidget* SessionGate::build(Shown shown)
 {
     switch (shown) {
     case Shown::spinner:
-        return new CenteredSpinner;
+        return new CentredSpinner;
     case Shown::restoreFailed: {
         const Restore& failed = m_shopRestore.failure ? m_shopRestore : m_platformRestore;
         return restoreFailedView(*failed.failure, [this] { retryFailedRestores(); });

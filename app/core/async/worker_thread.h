@@ -24,9 +24,7 @@ public:
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
 
-    // The work's outcome, for the caller to co_await: it resumes on its own thread. Callers name
-    // the work before the co_await: GCC 12 can destroy a closure made inside a co_await
-    // expression twice.
+    // The work's outcome, for the caller to co_await: it resumes on its own thread.
     template <class Work>
     QFuture<std::invoke_result_t<Work>> run(const Work& work)
     {

@@ -39,7 +39,7 @@ void Spinner::hideEvent(QHideEvent*)
     m_timer.stop();
 }
 
-CenteredSpinner::CenteredSpinner(QWidget* parent) : QWidget(parent)
+CentredSpinner::CentredSpinner(QWidget* parent) : QWidget(parent)
 {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new Spinner(36, AppColors::primary, this), 0, 0, Qt::AlignCenter);

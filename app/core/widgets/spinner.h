@@ -29,10 +29,10 @@ private:
 };
 
 // A spinner in the middle of the space it is given: a screen that loads.
-class CenteredSpinner : public QWidget {
+class CentredSpinner : public QWidget {
     Q_OBJECT
 public:
-    explicit CenteredSpinner(QWidget* parent = nullptr);
+    explicit CentredSpinner(QWidget* parent = nullptr);
 };
 
 }  // namespace trovel

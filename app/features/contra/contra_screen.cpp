@@ -191,7 +191,6 @@ QCoro::Task<> ContraScreen::pickCustomer()
     contraChanged();
 }
 
-// Every value is named before it is awaited: GCC 12 destroys some temporaries of a co_await twice.
 QCoro::Task<> ContraScreen::addLine()
 {
     const QPointer<QWidget> self(this);

@@ -1,5 +1,6 @@
 #include "features/customers/customer_form_dialog.h"
 
+#include "core/format/trimmed_text.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/labelled_field.h"
@@ -25,14 +26,6 @@ constexpr std::array<CustomerType, 4> kCustomerTypes{{{"FARMER", "Farmer"},
                                                       {"WHOLESALE_DEALER", "Wholesale Dealer"},
                                                       {"AAVIN_SUBCONTRACTOR", "AAVIN Subcontractor"},
                                                       {"OTHER", "Other"}}};
-
-std::optional<QString> trimmedOrNone(const QLineEdit* field)
-{
-    const QString text = field->text().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
 
 }  // namespace
 
@@ -143,13 +136,13 @@ CustomerFormDialog::Result CustomerFormDialog::answer() const
 {
     CustomerFormResult result;
     result.name = m_name->text().trimmed();
-    result.localName = trimmedOrNone(m_localName);
-    result.phone = trimmedOrNone(m_phone);
-    result.email = trimmedOrNone(m_email);
-    result.gstin = trimmedOrNone(m_gstin);
+    result.localName = trimmedOrNone(m_localName->text());
+    result.phone = trimmedOrNone(m_phone->text());
+    result.email = trimmedOrNone(m_email->text());
+    result.gstin = trimmedOrNone(m_gstin->text());
     result.customerType = m_type->currentData().toString();
     if (m_creditLimit) {
-        if (const std::optional<QString> limit = trimmedOrNone(m_creditLimit))
+        if (const std::optional<QString> limit = trimmedOrNone(m_creditLimit->text()))
             result.creditLimit = Decimal::parse(*limit);
     }
     return result;

@@ -124,7 +124,7 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
     m_tabs->addTab(m_payments, tabLabel("Payments", 0));
     m_tabs->addTab(m_transactions, tabLabel("Transactions", 0));
     m_contentLayout->addWidget(new ResponsiveContainer(m_tabs, m_content), 1);
-    auto* spinner = new CenteredSpinner(m_body);
+    auto* spinner = new CentredSpinner(m_body);
     spinner->setObjectName(QStringLiteral("customer_ledger_spinner"));
     m_body->addWidget(spinner);
     m_body->addWidget(errorPage);

@@ -60,7 +60,7 @@ AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppServices& services, QWidge
             detach(load());
     });
 
-    m_body->addWidget(new CenteredSpinner(m_body));
+    m_body->addWidget(new CentredSpinner(m_body));
 
     auto* failure = new QWidget(m_body);
     auto* failureColumn = new QVBoxLayout(failure);

@@ -91,7 +91,7 @@ DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Financial Years & Document Series"), this));
     m_body = new QStackedWidget(this);
-    m_body->addWidget(new CenteredSpinner(m_body));
+    m_body->addWidget(new CentredSpinner(m_body));
     auto* errorPage = new QWidget(m_body);
     auto* centre = new QVBoxLayout(errorPage);
     centre->setContentsMargins(24, 24, 24, 24);
@@ -145,8 +145,7 @@ QCoro::Task<> DocSeriesScreen::loadYears()
 
 QCoro::Task<> DocSeriesScreen::loadSeries(QString yearId)
 {
-    // Only the latest load counts, and only for the year still chosen. A named task: GCC 12
-    // destroys a lambda's captured text twice when the lambda is a temporary of the await.
+    // Only the latest load counts, and only for the year still chosen.
     QCoro::Task<bool> loading = m_seriesLoad.load(DocSeriesApi(m_services.apiClient()).listDocumentSeries(yearId),
                                                   [this, yearId](std::vector<DocumentSeries> series) {
                                                       m_series = std::move(series);

@@ -83,7 +83,7 @@ EodScreen::EodScreen(AppServices& services, QWidget* parent) : QWidget(parent), 
 
     // While a load runs the whole body is the spinner; its failure stands above the day read before.
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CenteredSpinner(m_pages));
+    m_pages->addWidget(new CentredSpinner(m_pages));
     auto* column = new QWidget;
     m_column = new QVBoxLayout(column);
     m_column->setContentsMargins(16, 16, 16, 24);

@@ -140,7 +140,7 @@ CloudUsageScreen::CloudUsageScreen(AppServices& services, QWidget* parent)
 {
     AppTheme::fillBackground(this);
     m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(usageLoadingPage, new CenteredSpinner(m_pages));
+    m_pages->insertWidget(usageLoadingPage, new CentredSpinner(m_pages));
     m_failure = new ConsoleLoadFailure(QStringLiteral("cloud_usage_error"), m_pages);
     connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });
     m_pages->insertWidget(usageFailedPage, m_failure);

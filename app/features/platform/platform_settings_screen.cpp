@@ -46,7 +46,7 @@ PlatformSettingsScreen::PlatformSettingsScreen(AppServices& services, QWidget* p
 {
     AppTheme::fillBackground(this);
     m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(settingsLoadingPage, new CenteredSpinner(m_pages));
+    m_pages->insertWidget(settingsLoadingPage, new CentredSpinner(m_pages));
 
     auto* scroll = new QScrollArea(m_pages);
     scroll->setObjectName(QStringLiteral("platform_settings_page"));

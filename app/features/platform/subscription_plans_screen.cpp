@@ -59,7 +59,7 @@ SubscriptionPlansScreen::SubscriptionPlansScreen(AppServices& services, QWidget*
 {
     AppTheme::fillBackground(this);
     m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(plansLoadingPage, new CenteredSpinner(m_pages));
+    m_pages->insertWidget(plansLoadingPage, new CentredSpinner(m_pages));
     m_failure = new ConsoleLoadFailure(QStringLiteral("subscription_plans_error"), m_pages);
     connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });
     m_pages->insertWidget(plansFailedPage, m_failure);

@@ -86,7 +86,7 @@ TenantBillingTab::TenantBillingTab(AppServices& services, QString tenantId, QWid
     AppTheme::fillBackground(this);
 
     m_body = new QStackedWidget(this);
-    m_body->addWidget(new CenteredSpinner(m_body));
+    m_body->addWidget(new CentredSpinner(m_body));
 
     m_failure = new ConsoleLoadFailure(QStringLiteral("tenant_billing_error"), m_body);
     connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });

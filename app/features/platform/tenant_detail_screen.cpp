@@ -69,7 +69,7 @@ TenantDetailScreen::TenantDetailScreen(AppServices& services, QString tenantId, 
         m_tabs->addTab(literalButtonText(QString::fromLatin1(name)));
 
     m_body = new QStackedWidget(this);
-    m_body->addWidget(new CenteredSpinner(m_body));
+    m_body->addWidget(new CentredSpinner(m_body));
     m_failure = new ConsoleLoadFailure(QStringLiteral("tenant_detail_error"), m_body);
     connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });
     m_body->addWidget(m_failure);
@@ -77,7 +77,7 @@ TenantDetailScreen::TenantDetailScreen(AppServices& services, QString tenantId, 
     m_pages = new QStackedWidget(m_body);
     m_body->addWidget(m_pages);
     m_overviewSlot = new QStackedWidget(m_pages);
-    m_overviewSlot->addWidget(new CenteredSpinner(m_overviewSlot));
+    m_overviewSlot->addWidget(new CentredSpinner(m_overviewSlot));
     m_pages->addWidget(m_overviewSlot);
     m_tabPages[overviewTab] = m_overviewSlot;
     connect(m_tabs, &QTabBar::currentChanged, this, &TenantDetailScreen::showTab);

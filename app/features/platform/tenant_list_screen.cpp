@@ -61,7 +61,7 @@ TenantListScreen::TenantListScreen(AppServices& services, QWidget* parent)
 {
     AppTheme::fillBackground(this);
     m_body = new QStackedWidget(this);
-    m_body->addWidget(new CenteredSpinner(m_body));
+    m_body->addWidget(new CentredSpinner(m_body));
 
     auto* failed = new QWidget(m_body);
     auto* failedColumn = new QVBoxLayout(failed);

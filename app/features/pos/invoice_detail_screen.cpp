@@ -74,7 +74,7 @@ InvoiceDetailScreen::InvoiceDetailScreen(AppServices& services, QString invoiceI
     m_layout->setSpacing(0);
 
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CenteredSpinner(m_pages));
+    m_pages->addWidget(new CentredSpinner(m_pages));
     // A refusal is final; a reply that cannot be read may read on a second try.
     m_error = addCentredErrorPage(m_pages, QStringLiteral("invoice_detail_error"));
     connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });

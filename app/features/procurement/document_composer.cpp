@@ -191,7 +191,7 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     scroll->setWidget(scrolled);
 
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CenteredSpinner);
+    m_pages->addWidget(new CentredSpinner);
     m_pages->addWidget(scroll);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

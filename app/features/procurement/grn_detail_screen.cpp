@@ -94,7 +94,7 @@ GrnDetailScreen::GrnDetailScreen(AppServices& services, QString grnId, QWidget* 
     m_titleBar = new ScreenTitleBar(QStringLiteral("GRN"), this);
 
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CenteredSpinner(m_pages));
+    m_pages->addWidget(new CentredSpinner(m_pages));
     // A refusal is final (opening the note again loads again); a reply that cannot be read may
     // read on a second try.
     m_error = addCentredErrorPage(m_pages, QStringLiteral("grn_detail_error"));

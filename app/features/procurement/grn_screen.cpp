@@ -216,7 +216,6 @@ QCoro::Task<> GrnScreen::pickSupplier()
     noteChanged();
 }
 
-// Every value is named before it is awaited: GCC 12 destroys some temporaries of a co_await twice.
 QCoro::Task<> GrnScreen::addLine()
 {
     const QPointer<QWidget> self(this);

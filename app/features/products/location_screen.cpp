@@ -57,7 +57,7 @@ LocationScreen::LocationScreen(AppServices& services, QWidget* parent)
     AppTheme::fillBackground(this);
 
     m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(locationSpinnerPage, new CenteredSpinner(m_pages));
+    m_pages->insertWidget(locationSpinnerPage, new CentredSpinner(m_pages));
     auto* errorPlace = new QWidget(m_pages);
     m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
     m_error->setObjectName(QStringLiteral("location_error"));

@@ -144,7 +144,6 @@ QCoro::Task<> MasterDataScreen::add()
         else
             co_await api.createBrand(draft.name, draft.localName, key);
     };
-    // The answer is awaited into a named local: GCC 12 can fail on an await inside a condition.
     const bool created = co_await change(create(api, *draft, sending->key()));
     if (created)
         sending->succeeded();
@@ -162,7 +161,6 @@ QCoro::Task<> MasterDataScreen::edit(EntryKind kind, MasterDataDetail entry)
     if (!answer || !Navigator::stillOpen(self))
         co_return;
     ProductAdminApi api(m_api);
-    // A named task: GCC loses a conditional's temporary task across the await.
     QCoro::Task<> update = kind == EntryKind::category ? api.updateCategory(entry.id, answer->name, answer->localName)
                                                        : api.updateBrand(entry.id, answer->name, answer->localName);
     co_await change(std::move(update));

@@ -32,7 +32,7 @@ MasterDataTab::MasterDataTab(const QString& emptyText, const QString& key, QWidg
     errorLayout->addStretch(1);
 
     m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(loadingPage, new CenteredSpinner(this));
+    m_pages->insertWidget(loadingPage, new CentredSpinner(this));
     m_pages->insertWidget(errorPage, errorPlace);
     auto* empty = new EmptyState(QStringLiteral("category"), emptyText, this);
     empty->setObjectName(key + QStringLiteral("_empty"));

@@ -75,7 +75,7 @@ ProductDetailScreen::ProductDetailScreen(AppServices& services, QString productI
     connect(m_toggle, &QPushButton::clicked, this, [this] { detach(toggleActive()); });
 
     m_body = new QStackedWidget(this);
-    m_body->insertWidget(loadingPage, new CenteredSpinner(this));
+    m_body->insertWidget(loadingPage, new CentredSpinner(this));
     m_body->insertWidget(errorPage, errorPlace);
     m_body->insertWidget(emptyPage, new QWidget(this));
     m_body->insertWidget(cardsPage, cards.area);

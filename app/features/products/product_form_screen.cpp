@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/errors/error_hooks.h"
+#include "core/format/trimmed_text.h"
 #include "core/json/read_error.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
@@ -112,12 +113,6 @@ QString moneyOrEmpty(const std::optional<Decimal>& value)
     return value ? value->toFixed(2) : QString();
 }
 
-std::optional<QString> trimmedOrNone(const QLineEdit* field)
-{
-    const QString text = field->text().trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional(text);
-}
-
 }  // namespace
 
 ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<ProductDetail> editing, QWidget* parent)
@@ -128,7 +123,7 @@ ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<Produc
     AppTheme::fillBackground(this);
 
     m_body = new QStackedWidget(this);
-    m_body->addWidget(new CenteredSpinner(this));
+    m_body->addWidget(new CentredSpinner(this));
     m_body->addWidget(buildForm());
 
     auto* layout = new QVBoxLayout(this);
@@ -427,13 +422,13 @@ std::optional<ProductDetail> ProductFormScreen::checkedRecord()
     record.id = m_editing ? m_editing->id : QString();
     record.sku = sku;
     record.name = name;
-    record.localNameTa = trimmedOrNone(m_localName);
+    record.localNameTa = trimmedOrNone(m_localName->text());
     record.categoryId = m_categoryId;
     record.brandId = m_brandId;
     record.defaultSaleUomId = *m_saleUomId;
     record.defaultPurchaseUomId = *m_purchaseUomId;
     record.baseInventoryUomId = *m_baseUomId;
-    record.hsnCode = trimmedOrNone(m_hsn);
+    record.hsnCode = trimmedOrNone(m_hsn->text());
     record.taxProfileId = m_taxProfileId;
 
     // A figure that does not read stops the save: sent as none, it would erase a stored value.

@@ -75,7 +75,7 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
     m_rows = RowsInPlace<TaxProfileDetail>(list.rows);
 
     m_body = new QStackedWidget(this);
-    m_body->insertWidget(loadingPage, new CenteredSpinner(this));
+    m_body->insertWidget(loadingPage, new CentredSpinner(this));
     m_body->insertWidget(errorPage, errorPlace);
     m_body->insertWidget(emptyPage, emptyText(this));
     m_body->insertWidget(rowsPage, list.area);

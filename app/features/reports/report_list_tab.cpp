@@ -31,7 +31,7 @@ ReportListTab::ReportListTab(AppServices& services, Texts texts, Loader loader, 
     : QWidget(parent), m_services(services), m_texts(std::move(texts)), m_loader(std::move(loader))
 {
     m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(reportSpinnerPage, new CenteredSpinner(m_pages));
+    m_pages->insertWidget(reportSpinnerPage, new CentredSpinner(m_pages));
     auto* errorPlace = new QWidget(m_pages);
     m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
     m_error->setObjectName(m_texts.listKey + QStringLiteral("_error"));

@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/errors/error_hooks.h"
+#include "core/format/trimmed_text.h"
 #include "core/images/logo_data_uri.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -90,12 +91,6 @@ const PrefSwitch prefSwitches[] = {
      "Daily reminder of customers who still owe and haven't paid in a while", &NotificationPrefs::paymentOverdue},
 };
 
-std::optional<QString> trimmedOrNone(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
 // One save of the screen: a refusal shown; the stored value of the reply put in place, then
 // done; a reply that could not be read is a save all the same, so done and the part read again
 // (the reply is printed with the save that sent it). Nothing is shown once screen has closed.
@@ -140,7 +135,7 @@ StoreSettingsScreen::StoreSettingsScreen(AppServices& services, QWidget* parent)
     m_fields.reserve(profileFieldCount);
 
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CenteredSpinner(m_pages));
+    m_pages->addWidget(new CentredSpinner(m_pages));
     m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, m_pages);
     m_error->setObjectName(QStringLiteral("store_settings_error"));
     connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(loadProfile()); });

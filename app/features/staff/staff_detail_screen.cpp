@@ -96,7 +96,7 @@ StaffDetailScreen::StaffDetailScreen(AppServices& services, QString userId, QWid
     connect(m_toggle, &QToolButton::clicked, this, [this] { detach(toggleActive()); });
 
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CenteredSpinner(m_pages));
+    m_pages->addWidget(new CentredSpinner(m_pages));
     m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, m_pages);
     m_error->setObjectName(QStringLiteral("staff_detail_error"));
     connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });

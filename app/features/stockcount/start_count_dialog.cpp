@@ -32,7 +32,7 @@ StartCountDialog::StartCountDialog(QWidget* parent, ApiClient& api, std::optiona
     setObjectName(QStringLiteral("start_stock_count_dialog"));
     setMinimumWidth(380);
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CenteredSpinner(m_pages));
+    m_pages->addWidget(new CentredSpinner(m_pages));
     auto* fields = new QWidget(m_pages);
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);

@@ -50,7 +50,7 @@ StockCountHistoryScreen::StockCountHistoryScreen(AppServices& services, QWidget*
     connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] { detach(load()); });
 
     m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(historySpinnerPage, new CenteredSpinner(m_pages));
+    m_pages->insertWidget(historySpinnerPage, new CentredSpinner(m_pages));
     auto* errorPlace = new QWidget(m_pages);
     m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
     m_error->setObjectName(QStringLiteral("stock_count_history_error"));

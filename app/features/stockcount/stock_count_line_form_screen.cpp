@@ -47,7 +47,7 @@ StockCountLineFormScreen::StockCountLineFormScreen(AppServices& services, QStrin
 {
     AppTheme::fillBackground(this);
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CenteredSpinner(m_pages));
+    m_pages->addWidget(new CentredSpinner(m_pages));
     auto* errorPage = new QWidget(m_pages);
     auto* errorColumn = new QVBoxLayout(errorPage);
     errorColumn->setContentsMargins(16, 16, 16, 16);

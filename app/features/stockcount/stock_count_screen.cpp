@@ -78,7 +78,7 @@ StockCountScreen::StockCountScreen(AppServices& services, QString countId, QWidg
     connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] { detach(load()); });
 
     m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(countSpinnerPage, new CenteredSpinner(m_pages));
+    m_pages->insertWidget(countSpinnerPage, new CentredSpinner(m_pages));
     auto* errorPlace = new QWidget(m_pages);
     m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
     m_error->setObjectName(QStringLiteral("stock_count_error"));

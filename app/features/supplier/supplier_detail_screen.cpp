@@ -74,7 +74,7 @@ SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString suppli
     connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
 
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CenteredSpinner(m_pages));
+    m_pages->addWidget(new CentredSpinner(m_pages));
     auto* errorPage = new QWidget(m_pages);
     auto* errorColumn = new QVBoxLayout(errorPage);
     errorColumn->setContentsMargins(16, 16, 16, 16);

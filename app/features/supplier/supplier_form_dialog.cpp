@@ -1,5 +1,6 @@
 #include "features/supplier/supplier_form_dialog.h"
 
+#include "core/format/trimmed_text.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/styled_label.h"
@@ -11,16 +12,6 @@
 #include <QVBoxLayout>
 
 namespace trovel {
-
-namespace {
-
-std::optional<QString> trimmedOrNone(const QLineEdit* field)
-{
-    const QString text = field->text().trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-}  // namespace
 
 SupplierFormDialog::SupplierFormDialog(QWidget* parent, const std::optional<SupplierDetail>& existing,
                                        const std::optional<SupplierFormResult>& draft)
@@ -108,10 +99,10 @@ SupplierFormDialog::Result SupplierFormDialog::answer() const
 {
     SupplierFormResult result;
     result.name = m_name->text().trimmed();
-    result.tradeName = trimmedOrNone(m_tradeName);
-    result.gstin = trimmedOrNone(m_gstin);
-    result.phone = trimmedOrNone(m_phone);
-    result.email = trimmedOrNone(m_email);
+    result.tradeName = trimmedOrNone(m_tradeName->text());
+    result.gstin = trimmedOrNone(m_gstin->text());
+    result.phone = trimmedOrNone(m_phone->text());
+    result.email = trimmedOrNone(m_email->text());
     result.paymentTermsDays = parsePaymentTerms(m_paymentTerms->text()).value_or(0);
     return result;
 }

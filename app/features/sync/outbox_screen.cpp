@@ -201,7 +201,7 @@ void OutboxScreen::rebuild()
         m_content->deleteLater();
     }
     if (m_load.isLoading())
-        m_content = new CenteredSpinner(this);
+        m_content = new CentredSpinner(this);
     else if (m_entries.empty())
         m_content = emptyOutbox(this);
     else

@@ -88,7 +88,7 @@ const char* faultName(Fault fault)
     case Fault::closeBeforeForward: return "closed before forwarding";
     case Fault::closeAfterForward: return "closed after forwarding";
     case Fault::cutReplyMidBody: return "reply cut mid-body";
-    case Fault::holdReply: return "reply held past the timeout";
+    case Fault::holdReply: return "reply held, then dropped";
     case Fault::unavailable: return "503 retryable";
     case Fault::serverError: return "500";
     case Fault::errorAfterForward: return "500 after the server booked";
@@ -123,6 +123,20 @@ bool FaultProxy::reachedServer(const QString& text) const
     return false;
 }
 
+int FaultProxy::bookingFaultCount(Fault fault) const
+{
+    int count = 0;
+    for (const auto& [kind, faults] : m_bookingFaults)
+        count += faults[std::size_t(fault)];
+    return count;
+}
+
+int FaultProxy::bookingFaultCount(Fault fault, const QString& kind) const
+{
+    const auto faults = m_bookingFaults.find(kind);
+    return faults == m_bookingFaults.end() ? 0 : faults->second[std::size_t(fault)];
+}
+
 int FaultProxy::faultTotal() const
 {
     int total = 0;
@@ -141,15 +155,17 @@ Fault FaultProxy::nextFault(const QByteArray& request, bool forwardedBefore)
     const auto chosen = Fault(kind(m_random));
     const auto fits = [&](Fault fault) { return !isSignIn(request) && !(answersFailure(fault) && forwardedBefore); };
     Fault fault = faulty && fits(chosen) ? chosen : Fault::pass;
-    if (m_booking && m_faultShare > 0 && !isRead(request) && !isSignIn(request)) {
-        // A kind no booking has met yet goes before the draw, so every run meets them all.
+    if (!m_bookingKind.isEmpty() && m_faultShare > 0 && !isRead(request) && !isSignIn(request)) {
+        // A fault kind no booking of this kind has met yet goes before the draw, so every run
+        // meets them all on every kind of booking.
+        std::array<int, faultKinds>& met = m_bookingFaults[m_bookingKind];
         for (int owed = 1; owed < faultKinds; ++owed) {
-            if (m_bookingFaults[std::size_t(owed)] == 0 && fits(Fault(owed))) {
+            if (met[std::size_t(owed)] == 0 && fits(Fault(owed))) {
                 fault = Fault(owed);
                 break;
             }
         }
-        ++m_bookingFaults[std::size_t(fault)];
+        ++met[std::size_t(fault)];
     }
     ++m_faults[std::size_t(fault)];
     return fault;
@@ -193,6 +209,7 @@ QCoro::Task<> FaultProxy::serve(QTcpSocket* client)
         const QByteArray request = buffer.left(length);
         buffer.remove(0, length);
 
+        Q_EMIT requestArrived(request.left(request.indexOf("\r\n")), request.mid(frame->headerLength));
         const QByteArray identity = identityOf(request, *frame);
         const Fault fault = nextFault(request, m_forwarded.contains(identity));
         if (fault == Fault::closeBeforeForward)
@@ -232,7 +249,8 @@ QCoro::Task<> FaultProxy::serve(QTcpSocket* client)
     }
     client->disconnectFromHost();
     client->deleteLater();
-    --m_serving;
+    if (--m_serving == 0)
+        Q_EMIT becameIdle();
 }
 
 }  // namespace trovel::test

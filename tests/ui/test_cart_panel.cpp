@@ -12,11 +12,9 @@
 #include "test_app.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -157,15 +155,22 @@ private Q_SLOTS:
         f.open();
         QVERIFY(f.shown("cart_empty"));
 
-        QElapsedTimer sinceLast;
+        // The quote goes when the delay runs out, not before: the server has none when it does.
+        auto* delay = f.panel->findChild<QTimer*>(QStringLiteral("quote_timer"));
+        std::optional<int> quotesWhenDue;
+        connect(delay, &QTimer::timeout, this, [&] {
+            if (!quotesWhenDue)
+                quotesWhenDue = f.server.countOf("POST", quotePath);
+        });
         f.cart().addProduct(product("p1"));
         f.cart().addProduct(product("p2"));
         f.cart().addProduct(product("p2"));
         f.cart().addProduct(product("p3"));
         f.cart().updateQuantity("p3", dec("1.50"));
-        sinceLast.start();
+        QVERIFY(delay->isActive());
+        QCOMPARE(delay->interval(), 250);
         QVERIFY(f.server.waitForRequests(2));  // the location list, then the quote
-        QVERIFY(sinceLast.elapsed() >= 240);
+        QCOMPARE(quotesWhenDue, std::optional<int>(0));
         QCOMPARE(countAfterDelays(f.server, "POST", quotePath), 1);
         QCOMPARE(f.server.requestsTo("POST", quotePath).first().body,
                  QByteArray(R"({"lines":[{"product_id":"p1","quantity":"1"},{"product_id":"p2","quantity":"2"},)"
@@ -541,18 +546,24 @@ private Q_SLOTS:
         f.addAndQuote({product("p1")});
 
         f.server.once("POST", quotePath, FakeReply::raw(200, body, "application/json"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Uncaught error: "));
         f.cart().addProduct(product("p1"));
         QTRY_COMPARE(f.server.countOf("POST", quotePath), 2);
         QTRY_VERIFY(!f.panel->quoting());
-        QCOMPARE(f.text("cart_total"), QStringLiteral("Total: ₹1,180.00"));  // as it was
-        QCOMPARE(f.cart().lines().front()->quantity, Decimal(2));
-        QVERIFY(!f.checkout()->isEnabled());  // the quote is of the cart before the change
+        // No total of the cart before the change, but why there is none.
+        QCOMPARE(f.text("cart_total"), QStringLiteral("Total: —"));
+        QVERIFY(!f.shown("cart_tax_total"));
+        QVERIFY(!f.panel->quote());
+        const QString why = f.text("cart_error_text");
+        QVERIFY2(why.startsWith(QStringLiteral("The server's price for this cart could not be read: ")), qPrintable(why));
+        QVERIFY(f.shown("cart_error_text"));
+        QVERIFY(!f.panel->offline());
+        QVERIFY(!f.checkout()->isEnabled());
 
         // Not stuck: the next change is priced and checkout opens again.
         f.cart().addProduct(product("p1"));
         QTRY_VERIFY(f.panel->quotePricesCart());
         QVERIFY(f.checkout()->isEnabled());
+        QVERIFY(!f.panel->errorText());
     }
 
     void customerTile()

@@ -1,5 +1,7 @@
 #include "core/json/json.h"
 #include "core/local/outbox_events.h"
+#include "core/local/sqlite_local_database.h"
+#include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "core/sync/sync_service.h"
 #include "core/ui/dialog_answerer.h"
@@ -9,12 +11,14 @@
 #include "fake_api_server.h"
 #include "features/pos/cart_model.h"
 #include "features/pos/cart_panel.h"
+#include "features/pos/catalog_panel.h"
 #include "features/pos/checkout_confirmation_sheet.h"
 #include "features/pos/checkout_flow.h"
 #include "features/pos/credit_override_dialog.h"
 #include "features/pos/customer_picker_screen.h"
 #include "features/pos/invoice_detail_screen.h"
 #include "features/pos/offline_sale_dialog.h"
+#include "features/pos/product_search_screen.h"
 #include "quiet_wait.h"
 #include "run_task.h"
 #include "test_app.h"
@@ -28,7 +32,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -46,6 +52,7 @@ const QString quotePath = QStringLiteral("/api/v1/pos/quote");
 const QString invoicesPath = QStringLiteral("/api/v1/pos/invoices");
 const QString locationsPath = QStringLiteral("/api/v1/locations");
 const QString customersPath = QStringLiteral("/api/v1/customers");
+const QString searchPath = QStringLiteral("/api/v1/products/search");
 const QRegularExpression uuidV4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
 
 std::optional<Decimal> dec(const char* text) { return Decimal::parse(std::string_view(text)); }
@@ -84,6 +91,18 @@ Json locationsReply(int count)
     for (int i = 1; i <= count; ++i)
         list.push_back({{"id", "loc-" + std::to_string(i)}, {"name", "Store " + std::to_string(i)}});
     return {{"locations", list}};
+}
+
+// The catalogue finds p1 and p3, at 100 each, whatever is searched.
+Json searchHits()
+{
+    Json results = Json::array();
+    for (const std::string id : {"p1", "p3"}) {
+        const Json found{{"id", id}, {"sku", "SKU-" + id}, {"name", "Product " + id}, {"selling_price", "100"},
+                         {"active", true}};
+        results.push_back({{"product", found}, {"match_type", "NAME"}});
+    }
+    return {{"results", results}};
 }
 
 QString transactionIdOf(const RecordedRequest& request)
@@ -134,6 +153,19 @@ struct Counter {
         QCoreApplication::processEvents();
     }
 
+    // The whole counter instead: the catalogue beside the cart panel and its checkout.
+    void openScreen()
+    {
+        server.on("GET", searchPath, FakeReply::ok(searchHits()));
+        const int before = server.countOf("GET", locationsPath);
+        auto* screen = new ProductSearchScreen(app());
+        window.navigator().push(screen);
+        panel = screen->findChild<CartPanel*>();
+        flow = panel->findChild<CheckoutFlow*>();
+        QTRY_COMPARE(server.countOf("GET", locationsPath), before + 1);
+        QTRY_VERIFY(screen->catalogPanel()->shownCards().size() == 2);
+    }
+
     void addAndQuote(const QList<Product>& products)
     {
         const int before = server.countOf("POST", quotePath);
@@ -168,6 +200,24 @@ struct Counter {
 
     QList<RecordedRequest> invoicePosts() const { return server.requestsTo("POST", invoicesPath); }
     std::vector<Json> outbox() { return runTask(app().localDatabase().allOutboxEntries()); }
+    // The one queued sale's id and payload text.
+    std::pair<QString, QString> onlyQueuedSale()
+    {
+        const std::vector<Json> rows = outbox();
+        if (rows.size() != 1)
+            return {QStringLiteral("<%1 rows>").arg(rows.size()), QString()};
+        return {fromStd(rows.front().at("client_transaction_id").get<std::string>()),
+                fromStd(rows.front().at("payload_json").get<std::string>())};
+    }
+};
+
+// The local store in a SQLite file, as the application keeps it.
+struct SqliteStore {
+    QTemporaryDir folder;
+    InMemoryKeyValueStore secrets;
+    SecureStorage storage{secrets};
+    std::unique_ptr<SqliteLocalDatabase> database =
+        SqliteLocalDatabase::open(folder.filePath(QStringLiteral("trovel.sqlite")), storage);
 };
 
 // An outbox on a disk that has filled up: it keeps what it holds and takes nothing more.
@@ -282,6 +332,10 @@ private Q_SLOTS:
         QTest::newRow("empty amount") << 1 << "1180|" << false << "Enter a valid amount for every tender line" << "0";
         QTest::newRow("a paisa short") << 1 << "500|679.99" << false
                                        << "Split tender amounts must add up to exactly the invoice total" << "680.00";
+        // Each adds up to the total, yet cannot be paid as it stands.
+        const QString unpayable = QStringLiteral("Each split amount must be more than zero, with at most two decimals");
+        QTest::newRow("a negative row") << 1 << "1190|-10" << false << unpayable << "10";
+        QTest::newRow("a fraction of a paisa") << 1 << "1179.995|0.005" << false << unpayable << "0.01";
         QTest::newRow("credit without customer") << 1 << QString() << true << "Select a customer for a credit sale"
                                                  << QString();
         QTest::newRow("split credit without customer") << 1 << "1180.00" << true
@@ -716,39 +770,165 @@ private Q_SLOTS:
         QVERIFY(!f.panel->submitting());
     }
 
-    void splitSaleMeetingNetworkFailureIsNotQueued()
+    // A post that met no reply may have been booked: the sale is queued at once as charged, under
+    // the post's id, so the sync repeats that post rather than booking another sale.
+    void splitAfterLostReplyIsQueuedAsCharged()
     {
-        Counter f;
+        SqliteStore store;
+        Counter f(1, store.database.get());
         f.open();
         f.addAndQuote({product("p1")});
-        f.click("split_payment_switch");
-        f.amount(0)->setText(QStringLiteral("500"));
-        f.click("add_tender_button");
-        f.find<QComboBox>(QStringLiteral("split_tender_method_1"))->setCurrentIndex(1);  // CREDIT
         f.pickCustomer(ravi());
+        f.click("split_payment_switch");
+        f.amount(0)->setText(QStringLiteral("500.00"));
+        f.click("add_tender_button");
+        f.find<QComboBox>(QStringLiteral("split_tender_method_1"))->setCurrentIndex(2);  // UPI, for the 680.00 left
         f.server.on("POST", invoicesPath, FakeReply::closeConnection());
-        confirmNextSheet();
-        runTask(f.flow->confirmAndCheckout());
-
-        QCOMPARE(f.panel->errorText(), std::optional(CheckoutFlow::splitNotQueuedText));
-        QCOMPARE(labelText(f.panel, "cart_error_text"), CheckoutFlow::splitNotQueuedText);
-        QVERIFY(f.outbox().empty());
-        QCOMPARE(f.cart().lines().size(), std::size_t(1));
-        QVERIFY(f.panel->offline());
-        QVERIFY(!f.panel->splitPayment());
-        QVERIFY(!f.panel->submitting());
-        QVERIFY(f.checkoutButton()->isEnabled());
-        const QString failedId = transactionIdOf(f.invoicePosts().first());
-
-        // Charged again offline it is another charge, a cash sale without customer, with an id of its own.
         QString dialogText;
         confirmNextSheet();
         acknowledgeNextOfflineSale(&dialogText);
         runTask(f.flow->confirmAndCheckout());
-        const std::vector<Json> outbox = f.outbox();
-        QCOMPARE(outbox.size(), std::size_t(1));
-        QVERIFY(fromStd(outbox.front().at("client_transaction_id").get<std::string>()) != failedId);
+
+        const QString postId = transactionIdOf(f.invoicePosts().first());
+        const auto [queuedId, payload] = f.onlyQueuedSale();
+        QCOMPARE(queuedId, postId);
+        QCOMPARE(payload,
+                 QStringLiteral(R"({"client_transaction_id":"%1","location_id":"loc-1","tender_method":"CASH",)"
+                                R"("customer_id":"c-1","lines":[{"product_id":"p1","quantity":"1"}],"tenders":)"
+                                R"([{"method":"CASH","amount":"500.00"},{"method":"UPI","amount":"680.00"}]})")
+                     .arg(postId));
+        QCOMPARE(dialogText, offlineSaleText(dec("100")));
+        QVERIFY(f.cart().isEmpty());
+        QVERIFY(f.panel->offline());
         QVERIFY(!f.panel->errorText());
+        QVERIFY(!f.panel->submitting());
+    }
+
+    // The override post whose reply is lost is queued with the override, so the sync's post is not
+    // refused for the limit the cashier overrode.
+    void overrideAfterLostReplyIsQueuedWithIt()
+    {
+        SqliteStore store;
+        Counter f(1, store.database.get());
+        f.open();
+        f.addAndQuote({product("p1")});
+        f.click("tender_method_credit");
+        f.pickCustomer(ravi());
+        f.server.once("POST", invoicesPath, FakeReply::error(422, "CREDIT_LIMIT_EXCEEDED", "Over the limit"));
+        f.server.on("POST", invoicesPath, FakeReply::closeConnection());
+        confirmNextSheet();
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>("override_reason_field");
+            field->setText(QStringLiteral(" Pays monthly "));
+            QTest::keyClick(field, Qt::Key_Return);  // as "Override & Charge" does
+        });
+        QString dialogText;
+        acknowledgeNextOfflineSale(&dialogText);
+        runTask(f.flow->confirmAndCheckout());
+
+        const QList<RecordedRequest> posts = f.invoicePosts();
+        QVERIFY(posts.size() >= 2);
+        const QString overrideId = transactionIdOf(posts.at(1));
+        QCOMPARE(posts.last().json().at("override_reason"), Json("Pays monthly"));
+        const auto [queuedId, payload] = f.onlyQueuedSale();
+        QCOMPARE(queuedId, overrideId);
+        QCOMPARE(payload,
+                 QStringLiteral(R"({"client_transaction_id":"%1","location_id":"loc-1","tender_method":"CREDIT",)"
+                                R"("customer_id":"c-1","lines":[{"product_id":"p1","quantity":"1"}],)"
+                                R"("override_credit_limit":true,"override_reason":"Pays monthly"})")
+                     .arg(overrideId));
+        QVERIFY(f.cart().isEmpty());
+    }
+
+    // From the press until the post's outcome is known the cart stays as charged: taps, steppers
+    // and a scanned product are refused where the cashier sees it, in a counter opened meanwhile
+    // too, and the sale posted, queued and cleared is the one charged.
+    void cartStaysAsChargedWhileItPosts_data()
+    {
+        QTest::addColumn<bool>("replyLost");
+        QTest::newRow("booked") << false;
+        QTest::newRow("reply lost, the counter reopened meanwhile") << true;
+    }
+    void cartStaysAsChargedWhileItPosts()
+    {
+        QFETCH(bool, replyLost);
+        SqliteStore store;
+        Counter f(1, store.database.get());
+        f.openScreen();
+        const auto card = [&f](const char* id) {
+            return f.window.current()->findChild<QWidget*>(QStringLiteral("product_card_") + QLatin1String(id));
+        };
+        QTest::mouseClick(card("p1"), Qt::LeftButton);
+        QTRY_VERIFY(f.panel->quotePricesCart() && !f.panel->quoting());
+        FakeReply held = replyLost ? FakeReply::closeConnection() : FakeReply::json(201, finalizeReply());
+        held.hold = true;
+        f.server.once("POST", invoicesPath, held);
+        if (replyLost)
+            f.server.on("POST", invoicesPath, FakeReply::closeConnection());  // the client's own resend too
+        confirmNextSheet();
+        f.checkoutButton()->click();
+        QTRY_COMPARE(f.server.heldCount(), 1);
+        const int quotes = f.server.countOf("POST", quotePath);
+
+        const QString refusal =
+            QStringLiteral("Product p3 was not added: a sale is being charged. Add it once the sale is done.");
+        const auto tryToChange = [&] {
+            QTest::mouseClick(card("p3"), Qt::LeftButton);
+            QCOMPARE(f.window.messages().current()->text, refusal);
+            f.window.messages().dismiss();
+            // Scanned: the code in the search field, the card it finds chosen with Enter.
+            auto* field = f.window.current()->findChild<QLineEdit*>(QStringLiteral("search_field"));
+            QTest::keyClicks(field, QStringLiteral("SKU-p3"));
+            card("p3")->setFocus();
+            QTest::keyClick(card("p3"), Qt::Key_Return);
+            QCOMPARE(f.window.messages().current()->text, refusal);
+            QCOMPARE(field->text(), QStringLiteral("SKU-p3"));
+            auto* plus = f.panel->findChild<QWidget*>(QStringLiteral("cart_line_p1"))->findChild<QToolButton*>(
+                QStringLiteral("cart_line_plus"));
+            QVERIFY(!plus->isEnabled());
+            QTest::mouseClick(plus, Qt::LeftButton);
+            for (const char* key : {"cart_line_minus", "cart_line_delete"})
+                QVERIFY(!f.panel->findChild<QToolButton*>(QLatin1String(key))->isEnabled());
+            for (const char* key : {"tender_method_toggle", "split_payment_switch", "customer_picker_tile"})
+                QVERIFY2(!f.find(QLatin1String(key))->isEnabled(), key);
+            QVERIFY(!f.checkoutButton()->isEnabled());
+            QCOMPARE(f.cart().lines().size(), std::size_t(1));
+            QCOMPARE(f.cart().lines().front()->quantity, Decimal(1));
+            QCOMPARE(labelText(f.panel, "cart_total"), QStringLiteral("Total: ₹1,180.00"));
+        };
+        tryToChange();
+        QTest::mouseClick(card("p3"), Qt::LeftButton);
+        f.window.saveScreenshot(QStringLiteral("counter_while_a_sale_posts"));
+        if (replyLost) {
+            // The cart outlives its panel: a counter opened while the sale posts finds it frozen.
+            f.window.navigator().pushAndRemoveAll(new QWidget);
+            f.openScreen();
+            QTRY_VERIFY(!f.panel->quoting());
+            QVERIFY(f.checkoutButton()->isBusy());
+            tryToChange();
+        }
+        QCOMPARE(countAfterDelays(f.server, "POST", quotePath), quotes + (replyLost ? 1 : 0));
+
+        f.server.releaseHeld();
+        QTRY_VERIFY(f.cart().isEmpty());
+        const QList<RecordedRequest> posts = f.invoicePosts();
+        const QString postId = transactionIdOf(posts.first());
+        for (const RecordedRequest& post : posts) {
+            QCOMPARE(transactionIdOf(post), postId);
+            QCOMPARE(post.json().at("lines"), Json::parse(R"([{"product_id":"p1","quantity":"1"}])"));
+        }
+        if (replyLost) {
+            QTRY_COMPARE(f.onlyQueuedSale().first, postId);
+            QCOMPARE(Json::parse(toStd(f.onlyQueuedSale().second)).at("lines"),
+                     Json::parse(R"([{"product_id":"p1","quantity":"1"}])"));
+        } else {
+            QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+            QVERIFY(f.outbox().empty());
+        }
+        // Thawed: the next sale can be rung up.
+        QVERIFY(!f.cart().isFrozen());
+        f.cart().addProduct(product("p3"));
+        QCOMPARE(f.cart().lines().size(), std::size_t(1));
     }
 
     void failuresReleaseTheButton()

@@ -23,7 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
@@ -247,14 +247,19 @@ private Q_SLOTS:
         auto* clear = panel->findChild<QAction*>("search_clear_button");
         QVERIFY(!clear->isVisible());
 
+        // The search goes when the pause runs out, not before: the server has none when it does.
+        auto* pause = panel->findChild<QTimer*>(QStringLiteral("search_timer"));
+        std::optional<int> searchesWhenDue;
+        connect(pause, &QTimer::timeout, this, [&] {
+            if (!searchesWhenDue)
+                searchesWhenDue = int(counter.searchQueries().size());
+        });
         typeText(field, QStringLiteral(" ké 1"));
-        QElapsedTimer sinceLastKey;
-        sinceLastKey.start();
         QVERIFY(clear->isVisible());
-        QTest::qWait(200);
-        QCOMPARE(counter.searchQueries().size(), 0);
+        QVERIFY(pause->isActive());
+        QCOMPARE(pause->interval(), CatalogPanel::searchDelayMs);
         QTRY_COMPARE(counter.searchQueries().size(), 1);
-        QVERIFY(sinceLastKey.elapsed() >= CatalogPanel::searchDelayMs);
+        QCOMPARE(searchesWhenDue, std::optional<int>(0));
         // Sent untrimmed: blanks as "+", everything else as UTF-8 bytes.
         QCOMPARE(counter.searchQueries(), QStringList{"q=+k%C3%A9+1&limit=50"});
 
@@ -572,6 +577,42 @@ private Q_SLOTS:
             const QString path = counter.window.saveScreenshot(QStringLiteral("counter_screen_%1").arg(width));
             QVERIFY(QFile::exists(path));
         }
+    }
+
+    // The bar of an add floats over the catalogue: the cart's total, its payment and its checkout
+    // button stay in sight.
+    void messageBarsLeaveTheCartInSight_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440x960") << QSize(1440, 960);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("stacked, 600x860") << QSize(600, 860);
+    }
+    void messageBarsLeaveTheCartInSight()
+    {
+        QFETCH(QSize, size);
+        Counter counter(size);
+        ProductSearchScreen* screen = counter.openScreen();
+        QTRY_COMPARE(screen->catalogPanel()->stockByProduct().size(), 3);
+        tap(child(screen, "product_card_p-ok"));
+        QTRY_COMPARE(child<QLabel>(screen, "cart_total")->text(), QStringLiteral("Total: ₹1,580.00"));
+
+        tap(child(screen, "product_card_p-low"));
+        QCOMPARE(counter.message(), QStringLiteral("Added Godrej Cattle Feed to cart"));
+        QWidget& window = counter.window.window();
+        const auto placed = [&window](const QWidget* widget) {
+            return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        };
+        const QRect bar = placed(&counter.window.messages());
+        QVERIFY(counter.window.messages().isVisible());
+        QVERIFY(window.rect().contains(bar));
+        for (const char* key : {"cart_total", "tender_method_toggle", "split_payment_switch", "customer_picker_tile",
+                                "checkout_button"}) {
+            QWidget* covered = child(screen, key);
+            QVERIFY2(covered->isVisible(), key);
+            QVERIFY2(!bar.intersects(placed(covered)), key);
+        }
+        counter.window.saveScreenshot(QStringLiteral("counter_after_add_%1x%2").arg(size.width()).arg(size.height()));
     }
 
     void theLocationListOpensWithItsItemsWhole()

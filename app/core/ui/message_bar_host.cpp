@@ -17,6 +17,47 @@ MessageBarHost* s_rootHost = nullptr;
 constexpr int windowMargin = 16;
 constexpr int barIconSize = 20;
 
+// The name of the marker a part of the window that bars float over holds.
+const QString barAreaMarker = QStringLiteral("message_bar_area");
+
+// Marks its parent as a part of the window that message bars float over, and has the window's
+// host place its bar again as that part moves, resizes, shows or hides.
+class MessageBarArea : public QObject {
+public:
+    explicit MessageBarArea(QWidget* area) : QObject(area)
+    {
+        setObjectName(barAreaMarker);
+        area->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (MessageBarHost* host = hostOf(static_cast<QWidget*>(watched)); host && host->current())
+                host->place();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static MessageBarHost* hostOf(QWidget* area)
+    {
+        for (QWidget* ancestor = area->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (auto* host = ancestor->findChild<MessageBarHost*>(QString(), Qt::FindDirectChildrenOnly))
+                return host;
+        }
+        return nullptr;
+    }
+};
+
 }  // namespace
 
 MessageBarHost::MessageBarHost(QWidget* window)
@@ -103,10 +144,23 @@ bool MessageBarHost::eventFilter(QObject* watched, QEvent* event)
 
 void MessageBarHost::place()
 {
-    const QWidget* window = parentWidget();
-    const int width = qMax(0, window->width() - 2 * windowMargin);
+    QWidget* window = parentWidget();
+    // The last part shown that bars float over, else the whole window.
+    QRect within = window->rect();
+    for (const QObject* marker : window->findChildren<QObject*>(barAreaMarker)) {
+        const auto* area = qobject_cast<const QWidget*>(marker->parent());
+        if (area && area->isVisible())
+            within = QRect(area->mapTo(window, QPoint(0, 0)), area->size());
+    }
+    const int width = qMax(0, within.width() - 2 * windowMargin);
     const int height = qMax(48, hasHeightForWidth() ? heightForWidth(width) : sizeHint().height());
-    setGeometry(windowMargin, window->height() - windowMargin - height, width, height);
+    setGeometry(within.left() + windowMargin, within.bottom() + 1 - windowMargin - height, width, height);
+}
+
+void showMessageBarsOver(QWidget* area)
+{
+    if (!area->findChild<QObject*>(barAreaMarker, Qt::FindDirectChildrenOnly))
+        new MessageBarArea(area);
 }
 
 void showMessageBar(MessageBar bar)

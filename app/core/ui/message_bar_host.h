@@ -13,7 +13,8 @@ class QPushButton;
 namespace trovel {
 
 // Shows message bars floating at the bottom of a window, one at a time: a newer bar replaces
-// the one shown. The host is a child of the window and follows its size.
+// the one shown. The host is a child of the window and follows its size. While a part of the
+// window named by showMessageBarsOver is shown, the bar floats at that part's foot instead.
 class MessageBarHost : public QFrame {
     Q_OBJECT
 public:
@@ -28,19 +29,24 @@ public:
     void dismiss();
     // The bar on show, none once it was dismissed or timed out.
     const MessageBar* current() const { return m_current ? &*m_current : nullptr; }
+    // Places the bar on show again, over the part of the window it belongs to now.
+    void place();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void place();
-
     QLabel* m_icon;
     QLabel* m_text;
     QPushButton* m_action;
     QTimer m_timer;
     std::optional<MessageBar> m_current;
 };
+
+// Makes area the place of its window's message bars while it is shown: they float at its foot,
+// over it, rather than across the window's foot. A screen names the part a bar may cover, so
+// that the totals and actions of the rest stay in sight.
+void showMessageBarsOver(QWidget* area);
 
 // Shows bar on the root host; does nothing while there is none.
 void showMessageBar(MessageBar bar);

@@ -70,6 +70,7 @@ CartLineCard::CartLineCard(CartModel& cart, std::shared_ptr<const CartLine> line
     connect(plus, &QToolButton::clicked, this,
             [this] { m_cart.updateQuantity(productId(), m_line->quantity + Decimal(1)); });
     connect(remove, &QToolButton::clicked, this, [this] { m_cart.removeLine(productId()); });
+    m_buttons = {minus, plus, remove};
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 10, 8, 10);
@@ -80,6 +81,12 @@ CartLineCard::CartLineCard(CartModel& cart, std::shared_ptr<const CartLine> line
     layout->addWidget(plus);
     layout->addSpacing(4);
     layout->addWidget(remove);
+}
+
+void CartLineCard::setEditable(bool editable)
+{
+    for (QToolButton* button : m_buttons)
+        button->setEnabled(editable);
 }
 
 void CartLineCard::refreshQuantity()

@@ -5,6 +5,7 @@
 #include "features/pos/cart_model.h"
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QToolButton;
@@ -21,12 +22,15 @@ public:
     const QString& productId() const { return m_line->product.id; }
     // Shows the line's current quantity when it differs from the one shown.
     void refreshQuantity();
+    // Enables or disables the stepper and the delete button.
+    void setEditable(bool editable);
 
 private:
     CartModel& m_cart;
     std::shared_ptr<const CartLine> m_line;  // shared with the cart, so its quantity is current
     Decimal m_shownQuantity;
     QLabel* m_quantity;
+    std::vector<QToolButton*> m_buttons;
 };
 
 }  // namespace trovel

@@ -60,12 +60,22 @@ void CartLineList::sync(const CartLines& lines)
             card->refreshQuantity();
         } else {
             card = new CartLineCard(m_cart, line, m_content);
+            card->setEditable(m_editable);
             m_cards.insert(line->product.id, card);
         }
         m_order.insert(m_order.begin() + std::ptrdiff_t(i), card);
         m_column->insertWidget(int(i), card);
         card->show();
     }
+}
+
+void CartLineList::setEditable(bool editable)
+{
+    if (editable == m_editable)
+        return;
+    m_editable = editable;
+    for (CartLineCard* card : m_order)
+        card->setEditable(editable);
 }
 
 }  // namespace trovel

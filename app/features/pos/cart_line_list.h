@@ -22,6 +22,8 @@ public:
     explicit CartLineList(CartModel& cart, QWidget* parent = nullptr);
 
     void sync(const CartLines& lines);
+    // Whether the cards' steppers and delete buttons change the cart; cards made later follow.
+    void setEditable(bool editable);
     int cardCount() const { return int(m_order.size()); }
     CartLineCard* card(const QString& productId) const { return m_cards.value(productId); }
 
@@ -31,6 +33,7 @@ private:
     QVBoxLayout* m_column;
     std::vector<CartLineCard*> m_order;  // as laid out
     QHash<QString, CartLineCard*> m_cards;
+    bool m_editable = true;
 };
 
 }  // namespace trovel

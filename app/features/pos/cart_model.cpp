@@ -4,7 +4,49 @@
 
 namespace trovel {
 
+std::optional<Decimal> estimatedTotalOf(const CartLines& lines)
+{
+    Decimal total;
+    for (const auto& line : lines) {
+        if (!line->product.sellingPrice)
+            return std::nullopt;
+        total += *line->product.sellingPrice * line->quantity;
+    }
+    return total;
+}
+
+void CartHold::clearCart()
+{
+    if (m_cart) {
+        m_cart->m_lines.clear();
+        Q_EMIT m_cart->changed();
+    }
+    release();
+}
+
+void CartHold::release()
+{
+    if (m_cart)
+        m_cart->thaw();
+    m_cart = nullptr;
+}
+
 CartModel::CartModel(QObject* parent) : QObject(parent) {}
+
+std::optional<CartHold> CartModel::freeze()
+{
+    if (m_frozen)
+        return std::nullopt;
+    m_frozen = true;
+    Q_EMIT frozenChanged();
+    return CartHold(this);
+}
+
+void CartModel::thaw()
+{
+    m_frozen = false;
+    Q_EMIT frozenChanged();
+}
 
 CartLines CartModel::lines() const
 {
@@ -19,6 +61,8 @@ std::vector<std::shared_ptr<CartLine>>::iterator CartModel::find(const QString& 
 
 void CartModel::addProduct(const Product& product)
 {
+    if (m_frozen)
+        return;
     const auto line = find(product.id);
     if (line != m_lines.end())
         (*line)->quantity += Decimal(1);
@@ -30,7 +74,7 @@ void CartModel::addProduct(const Product& product)
 void CartModel::updateQuantity(const QString& productId, const Decimal& quantity)
 {
     const auto line = find(productId);
-    if (line == m_lines.end())
+    if (m_frozen || line == m_lines.end())
         return;
     if (quantity.sign() <= 0)
         m_lines.erase(line);
@@ -41,12 +85,16 @@ void CartModel::updateQuantity(const QString& productId, const Decimal& quantity
 
 void CartModel::removeLine(const QString& productId)
 {
+    if (m_frozen)
+        return;
     std::erase_if(m_lines, [&](const std::shared_ptr<CartLine>& line) { return line->product.id == productId; });
     Q_EMIT changed();
 }
 
 void CartModel::clear()
 {
+    if (m_frozen)
+        return;
     m_lines.clear();
     Q_EMIT changed();
 }

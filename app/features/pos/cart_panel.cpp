@@ -42,6 +42,9 @@ const QString locationsCacheKey = QStringLiteral("locations");
 const QString cash = QString::fromLatin1(TenderInput::cash);
 const QString credit = QString::fromLatin1(TenderInput::credit);
 
+// Leads what a quote reply that cannot be read broke.
+const QString unreadableQuoteText = QStringLiteral("The server's price for this cart could not be read: ");
+
 bool isNetworkError(const ApiError& error) { return error.code() == QLatin1String("NETWORK_ERROR"); }
 
 QWidget* offlineBanner(QWidget* parent)
@@ -179,6 +182,7 @@ CartPanel::CartPanel(AppServices& services, QWidget* parent)
     layout->addWidget(m_checkoutArea);
 
     connect(&m_cart, &CartModel::changed, this, &CartPanel::onCartChanged);
+    connect(&m_cart, &CartModel::frozenChanged, this, [this] { redraw(); });
     m_lineList->sync(m_cart.lines());
     redraw(RedrawLocations);
 
@@ -223,13 +227,7 @@ std::optional<Decimal> CartPanel::remainingSplitAmount() const
 
 std::optional<Decimal> CartPanel::estimatedOfflineTotal() const
 {
-    Decimal total;
-    for (const auto& line : m_cart.lines()) {
-        if (!line->product.sellingPrice)
-            return std::nullopt;
-        total += *line->product.sellingPrice * line->quantity;
-    }
-    return total;
+    return estimatedTotalOf(m_cart.lines());
 }
 
 bool CartPanel::anyCreditTender() const
@@ -244,7 +242,7 @@ bool CartPanel::quotePricesCart() const { return m_quote && m_quoteRevision == m
 
 bool CartPanel::checkoutEnabled() const
 {
-    if (m_submitting || m_cart.isEmpty())
+    if (m_submitting || m_cart.isEmpty() || m_cart.isFrozen())
         return false;
     if (m_splitPayment) {
         const std::optional<Decimal> remaining = remainingSplitAmount();
@@ -321,7 +319,7 @@ QCoro::Task<> CartPanel::refreshQuote()
     m_quoting = true;
     m_errorText = standingError();
     redraw();
-    // Whatever ends the latest request, also a reply that cannot be read, ends quoting.
+    // Whatever ends the latest request ends quoting.
     const auto quotingEnds = qScopeGuard([self, request] {
         if (Navigator::stillOpen(self) && self->m_latestQuoteRequest == request && self->m_quoting) {
             self->m_quoting = false;
@@ -330,6 +328,7 @@ QCoro::Task<> CartPanel::refreshQuote()
     });
 
     std::optional<ApiError> failure;
+    std::optional<QString> unreadable;
     try {
         QuoteResult quote = co_await PosApi(m_services.apiClient()).quote(m_cart.lines());
         if (!Navigator::stillOpen(self) || m_latestQuoteRequest != request)
@@ -342,13 +341,18 @@ QCoro::Task<> CartPanel::refreshQuote()
         co_return;
     } catch (const ApiError& error) {
         failure = error;
+    } catch (const ReadError& error) {
+        unreadable = QString::fromUtf8(error.what());
     }
     if (!Navigator::stillOpen(self) || m_latestQuoteRequest != request)
         co_return;
-    const bool network = isNetworkError(*failure);
+    // No quote is shown after a failure: the one there was priced another cart.
     m_quote.reset();
     m_quoting = false;
-    if (network) {
+    if (unreadable) {
+        m_errorText = unreadableQuoteText + *unreadable;
+        m_offline = false;
+    } else if (isNetworkError(*failure)) {
         m_errorText = standingError();
         goOffline();
     } else {
@@ -491,8 +495,16 @@ void CartPanel::redraw(unsigned parts)
         }
     }
 
+    // While a sale of the cart is under way, from this panel or another, nothing of it changes.
+    const bool editable = !m_cart.isFrozen();
+    m_lineList->setEditable(editable);
+    m_locationChooser->setEnabled(editable);
+    m_splitSwitchRow->setEnabled(editable);
+    m_splitEditor->setEnabled(editable);
+    m_customerTile->setEnabled(editable);
+
     m_tenderToggle->setVisible(!m_splitPayment);
-    m_tenderToggle->setEnabled(!m_offline);
+    m_tenderToggle->setEnabled(!m_offline && editable);
     (m_tenderMethod == credit ? m_creditButton : m_cashButton)->setChecked(true);
 
     m_splitSwitchRow->setVisible(!m_offline);
@@ -549,7 +561,7 @@ void CartPanel::redrawTotal()
         label = QStringLiteral("Charge Cash");
         colour = AppColors::primary;
     }
-    m_totalBar->showCheckout(label, colour, m_submitting, checkoutEnabled());
+    m_totalBar->showCheckout(label, colour, m_submitting || m_cart.isFrozen(), checkoutEnabled());
 }
 
 }  // namespace trovel

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -117,7 +118,9 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
         onQueryChanged(QString());
     });
 
-    runWhileOpen(&m_searchTimer, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setObjectName(QStringLiteral("search_timer"));
+    runWhileOpen(m_searchTimer, this, searchDelayMs, [this] { detach(search(m_pendingQuery)); });
 
     QLabel* offlineText = nullptr;
     m_offlineBand = new NoticeBand(QStringLiteral("wifi_off"), AppColors::pending, AppColors::pendingLight,
@@ -185,7 +188,7 @@ void CatalogPanel::showEvent(QShowEvent* event)
 void CatalogPanel::onQueryChanged(const QString& text)
 {
     m_pendingQuery = text;
-    m_searchTimer.start();
+    m_searchTimer->start();
 }
 
 void CatalogPanel::onCategorySelected(std::optional<QString> categoryId)
@@ -284,13 +287,21 @@ const StockSummaryLine* CatalogPanel::stockOf(const QString& productId) const
 
 void CatalogPanel::addToCart(const Product& product)
 {
-    const StockSummaryLine* stock = stockOf(product.id);
-    if (stock && stock->isOutOfStock()) {
+    const auto refuse = [](QString text) {
         MessageBar bar;
-        bar.text = product.name + QStringLiteral(" is out of stock — cannot add to cart");
+        bar.text = std::move(text);
         bar.background = AppColors::error;
         bar.icon = QStringLiteral("error");
         showMessageBar(std::move(bar));
+    };
+    const StockSummaryLine* stock = stockOf(product.id);
+    if (stock && stock->isOutOfStock()) {
+        refuse(product.name + QStringLiteral(" is out of stock — cannot add to cart"));
+        return;
+    }
+    // The cart being charged stays as charged; the cashier adds the product to the next sale.
+    if (m_cart.isFrozen()) {
+        refuse(product.name + QStringLiteral(" was not added: a sale is being charged. Add it once the sale is done."));
         return;
     }
     m_cart.addProduct(product);

@@ -7,7 +7,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QHash>
-#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -15,6 +14,7 @@
 
 class QAction;
 class QLineEdit;
+class QTimer;
 class QVBoxLayout;
 
 namespace trovel {
@@ -90,7 +90,7 @@ private:
     QHash<QString, StockSummaryLine> m_stockByProduct;
     bool m_focused = false;
 
-    QTimer m_searchTimer;
+    QTimer* m_searchTimer;
     QString m_pendingQuery;
     QLineEdit* m_field;
     QAction* m_clear;

@@ -4,7 +4,6 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/format/number_format.h"
-#include "core/json/json.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
 #include "core/session/auth_session.h"
@@ -17,7 +16,6 @@
 #include "features/pos/invoice_detail_screen.h"
 #include "features/pos/offline_sale_dialog.h"
 #include "features/pos/pos_api.h"
-#include "features/pos/sale_request.h"
 #include "features/pos/tender_input.h"
 #include "root/app_services.h"
 
@@ -31,10 +29,23 @@ namespace {
 
 const QString noLocationText = QStringLiteral("Select a location before checkout");
 const QString invalidAmountText = QStringLiteral("Enter a valid amount for every tender line");
+const QString unpayableAmountText =
+    QStringLiteral("Each split amount must be more than zero, with at most two decimals");
 const QString splitMismatchText = QStringLiteral("Split tender amounts must add up to exactly the invoice total");
 const QString noCreditCustomerText = QStringLiteral("Select a customer for a credit sale");
 const QString overrideCancelledText = QStringLiteral("Credit sale cancelled: limit exceeded");
-const QString cashTender = QStringLiteral("CASH");
+
+// A split row pays a positive amount in whole paise: a negative row, or a fraction of a paisa,
+// would pass the sum check and be sent as nobody can pay it.
+bool payable(const Decimal& amount)
+{
+    return amount.sign() > 0 && amount.rounded(2) == amount;
+}
+
+Decimal rowAmount(const TenderRowValue& row)
+{
+    return Decimal::parse(row.amountText.trimmed()).value_or(Decimal());
+}
 
 // Turns the submitting flag off however the step ends, unless the panel has gone.
 auto submittingEnds(const QPointer<CartPanel>& panel)
@@ -70,6 +81,11 @@ CheckoutFlow::CheckoutFlow(AppServices& services, CartPanel& panel)
     connect(&panel, &CartPanel::stateChanged, this, &CheckoutFlow::dropMendedCheck);
 }
 
+CheckoutFlow::Begun CheckoutFlow::beginCheckout()
+{
+    return Begun{m_services, m_unsettledSale, QPointer<CartPanel>(&m_panel)};
+}
+
 void CheckoutFlow::reportFailedCheck(const QString& text)
 {
     m_shownCheck = text;
@@ -94,15 +110,19 @@ std::optional<QuoteResult> CheckoutFlow::usableQuote() const
     return m_panel.quotePricesCart() ? m_panel.quote() : std::nullopt;
 }
 
-std::optional<QString> CheckoutFlow::chosenCustomerId() const
+std::optional<QString> CheckoutFlow::failedSplitCheck() const
 {
-    return m_panel.customer() ? std::optional(m_panel.customer()->id) : std::nullopt;
-}
-
-QString CheckoutFlow::offlineTransactionId()
-{
-    return m_unsettledSale.keyFor(SaleDraft::queuedOffline(m_panel.selectedLocation().value_or(QString()),
-                                                           m_panel.cart().lines()));
+    const std::optional<Decimal> sum = m_panel.splitTenderSum();
+    if (!sum)
+        return invalidAmountText;
+    for (const TenderRowValue& row : m_panel.tenderRows()) {
+        if (!payable(rowAmount(row)))
+            return unpayableAmountText;
+    }
+    const std::optional<QuoteResult> quote = usableQuote();
+    if (!quote || *sum != quote->grandTotal)
+        return splitMismatchText;
+    return std::nullopt;
 }
 
 std::optional<QString> CheckoutFlow::failedCheck() const
@@ -110,16 +130,24 @@ std::optional<QString> CheckoutFlow::failedCheck() const
     if (!m_panel.selectedLocation())
         return noLocationText;
     if (m_panel.splitPayment()) {
-        const std::optional<Decimal> sum = m_panel.splitTenderSum();
-        if (!sum)
-            return invalidAmountText;
-        const std::optional<QuoteResult> quote = usableQuote();
-        if (!quote || *sum != quote->grandTotal)
-            return splitMismatchText;
+        if (std::optional<QString> split = failedSplitCheck())
+            return split;
     }
     if (m_panel.anyCreditTender() && !m_panel.customer())
         return noCreditCustomerText;
     return std::nullopt;
+}
+
+ChargedSale CheckoutFlow::chargedSale(std::vector<TenderInput> tenders, bool overrideCreditLimit,
+                                      std::optional<QString> overrideReason) const
+{
+    ChargedSale sale(*m_panel.selectedLocation(), m_panel.cart().lines());
+    sale.customerId = m_panel.customer() ? std::optional(m_panel.customer()->id) : std::nullopt;
+    sale.tenders = std::move(tenders);
+    sale.split = m_panel.splitPayment();
+    sale.overrideCreditLimit = overrideCreditLimit;
+    sale.overrideReason = std::move(overrideReason);
+    return sale;
 }
 
 CheckoutSummary CheckoutFlow::summary() const
@@ -146,7 +174,7 @@ QCoro::Task<std::optional<bool>> CheckoutFlow::showCheckoutConfirmationSheet()
 QCoro::Task<> CheckoutFlow::confirmAndCheckout()
 {
     QPointer<CartPanel> panel(&m_panel);
-    if (m_panel.cart().isEmpty())
+    if (m_panel.cart().isEmpty() || m_panel.cart().isFrozen())
         co_return;
     if (const std::optional<QString> error = failedCheck()) {
         reportFailedCheck(*error);
@@ -158,12 +186,24 @@ QCoro::Task<> CheckoutFlow::confirmAndCheckout()
     co_await checkout();
 }
 
+QCoro::Task<> CheckoutFlow::queueRungUpOffline()
+{
+    // Rung up offline: cash without customer, since the tile that shows the customer is hidden.
+    ChargedSale sale = ChargedSale::rungUpOffline(*m_panel.selectedLocation(), m_panel.cart().lines());
+    const QString transactionId = m_unsettledSale.keyFor(sale.draft());
+    std::optional<CartHold> hold = m_panel.cart().freeze();
+    if (!hold)
+        co_return;
+    co_await queueOfflineSale(beginCheckout(), std::move(sale), transactionId, std::move(*hold));
+}
+
 QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QString> overrideReason)
 {
-    QPointer<CartPanel> panel(&m_panel);
+    Begun begun = beginCheckout();
+    const QPointer<CartPanel> panel = begun.panel;
     AppServices& services = m_services;
-    CartModel& cart = m_panel.cart();
-    if (cart.isEmpty())
+    // Another checkout of the cart is under way while it is frozen, perhaps from another panel.
+    if (m_panel.cart().isEmpty() || m_panel.cart().isFrozen())
         co_return;
     if (!m_panel.selectedLocation()) {
         reportFailedCheck(noLocationText);
@@ -171,24 +211,18 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     }
 
     const std::optional<QuoteResult> quote = usableQuote();
-    const bool split = m_panel.splitPayment();
     std::vector<TenderInput> tenders;
-    if (split) {
-        const std::optional<Decimal> sum = m_panel.splitTenderSum();
-        if (!sum) {
-            reportFailedCheck(invalidAmountText);
-            co_return;
-        }
-        if (!quote || *sum != quote->grandTotal) {
-            reportFailedCheck(splitMismatchText);
+    if (m_panel.splitPayment()) {
+        if (const std::optional<QString> error = failedSplitCheck()) {
+            reportFailedCheck(*error);
             co_return;
         }
         for (const TenderRowValue& row : m_panel.tenderRows())
-            tenders.push_back({row.method, *Decimal::parse(row.amountText.trimmed())});
+            tenders.push_back({row.method, rowAmount(row)});
     } else if (!quote) {
         // A stale or missing quote is never posted against; offline the server prices it later.
         if (m_panel.offline())
-            co_await queueOfflineSale(offlineTransactionId(), cashTender, std::nullopt);
+            co_await queueRungUpOffline();
         co_return;
     } else {
         tenders.push_back({m_panel.tenderMethod(), quote->grandTotal});
@@ -199,42 +233,35 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         co_return;
     }
     if (m_panel.offline()) {
-        // Rung up offline: cash without customer, since the tile that shows the customer is hidden.
-        if (split)
+        if (m_panel.splitPayment())
             m_panel.setErrorText(splitNotQueuedText);
         else
-            co_await queueOfflineSale(offlineTransactionId(), cashTender, std::nullopt);
+            co_await queueRungUpOffline();
         co_return;
     }
 
-    SaleRequest sale;
-    sale.locationId = *m_panel.selectedLocation();
-    sale.lines = cart.lines();
-    sale.tenders = std::move(tenders);
-    sale.customerId = chosenCustomerId();
-    sale.overrideCreditLimit = overrideCreditLimit;
-    sale.overrideReason = overrideReason;
+    ChargedSale sale = chargedSale(std::move(tenders), overrideCreditLimit, std::move(overrideReason));
     // Until the outcome is known the server may have booked the sale under this id, so charging
     // the same sale again repeats it rather than making a second sale; any change makes it new.
     // A post from a panel since closed may still be under way: it settles first.
-    std::optional<PendingSend> sending = m_unsettledSale.send(SaleDraft::of(sale, split));
-    if (!sending)
+    std::optional<CartHold> hold = m_panel.cart().freeze();
+    std::optional<PendingSend> sending = m_unsettledSale.send(sale.draft());
+    if (!hold || !sending)
         co_return;
-    sale.clientTransactionId = sending->key();
-    const QString transactionId = *sale.clientTransactionId;
-    const QString tenderMethod = m_panel.tenderMethod();
+    const QString transactionId = sending->key();
 
     m_panel.setSubmitting(true);
     m_panel.setErrorText(std::nullopt);
     const auto ends = submittingEnds(panel);
 
-    const SentWrite<FinalizeResult> sent = co_await sendWrite(PosApi(services.apiClient()).finalizeSale(sale));
+    const SentWrite<FinalizeResult> sent =
+        co_await sendWrite(PosApi(services.apiClient()).finalizeSale(sale.request(transactionId)));
     const std::optional<ApiError>& failure = sent.refusal;
 
     if (sent.taken()) {
         // The server has the sale: the cart is sold even when the panel has gone.
         sending->succeeded();
-        cart.clear();
+        hold->clearCart();
         if (!Navigator::stillOpen(panel))
             co_return;
         m_panel.clearQuote();
@@ -256,30 +283,29 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
 
     // Landed: what follows may send the sale again.
     sending.reset();
+    const QString& code = failure->code();
+    if (code == QLatin1String("NETWORK_ERROR")) {
+        // The server may have booked it: queued at once as charged, under the post's id, so the
+        // sync repeats this post rather than making another sale.
+        if (Navigator::stillOpen(panel))
+            m_panel.setOffline(true);
+        co_await queueOfflineSale(begun, std::move(sale), transactionId, std::move(*hold));
+        co_return;
+    }
+    // A refusal is final. A server failure, retryable or not, may answer a resend of a post the
+    // server booked (the HTTP layer resends one whose connection dropped): the id stays.
+    const bool refused = failure->statusCode() >= 400 && failure->statusCode() < 500;
+    if (refused)
+        begun.unsettledSale.drop();
+    // The outcome is known: the cart is the cashier's again.
+    hold.reset();
     if (!Navigator::stillOpen(panel))
         co_return;
     m_panel.setSubmitting(false);
-    const QString& code = failure->code();
-    if (code == QLatin1String("CREDIT_LIMIT_EXCEEDED")) {
-        m_unsettledSale.drop();
+    if (code == QLatin1String("CREDIT_LIMIT_EXCEEDED"))
         co_await promptCreditOverride(failure->message());
-    } else if (code == QLatin1String("NETWORK_ERROR")) {
-        m_panel.setOffline(true);
-        if (split) {
-            // The outbox holds one tender per sale: queuing the rows as one cash tender would
-            // book the sale wrongly. The cashier charges it again, offline as a cash sale.
-            m_panel.clearQuote();
-            m_panel.setErrorText(splitNotQueuedText);
-        } else {
-            co_await queueOfflineSale(transactionId, tenderMethod, sale.customerId);
-        }
-    } else {
-        // A refusal is final. A server failure, retryable or not, may answer a resend of a post
-        // the server booked (the HTTP layer resends one whose connection dropped): the id stays.
-        if (failure->statusCode() >= 400 && failure->statusCode() < 500)
-            m_unsettledSale.drop();
+    else
         m_panel.setErrorText(failure->message());
-    }
 }
 
 QCoro::Task<> CheckoutFlow::promptCreditOverride(QString message)
@@ -295,27 +321,22 @@ QCoro::Task<> CheckoutFlow::promptCreditOverride(QString message)
     m_panel.setErrorText(overrideCancelledText);
 }
 
-QCoro::Task<> CheckoutFlow::queueOfflineSale(QString clientTransactionId, QString tenderMethod,
-                                             std::optional<QString> customerId)
+QCoro::Task<> CheckoutFlow::queueOfflineSale(Begun checkout, ChargedSale sale, QString clientTransactionId,
+                                             CartHold hold)
 {
-    QPointer<CartPanel> panel(&m_panel);
-    CartModel& cart = m_panel.cart();
-    LocalDatabase& database = m_services.localDatabase();
-    OutboxEvents& outbox = m_services.outboxEvents();
+    const QPointer<CartPanel> panel = checkout.panel;
+    LocalDatabase& database = checkout.services.localDatabase();
+    OutboxEvents& outbox = checkout.services.outboxEvents();
 
-    m_panel.setSubmitting(true);
-    m_panel.setErrorText(std::nullopt);
+    if (Navigator::stillOpen(panel)) {
+        panel->setSubmitting(true);
+        panel->setErrorText(std::nullopt);
+    }
     const auto ends = submittingEnds(panel);
 
-    Json payload = Json::object();
-    payload["client_transaction_id"] = toStd(clientTransactionId);
-    payload["location_id"] = m_panel.selectedLocation() ? Json(toStd(*m_panel.selectedLocation())) : Json();
-    payload["tender_method"] = toStd(tenderMethod);
-    payload["customer_id"] = customerId && !customerId->isEmpty() ? Json(toStd(*customerId)) : Json();
-    payload["lines"] = saleLinesJson(cart.lines());
     std::optional<QString> notSaved;
     try {
-        co_await database.enqueueInvoice(clientTransactionId, QString::fromUtf8(toJsonBytes(payload)));
+        co_await database.enqueueInvoice(clientTransactionId, sale.outboxPayload(clientTransactionId));
     } catch (const std::exception& failure) {
         // A full disk or a read-only store: the sale is not queued, and saying so is all that
         // keeps it from being lost. The cart and the id of its unsettled post stay.
@@ -324,23 +345,21 @@ QCoro::Task<> CheckoutFlow::queueOfflineSale(QString clientTransactionId, QStrin
     if (notSaved) {
         qWarning().noquote() << QStringLiteral("An offline sale could not be queued: ") + *notSaved;
         if (Navigator::stillOpen(panel))
-            m_panel.setErrorText(notQueuedText);
+            panel->setErrorText(notQueuedText);
         co_return;
     }
     // Queued now: no later checkout of this cart may repeat the id.
-    m_unsettledSale.drop();
+    checkout.unsettledSale.drop();
     outbox.notifyChanged();
 
     // The cart is queued even when the panel has gone; leaving it filled invites a second sale.
-    const bool open = Navigator::stillOpen(panel);
-    const std::optional<Decimal> estimate = open ? m_panel.estimatedOfflineTotal() : std::nullopt;
-    cart.clear();
-    if (!open)
+    hold.clearCart();
+    if (!Navigator::stillOpen(panel))
         co_return;
-    m_panel.setSubmitting(false);
-    m_panel.clearQuote();
-    m_panel.clearCustomer();
-    co_await showOfflineSaleQueued(&m_panel, estimate);
+    panel->setSubmitting(false);
+    panel->clearQuote();
+    panel->clearCustomer();
+    co_await showOfflineSaleQueued(panel, sale.estimatedTotal());
 }
 
 }  // namespace trovel

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
+#include "features/pos/cart_model.h"
+#include "features/pos/charged_sale.h"
 #include "features/pos/checkout_confirmation_sheet.h"
 #include "features/pos/quote_result.h"
 #include "features/pos/sale_draft.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -19,11 +22,14 @@ class CartPanel;
 // The checkout of one cart panel: checks the panel's choices, asks for confirmation, posts the
 // sale and opens the posted invoice. A credit sale over the customer's limit may be charged
 // again with an override reason; a sale that cannot reach the server is queued in the outbox.
+// From the press that posts or queues a sale until its outcome is known the cart is frozen, and
+// the flow posts, queues and clears the sale it took at that press, never the live cart.
 // It lives as a child of the panel and runs when the panel asks for a checkout.
 class CheckoutFlow : public QObject {
     Q_OBJECT
 public:
-    // Shown when a split sale meets a network failure: the outbox holds one tender per sale.
+    // Shown when a split sale is charged while offline: without a quote the rows cannot be
+    // checked against the total.
     static const QString splitNotQueuedText;
     // Shown when the outbox cannot take an offline sale.
     static const QString notQueuedText;
@@ -36,21 +42,37 @@ public:
     // True when confirmed, false when cancelled, none when dismissed.
     QCoro::Task<std::optional<bool>> showCheckoutConfirmationSheet();
     QCoro::Task<> promptCreditOverride(QString message);
-    // Queues the panel's cart as a sale of one tender of tenderMethod, billed to customerId.
-    QCoro::Task<> queueOfflineSale(QString clientTransactionId, QString tenderMethod,
-                                   std::optional<QString> customerId);
 
 private:
+    // What a checkout holds on to once it has begun: after a wait its panel, and this flow with
+    // it, may have gone while the sale still has to be booked or queued.
+    struct Begun {
+        AppServices& services;
+        PendingWrite<SaleDraft> unsettledSale;
+        QPointer<CartPanel> panel;
+    };
+
+    // Queues the sale under the id and then clears the cart the hold froze; the offline sale
+    // dialog follows while the panel is open. Runs to its end when the panel has gone: the cart
+    // is the app's, and a sale whose post met no reply must not be lost with its panel. A sale
+    // the outbox cannot take stays in the cart, thawed, with the id of its post kept.
+    static QCoro::Task<> queueOfflineSale(Begun checkout, ChargedSale sale, QString clientTransactionId,
+                                          CartHold hold);
+
+    Begun beginCheckout();
     // The quote only while it prices the cart as it is now.
     std::optional<QuoteResult> usableQuote() const;
     std::optional<QString> failedCheck() const;
+    std::optional<QString> failedSplitCheck() const;
     // Shows a failed check's text, which stays only while that check still fails.
     void reportFailedCheck(const QString& text);
     void dropMendedCheck();
-    std::optional<QString> chosenCustomerId() const;
-    // The id of a sale rung up while offline: a post of the same sale whose outcome is not known
-    // lends its id, so the server takes the queued sale for a repeat.
-    QString offlineTransactionId();
+    // The sale the panel charges now, with tenders already checked.
+    ChargedSale chargedSale(std::vector<TenderInput> tenders, bool overrideCreditLimit,
+                            std::optional<QString> overrideReason) const;
+    // Freezes the cart and queues a sale rung up while offline, under the id of an unsettled
+    // post of the same sale when there is one, so the server takes it for a repeat.
+    QCoro::Task<> queueRungUpOffline();
     CheckoutSummary summary() const;
 
     AppServices& m_services;

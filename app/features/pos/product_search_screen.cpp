@@ -6,6 +6,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/icon_font.h"
 #include "features/auth/login_screen.h"
@@ -90,6 +91,8 @@ ProductSearchScreen::ProductSearchScreen(AppServices& services, QWidget* parent)
     connect(logoutButton, &QToolButton::clicked, this, [this] { detach(logout()); });
 
     m_catalog = new CatalogPanel(services, m_body);
+    // A bar never hides the cart's total, its payment or its checkout button.
+    showMessageBarsOver(m_catalog);
     m_divider = new QWidget(m_body);
     m_divider->setObjectName(QStringLiteral("counter_divider"));
     m_divider->setAttribute(Qt::WA_StyledBackground);

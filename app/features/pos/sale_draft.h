@@ -1,8 +1,6 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "features/pos/cart_model.h"
-#include "features/pos/sale_request.h"
 
 #include <QString>
 
@@ -22,11 +20,6 @@ struct SaleDraft {
     std::vector<std::pair<QString, Decimal>> lines;  // product id, quantity
     std::optional<QString> customerId;
     std::vector<std::pair<QString, std::optional<Decimal>>> tenders;  // method, amount of a split row
-
-    // The draft of a sale about to be posted; split says its tenders are split rows.
-    static SaleDraft of(const SaleRequest& sale, bool split);
-    // The draft of a sale queued while offline: one cash tender and no customer.
-    static SaleDraft queuedOffline(const QString& locationId, const CartLines& lines);
 
     bool operator==(const SaleDraft&) const = default;
 };

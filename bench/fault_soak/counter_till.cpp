@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QStackedWidget>
 
 #include <stdexcept>
 
@@ -83,6 +84,18 @@ std::vector<std::pair<QString, Decimal>> linesOf(const CartModel& cart)
 bool isCredit(CounterPath path) { return path == CounterPath::credit || path == CounterPath::creditOverLimit; }
 
 }  // namespace
+
+const char* pressEndName(CounterTill::PressEnd end)
+{
+    switch (end) {
+    case CounterTill::PressEnd::invoiceOpened: return "invoice opened";
+    case CounterTill::PressEnd::soldUnshown: return "sold, no invoice shown";
+    case CounterTill::PressEnd::queued: return "queued";
+    case CounterTill::PressEnd::failed: return "failure shown";
+    case CounterTill::PressEnd::counterLeft: return "counter left";
+    }
+    return "?";
+}
 
 const char* counterPathName(CounterPath path)
 {
@@ -248,6 +261,17 @@ void CounterTill::tryEdits(SoakClient& client, const SaleRecord& sale)
         m_findings << QStringLiteral("sale %1: the cart changed under its post").arg(sale.number);
 }
 
+QCoro::Task<> CounterTill::invoiceLoaded(const InvoiceDetailScreen& shown)
+{
+    // The screen turns to its content, or to its failure, when its load ends.
+    auto* pages = shown.findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!pages)
+        throw std::runtime_error("the invoice screen has no pages");
+    StateWait loaded(QStringLiteral("the invoice the checkout opened to load"));
+    loaded.wakeOn(pages, &QStackedWidget::currentChanged);
+    co_await loaded.until([&shown] { return !shown.isLoading(); });
+}
+
 QCoro::Task<QSet<QString>> CounterTill::outboxIds(SoakClient& client)
 {
     QSet<QString> ids;
@@ -306,6 +330,7 @@ QCoro::Task<> CounterTill::ringUp(SoakClient& client, int number)
     sale.number = number;
     sale.atCounter = true;
     sale.ownLines = true;
+    sale.steps << QString::fromLatin1(counterPathName(path));
     const QString overrideReason = QStringLiteral("Soak override %1").arg(number);
     m_cashier.setOverrideReason(overrideReason);
     CartModel& cart = client.services.cartModel();
@@ -340,14 +365,25 @@ QCoro::Task<> CounterTill::ringUp(SoakClient& client, int number)
                 sale.addId(fromStd(sent.at("client_transaction_id").get<std::string>()));
             if (std::exchange(postSeen, true))
                 return;
-            if (editsDuringPost)
+            if (editsDuringPost) {
+                sale.steps << QStringLiteral("edits tried");
                 tryEdits(client, sale);
+            }
             if (leaveDuringPost) {
+                sale.steps << QStringLiteral("counter left");
                 ++m_figures.panelsClosed;
                 client.desk.leave();
             }
         });
-    const auto unwatch = qScopeGuard([watch] { QObject::disconnect(watch); });
+    const QMetaObject::Connection faults = QObject::connect(
+        &m_proxy, &test::FaultProxy::faultChosen, &m_proxy, [&sale](const QByteArray& line, test::Fault fault) {
+            if (line.startsWith("POST /api/v1/pos/invoices "))
+                sale.steps << QStringLiteral("post: ") + QString::fromLatin1(test::faultName(fault));
+        });
+    const auto unwatch = qScopeGuard([watch, faults] {
+        QObject::disconnect(watch);
+        QObject::disconnect(faults);
+    });
 
     PressEnd end = PressEnd::failed;
     m_proxy.setBooking(counterBooking);
@@ -371,6 +407,7 @@ QCoro::Task<> CounterTill::ringUp(SoakClient& client, int number)
         const int notices = m_cashier.offlineNoticesSeen();
         shownButton(panel, QStringLiteral("checkout_button"))->click();
         end = co_await endOfPress(client, panel, sheets, notices, number);
+        sale.steps << QString::fromLatin1(pressEndName(end));
     }
     m_proxy.setBooking(QString());
 
@@ -393,7 +430,9 @@ QCoro::Task<> CounterTill::ringUp(SoakClient& client, int number)
     if ((end == PressEnd::invoiceOpened || end == PressEnd::soldUnshown) && queued)
         m_findings << QStringLiteral("sale %1: the counter sold it and queued it too").arg(number);
     if (end == PressEnd::invoiceOpened) {
-        sale.shownInvoiceId = qobject_cast<InvoiceDetailScreen*>(client.desk.current())->invoiceId();
+        auto* shown = qobject_cast<InvoiceDetailScreen*>(client.desk.current());
+        sale.shownInvoiceId = shown->invoiceId();
+        co_await invoiceLoaded(*shown);
         client.desk.navigator().pop();
         ++m_figures.invoicesOpened;
     } else if (queued) {

@@ -18,6 +18,7 @@
 
 namespace trovel {
 class CartPanel;
+class InvoiceDetailScreen;
 }
 
 namespace trovel::test {
@@ -69,10 +70,10 @@ public:
     const QStringList& findings() const { return m_findings; }
     const QStringList& otherDialogs() const { return m_cashier.otherDialogs(); }
 
-private:
     // How one press of the checkout button ended.
     enum class PressEnd { invoiceOpened, soldUnshown, queued, failed, counterLeft };
 
+private:
     // What the cashier enters for the sale, again after leaving the counter.
     struct Choices {
         CounterPath path = CounterPath::cash;
@@ -90,6 +91,8 @@ private:
                                      int noticesBefore, int number);
     // Taps a product and steps a line while the sale's post is under way; the cart must stay.
     void tryEdits(SoakClient& client, const SaleRecord& sale);
+    // The cashier looks at the invoice opened until it has loaded (or failed to), then closes it.
+    QCoro::Task<> invoiceLoaded(const InvoiceDetailScreen& shown);
     QCoro::Task<QSet<QString>> outboxIds(SoakClient& client);
 
     test::FaultProxy& m_proxy;

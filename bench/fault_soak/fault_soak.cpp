@@ -29,6 +29,8 @@
 
 #include "core/async/detach.h"
 
+#include <QCoro/QCoroTimer>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -106,13 +108,23 @@ std::vector<const demo::DemoInvoice*> invoicesBookedSince(demo::DemoServer& serv
     return booked;
 }
 
-// Until nothing is under way: no request at the proxy, and the store done with what it was
-// given before. A client dropped then leaves nothing of its own to be resumed after its end.
+// The screens closed, then until nothing is under way: no request at the proxy through a few
+// turns of the event loop (a request that met a closed connection is sent again within one),
+// and the store done with what it was given before. A client dropped then leaves nothing of its
+// own to be resumed after its end.
 QCoro::Task<> settle(soak::SoakClient& client, FaultProxy& proxy)
 {
-    soak::StateWait idle(QStringLiteral("the requests under way to end"));
-    idle.wakeOn(&proxy, &FaultProxy::becameIdle);
-    co_await idle.until([&proxy] { return proxy.idle(); });
+    constexpr int quietTurns = 10;
+    client.desk.leave();
+    for (int quiet = 0; quiet < quietTurns;) {
+        if (!proxy.idle()) {
+            soak::StateWait idle(QStringLiteral("the requests under way to end"));
+            idle.wakeOn(&proxy, &FaultProxy::becameIdle);
+            co_await idle.until([&proxy] { return proxy.idle(); });
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        quiet = proxy.idle() ? quiet + 1 : 0;
+    }
     co_await client.outbox->pendingInvoiceCount();
 }
 

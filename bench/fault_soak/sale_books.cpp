@@ -69,10 +69,11 @@ std::optional<QString> contentDifference(const SaleCharge& charge, const demo::D
 
 QString saleName(const SaleRecord& sale)
 {
-    return QStringLiteral("sale %1 (%2, ids %3)")
+    const QString how = sale.atCounter ? QStringLiteral("at the counter") : QStringLiteral("direct");
+    return QStringLiteral("sale %1 (%2, ids %3%4)")
         .arg(sale.number)
-        .arg(sale.atCounter ? QStringLiteral("at the counter") : QStringLiteral("direct"),
-             sale.ids.join(QStringLiteral(", ")));
+        .arg(how, sale.ids.join(QStringLiteral(", ")),
+             sale.steps.isEmpty() ? QString() : QStringLiteral("; ") + sale.steps.join(QStringLiteral(", ")));
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ struct SaleRecord {
     bool ownLines = false;
     // The invoice the checkout opened for it, when it opened one.
     std::optional<QString> shownInvoiceId;
+    // How it went, for a finding about it: its path and what each press of the checkout came to.
+    QStringList steps;
 
     void addId(const QString& id)
     {

@@ -2,6 +2,8 @@
 
 #include "counter_till.h"
 #include "fault_proxy.h"
+#include "outbox_review.h"
+#include "soak_answers.h"
 #include "sync_sign_out.h"
 
 #include "core/api/api_error.h"
@@ -34,16 +36,6 @@ const Decimal returnedQuantity = *Decimal::parse(QStringLiteral("0.1"));
 // co_await expression twice.
 using Sender = std::function<QCoro::Task<>(QString)>;
 
-// How an attempt ended, as the person at the counter sees it.
-enum class Answer { done, noAnswer, serverFailed, refused };
-
-Answer answerOf(const ApiError& error)
-{
-    if (error.code() == QLatin1String("NETWORK_ERROR"))
-        return Answer::noAnswer;
-    return error.statusCode() >= 500 ? Answer::serverFailed : Answer::refused;
-}
-
 CartLines soldCart()
 {
     CartModel cart;
@@ -58,20 +50,6 @@ CartLines soldCart()
 Decimal markerAmount(int base, int number)
 {
     return *Decimal::parse(QStringLiteral("%1.%2").arg(base + number / 100).arg(number % 100, 2, 10, QLatin1Char('0')));
-}
-
-// Reads answer on a retry: a read books nothing, so it is simply asked again.
-template <class T>
-QCoro::Task<T> readUntilAnswered(std::function<QCoro::Task<T>()> read)
-{
-    while (true) {
-        try {
-            co_return co_await read();
-        } catch (const ApiError& error) {
-            if (answerOf(error) == Answer::refused)
-                throw;
-        }
-    }
 }
 
 }  // namespace
@@ -269,7 +247,7 @@ QCoro::Task<> SoakDay::returnGoods(SoakClient& client, Operation& operation)
     const std::function<QCoro::Task<InvoiceForReturn>()> lookUp = [&returns, number] {
         return returns.lookupInvoice(number);
     };
-    const InvoiceForReturn invoice = co_await readUntilAnswered<InvoiceForReturn>(lookUp);
+    const InvoiceForReturn invoice = co_await askUntilAnswered<InvoiceForReturn>(lookUp);
     ReturnLineDraft returned;
     returned.line = invoice.lines.front();
     returned.quantity = returnedQuantity;
@@ -356,11 +334,7 @@ QCoro::Task<> SoakDay::sendOutbox(SoakClient& client)
     } catch (const std::exception& failure) {
         qWarning("soak: sync failed: %s", failure.what());
     }
-    // The outbox screen's "Retry" on every sale the server turned down.
-    for (const Json& row : co_await client.outbox->allOutboxEntries()) {
-        if (row.value("status", std::string()) == LocalDatabase::statusFailed)
-            co_await client.outbox->retryInvoice(fromStd(row.at("client_transaction_id").get<std::string>()));
-    }
+    m_letThroughOverLimit += co_await reviewRefusedSales(client);
 }
 
 QCoro::Task<QStringList> SoakDay::drain(SoakClient& client)
@@ -369,12 +343,14 @@ QCoro::Task<QStringList> SoakDay::drain(SoakClient& client)
         co_await sendOutbox(client);
     QStringList left;
     for (const Json& row : co_await client.outbox->allOutboxEntries()) {
-        if (row.value("status", std::string()) != LocalDatabase::statusSynced)
-            left << QStringLiteral("sale %1 left in the outbox as %2: %3")
-                        .arg(fromStd(row.at("client_transaction_id").get<std::string>()),
-                             fromStd(row.value("status", std::string())),
-                             fromStd(row.value("last_error", Json()).is_string() ? row.at("last_error").get<std::string>()
-                                                                                  : std::string()));
+        if (row.value("status", std::string()) == LocalDatabase::statusSynced)
+            continue;
+        const Json error = row.value("last_error", Json());
+        left << QStringLiteral("sale %1 left in the outbox as %2 (%3): %4")
+                    .arg(fromStd(row.at("client_transaction_id").get<std::string>()),
+                         fromStd(row.value("status", std::string())),
+                         error.is_string() ? fromStd(error.get<std::string>()) : QStringLiteral("no error"),
+                         fromStd(row.value("payload_json", std::string())));
     }
     co_return left;
 }

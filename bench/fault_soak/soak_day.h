@@ -74,13 +74,16 @@ public:
     const std::vector<SaleRecord>& sales() const { return m_sales; }
     int refusals() const { return m_refusals; }
     int signOutsDuringSync() const { return m_signOutsDuringSync; }
+    // Queued credit sales the server turned down over the customer's limit, let through by the
+    // owner's review.
+    int letThroughOverLimit() const { return m_letThroughOverLimit; }
 
 private:
     Kind nextKind();
     bool drawn(int percent);
     bool givesUp(Kind kind, const QString& key);
     void giveUp(Operation& operation, const QString& key);
-    // A sync, then the outbox screen's "Retry" on every sale the server turned down.
+    // A sync, then the staff's review of every sale the server turned down.
     QCoro::Task<> sendOutbox(SoakClient& client);
     QCoro::Task<> sell(SoakClient& client, Operation& operation);
     QCoro::Task<> returnGoods(SoakClient& client, Operation& operation);
@@ -105,6 +108,7 @@ private:
     QStringList m_returnable;  // numbers of invoices answered online, not yet returned against
     int m_refusals = 0;
     int m_signOutsDuringSync = 0;
+    int m_letThroughOverLimit = 0;
     Decimal m_saleTotal;  // what the one cart every direct sale rings up comes to
 };
 

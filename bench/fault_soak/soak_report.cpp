@@ -112,6 +112,8 @@ int reportDay(const DayOutcome& outcome, const test::FaultProxy& proxy, const So
     std::printf("sales: %d (%d direct, %d at the counter): lost %d, doubled %d, wrong content %d\n",
                 int(day.sales().size() + till.sales().size()), int(day.sales().size()), int(till.sales().size()),
                 outcome.sales.lost, outcome.sales.doubled, outcome.sales.wrongContent);
+    std::printf("queued credit sales turned down over the limit at a sync, booked after the owner raised it: %d\n",
+                day.letThroughOverLimit());
     std::printf("other operations: lost %d, doubled %d, refused %d; left in the outbox %d; uncaught errors %d\n",
                 outcome.others.lost, outcome.others.doubled, day.refusals(), int(outcome.leftInOutbox.size()),
                 outcome.uncaughtErrors);

@@ -98,7 +98,7 @@ const char* faultName(Fault fault)
 
 FaultProxy::FaultProxy(QString upstreamBaseUrl, quint32 seed, QObject* parent)
     : QObject(parent)
-    , m_random(seed)
+    , m_seed(seed)
 {
     const QUrl upstream(upstreamBaseUrl);
     m_upstreamHost = upstream.host();
@@ -145,14 +145,31 @@ int FaultProxy::faultTotal() const
     return total;
 }
 
+std::mt19937& FaultProxy::planOf(const QByteArray& requestLine)
+{
+    auto plan = m_plans.find(requestLine);
+    if (plan == m_plans.end()) {
+        // FNV-1a: the same number for the same line in every run.
+        quint32 hash = 2166136261u;
+        for (const char byte : requestLine)
+            hash = (hash ^ quint8(byte)) * 16777619u;
+        std::seed_seq seeds{m_seed, hash};
+        plan = m_plans.emplace(requestLine, std::mt19937(seeds)).first;
+    }
+    return plan->second;
+}
+
 Fault FaultProxy::nextFault(const QByteArray& request, bool forwardedBefore)
 {
     ++m_requests;
     std::uniform_real_distribution<double> share(0, 1);
     std::uniform_int_distribution<int> kind(1, faultKinds - 1);
-    // Draw both whatever the request, so a seed gives the same plan for the same requests.
-    const bool faulty = share(m_random) < m_faultShare;
-    const auto chosen = Fault(kind(m_random));
+    // Draw both whatever the request, so a seed gives the same plan for the same requests. Each
+    // request line draws from a plan of its own, so requests sent side by side (look-ups of the
+    // screens) take nothing from the plan of the others, whichever comes first.
+    std::mt19937& plan = planOf(request.left(request.indexOf("\r\n")));
+    const bool faulty = share(plan) < m_faultShare;
+    const auto chosen = Fault(kind(plan));
     const auto fits = [&](Fault fault) { return !isSignIn(request) && !(answersFailure(fault) && forwardedBefore); };
     Fault fault = faulty && fits(chosen) ? chosen : Fault::pass;
     if (!m_bookingKind.isEmpty() && m_faultShare > 0 && !isRead(request) && !isSignIn(request)) {
@@ -212,6 +229,7 @@ QCoro::Task<> FaultProxy::serve(QTcpSocket* client)
         Q_EMIT requestArrived(request.left(request.indexOf("\r\n")), request.mid(frame->headerLength));
         const QByteArray identity = identityOf(request, *frame);
         const Fault fault = nextFault(request, m_forwarded.contains(identity));
+        Q_EMIT faultChosen(request.left(request.indexOf("\r\n")), fault);
         if (fault == Fault::closeBeforeForward)
             break;
         if (answersFailure(fault)) {

@@ -75,18 +75,23 @@ public:
 Q_SIGNALS:
     // A request came in, before its fault is applied: its client is waiting for the answer.
     void requestArrived(const QByteArray& requestLine, const QByteArray& body);
+    // What the plan does with the request that arrived last.
+    void faultChosen(const QByteArray& requestLine, trovel::test::Fault fault);
     // The last connection served has ended.
     void becameIdle();
 
 private:
     QCoro::Task<> serve(QTcpSocket* client);
     Fault nextFault(const QByteArray& request, bool forwardedBefore);
+    // The plan of one request line: a draw of its own for each time the line comes.
+    std::mt19937& planOf(const QByteArray& requestLine);
     QCoro::Task<QByteArray> forward(QByteArray request);
 
     QTcpServer m_server;
     QString m_upstreamHost;
     quint16 m_upstreamPort = 0;
-    std::mt19937 m_random;
+    quint32 m_seed;
+    std::map<QByteArray, std::mt19937> m_plans;  // by request line
     double m_faultShare = 0;
     std::chrono::milliseconds m_holdLimit{5000};
     QSet<QByteArray> m_forwarded;  // what identifies each request the server has seen

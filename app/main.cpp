@@ -1,6 +1,6 @@
 // The application library's entry: the engine runs it once, on the UI thread, with its view.
 
-#include "core/local/in_memory_local_database.h"
+#include "core/local/local_database.h"
 #include "core/local/sqlite_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/key_value_store_view.h"
@@ -11,6 +11,7 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "root/default_api_base_url.h"
+#include "root/local_store_opening.h"
 #include "root/single_instance.h"
 #include "root/startup_warmup.h"
 #include "root/trovel_app.h"
@@ -33,7 +34,6 @@ struct Process : QObject {
     std::unique_ptr<KeyValueStore> secureStore;
     std::unique_ptr<SecureStorage> secureStorage;
     std::unique_ptr<LocalDatabase> localDatabase;
-    QString localStoreNotice;
     QPointer<TrovelApp> app;
 };
 
@@ -42,23 +42,6 @@ struct Process : QObject {
 AppServices::SecureStoreFactory secureStoreFactory(KeyValueStore& shared)
 {
     return [&shared]() -> std::unique_ptr<KeyValueStore> { return std::make_unique<KeyValueStoreView>(shared); };
-}
-
-void openLocalStore(Process& process)
-{
-    try {
-        auto store = SqliteLocalDatabase::open(defaultLocalDatabasePath(), *process.secureStorage);
-        if (store->recoveredDamagedFile())
-            process.localStoreNotice = QStringLiteral("The local store could not be read and was kept aside as ")
-                                       + *store->recoveredDamagedFile() + QStringLiteral("; a new one was started.");
-        process.localDatabase = std::move(store);
-    } catch (const std::exception& error) {
-        // Selling must go on; sales queued now last until the program ends.
-        qWarning().noquote() << "Local store: cannot open it:" << error.what();
-        process.localStoreNotice = QStringLiteral("The local store cannot be opened; sales queued offline are kept "
-                                                  "only until the program ends.");
-        process.localDatabase = std::make_unique<InMemoryLocalDatabase>();
-    }
 }
 
 }  // namespace
@@ -84,14 +67,19 @@ extern "C" Q_DECL_EXPORT void trovelAppMain(const AppEntryContext& context)
         process->secureStore = std::make_unique<InMemoryKeyValueStore>();
     }
     process->secureStorage = std::make_unique<SecureStorage>(*process->secureStore);
-    openLocalStore(*process);
+    LocalStoreOpening store = openLocalStore(defaultLocalDatabasePath(), *process->secureStorage);
+    if (!store.refusal.isEmpty()) {
+        showLocalStoreRefusal(context.view, store.refusal);
+        return;
+    }
+    process->localDatabase = std::move(store.store);
 
     process->app = new TrovelApp(defaultApiBaseUrl(), *process->secureStorage, *process->localDatabase,
                                  secureStoreFactory(*process->secureStore), platform,
                                  context.view);
-    if (!process->localStoreNotice.isEmpty()) {
+    if (!store.notice.isEmpty()) {
         MessageBar notice;
-        notice.text = process->localStoreNotice;
+        notice.text = store.notice;
         notice.background = AppColors::pending;
         notice.duration = std::chrono::seconds(12);
         showMessageBar(std::move(notice));

@@ -1,9 +1,11 @@
 // The outbox row: a row made from any sale text, and any saved row the store hands back, keep
-// their keys through every status change and read back the same from their stored text.
+// their keys through every status change and read back the same from their stored text; the
+// sale text itself is read as a queued sale or refused, never thrown out of its reader.
 #include "fuzz_input.h"
 
 #include "core/local/local_database.h"
 #include "core/local/outbox_row.h"
+#include "core/sync/queued_sale.h"
 
 #include <optional>
 
@@ -50,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(reread == made, "a new row reads back the same");
     expect(fromStd(reread.at("payload_json").get<std::string>()) == text, "the sale text reads back unchanged");
     changeEveryWay(made, text);
+    if (const std::optional<QueuedSale> sale = readQueuedSale(text); sale && sale->tenders)
+        expect(!sale->tenders->empty(), "a queued split has tenders");
 
     // A saved row as the store hands it back: an object whose status is text.
     const Json saved = fuzz::replyObject(data, size);

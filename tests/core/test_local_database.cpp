@@ -4,8 +4,10 @@
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "run_task.h"
+#include "store_file_pages.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -14,12 +16,13 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <unistd.h>
 
 using namespace trovel;
-using trovel::test::runTask;
+using namespace trovel::test;
 
 namespace {
 
@@ -45,6 +48,13 @@ QStringList values(const std::vector<Json>& rows, const char* key)
 QStringList ids(const std::vector<Json>& rows) { return values(rows, "id"); }
 QStringList outboxIds(const std::vector<Json>& rows) { return values(rows, "client_transaction_id"); }
 
+void sortById(std::vector<Json>& rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+        return a["client_transaction_id"].get<std::string>() < b["client_transaction_id"].get<std::string>();
+    });
+}
+
 QStringList keys(const Json& row)
 {
     QStringList names;
@@ -55,12 +65,6 @@ QStringList keys(const Json& row)
 
 // "created_at" has millisecond resolution: a short pause gives the next sale a later time.
 void nextMillisecond() { QThread::msleep(3); }
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -83,6 +87,17 @@ void runSql(const QString& path, const QStringList& statements)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("test_side_door"));
+}
+
+// Every file of a folder with its bytes, but SQLite's shared-memory index, which readers write.
+QMap<QString, QByteArray> folderFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (!name.endsWith(QLatin1String("-shm")))
+            files.insert(name, readFile(QDir(folder).filePath(name)));
+    }
+    return files;
 }
 
 // A key-value store with a tenant, and a store of either kind in a temporary folder.
@@ -397,17 +412,23 @@ private Q_SLOTS:
         std::vector<Json> outbox;
         {
             auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
-            QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+            QVERIFY(!store->recovery());
             runTask(store->enqueueInvoice(QStringLiteral("a"), QStringLiteral("{\"n\":1}")));
             nextMillisecond();
             runTask(store->enqueueInvoice(QStringLiteral("b"), QStringLiteral("{\"n\":2}")));
             runTask(store->markInvoiceFailed(QStringLiteral("b"), QStringLiteral("E: m")));
+            nextMillisecond();
+            runTask(store->enqueueInvoice(QStringLiteral("c"), QStringLiteral("{\"n\":3}")));
+            runTask(store->markInvoiceSynced(QStringLiteral("c"), QStringLiteral("INV-3")));
             runTask(store->upsertProducts({product("p1", "FEED-1", "Feed"), product("p2", "FEED-2", "Bran")}));
             runTask(store->setCache(QStringLiteral("locations"), QStringLiteral("[]")));
             outbox = runTask(store->allOutboxEntries());
+            // Shown until the program ends; a sale synced in an earlier run is gone at opening.
+            QCOMPARE(outboxIds(outbox), QStringList({"c", "b", "a"}));
+            outbox.erase(outbox.begin());
         }
         auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
-        QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+        QVERIFY(!store->recovery());
         QCOMPARE(Json(runTask(store->allOutboxEntries())).dump(), Json(outbox).dump());
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"a"}));
         QCOMPARE(ids(runTask(store->searchProductsLocal(QStringLiteral("feed"), 50))), QStringList({"p2", "p1"}));
@@ -441,7 +462,7 @@ private Q_SLOTS:
             store.reset();
             QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::ReadGroup));
             store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
-            QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+            QVERIFY(!store->recovery());
         } else {
             store->holdAtPresentSize();
         }
@@ -478,7 +499,7 @@ private Q_SLOTS:
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
 
         auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
-        QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+        QVERIFY(!store->recovery());
         QStringList expected;
         for (int i = 0; i < 25; ++i)
             expected.append(QStringLiteral("sale-%1").arg(i));
@@ -516,11 +537,154 @@ private Q_SLOTS:
         QCOMPARE(runTask(store->getCache(QStringLiteral("locations"))), std::optional<QString>(QStringLiteral("A")));
     }
 
+    // Operations given a tenant read and change that tenant's rows, whoever is signed in.
+    void operationsGivenATenantUseItWhoeverIsSignedIn()
+    {
+        StoreFixture fixture;
+        fixture.secrets.set(tenantKey, QStringLiteral("tenant-b"));
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        const StoreTenant a{QStringLiteral("tenant-a")};
+        QCOMPARE(runTask(store->currentTenant()), StoreTenant{QStringLiteral("tenant-b")});
+        runTask(store->enqueueInvoice(a, QStringLiteral("s1"), QStringLiteral("{}")));
+        runTask(store->enqueueInvoice(a, QStringLiteral("s2"), QStringLiteral("{}")));
+        runTask(store->enqueueInvoice(QStringLiteral("s1"), QStringLiteral("{\"shop\":\"b\"}")));
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices(a))), QStringList({"s1", "s2"}));
+
+        std::vector<SyncedSale> synced;
+        synced.push_back({QStringLiteral("s1"), QStringLiteral("INV-A")});
+        runTask(store->markInvoicesSynced(a, std::move(synced)));
+        runTask(store->markInvoiceFailed(a, QStringLiteral("s2"), QStringLiteral("E: m")));
+        QCOMPARE(runTask(store->pendingInvoiceCount(a)), 0);
+        // The signed-in shop's row of the same id is its own.
+        QCOMPARE(runTask(store->pendingInvoiceCount()), 1);
+        QCOMPARE(runTask(store->pendingInvoices()).at(0)["payload_json"], "{\"shop\":\"b\"}");
+
+        runTask(fixture.secrets.remove(tenantKey));
+        QCOMPARE(runTask(store->currentTenant()), StoreTenant());
+        fixture.secrets.set(tenantKey, QStringLiteral("tenant-a"));
+        const std::vector<Json> rows = runTask(store->allOutboxEntries());
+        QCOMPARE(values(rows, "status"), QStringList({"FAILED", "SYNCED"}));
+        QCOMPARE(rows.at(1)["server_invoice_number"], "INV-A");
+    }
+
+    // A store written by a newer build is neither moved nor changed, nor is anything made beside
+    // it: only that build may open it.
+    void newerStoreIsLeftAsItWas_data()
+    {
+        QTest::addColumn<bool>("inLog");
+        QTest::newRow("in the file's header") << false;
+        QTest::newRow("in a log not yet folded into the file") << true;
+    }
+    void newerStoreIsLeftAsItWas()
+    {
+        QFETCH(bool, inLog);
+        StoreFixture fixture;
+        const QString folder = QFileInfo(fixture.path()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        if (!inLog) {
+            runSql(fixture.path(), {QStringLiteral("CREATE TABLE outbox (x)"), QStringLiteral("PRAGMA user_version = 99")});
+        } else {
+            // A newer build killed right after it changed its schema: the change is in its log only.
+            const QString live = fixture.dir.filePath(QStringLiteral("live.sqlite"));
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer_build"));
+            db.setDatabaseName(live);
+            QVERIFY(db.open());
+            for (const char* statement : {"PRAGMA journal_mode = WAL", "CREATE TABLE outbox (x)", "PRAGMA user_version = 1",
+                                          "PRAGMA wal_checkpoint(TRUNCATE)", "PRAGMA wal_autocheckpoint = 0",
+                                          "PRAGMA user_version = 99"}) {
+                QSqlQuery query(db);
+                QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
+            }
+            QVERIFY(QFile::copy(live, fixture.path()));
+            QVERIFY(QFile::copy(live + QStringLiteral("-wal"), fixture.path() + QStringLiteral("-wal")));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("newer_build"));
+        }
+        const QMap<QString, QByteArray> before = folderFiles(folder);
+
+        try {
+            SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+            QFAIL("the newer store was opened");
+        } catch (const NewerLocalStoreError& newer) {
+            QCOMPARE(newer.filePath(), fixture.path());
+            QCOMPARE(newer.schemaVersion(), 99);
+        }
+        QCOMPARE(folderFiles(folder), before);
+    }
+
+    // A damaged page costs only the sales on it: every queued sale (PENDING or FAILED) that can
+    // still be read goes into the fresh store with its tenant, status, time and saved text
+    // before the damaged file is kept aside as it was; the product cache starts empty.
+    void damagedStoreCarriesItsReadableQueuedSales_data()
+    {
+        QTest::addColumn<QString>("damaged");
+        QTest::newRow("a page of the product cache") << QStringLiteral("products");
+        QTest::newRow("a page of the outbox") << QStringLiteral("outbox");
+    }
+    void damagedStoreCarriesItsReadableQueuedSales()
+    {
+        QFETCH(QString, damaged);
+        const bool outboxDamaged = damaged == QLatin1String("outbox");
+        StoreFixture fixture;
+        std::vector<Json> queued;
+        {
+            auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+            runTask(store->enqueueInvoice(StoreTenant{QStringLiteral("tenant-b")}, QStringLiteral("b-1"),
+                                          QStringLiteral("{}")));
+            // Over several pages when the outbox is damaged, so that others stay readable.
+            const int count = outboxDamaged ? 60 : 3;
+            const QString large = QStringLiteral("{\"note\":\"%1\"}").arg(QString(600, QLatin1Char('x')));
+            for (int i = 0; i < count; ++i)
+                runTask(store->enqueueInvoice(QStringLiteral("a-%1").arg(i, 2, 10, QLatin1Char('0')), large));
+            runTask(store->markInvoiceFailed(QStringLiteral("a-01"), QStringLiteral("E: m")));
+            runTask(store->markInvoiceSynced(QStringLiteral("a-02"), QStringLiteral("INV-2")));
+            runTask(store->upsertProducts({product("p1", "FEED-1", "Feed"), product("p2", "FEED-2", "Bran")}));
+            for (Json& row : runTask(store->allOutboxEntries())) {
+                if (row["status"] != "SYNCED")
+                    queued.push_back(std::move(row));
+            }
+            sortById(queued);  // the queue order
+        }
+        const int page = outboxDamaged ? lastLeafOf(fixture.path(), damaged) : rootPageOf(fixture.path(), damaged);
+        damagePage(fixture.path(), page);
+        const QByteArray damagedBytes = readFile(fixture.path());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(fixture.path())
+                                                              + QStringLiteral(" could not be used.*carried.*kept as")));
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        QVERIFY(store->recovery().has_value());
+        const DamagedStoreRecovery recovery = *store->recovery();
+        QCOMPARE(readFile(recovery.keptFile), damagedBytes);
+        QVERIFY(recovery.fullyListed);
+        QVERIFY(!QFileInfo::exists(fixture.path() + QStringLiteral(".recovering")));
+
+        std::vector<Json> carried = runTask(store->allOutboxEntries());
+        sortById(carried);
+        // The other shop's sale is carried as its own.
+        QCOMPARE(recovery.carriedSales, int(carried.size()) + 1);
+        QCOMPARE(recovery.carriedSales + recovery.unreadableSales, int(queued.size()) + 1);
+        if (outboxDamaged)
+            QVERIFY(recovery.unreadableSales > 0);
+        else
+            QCOMPARE(recovery.unreadableSales, 0);
+        // The rows that could be read are those before the damaged page, exactly as they were.
+        queued.resize(carried.size());
+        QCOMPARE(Json(carried).dump(), Json(queued).dump());
+        QVERIFY(runTask(store->searchProductsLocal(QString(), 50)).empty());
+        fixture.secrets.set(tenantKey, QStringLiteral("tenant-b"));
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"b-1"}));
+
+        // The fresh store is a sound one: it opens again as it is.
+        store.reset();
+        store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        QVERIFY(!store->recovery());
+    }
+
     void unusableFileIsKeptAside_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::newRow("not a database") << QStringLiteral("garbage");
-        QTest::newRow("newer schema version") << QStringLiteral("newer");
         QTest::newRow("another program's database") << QStringLiteral("foreign");
     }
 
@@ -534,8 +698,6 @@ private Q_SLOTS:
             for (int i = 0; i < 8192; ++i)
                 garbage.append(static_cast<char>((i * 37 + 11) % 256));
             writeFile(fixture.path(), garbage);
-        } else if (damage == QLatin1String("newer")) {
-            runSql(fixture.path(), {QStringLiteral("CREATE TABLE outbox (x)"), QStringLiteral("PRAGMA user_version = 99")});
         } else {
             runSql(fixture.path(), {QStringLiteral("CREATE TABLE accounts (name TEXT)")});
         }
@@ -545,20 +707,36 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(fixture.path())
                                                               + QStringLiteral(".*kept as")));
         auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
-        const std::optional<QString> aside = store->recoveredDamagedFile();
-        QVERIFY(aside.has_value());
+        QVERIFY(store->recovery().has_value());
+        const QString aside = store->recovery()->keptFile;
         QVERIFY2(QRegularExpression(QRegularExpression::escape(fixture.path()) + QStringLiteral("\\.damaged-\\d{8}-\\d{6}$"))
-                     .match(*aside)
+                     .match(aside)
                      .hasMatch(),
-                 qPrintable(*aside));
-        QCOMPARE(readFile(*aside), original);
+                 qPrintable(aside));
+        QCOMPARE(readFile(aside), original);
+        QCOMPARE(store->recovery()->carriedSales, 0);
+        QCOMPARE(store->recovery()->unreadableSales, 0);
+        // Neither holds a list of sales that could be read.
+        QVERIFY(!store->recovery()->fullyListed);
 
         QCOMPARE(runTask(store->pendingInvoiceCount()), 0);
         runTask(store->enqueueInvoice(QStringLiteral("after"), QStringLiteral("{}")));
         store.reset();
         store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
-        QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+        QVERIFY(!store->recovery());
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"after"}));
+    }
+
+    // A recovery cut short after its fresh store was complete, but before it took the path:
+    // the next opening takes that store.
+    void freshStoreOfACutShortRecoveryIsTaken()
+    {
+        StoreFixture fixture;
+        runTask(SqliteLocalDatabase::open(fixture.path() + QStringLiteral(".recovering"), fixture.storage)
+                    ->enqueueInvoice(QStringLiteral("carried"), QStringLiteral("{}")));
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"carried"}));
+        QVERIFY(!QFileInfo::exists(fixture.path() + QStringLiteral(".recovering")));
     }
 
     void noStoreAtAllFailsLoudly()

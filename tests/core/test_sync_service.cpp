@@ -9,10 +9,12 @@
 #include "core/sync/sync_service.h"
 #include "fake_api_server.h"
 #include "run_task.h"
+#include "store_file_pages.h"
 
 #include <QCoro/QCoroSignal>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -41,6 +43,17 @@ QString payload(const QString& id, const Json& locationId = "loc-1", const Json&
     sale["tender_method"] = tenderMethod;
     sale["customer_id"] = customerId;
     sale["lines"] = saleLines;
+    return fromStd(sale.dump());
+}
+
+// The same with keys added after the lines, as the checkout adds a split's tenders and a credit
+// override.
+QString payloadWith(const QString& id, const Json& added, const Json& customerId = nullptr,
+                    const char* tenderMethod = "CASH")
+{
+    Json sale = Json::parse(toStd(payload(id, "loc-1", customerId, tenderMethod)));
+    for (const auto& item : added.items())
+        sale[item.key()] = item.value();
     return fromStd(sale.dump());
 }
 
@@ -160,12 +173,13 @@ public:
     bool holding = true;
     std::vector<std::size_t> writes;  // the number of sales in each write begun
 
-    QCoro::Task<> markInvoicesSynced(std::vector<SyncedSale> sales) override
+    using InMemoryLocalDatabase::markInvoicesSynced;
+    QCoro::Task<> markInvoicesSynced(StoreTenant tenant, std::vector<SyncedSale> sales) override
     {
         writes.push_back(sales.size());
         if (holding)
             co_await qCoro(&gate, &Gate::opened);
-        co_await InMemoryLocalDatabase::markInvoicesSynced(std::move(sales));
+        co_await InMemoryLocalDatabase::markInvoicesSynced(std::move(tenant), std::move(sales));
     }
 };
 
@@ -266,6 +280,18 @@ std::vector<std::pair<const char*, QString>> unreadablePayloads()
         {"lines is not a list", QStringLiteral(R"({"lines":{"product_id":"p1"},"tender_method":"CASH"})")},
         {"tender_method is not text", QStringLiteral(R"({"lines":[],"tender_method":1})")},
         {"tender_method is absent", QStringLiteral(R"({"lines":[],"location_id":null})")},
+        {"tenders is not a list", QStringLiteral(R"({"lines":[],"tender_method":"CASH","tenders":{"method":"CASH"}})")},
+        {"tenders is empty", QStringLiteral(R"({"lines":[],"tender_method":"CASH","tenders":[]})")},
+        {"a tender is not an object", QStringLiteral(R"({"lines":[],"tender_method":"CASH","tenders":["CASH"]})")},
+        {"a tender without method",
+         QStringLiteral(R"({"lines":[],"tender_method":"CASH","tenders":[{"amount":"5.00"}]})")},
+        {"a tender amount as a number",
+         QStringLiteral(R"({"lines":[],"tender_method":"CASH","tenders":[{"method":"CASH","amount":5}]})")},
+        {"a tender amount not decimal",
+         QStringLiteral(R"({"lines":[],"tender_method":"CASH","tenders":[{"method":"CASH","amount":"five"}]})")},
+        {"override flag not true or false",
+         QStringLiteral(R"({"lines":[],"tender_method":"CREDIT","override_credit_limit":"yes"})")},
+        {"override reason not text", QStringLiteral(R"({"lines":[],"tender_method":"CREDIT","override_reason":5})")},
     };
 }
 
@@ -342,6 +368,108 @@ private Q_SLOTS:
         QCOMPARE(rows.at(0)["server_invoice_number"], Json("INV-7"));
         QCOMPARE(rows.at(1)["status"], Json("SYNCED"));
         QCOMPARE(rows.at(1)["server_invoice_number"], Json());
+    }
+
+    // A split goes out with its tenders as charged and no quote, a credit override with its
+    // reason; a sale queued by an older build, without these keys, goes as it always did. A split
+    // the server refuses (its rows no longer add up) waits for review with the server's reason.
+    void splitsAndOverridesAreSentAsCharged()
+    {
+        Shop shop;
+        const Json split = Json::array({{{"method", "CASH"}, {"amount", "500.00"}}, {{"method", "UPI"}, {"amount", "680.5"}}});
+        runTask(shop.outbox->enqueueInvoice(
+            saleId(1), payloadWith(saleId(1),
+                                   {{"tenders", split}, {"override_credit_limit", true}, {"override_reason", "Known buyer"}},
+                                   "cust-9")));
+        runTask(shop.outbox->enqueueInvoice(
+            saleId(2), payloadWith(saleId(2), {{"override_credit_limit", true}, {"override_reason", "Pays Friday"}},
+                                   "cust-9", "CREDIT")));
+        runTask(shop.outbox->enqueueInvoice(saleId(3), payload(saleId(3))));
+        runTask(shop.outbox->enqueueInvoice(
+            saleId(4), payloadWith(saleId(4), {{"tenders", Json::array({{{"method", "CASH"}, {"amount", "100.00"}}})}})));
+        for (int i = 0; i < 3; ++i)
+            shop.server.once("POST", invoicesPath, invoiceReply("INV-1"));
+        shop.server.once("POST", invoicesPath,
+                         FakeReply::error(422, "VALIDATION_ERROR", "Tenders must add up to the invoice total"));
+
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{3, 1, 0}));
+        QCOMPARE(shop.sent(), QStringList({"invoice sale-1", "quote", "invoice sale-2", "quote", "invoice sale-3",
+                                           "invoice sale-4"}));
+        const QList<RecordedRequest> invoices = shop.server.requestsTo("POST", invoicesPath);
+        const QByteArray lines = R"("lines":[{"product_id":"p1","quantity":"2.5"}],)";
+        QCOMPARE(invoices.at(0).body,
+                 R"({"client_transaction_id":"sale-1","location_id":"loc-1",)" + lines
+                     + R"("tenders":[{"method":"CASH","amount":"500.00"},{"method":"UPI","amount":"680.5"}],)"
+                       R"("customer_id":"cust-9","override_credit_limit":true,"override_reason":"Known buyer"})");
+        QCOMPARE(invoices.at(1).body,
+                 R"({"client_transaction_id":"sale-2","location_id":"loc-1",)" + lines
+                     + R"("tenders":[{"method":"CREDIT","amount":"1180.50"}],)"
+                       R"("customer_id":"cust-9","override_credit_limit":true,"override_reason":"Pays Friday"})");
+        QCOMPARE(invoices.at(2).body,
+                 R"({"client_transaction_id":"sale-3","location_id":"loc-1",)" + lines
+                     + R"("tenders":[{"method":"CASH","amount":"1180.50"}]})");
+        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "SYNCED", "SYNCED", "FAILED"}));
+        QCOMPARE(shop.errors().last(), "VALIDATION_ERROR: Tenders must add up to the invoice total");
+    }
+
+    // A run belongs to the shop signed in when it started. The sale whose reply comes after a
+    // sign-out, and another shop's sign-in, is marked in its own shop's outbox, not in the other
+    // shop's row of the same id; the rest of the run waits for its shop to sign in again, rather
+    // than go out under the other shop's sign-in.
+    void aSignOutDuringARunLeavesItsSalesWithTheirShop()
+    {
+        QTemporaryDir dir;
+        Shop shop;
+        const QString tenantKey = QString::fromLatin1(SecureStorage::tenantIdKey);
+        shop.secrets.set(tenantKey, QStringLiteral("tenant-a"));
+        auto store = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), shop.storage);
+        shop.useStore(*store);
+        shop.queue(2);
+        runTask(store->enqueueInvoice(StoreTenant{QStringLiteral("tenant-b")}, saleId(1), payload(saleId(1))));
+        FakeReply held = invoiceReply("INV-A1");
+        held.hold = true;
+        shop.server.once("POST", invoicesPath, held);
+
+        auto run = shop.sync->syncPendingInvoices();
+        QVERIFY(shop.server.waitForRequests(2));
+        QCOMPARE(shop.server.heldCount(), 1);
+        runTask(shop.storage.clearTokens());
+        runTask(shop.storage.saveTokens(QStringLiteral("access-b"), QStringLiteral("refresh-b"), QStringLiteral("tenant-b")));
+        shop.server.releaseHeld();
+
+        QCOMPARE(runTask(std::move(run)), (SyncResult{1, 0, 1}));
+        // The next sale's quote had gone out with the reply; its invoice never did.
+        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote"}));
+        QCOMPARE(shop.statuses(), QStringList({"PENDING"}));
+        shop.secrets.set(tenantKey, QStringLiteral("tenant-a"));
+        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "PENDING"}));
+        QCOMPARE(shop.rowsInQueueOrder().at(0)["server_invoice_number"], Json("INV-A1"));
+    }
+
+    // A store whose product cache took a damaged page: its queued sales are carried into the
+    // fresh store at opening, and they go out.
+    void salesCarriedFromADamagedStoreAreSent()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
+        Shop shop;
+        shop.secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-a"));
+        {
+            auto store = SqliteLocalDatabase::open(path, shop.storage);
+            shop.useStore(*store);
+            shop.queue(3);
+            runTask(store->upsertProducts({{{"id", "p1"}, {"sku", "FEED-1"}, {"name", "Feed"}, {"active", 1}}}));
+            shop.useStore(shop.memory);
+        }
+        damagePage(path, rootPageOf(path, QStringLiteral("products")));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be used")));
+        auto store = SqliteLocalDatabase::open(path, shop.storage);
+        QVERIFY(store->recovery());
+        QCOMPARE(store->recovery()->carriedSales, 3);
+        shop.useStore(*store);
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{3, 0, 0}));
+        QCOMPARE(shop.sent(), allThreeSent);
     }
 
     // A second start while a run is under way waits for that run instead of posting its sales
@@ -512,7 +640,7 @@ private Q_SLOTS:
         QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
 
         auto store = SqliteLocalDatabase::open(path, shop.storage);
-        QCOMPARE(store->recoveredDamagedFile(), std::nullopt);
+        QVERIFY(!store->recovery());
         shop.useStore(*store);
         QCOMPARE(shop.statuses(), QStringList({"PENDING", "PENDING", "PENDING"}));
         shop.server.clearRequests();

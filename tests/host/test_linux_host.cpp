@@ -5,8 +5,11 @@
 
 #include "built_path.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +76,23 @@ void runHost(AppLibrary library, const QStringList& arguments, Run& run)
         run.log = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
+// The environment of a user whose home, data and settings are all in `home`, without a session
+// bus.
+QProcessEnvironment homeOnly(const QTemporaryDir& home)
+{
+    QProcessEnvironment environment;
+    for (const char* kept : {"PATH", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(kept))
+            environment.insert(kept, qEnvironmentVariable(kept));
+    }
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_RUNTIME_DIR", home.path());
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
 }  // namespace
 
 class TestLinuxHost : public QObject {
@@ -92,16 +112,7 @@ private Q_SLOTS:
         QFETCH(bool, busNamed);
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        QProcessEnvironment environment;
-        for (const char* kept : {"PATH", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-            if (qEnvironmentVariableIsSet(kept))
-                environment.insert(kept, qEnvironmentVariable(kept));
-        }
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_RUNTIME_DIR", home.path());
-        environment.insert("XDG_DATA_HOME", home.filePath("data"));
-        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcessEnvironment environment = homeOnly(home);
         if (busNamed)
             environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
 
@@ -123,6 +134,58 @@ private Q_SLOTS:
         QVERIFY2(signIn && output.contains("Session gate: sign-in"), qPrintable(output));
         QVERIFY2(output.contains("Secure store:"), qPrintable(output));
         QVERIFY2(!output.contains("Uncaught error"), qPrintable(output));
+    }
+
+    // A local store written by a newer build: the program says which file, which version and that
+    // a newer build is needed, starts no session on it, and leaves it as it was.
+    void aNewerStoreIsRefusedBeforeAnySession()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString folder = home.filePath("data/trovel_app");
+        const QString store = folder + "/trovel.sqlite";
+        QVERIFY(QDir().mkpath(folder));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer_build");
+            db.setDatabaseName(store);
+            QVERIFY(db.open());
+            QSqlQuery(QStringLiteral("CREATE TABLE outbox (x)"), db);
+            QSqlQuery(QStringLiteral("PRAGMA user_version = 5"), db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("newer_build");
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+
+        QProcess program;
+        program.setProcessEnvironment(homeOnly(home));
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(trovel::test::builtPath(TROVEL_APP_PATH), {});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        const QString refusal = "The local store " + store + " was written by a newer build of Trovel (store version 5;"
+                                " this build reads version 1). A newer build of Trovel is needed to open it";
+        QString output;
+        const bool refused = QTest::qWaitFor(
+            [&] {
+                output += QString::fromUtf8(program.readAll());
+                return output.contains(refusal) || program.state() == QProcess::NotRunning;
+            },
+            60000);
+        const bool stillOpen = program.state() == QProcess::Running;
+        program.terminate();
+        if (!program.waitForFinished(10000))
+            program.kill();
+        output += QString::fromUtf8(program.readAll());
+        QVERIFY2(refused && output.contains(refusal), qPrintable(output));
+        QVERIFY2(stillOpen, "the window with the message closed by itself");
+        QVERIFY2(!output.contains("Session gate"), qPrintable(output));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+        QStringList beside = QDir(folder).entryList(QDir::Files);
+        beside.removeAll("trovel.sqlite.lock");  // the program's own, gone or not once it ends
+        QCOMPARE(beside, QStringList({"trovel.sqlite"}));
     }
 
     void startsTheApplicationFromDataBesideTheProgram()

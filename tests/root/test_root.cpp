@@ -1,6 +1,7 @@
 #include "core/async/detach.h"
 #include "core/errors/error_hooks.h"
 #include "core/local/in_memory_local_database.h"
+#include "core/local/sqlite_local_database.h"
 #include "core/services/push_diagnostics.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/key_value_store_view.h"
@@ -10,15 +11,24 @@
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
 #include "run_task.h"
+#include "store_file_pages.h"
 #include "features/auth/login_screen.h"
 #include "features/platform/platform_shell.h"
 #include "features/shell/app_shell.h"
 #include "root/connectivity_sync_gate.h"
 #include "root/default_api_base_url.h"
+#include "root/local_store_opening.h"
 #include "root/session_gate.h"
 #include "root/trovel_app.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -305,6 +315,64 @@ private Q_SLOTS:
         qCritical("painter broke");
         QVERIFY(QTest::qWaitFor([&] { return root.app->messages().current() != nullptr; }));
         QCOMPARE(root.app->messages().current()->text, QStringLiteral("Unexpected error: painter broke"));
+    }
+
+    // The store of a newer build is refused, in the view in place of the shop and on the
+    // console, naming the file, its version and the newer build needed, and it stays as it was;
+    // a damaged store gives way to a fresh one, with a notice of the sales carried over and of
+    // where the damaged file was kept.
+    void openingTheLocalStoreTellsTheUser()
+    {
+        QTemporaryDir folder;
+        InMemoryKeyValueStore secrets;
+        secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-1"));
+        SecureStorage storage(secrets);
+
+        const QString newer = folder.filePath(QStringLiteral("newer.sqlite"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer_build"));
+            db.setDatabaseName(newer);
+            QVERIFY(db.open());
+            QSqlQuery(QStringLiteral("CREATE TABLE outbox (x)"), db);
+            QSqlQuery(QStringLiteral("PRAGMA user_version = 7"), db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer_build"));
+        const QByteArray newerBytes = readFile(newer);
+        LocalStoreOpening refused = openLocalStore(newer, storage);
+        QVERIFY(!refused.store);
+        const QString refusal = QStringLiteral("The local store %1 was written by a newer build of Trovel (store "
+                                               "version 7; this build reads version 1). A newer build of Trovel is "
+                                               "needed to open it; the file was left as it is.")
+                                    .arg(newer);
+        QCOMPARE(refused.refusal, refusal);
+        QWidget view;
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(refusal));
+        showLocalStoreRefusal(&view, refusal);
+        QCOMPARE(view.findChild<QLabel*>(QStringLiteral("local_store_refusal"))->text(), refusal);
+        QCOMPARE(readFile(newer), newerBytes);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"newer.sqlite"}));
+
+        const QString damaged = folder.filePath(QStringLiteral("damaged.sqlite"));
+        {
+            auto store = SqliteLocalDatabase::open(damaged, storage);
+            runTask(store->enqueueInvoice(QStringLiteral("sale-1"), QStringLiteral("{}")));
+            runTask(store->enqueueInvoice(QStringLiteral("sale-2"), QStringLiteral("{}")));
+            runTask(store->upsertProducts({{{"id", "p1"}, {"sku", "FEED-1"}, {"name", "Feed"}, {"active", 1}}}));
+        }
+        damagePage(damaged, rootPageOf(damaged, QStringLiteral("products")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be used")));
+        LocalStoreOpening recovered = openLocalStore(damaged, storage);
+        QVERIFY(recovered.store);
+        QVERIFY(recovered.refusal.isEmpty());
+        const QRegularExpression notice(
+            QStringLiteral("^The local store was damaged and was kept as (%1\\.damaged-\\d{8}-\\d{6})\\. A new store "
+                           "was started: 2 queued sale\\(s\\) carried over, 0 could not be read\\.$")
+                .arg(QRegularExpression::escape(damaged)));
+        const QRegularExpressionMatch match = notice.match(recovered.notice);
+        QVERIFY2(match.hasMatch(), qPrintable(recovered.notice));
+        QVERIFY(QFileInfo::exists(match.captured(1)));
+        QCOMPARE(runTask(recovered.store->pendingInvoiceCount()), 2);
     }
 
     void errorBeforeTheAppIsBuiltShowsNoBar()

@@ -19,6 +19,14 @@ TestServices::TestServices(const QString& baseUrl, PlatformPlugins platform, Loc
 {
 }
 
+TestServices::TestServices(const QString& baseUrl, const StoreMaker& makeStore)
+    : madeStore(makeStore(secureStorage))
+    , services(std::make_unique<AppServices>(baseUrl, secureStorage, *madeStore, [this] {
+        return std::make_unique<KeyValueStoreView>(secureStore);
+    }))
+{
+}
+
 TestWindow::TestWindow(QSize size)
     : m_stack(new QStackedWidget(&m_window))
     , m_navigator(new Navigator(m_stack))

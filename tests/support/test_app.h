@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QImage;
@@ -22,12 +23,18 @@ namespace trovel::test {
 // The root services over in-memory stores, pointed at a test server. Every secure store the
 // services make is a view of `secureStore`, as on the platform, where they share one store.
 struct TestServices {
+    // Makes a local store that reads the tenant from the services' secure storage.
+    using StoreMaker = std::function<std::unique_ptr<LocalDatabase>(SecureStorage&)>;
+
     // store, when given, is the local store in place of the in-memory one.
     explicit TestServices(const QString& baseUrl, PlatformPlugins platform = {}, LocalDatabase* store = nullptr);
+    // The local store made by makeStore, in place of the in-memory one.
+    TestServices(const QString& baseUrl, const StoreMaker& makeStore);
 
     InMemoryKeyValueStore secureStore;
     SecureStorage secureStorage{secureStore};
     InMemoryLocalDatabase localDatabase;
+    std::unique_ptr<LocalDatabase> madeStore;
     std::unique_ptr<AppServices> services;
 
     AppServices& operator*() { return *services; }

@@ -45,11 +45,12 @@ class FlakyCountDatabase : public InMemoryLocalDatabase {
 public:
     bool failCount = false;
 
-    QCoro::Task<int> pendingInvoiceCount() override
+    using InMemoryLocalDatabase::pendingInvoiceCount;
+    QCoro::Task<int> pendingInvoiceCount(StoreTenant tenant) override
     {
         if (failCount)
             throw std::runtime_error("the outbox cannot be read");
-        co_return co_await InMemoryLocalDatabase::pendingInvoiceCount();
+        co_return co_await InMemoryLocalDatabase::pendingInvoiceCount(std::move(tenant));
     }
 };
 

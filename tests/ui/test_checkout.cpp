@@ -1,4 +1,6 @@
 #include "core/json/json.h"
+#include "core/local/sqlite_local_database.h"
+#include "core/session/auth_session.h"
 #include "core/local/outbox_events.h"
 #include "core/local/sqlite_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
@@ -224,11 +226,13 @@ struct SqliteStore {
 struct FullOutbox : InMemoryLocalDatabase {
     bool full = true;
 
-    QCoro::Task<> enqueueInvoice(QString clientTransactionId, QString payloadJson) override
+    using InMemoryLocalDatabase::enqueueInvoice;
+    QCoro::Task<> enqueueInvoice(StoreTenant tenant, QString clientTransactionId, QString payloadJson) override
     {
         if (full)
             throw std::runtime_error("database or disk is full Unable to fetch row");
-        co_await InMemoryLocalDatabase::enqueueInvoice(std::move(clientTransactionId), std::move(payloadJson));
+        co_await InMemoryLocalDatabase::enqueueInvoice(std::move(tenant), std::move(clientTransactionId),
+                                                       std::move(payloadJson));
     }
 };
 
@@ -679,6 +683,44 @@ private Q_SLOTS:
             return fromStd(row.at("client_transaction_id").get<std::string>()) == postId;
         }));
         QVERIFY(f.cart().isEmpty());
+    }
+
+    // A sale queued after its post failed goes to the outbox of the shop signed in when its
+    // checkout began, even when that shop signed out while the post was under way.
+    void saleQueuedAfterASignOutStaysWithItsShop()
+    {
+        QTemporaryDir folder;
+        const QString tenantKey = QString::fromLatin1(SecureStorage::tenantIdKey);
+        Counter f;
+        f.services = std::make_unique<TestServices>(f.server.baseUrl(), [&folder](SecureStorage& storage) {
+            return std::unique_ptr<LocalDatabase>(
+                SqliteLocalDatabase::open(folder.filePath(QStringLiteral("trovel.sqlite")), storage));
+        });
+        f.services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+        f.services->secureStore.set(tenantKey, QStringLiteral("tenant-a"));
+        f.open();
+        f.addAndQuote({product("p1")});
+        FakeReply held = FakeReply::closeConnection();
+        held.hold = true;
+        f.server.once("POST", invoicesPath, held);
+        // The client's own resend of the post meets the same.
+        f.server.on("POST", invoicesPath, FakeReply::closeConnection());
+
+        QString dialogText;
+        confirmNextSheet();
+        acknowledgeNextOfflineSale(&dialogText);
+        f.checkoutButton()->click();
+        QTRY_COMPARE(f.server.heldCount(), 1);
+        runTask(f.app().authSession().logout());
+        f.server.releaseHeld();
+        QTRY_VERIFY(!dialogText.isEmpty());
+
+        QVERIFY(f.outbox().empty());  // nothing of it without a shop signed in
+        f.services->secureStore.set(tenantKey, QStringLiteral("tenant-a"));
+        const std::vector<Json> queued = f.outbox();
+        QCOMPARE(queued.size(), std::size_t(1));
+        QCOMPARE(fromStd(queued.front().at("client_transaction_id").get<std::string>()),
+                 transactionIdOf(f.invoicePosts().first()));
     }
 
     // A dropped connection at the post leaves exactly one sale: posted by the client's own

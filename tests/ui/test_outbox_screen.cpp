@@ -8,6 +8,7 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/spinner.h"
 #include "fake_api_server.h"
+#include "features/sync/outbox_list.h"
 #include "features/sync/outbox_screen.h"
 #include "quiet_wait.h"
 #include "root/app_services.h"
@@ -19,6 +20,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -261,6 +263,60 @@ private Q_SLOTS:
             QVERIFY2(imageHolds(image, look.accent), qPrintable(look.id));
         }
         outbox.window.saveScreenshot(QStringLiteral("outbox_rows"));
+    }
+
+    // A queued split shows its tenders in their order, and a credit override its reason.
+    void tilesShowASplitsTendersAndAnOverridesReason()
+    {
+        Outbox outbox;
+        Json split = Json::parse(toStd(payload(saleId(1), 2)));
+        split["tenders"] = Json::array({{{"method", "CASH"}, {"amount", "500.00"}}, {{"method", "UPI"}, {"amount", "680.5"}}});
+        split["override_credit_limit"] = true;
+        split["override_reason"] = "Known buyer";
+        Json credit = Json::parse(toStd(payload(saleId(2))));
+        credit["tender_method"] = "CREDIT";
+        credit["override_credit_limit"] = true;
+        runTask(outbox.database.enqueueInvoice(saleId(1), fromStd(split.dump())));
+        runTask(outbox.database.enqueueInvoice(saleId(2), fromStd(credit.dump())));
+        runTask(outbox.database.enqueueInvoice(saleId(3), payload(saleId(3))));
+        outbox.open();
+
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_title"), "2 item(s) — PENDING");
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_tenders"), "Split: CASH ₹500.00 · UPI ₹680.50");
+        QCOMPARE(outbox.tileText(saleId(1), "outbox_entry_override"), "Credit limit override: Known buyer");
+        QCOMPARE(outbox.tileText(saleId(2), "outbox_entry_tenders"), "<none>");
+        QCOMPARE(outbox.tileText(saleId(2), "outbox_entry_override"), "Credit limit override");
+        QCOMPARE(outbox.tileText(saleId(3), "outbox_entry_tenders"), "<none>");
+        QCOMPARE(outbox.tileText(saleId(3), "outbox_entry_override"), "<none>");
+        outbox.window.saveScreenshot(QStringLiteral("outbox_split_and_override"));
+    }
+
+    // The outbox of a long outage opens with a first batch of tiles and makes the next as the
+    // list is scrolled to its end, until every row has its tile.
+    void aLongOutboxMakesItsTilesAsItIsScrolled()
+    {
+        constexpr int rows = 2 * int(OutboxList::rowsPerBatch) + 10;
+        Outbox outbox;
+        for (int i = 1; i <= rows; ++i)
+            runTask(outbox.database.enqueueInvoice(saleId(i), payload(saleId(i))));
+        outbox.open();
+        QCOMPARE(outbox.find<QLabel>(QStringLiteral("outbox_header_count"))->text(),
+                 QStringLiteral("%1 queued transaction(s) requiring sync or review").arg(rows));
+        const auto tiles = [&outbox] {
+            return outbox.screen->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^outbox_entry_sale-"))).size();
+        };
+        QCOMPARE(tiles(), qsizetype(OutboxList::rowsPerBatch));
+
+        QScrollBar* bar = outbox.find<QScrollArea>(QStringLiteral("outbox_entries_list"))->verticalScrollBar();
+        int laidOut = 0;  // the end of the scroll range for the tiles made so far
+        for (int batch = 1; batch * int(OutboxList::rowsPerBatch) < rows; ++batch) {
+            QTRY_VERIFY(bar->maximum() > laidOut);
+            laidOut = bar->maximum();
+            bar->setValue(laidOut);
+            QCOMPARE(tiles(), qsizetype(std::min(rows, (batch + 1) * int(OutboxList::rowsPerBatch))));
+        }
+        QCOMPARE(tiles(), qsizetype(rows));
+        QCOMPARE(outbox.listed().size(), qsizetype(rows));
     }
 
     void syncingHoldsTheButtonUntilTheRunEnds()

@@ -6,14 +6,35 @@
 
 namespace trovel {
 
+namespace {
+
+// The main file comes last.
+const QString storeFileSuffixes[] = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal"),
+                                     QString()};
+
+}  // namespace
+
+void moveStoreFiles(const QString& from, const QString& to)
+{
+    for (const QString& suffix : storeFileSuffixes) {
+        if (QFile::exists(from + suffix) && !QFile::rename(from + suffix, to + suffix))
+            throw std::runtime_error("Local store: cannot move " + (from + suffix).toStdString() + " to "
+                                     + (to + suffix).toStdString());
+    }
+}
+
+void removeStoreFiles(const QString& filePath)
+{
+    for (const QString& suffix : storeFileSuffixes) {
+        if (QFile::exists(filePath + suffix) && !QFile::remove(filePath + suffix))
+            throw std::runtime_error("Local store: cannot remove " + (filePath + suffix).toStdString());
+    }
+}
+
 QString keepDamagedStoreAside(const QString& filePath, const QDateTime& now)
 {
     const QString asidePath = filePath + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
-        const QString from = filePath + suffix;
-        if (QFile::exists(from) && !QFile::rename(from, asidePath + suffix))
-            throw std::runtime_error("Local store: cannot move the damaged file aside: " + from.toStdString());
-    }
+    moveStoreFiles(filePath, asidePath);
     return asidePath;
 }
 

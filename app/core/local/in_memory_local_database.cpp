@@ -16,14 +16,14 @@ Json* InMemoryLocalDatabase::findOutboxRow(const QString& clientTransactionId)
     return found == m_outbox.end() ? nullptr : &*found;
 }
 
-QCoro::Task<> InMemoryLocalDatabase::enqueueInvoice(QString clientTransactionId, QString payloadJson)
+QCoro::Task<> InMemoryLocalDatabase::enqueueInvoice(StoreTenant, QString clientTransactionId, QString payloadJson)
 {
     if (findOutboxRow(clientTransactionId))
         co_return;
     m_outbox.push_back(makeOutboxRow(clientTransactionId, payloadJson, outboxTimestamp(QDateTime::currentDateTime())));
 }
 
-QCoro::Task<std::vector<Json>> InMemoryLocalDatabase::pendingInvoices()
+QCoro::Task<std::vector<Json>> InMemoryLocalDatabase::pendingInvoices(StoreTenant)
 {
     std::vector<Json> rows;
     std::copy_if(m_outbox.begin(), m_outbox.end(), std::back_inserter(rows),
@@ -31,21 +31,23 @@ QCoro::Task<std::vector<Json>> InMemoryLocalDatabase::pendingInvoices()
     co_return rows;
 }
 
-QCoro::Task<int> InMemoryLocalDatabase::pendingInvoiceCount()
+QCoro::Task<int> InMemoryLocalDatabase::pendingInvoiceCount(StoreTenant)
 {
     co_return static_cast<int>(std::count_if(m_outbox.begin(), m_outbox.end(), [](const Json& row) {
         return outboxRowStatus(row) == QLatin1String(statusPending);
     }));
 }
 
-QCoro::Task<> InMemoryLocalDatabase::markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber)
+QCoro::Task<> InMemoryLocalDatabase::markInvoicesSynced(StoreTenant, std::vector<SyncedSale> sales)
 {
-    if (Json* row = findOutboxRow(clientTransactionId))
-        markOutboxRowSynced(*row, invoiceNumber);
+    for (const SyncedSale& sale : sales) {
+        if (Json* row = findOutboxRow(sale.clientTransactionId))
+            markOutboxRowSynced(*row, sale.invoiceNumber);
+    }
     co_return;
 }
 
-QCoro::Task<> InMemoryLocalDatabase::markInvoiceFailed(QString clientTransactionId, QString error)
+QCoro::Task<> InMemoryLocalDatabase::markInvoiceFailed(StoreTenant, QString clientTransactionId, QString error)
 {
     if (Json* row = findOutboxRow(clientTransactionId))
         markOutboxRowFailed(*row, error);

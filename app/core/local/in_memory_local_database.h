@@ -17,11 +17,18 @@ namespace trovel {
 // program keeps its outbox on disk (SqliteLocalDatabase).
 class InMemoryLocalDatabase : public LocalDatabase {
 public:
-    QCoro::Task<> enqueueInvoice(QString clientTransactionId, QString payloadJson) override;
-    QCoro::Task<std::vector<Json>> pendingInvoices() override;
-    QCoro::Task<int> pendingInvoiceCount() override;
-    QCoro::Task<> markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber) override;
-    QCoro::Task<> markInvoiceFailed(QString clientTransactionId, QString error) override;
+    using LocalDatabase::enqueueInvoice;
+    using LocalDatabase::markInvoiceFailed;
+    using LocalDatabase::markInvoicesSynced;
+    using LocalDatabase::pendingInvoiceCount;
+    using LocalDatabase::pendingInvoices;
+
+    // Holds one outbox, whichever tenant an operation names.
+    QCoro::Task<> enqueueInvoice(StoreTenant tenant, QString clientTransactionId, QString payloadJson) override;
+    QCoro::Task<std::vector<Json>> pendingInvoices(StoreTenant tenant) override;
+    QCoro::Task<int> pendingInvoiceCount(StoreTenant tenant) override;
+    QCoro::Task<> markInvoicesSynced(StoreTenant tenant, std::vector<SyncedSale> sales) override;
+    QCoro::Task<> markInvoiceFailed(StoreTenant tenant, QString clientTransactionId, QString error) override;
     // Rows with equal "created_at" keep the order their ids were first added.
     QCoro::Task<std::vector<Json>> allOutboxEntries() override;
     QCoro::Task<> retryInvoice(QString clientTransactionId) override;

@@ -6,10 +6,47 @@
 
 namespace trovel {
 
+QCoro::Task<StoreTenant> LocalDatabase::currentTenant()
+{
+    co_return StoreTenant();
+}
+
+QCoro::Task<> LocalDatabase::enqueueInvoice(QString clientTransactionId, QString payloadJson)
+{
+    const StoreTenant tenant = co_await currentTenant();
+    co_await enqueueInvoice(tenant, std::move(clientTransactionId), std::move(payloadJson));
+}
+
+QCoro::Task<std::vector<Json>> LocalDatabase::pendingInvoices()
+{
+    const StoreTenant tenant = co_await currentTenant();
+    co_return co_await pendingInvoices(tenant);
+}
+
+QCoro::Task<int> LocalDatabase::pendingInvoiceCount()
+{
+    const StoreTenant tenant = co_await currentTenant();
+    co_return co_await pendingInvoiceCount(tenant);
+}
+
+QCoro::Task<> LocalDatabase::markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber)
+{
+    std::vector<SyncedSale> sale;
+    sale.push_back({std::move(clientTransactionId), std::move(invoiceNumber)});
+    const StoreTenant tenant = co_await currentTenant();
+    co_await markInvoicesSynced(tenant, std::move(sale));
+}
+
 QCoro::Task<> LocalDatabase::markInvoicesSynced(std::vector<SyncedSale> sales)
 {
-    for (SyncedSale& sale : sales)
-        co_await markInvoiceSynced(std::move(sale.clientTransactionId), std::move(sale.invoiceNumber));
+    const StoreTenant tenant = co_await currentTenant();
+    co_await markInvoicesSynced(tenant, std::move(sales));
+}
+
+QCoro::Task<> LocalDatabase::markInvoiceFailed(QString clientTransactionId, QString error)
+{
+    const StoreTenant tenant = co_await currentTenant();
+    co_await markInvoiceFailed(tenant, std::move(clientTransactionId), std::move(error));
 }
 
 QString outboxTimestamp(const QDateTime& localTime)

@@ -10,6 +10,15 @@
 
 namespace trovel {
 
+// The shop whose rows a store operation reads and changes. An operation of several steps (a sync
+// run, a checkout) takes it once when it begins and hands it to each step, so a sign-out or
+// another shop's sign-in meanwhile moves nothing of that operation to another shop.
+struct StoreTenant {
+    QString id;  // empty when no shop is signed in
+
+    bool operator==(const StoreTenant&) const = default;
+};
+
 // A sale the server has taken, with the number it gave the invoice (none when it gave none).
 struct SyncedSale {
     QString clientTransactionId;
@@ -32,16 +41,30 @@ public:
 
     virtual ~LocalDatabase() = default;
 
-    // Adds a PENDING row created now; an id already queued keeps its first payload and time.
-    virtual QCoro::Task<> enqueueInvoice(QString clientTransactionId, QString payloadJson) = 0;
+    // The shop signed in now. A store that keeps no shops apart answers the same for every shop.
+    virtual QCoro::Task<StoreTenant> currentTenant();
+
+    // The outbox of the tenant given. Adds a PENDING row created now; an id already queued keeps
+    // its first payload and time.
+    virtual QCoro::Task<> enqueueInvoice(StoreTenant tenant, QString clientTransactionId, QString payloadJson) = 0;
     // PENDING rows in the order their ids were first added.
-    virtual QCoro::Task<std::vector<Json>> pendingInvoices() = 0;
-    virtual QCoro::Task<int> pendingInvoiceCount() = 0;
+    virtual QCoro::Task<std::vector<Json>> pendingInvoices(StoreTenant tenant) = 0;
+    virtual QCoro::Task<int> pendingInvoiceCount(StoreTenant tenant) = 0;
+    // Each sale SYNCED with its invoice number (null when none), in order; unknown ids are
+    // ignored. A store may write them all in one go.
+    virtual QCoro::Task<> markInvoicesSynced(StoreTenant tenant, std::vector<SyncedSale> sales) = 0;
     // Unknown ids are ignored.
-    virtual QCoro::Task<> markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber) = 0;
-    // As markInvoiceSynced for each sale in order; a store may write them all in one go.
-    virtual QCoro::Task<> markInvoicesSynced(std::vector<SyncedSale> sales);
-    virtual QCoro::Task<> markInvoiceFailed(QString clientTransactionId, QString error) = 0;
+    virtual QCoro::Task<> markInvoiceFailed(StoreTenant tenant, QString clientTransactionId, QString error) = 0;
+
+    // The same, for the shop signed in now (an implementation names them with `using`, since
+    // its overrides hide them).
+    QCoro::Task<> enqueueInvoice(QString clientTransactionId, QString payloadJson);
+    QCoro::Task<std::vector<Json>> pendingInvoices();
+    QCoro::Task<int> pendingInvoiceCount();
+    QCoro::Task<> markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber);
+    QCoro::Task<> markInvoicesSynced(std::vector<SyncedSale> sales);
+    QCoro::Task<> markInvoiceFailed(QString clientTransactionId, QString error);
+
     // Every row, newest "created_at" first (compared as text).
     virtual QCoro::Task<std::vector<Json>> allOutboxEntries() = 0;
     // A FAILED row becomes PENDING with "last_error" null; anything else is left as it is.

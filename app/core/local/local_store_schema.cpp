@@ -1,12 +1,18 @@
 #include "core/local/local_store_schema.h"
 
+#include <QFile>
+#include <QtEndian>
+
 #include <stdexcept>
+#include <utility>
 
 namespace trovel {
 
 namespace {
 
-constexpr int schemaVersion = 1;
+// The start of every SQLite database file, and where its header keeps the user version.
+constexpr char sqliteMagic[] = "SQLite format 3";
+constexpr qint64 userVersionOffset = 60;
 
 QVariant singleValue(SqliteConnection& connection, const QString& sql)
 {
@@ -58,11 +64,45 @@ void createSchema(SqliteConnection& connection)
             " key TEXT NOT NULL,"
             " value TEXT NOT NULL,"
             " PRIMARY KEY (tenant, key))"));
-        connection.run(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
+        connection.run(QStringLiteral("PRAGMA user_version = %1").arg(localStoreSchemaVersion));
     });
 }
 
+std::optional<int> versionInHeader(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(userVersionOffset + 4);
+    // The magic text ends with its NUL.
+    if (header.size() < userVersionOffset + 4 || !header.startsWith(QByteArray(sqliteMagic, sizeof sqliteMagic)))
+        return std::nullopt;
+    return qFromBigEndian<qint32>(header.constData() + userVersionOffset);
+}
+
 }  // namespace
+
+NewerLocalStoreError::NewerLocalStoreError(QString filePath, int schemaVersion)
+    : std::runtime_error("Local store: " + filePath.toStdString() + " has schema version "
+                         + std::to_string(schemaVersion) + ", written by a newer build")
+    , m_filePath(std::move(filePath))
+    , m_schemaVersion(schemaVersion)
+{
+}
+
+std::optional<int> recordedSchemaVersion(const QString& filePath)
+{
+    if (!QFile::exists(filePath + QStringLiteral("-wal")))
+        return versionInHeader(filePath);
+    // The log may hold a newer first page than the file. A read-only connection reads through it
+    // and never folds it into the file.
+    try {
+        SqliteConnection connection(filePath, SqliteConnection::readOnly);
+        return singleValue(connection, QStringLiteral("PRAGMA user_version")).toInt();
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
 
 void prepareLocalStore(SqliteConnection& connection)
 {
@@ -71,7 +111,7 @@ void prepareLocalStore(SqliteConnection& connection)
     if (singleValue(connection, QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
         throw std::runtime_error("Local store: the file fails its integrity check");
     const int version = singleValue(connection, QStringLiteral("PRAGMA user_version")).toInt();
-    if (version != 0 && version != schemaVersion)
+    if (version != 0 && version != localStoreSchemaVersion)
         throw std::runtime_error("Local store: unknown schema version " + std::to_string(version));
     if (version == 0 && singleValue(connection, QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() != 0)
         throw std::runtime_error("Local store: the file holds another program's database");

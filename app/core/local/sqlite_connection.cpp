@@ -17,13 +17,15 @@ namespace {
 
 }  // namespace
 
-SqliteConnection::SqliteConnection(const QString& filePath)
+SqliteConnection::SqliteConnection(const QString& filePath, Access access)
     : m_connectionName(QStringLiteral("trovel_local_") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     QSqlError error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(filePath);
+        if (access == readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open())
             return;
         error = db.lastError();

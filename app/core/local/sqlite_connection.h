@@ -15,8 +15,10 @@ namespace trovel {
 // throws std::runtime_error with the driver's text (which names no bound value).
 class SqliteConnection {
 public:
-    // Opens (and, when absent, creates) the file; throws when the driver cannot.
-    explicit SqliteConnection(const QString& filePath);
+    enum Access { readWrite, readOnly };
+
+    // Opens (and, read-write, creates when absent) the file; throws when the driver cannot.
+    explicit SqliteConnection(const QString& filePath, Access access = readWrite);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

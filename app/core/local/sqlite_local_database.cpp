@@ -4,6 +4,7 @@
 #include "core/local/damaged_store_file.h"
 #include "core/local/local_store_schema.h"
 #include "core/local/outbox_row.h"
+#include "core/local/outbox_salvage.h"
 #include "core/local/product_search.h"
 
 #include <QDateTime>
@@ -63,6 +64,42 @@ Json storedOutboxRow(const QVariant& clientTransactionId, const QVariant& status
     return rebuilt;
 }
 
+const QString insertOutboxRow = QStringLiteral(
+    "INSERT INTO outbox (tenant, client_transaction_id, status, created_at, row_json) VALUES (?, ?, ?, ?, ?)"
+    " ON CONFLICT (tenant, client_transaction_id) DO NOTHING");
+
+// Where a fresh store is built while the damaged file still holds the path.
+QString recoveringPath(const QString& filePath)
+{
+    return filePath + QStringLiteral(".recovering");
+}
+
+// Builds a fresh store holding every queued sale that can be read from the damaged file at the
+// path, then moves the damaged file aside and the fresh store into its place. Until the fresh
+// store is complete the damaged file stays where it is, so a recovery cut short starts again at
+// the next opening.
+DamagedStoreRecovery replaceDamagedStore(const QString& filePath)
+{
+    const SalvagedOutbox salvaged = salvageOutbox(filePath);
+    const QString freshPath = recoveringPath(filePath);
+    removeStoreFiles(freshPath);
+    {
+        const std::unique_ptr<SqliteConnection> fresh = openPreparedStore(freshPath);
+        fresh->transaction([&] {
+            for (const SavedOutboxRow& row : salvaged.rows)
+                fresh->execute(insertOutboxRow,
+                               {row.tenant, row.clientTransactionId, row.status, row.createdAt, row.rowJson});
+        });
+    }
+    DamagedStoreRecovery recovery;
+    recovery.keptFile = keepDamagedStoreAside(filePath, QDateTime::currentDateTime());
+    recovery.carriedSales = int(salvaged.rows.size());
+    recovery.unreadableSales = salvaged.unreadable;
+    recovery.fullyListed = salvaged.fullyListed;
+    moveStoreFiles(freshPath, filePath);
+    return recovery;
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath, SecureStorage& storage)
@@ -73,23 +110,56 @@ std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath,
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
         throw std::runtime_error("Local store: cannot create the folder of " + filePath.toStdString());
 
+    // A fresh store complete but not yet moved into place when a recovery was cut short.
+    if (!QFileInfo::exists(filePath) && QFileInfo::exists(recoveringPath(filePath)))
+        moveStoreFiles(recoveringPath(filePath), filePath);
+    if (const std::optional<int> version = recordedSchemaVersion(filePath);
+        version && *version > localStoreSchemaVersion)
+        throw NewerLocalStoreError(filePath, *version);
+
     auto store = std::unique_ptr<SqliteLocalDatabase>(new SqliteLocalDatabase(storage));
     store->m_thread.runAndWait([&store, &filePath] {
-        if (QFileInfo::exists(filePath)) {
-            try {
-                store->m_connection = openPreparedStore(filePath);
-            } catch (const std::exception& error) {
-                store->m_recoveredDamagedFile = keepDamagedStoreAside(filePath, QDateTime::currentDateTime());
-                qWarning().noquote() << QStringLiteral("Local store %1 could not be used (%2); it was kept as %3 and "
-                                                       "a fresh store was created")
-                                            .arg(filePath, QString::fromStdString(error.what()),
-                                                 *store->m_recoveredDamagedFile);
-            }
-        }
-        if (!store->m_connection)
+        if (QFileInfo::exists(filePath))
+            store->openFoundFile(filePath);
+        else
             store->m_connection = openPreparedStore(filePath);
+        store->dropEarlierSyncedSales();
     });
     return store;
+}
+
+void SqliteLocalDatabase::openFoundFile(const QString& filePath)
+{
+    QString fault;
+    try {
+        m_connection = openPreparedStore(filePath);
+        return;
+    } catch (const std::exception& error) {
+        fault = QString::fromStdString(error.what());
+    }
+    m_recovery = replaceDamagedStore(filePath);
+    qWarning().noquote() << QStringLiteral("Local store %1 could not be used (%2): %3 queued sale(s) were carried into "
+                                           "a fresh store, %4 could not be read%5; the damaged file was kept as %6")
+                                .arg(filePath, fault)
+                                .arg(m_recovery->carriedSales)
+                                .arg(m_recovery->unreadableSales)
+                                .arg(m_recovery->fullyListed ? QString() : QStringLiteral(" (its list of sales is damaged)"),
+                                     m_recovery->keptFile);
+    m_connection = openPreparedStore(filePath);
+}
+
+void SqliteLocalDatabase::dropEarlierSyncedSales()
+{
+    // A synced sale is shown until the program ends; the next run has no use for it. A store
+    // that cannot be written keeps its synced rows.
+    const QString synced = QString::fromLatin1(statusSynced);
+    if (m_connection->firstRow(QStringLiteral("SELECT 1 FROM outbox WHERE status = ? LIMIT 1"), {synced}).isEmpty())
+        return;
+    try {
+        m_connection->execute(QStringLiteral("DELETE FROM outbox WHERE status = ?"), {synced});
+    } catch (const std::runtime_error& error) {
+        qWarning().noquote() << "Local store: the sales synced earlier stay:" << error.what();
+    }
 }
 
 void SqliteLocalDatabase::holdAtPresentSize()
@@ -111,9 +181,14 @@ SqliteLocalDatabase::~SqliteLocalDatabase()
     m_thread.runAndWait([this] { m_connection.reset(); });
 }
 
-QCoro::Task<QString> SqliteLocalDatabase::currentTenant()
+QCoro::Task<StoreTenant> SqliteLocalDatabase::currentTenant()
 {
-    co_return (co_await m_storage.getTenantId()).value_or(QString());
+    co_return StoreTenant{(co_await m_storage.getTenantId()).value_or(QString())};
+}
+
+QCoro::Task<QString> SqliteLocalDatabase::currentTenantId()
+{
+    co_return (co_await currentTenant()).id;
 }
 
 std::vector<Json> SqliteLocalDatabase::readOutboxRows(const QString& condition, const QVariantList& values)
@@ -146,34 +221,29 @@ void SqliteLocalDatabase::changeOutboxRow(const QString& tenant, const QString& 
     });
 }
 
-QCoro::Task<> SqliteLocalDatabase::enqueueInvoice(QString clientTransactionId, QString payloadJson)
+QCoro::Task<> SqliteLocalDatabase::enqueueInvoice(StoreTenant tenant, QString clientTransactionId, QString payloadJson)
 {
-    const QString tenant = co_await currentTenant();
     const QString createdAt = outboxTimestamp(QDateTime::currentDateTime());
     const Json row = makeOutboxRow(clientTransactionId, payloadJson, createdAt);
-    const auto work = [this, tenant, clientTransactionId, createdAt, row] {
-        m_connection->execute(QStringLiteral("INSERT INTO outbox (tenant, client_transaction_id, status, created_at,"
-                                             " row_json) VALUES (?, ?, ?, ?, ?)"
-                                             " ON CONFLICT (tenant, client_transaction_id) DO NOTHING"),
+    const auto work = [this, tenant = tenant.id, clientTransactionId, createdAt, row] {
+        m_connection->execute(insertOutboxRow,
                               {tenant, clientTransactionId, outboxRowStatus(row), createdAt, jsonText(row)});
     };
     co_await m_thread.run(work);
 }
 
-QCoro::Task<std::vector<Json>> SqliteLocalDatabase::pendingInvoices()
+QCoro::Task<std::vector<Json>> SqliteLocalDatabase::pendingInvoices(StoreTenant tenant)
 {
-    const QString tenant = co_await currentTenant();
-    const auto work = [this, tenant] {
+    const auto work = [this, tenant = tenant.id] {
         return readOutboxRows(QStringLiteral("WHERE tenant = ? AND status = ? ORDER BY seq"),
                               {tenant, QString::fromLatin1(statusPending)});
     };
     co_return co_await m_thread.run(work);
 }
 
-QCoro::Task<int> SqliteLocalDatabase::pendingInvoiceCount()
+QCoro::Task<int> SqliteLocalDatabase::pendingInvoiceCount(StoreTenant tenant)
 {
-    const QString tenant = co_await currentTenant();
-    const auto work = [this, tenant] {
+    const auto work = [this, tenant = tenant.id] {
         return m_connection
             ->firstRow(QStringLiteral("SELECT count(*) FROM outbox WHERE tenant = ? AND status = ?"),
                        {tenant, QString::fromLatin1(statusPending)})
@@ -183,20 +253,12 @@ QCoro::Task<int> SqliteLocalDatabase::pendingInvoiceCount()
     co_return co_await m_thread.run(work);
 }
 
-QCoro::Task<> SqliteLocalDatabase::markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber)
+QCoro::Task<> SqliteLocalDatabase::markInvoicesSynced(StoreTenant tenant, std::vector<SyncedSale> sales)
 {
-    std::vector<SyncedSale> sale;
-    sale.push_back({std::move(clientTransactionId), std::move(invoiceNumber)});
-    co_await markInvoicesSynced(std::move(sale));
-}
-
-QCoro::Task<> SqliteLocalDatabase::markInvoicesSynced(std::vector<SyncedSale> sales)
-{
-    const QString tenant = co_await currentTenant();
     // A sync marks every sale it sends, so each is one statement that changes the row in the file,
     // with no read of the row. The keys change as in markOutboxRowSynced: the status in its place,
     // the invoice number (null when none) added.
-    const auto work = [this, tenant, sales = std::move(sales)] {
+    const auto work = [this, tenant = tenant.id, sales = std::move(sales)] {
         const QString synced = QString::fromLatin1(statusSynced);
         // The one write that need not wait for the disk: a mark lost to a power cut sends the sale
         // again under its client transaction id, which the server answers as a repeat.
@@ -217,10 +279,9 @@ QCoro::Task<> SqliteLocalDatabase::markInvoicesSynced(std::vector<SyncedSale> sa
     co_await m_thread.run(work);
 }
 
-QCoro::Task<> SqliteLocalDatabase::markInvoiceFailed(QString clientTransactionId, QString error)
+QCoro::Task<> SqliteLocalDatabase::markInvoiceFailed(StoreTenant tenant, QString clientTransactionId, QString error)
 {
-    const QString tenant = co_await currentTenant();
-    const auto work = [this, tenant, clientTransactionId, error] {
+    const auto work = [this, tenant = tenant.id, clientTransactionId, error] {
         changeOutboxRow(tenant, clientTransactionId, [&error](Json& row) {
             markOutboxRowFailed(row, error);
             return true;
@@ -231,7 +292,7 @@ QCoro::Task<> SqliteLocalDatabase::markInvoiceFailed(QString clientTransactionId
 
 QCoro::Task<std::vector<Json>> SqliteLocalDatabase::allOutboxEntries()
 {
-    const QString tenant = co_await currentTenant();
+    const QString tenant = co_await currentTenantId();
     const auto work = [this, tenant] {
         return readOutboxRows(QStringLiteral("WHERE tenant = ? ORDER BY created_at DESC, seq"), {tenant});
     };
@@ -240,7 +301,7 @@ QCoro::Task<std::vector<Json>> SqliteLocalDatabase::allOutboxEntries()
 
 QCoro::Task<> SqliteLocalDatabase::retryInvoice(QString clientTransactionId)
 {
-    const QString tenant = co_await currentTenant();
+    const QString tenant = co_await currentTenantId();
     const auto work = [this, tenant, clientTransactionId] {
         changeOutboxRow(tenant, clientTransactionId, retryOutboxRow);
     };
@@ -249,7 +310,7 @@ QCoro::Task<> SqliteLocalDatabase::retryInvoice(QString clientTransactionId)
 
 QCoro::Task<> SqliteLocalDatabase::upsertProducts(std::vector<Json> rows)
 {
-    const QString tenant = co_await currentTenant();
+    const QString tenant = co_await currentTenantId();
     const auto work = [this, tenant, rows = std::move(rows)] { storeProducts(tenant, rows); };
     co_await m_thread.run(work);
 }
@@ -302,7 +363,7 @@ void SqliteLocalDatabase::prepareProductSearch()
 
 QCoro::Task<> SqliteLocalDatabase::loadProductKeys()
 {
-    const QString tenant = co_await currentTenant();
+    const QString tenant = co_await currentTenantId();
     // Work on the store's thread runs in order, so a search asked for meanwhile waits for the keys
     // rather than reading them a second time.
     const auto work = [this, tenant] { productKeys(tenant); };
@@ -313,7 +374,7 @@ QCoro::Task<std::vector<Json>> SqliteLocalDatabase::searchProductsLocal(QString 
 {
     if (limit <= 0)
         co_return std::vector<Json>();
-    const QString tenant = co_await currentTenant();
+    const QString tenant = co_await currentTenantId();
     const auto work = [this, tenant, query, limit] { return findProducts(tenant, query, limit); };
     co_return co_await m_thread.run(work);
 }
@@ -333,7 +394,7 @@ std::vector<Json> SqliteLocalDatabase::findProducts(const QString& tenant, const
 
 QCoro::Task<> SqliteLocalDatabase::setCache(QString key, QString value)
 {
-    const QString tenant = co_await currentTenant();
+    const QString tenant = co_await currentTenantId();
     const auto work = [this, tenant, key, value] {
         m_connection->execute(QStringLiteral("INSERT INTO text_cache (tenant, key, value) VALUES (?, ?, ?)"
                                              " ON CONFLICT (tenant, key) DO UPDATE SET value = excluded.value"),
@@ -344,7 +405,7 @@ QCoro::Task<> SqliteLocalDatabase::setCache(QString key, QString value)
 
 QCoro::Task<std::optional<QString>> SqliteLocalDatabase::getCache(QString key)
 {
-    const QString tenant = co_await currentTenant();
+    const QString tenant = co_await currentTenantId();
     const auto work = [this, tenant, key]() -> std::optional<QString> {
         const QVariantList found = m_connection->firstRow(
             QStringLiteral("SELECT value FROM text_cache WHERE tenant = ? AND key = ?"), {tenant, key});

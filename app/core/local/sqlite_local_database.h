@@ -2,6 +2,7 @@
 
 #include "core/async/worker_thread.h"
 #include "core/local/local_database.h"
+#include "core/local/local_store_schema.h"
 #include "core/local/product_key_index.h"
 #include "core/local/sqlite_connection.h"
 #include "core/session/secure_storage.h"
@@ -13,31 +14,49 @@
 
 namespace trovel {
 
+// What opening the store did with a file it found damaged.
+struct DamagedStoreRecovery {
+    QString keptFile;         // where the damaged file was moved
+    int carriedSales = 0;     // queued sales (PENDING and FAILED) carried into the fresh store
+    int unreadableSales = 0;  // queued sales the damaged file lists whose rows could not be read
+    bool fullyListed = true;  // false when its list of sales could not be read to the end
+};
+
 // The local store in a SQLite file, so queued sales survive a restart or a killed process:
 // every change is committed before its operation completes. Each outbox row, cached product and
-// cached text belongs to the tenant that was current when it was written (no tenant counts as
-// the empty one), and every operation reads and changes the current tenant's rows only, so
-// another shop logging in on this computer neither sends nor sees them. Apart from that its
-// results are those of InMemoryLocalDatabase for the same calls. The statements run in order on
-// a thread of the store's own, so a commit's wait for the disk never holds the UI thread; a
-// failing statement throws std::runtime_error to the caller.
+// cached text belongs to a tenant (no tenant counts as the empty one): the tenant an operation
+// is given, or else the one current when it runs. An operation reads and changes that tenant's
+// rows only, so another shop logging in on this computer neither sends nor sees them. Apart
+// from that its results are those of InMemoryLocalDatabase for the same calls. The statements
+// run in order on a thread of the store's own, so a commit's wait for the disk never holds the
+// UI thread; a failing statement throws std::runtime_error to the caller.
 class SqliteLocalDatabase : public LocalDatabase {
 public:
-    // Opens the store at the path, creating its folder and schema as needed. A file that is not
-    // a usable store is reported with a warning, kept aside (keepDamagedStoreAside) and replaced
-    // by a fresh store; throws std::runtime_error when no store can be opened at the path.
+    // Opens the store at the path, creating its folder and schema as needed, and drops the sales
+    // synced in an earlier run. A file written by a newer build is left untouched: throws
+    // NewerLocalStoreError. A file that is not a usable store is replaced by a fresh store that
+    // holds every queued sale that could still be read from it, and is then kept aside
+    // (keepDamagedStoreAside), with a warning; the product cache starts empty. Throws
+    // std::runtime_error when no store can be opened at the path.
     static std::unique_ptr<SqliteLocalDatabase> open(QString filePath, SecureStorage& storage);
 
-    // Where a damaged file found at opening was kept, so the program can tell the user.
-    const std::optional<QString>& recoveredDamagedFile() const { return m_recoveredDamagedFile; }
+    // What was done with a damaged file found at opening, so the program can tell the user.
+    const std::optional<DamagedStoreRecovery>& recovery() const { return m_recovery; }
 
-    QCoro::Task<> enqueueInvoice(QString clientTransactionId, QString payloadJson) override;
-    QCoro::Task<std::vector<Json>> pendingInvoices() override;
-    QCoro::Task<int> pendingInvoiceCount() override;
-    QCoro::Task<> markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber) override;
+    using LocalDatabase::enqueueInvoice;
+    using LocalDatabase::markInvoiceFailed;
+    using LocalDatabase::markInvoicesSynced;
+    using LocalDatabase::pendingInvoiceCount;
+    using LocalDatabase::pendingInvoices;
+
+    // The tenant id in the secure storage.
+    QCoro::Task<StoreTenant> currentTenant() override;
+    QCoro::Task<> enqueueInvoice(StoreTenant tenant, QString clientTransactionId, QString payloadJson) override;
+    QCoro::Task<std::vector<Json>> pendingInvoices(StoreTenant tenant) override;
+    QCoro::Task<int> pendingInvoiceCount(StoreTenant tenant) override;
     // One transaction for all the sales.
-    QCoro::Task<> markInvoicesSynced(std::vector<SyncedSale> sales) override;
-    QCoro::Task<> markInvoiceFailed(QString clientTransactionId, QString error) override;
+    QCoro::Task<> markInvoicesSynced(StoreTenant tenant, std::vector<SyncedSale> sales) override;
+    QCoro::Task<> markInvoiceFailed(StoreTenant tenant, QString clientTransactionId, QString error) override;
     // Rows with equal "created_at" keep the order their ids were first added.
     QCoro::Task<std::vector<Json>> allOutboxEntries() override;
     QCoro::Task<> retryInvoice(QString clientTransactionId) override;
@@ -60,8 +79,12 @@ public:
 private:
     explicit SqliteLocalDatabase(SecureStorage& storage);
 
-    QCoro::Task<QString> currentTenant();
+    // The id of the current tenant, for the operations that are given none.
+    QCoro::Task<QString> currentTenantId();
     QCoro::Task<> loadProductKeys();
+    // Opens the file found at the path; a damaged one is replaced as `open` says.
+    void openFoundFile(const QString& filePath);
+    void dropEarlierSyncedSales();
     // The outbox rows the condition (WHERE and ORDER BY) selects; a row whose saved text cannot
     // be read comes as a sound row carrying that text as its sale.
     std::vector<Json> readOutboxRows(const QString& condition, const QVariantList& values);
@@ -77,7 +100,7 @@ private:
     ProductKeyIndex& productKeys(const QString& tenant);
 
     SecureStorage& m_storage;
-    std::optional<QString> m_recoveredDamagedFile;
+    std::optional<DamagedStoreRecovery> m_recovery;
     std::unique_ptr<SqliteConnection> m_connection;  // used on m_thread only
     std::map<QString, ProductKeyIndex> m_productKeys;  // by tenant; used on m_thread only
     WorkerThread m_thread;

@@ -4,7 +4,10 @@
 
 namespace trovel {
 
-SentSales::SentSales(LocalDatabase& database, std::size_t perWrite) : m_database(database), m_perWrite(perWrite) {}
+SentSales::SentSales(LocalDatabase& database, StoreTenant tenant, std::size_t perWrite)
+    : m_database(database), m_tenant(std::move(tenant)), m_perWrite(perWrite)
+{
+}
 
 QCoro::Task<> SentSales::add(QString clientTransactionId, std::optional<QString> invoiceNumber)
 {
@@ -12,14 +15,14 @@ QCoro::Task<> SentSales::add(QString clientTransactionId, std::optional<QString>
     if (m_held.size() < m_perWrite)
         co_return;
     co_await endWriting();
-    m_writing.emplace(m_database.markInvoicesSynced(std::exchange(m_held, {})));
+    m_writing.emplace(m_database.markInvoicesSynced(m_tenant, std::exchange(m_held, {})));
 }
 
 QCoro::Task<> SentSales::writeAll()
 {
     co_await endWriting();
     if (!m_held.empty())
-        co_await m_database.markInvoicesSynced(std::exchange(m_held, {}));
+        co_await m_database.markInvoicesSynced(m_tenant, std::exchange(m_held, {}));
 }
 
 QCoro::Task<> SentSales::endWriting()

@@ -17,7 +17,8 @@ namespace trovel {
 // reaches the run.
 class SentSales {
 public:
-    SentSales(LocalDatabase& database, std::size_t perWrite);
+    // The sales are marked in the tenant's outbox.
+    SentSales(LocalDatabase& database, StoreTenant tenant, std::size_t perWrite);
     SentSales(const SentSales&) = delete;
     SentSales& operator=(const SentSales&) = delete;
 
@@ -31,6 +32,7 @@ private:
     QCoro::Task<> endWriting();
 
     LocalDatabase& m_database;
+    StoreTenant m_tenant;
     std::size_t m_perWrite;
     std::vector<SyncedSale> m_held;
     std::optional<QCoro::Task<>> m_writing;

@@ -5,6 +5,7 @@
 #include "core/json/json_read.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
+#include "core/sync/queued_sale.h"
 #include "core/sync/sent_sales.h"
 
 #include <QScopeGuard>
@@ -24,46 +25,28 @@ const QString invoicesPath = QStringLiteral("/api/v1/pos/invoices");
 
 const QString unreadableSaleReason = QStringLiteral("Saved sale data cannot be read");
 
-// What a run reads of a queued sale.
-struct QueuedSale {
-    std::string clientTransactionId;
-    Json locationId;
-    Json lines;
-    Json tenderMethod;
-    Json customerId;
-};
-
-// None when the saved payload is not an object with a "lines" list and a text "tender_method".
-std::optional<QueuedSale> readQueuedSale(std::string clientTransactionId, const Json& row)
+// The invoice of a queued sale: a split's tenders as charged, or else one tender for the total
+// the server quoted afresh.
+Json invoiceBody(const std::string& clientTransactionId, QueuedSale sale, const std::optional<QString>& grandTotal)
 {
-    Json payload = Json::parse(toStd(requireString(row, "payload_json")), nullptr, /*allow_exceptions=*/false);
-    if (!payload.is_object())
-        return std::nullopt;
-    const auto lines = payload.find("lines");
-    const auto method = payload.find("tender_method");
-    if (lines == payload.end() || !lines->is_array() || method == payload.end() || !method->is_string())
-        return std::nullopt;
-    QueuedSale sale;
-    sale.clientTransactionId = std::move(clientTransactionId);
-    sale.lines = std::move(*lines);
-    sale.tenderMethod = std::move(*method);
-    sale.locationId = payload.value("location_id", Json());
-    sale.customerId = payload.value("customer_id", Json());
-    return sale;
-}
-
-Json invoiceBody(QueuedSale sale, const QString& grandTotal)
-{
-    Json tender = Json::object();
-    tender["method"] = std::move(sale.tenderMethod);
-    tender["amount"] = toStd(grandTotal);
+    Json tenders = Json::array();
+    if (sale.tenders) {
+        for (const QueuedTender& queued : *sale.tenders)
+            tenders.push_back({{"method", toStd(queued.method)}, {"amount", toStd(queued.amountText)}});
+    } else {
+        tenders.push_back({{"method", toStd(sale.tenderMethod)}, {"amount", toStd(grandTotal.value_or(QString()))}});
+    }
     Json body = Json::object();
-    body["client_transaction_id"] = std::move(sale.clientTransactionId);
+    body["client_transaction_id"] = clientTransactionId;
     body["location_id"] = std::move(sale.locationId);
     body["lines"] = std::move(sale.lines);
-    body["tenders"] = Json::array({std::move(tender)});
+    body["tenders"] = std::move(tenders);
     if (!sale.customerId.is_null())
         body["customer_id"] = std::move(sale.customerId);
+    if (sale.overrideCreditLimit)
+        body["override_credit_limit"] = true;
+    if (sale.overrideReason)
+        body["override_reason"] = toStd(*sale.overrideReason);
     return body;
 }
 
@@ -74,7 +57,8 @@ QCoro::Task<Json> requestQuote(ApiClient& api, Json lines)
     return api.postAuthed(quotePath, std::move(body));
 }
 
-// A queued sale read, with its quote asked; neither when its saved payload cannot be read.
+// A queued sale read, with its quote asked when it needs one; neither when its saved payload
+// cannot be read.
 struct StartedSale {
     QString id;
     std::optional<QueuedSale> sale;
@@ -84,10 +68,11 @@ struct StartedSale {
 StartedSale startSale(ApiClient& api, const Json& row)
 {
     StartedSale started;
-    const QString id = requireString(row, "client_transaction_id");
-    started.id = id;
-    started.sale = readQueuedSale(toStd(id), row);
-    if (started.sale)
+    started.id = requireString(row, "client_transaction_id");
+    started.sale = readQueuedSale(requireString(row, "payload_json"));
+    // A split is posted with the tenders the cashier charged; the server refuses them when they
+    // no longer add up.
+    if (started.sale && !started.sale->tenders)
         started.quote.emplace(requestQuote(api, started.sale->lines));
     return started;
 }
@@ -124,7 +109,9 @@ QCoro::Task<SyncResult> SyncService::runOnce()
             events->notifyChanged();
     });
     SyncResult result;
-    const std::vector<Json> rows = co_await m_database.pendingInvoices();
+    // Every row the run reads and marks is this tenant's, whoever signs in or out meanwhile.
+    const StoreTenant tenant = co_await m_database.currentTenant();
+    const std::vector<Json> rows = co_await m_database.pendingInvoices(tenant);
     // A quote changes nothing on the server, so the next sale's quote is asked before the sales
     // sent so far are written down: the server prices it while the store works.
     std::optional<StartedSale> nextSale;
@@ -137,7 +124,7 @@ QCoro::Task<SyncResult> SyncService::runOnce()
             // A row without its id: the loop meets it in its turn.
         }
     };
-    SentSales sent(m_database, salesPerStoreWrite);
+    SentSales sent(m_database, tenant, salesPerStoreWrite);
     std::exception_ptr failure;
     try {
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -148,25 +135,34 @@ QCoro::Task<SyncResult> SyncService::runOnce()
             if (!started->sale) {
                 // The row's own fault: it waits for review, and the sales behind it still go out.
                 askNextQuote(i + 1);
-                co_await m_database.markInvoiceFailed(id, unreadableSaleReason);
+                co_await m_database.markInvoiceFailed(tenant, id, unreadableSaleReason);
                 ++result.failed;
                 continue;
             }
             Json invoice;
             std::optional<ApiError> rejected;
+            bool tenantLeft = false;
             try {
-                const Json quote = co_await std::move(*started->quote);
-                const QString grandTotal = requireString(quote, "grand_total");
-                invoice = co_await m_api.postAuthed(invoicesPath, invoiceBody(std::move(*started->sale), grandTotal));
+                std::optional<QString> grandTotal;
+                if (started->quote)
+                    grandTotal = requireString(co_await std::move(*started->quote), "grand_total");
+                // The sign-in now posts the sale: after a sign-out, or another shop's sign-in, the
+                // rest waits for its own shop.
+                tenantLeft = co_await m_database.currentTenant() != tenant;
+                if (!tenantLeft)
+                    invoice = co_await m_api.postAuthed(
+                        invoicesPath, invoiceBody(toStd(id), std::move(*started->sale), grandTotal));
             } catch (const ApiError& error) {
                 rejected = error;
             }
+            if (tenantLeft)
+                break;
             if (rejected) {
                 if (endsTheRun(*rejected))
                     break;
                 askNextQuote(i + 1);
-                co_await m_database.markInvoiceFailed(id, rejected->code() + QStringLiteral(": ")
-                                                              + rejected->message());
+                co_await m_database.markInvoiceFailed(tenant, id,
+                                                      rejected->code() + QStringLiteral(": ") + rejected->message());
                 ++result.failed;
                 continue;
             }
@@ -192,7 +188,7 @@ QCoro::Task<SyncResult> SyncService::runOnce()
     co_await sent.writeAll();
     if (failure)
         std::rethrow_exception(failure);
-    result.pending = co_await m_database.pendingInvoiceCount();
+    result.pending = co_await m_database.pendingInvoiceCount(tenant);
     co_return result;
 }
 

@@ -23,8 +23,9 @@ struct SyncResult {
     bool operator==(const SyncResult&) const = default;
 };
 
-// Sends the sales queued in the outbox once the server can be reached: each one is priced
-// afresh by the server and posted as an invoice paid in full with its queued tender method.
+// Sends the sales queued in the outbox once the server can be reached: a sale of one tender is
+// priced afresh by the server and posted as an invoice paid in full with its queued method; a
+// split sale is posted with the tenders it was charged with.
 class SyncService {
 public:
     // Sales marked sent in one write to the store. A mark not yet written when the program dies
@@ -35,9 +36,11 @@ public:
     // events, when given, is told after every run, however it ended.
     SyncService(ApiClient& api, LocalDatabase& database, OutboxEvents* events = nullptr);
 
-    // Sends the rows PENDING when the run starts, in queue order. A transport failure or a
-    // retryable one ends the run and leaves the rest PENDING; any other ApiError marks only that
-    // sale FAILED, and so does a saved sale that cannot be read. Fails only with what is not an
+    // Sends the rows PENDING when the run starts, in queue order, of the tenant signed in then:
+    // every mark goes to that tenant's outbox, and once another tenant or none is signed in the
+    // run ends before its next post. A transport failure or a retryable one ends the run and
+    // leaves the rest PENDING; any other ApiError marks only that sale FAILED, and so does a
+    // saved sale that cannot be read. Fails only with what is not an
     // ApiError (a reply that cannot be read); rows handled before keep their new status, written
     // before the run ends however it ends.
     // A call made while a run is under way joins it, then one more run sends what was queued or

@@ -81,9 +81,9 @@ CheckoutFlow::CheckoutFlow(AppServices& services, CartPanel& panel)
     connect(&panel, &CartPanel::stateChanged, this, &CheckoutFlow::dropMendedCheck);
 }
 
-CheckoutFlow::Begun CheckoutFlow::beginCheckout()
+CheckoutFlow::Begun CheckoutFlow::beginCheckout(StoreTenant tenant)
 {
-    return Begun{m_services, m_unsettledSale, QPointer<CartPanel>(&m_panel)};
+    return Begun{m_services, m_unsettledSale, QPointer<CartPanel>(&m_panel), std::move(tenant)};
 }
 
 void CheckoutFlow::reportFailedCheck(const QString& text)
@@ -186,7 +186,7 @@ QCoro::Task<> CheckoutFlow::confirmAndCheckout()
     co_await checkout();
 }
 
-QCoro::Task<> CheckoutFlow::queueRungUpOffline()
+QCoro::Task<> CheckoutFlow::queueRungUpOffline(Begun checkout)
 {
     // Rung up offline: cash without customer, since the tile that shows the customer is hidden.
     ChargedSale sale = ChargedSale::rungUpOffline(*m_panel.selectedLocation(), m_panel.cart().lines());
@@ -194,17 +194,20 @@ QCoro::Task<> CheckoutFlow::queueRungUpOffline()
     std::optional<CartHold> hold = m_panel.cart().freeze();
     if (!hold)
         co_return;
-    co_await queueOfflineSale(beginCheckout(), std::move(sale), transactionId, std::move(*hold));
+    co_await queueOfflineSale(std::move(checkout), std::move(sale), transactionId, std::move(*hold));
 }
 
 QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QString> overrideReason)
 {
-    Begun begun = beginCheckout();
-    const QPointer<CartPanel> panel = begun.panel;
-    AppServices& services = m_services;
+    const QPointer<CartPanel> panel(&m_panel);
     // Another checkout of the cart is under way while it is frozen, perhaps from another panel.
     if (m_panel.cart().isEmpty() || m_panel.cart().isFrozen())
         co_return;
+    StoreTenant tenant = co_await m_services.localDatabase().currentTenant();
+    if (!Navigator::stillOpen(panel) || m_panel.cart().isEmpty() || m_panel.cart().isFrozen())
+        co_return;
+    Begun begun = beginCheckout(std::move(tenant));
+    AppServices& services = m_services;
     if (!m_panel.selectedLocation()) {
         reportFailedCheck(noLocationText);
         co_return;
@@ -222,7 +225,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     } else if (!quote) {
         // A stale or missing quote is never posted against; offline the server prices it later.
         if (m_panel.offline())
-            co_await queueRungUpOffline();
+            co_await queueRungUpOffline(begun);
         co_return;
     } else {
         tenders.push_back({m_panel.tenderMethod(), quote->grandTotal});
@@ -236,7 +239,7 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         if (m_panel.splitPayment())
             m_panel.setErrorText(splitNotQueuedText);
         else
-            co_await queueRungUpOffline();
+            co_await queueRungUpOffline(begun);
         co_return;
     }
 
@@ -336,7 +339,7 @@ QCoro::Task<> CheckoutFlow::queueOfflineSale(Begun checkout, ChargedSale sale, Q
 
     std::optional<QString> notSaved;
     try {
-        co_await database.enqueueInvoice(clientTransactionId, sale.outboxPayload(clientTransactionId));
+        co_await database.enqueueInvoice(checkout.tenant, clientTransactionId, sale.outboxPayload(clientTransactionId));
     } catch (const std::exception& failure) {
         // A full disk or a read-only store: the sale is not queued, and saying so is all that
         // keeps it from being lost. The cart and the id of its unsettled post stay.

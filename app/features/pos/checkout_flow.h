@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/local/local_database.h"
 #include "core/session/pending_writes.h"
 #include "features/pos/cart_model.h"
 #include "features/pos/charged_sale.h"
@@ -50,6 +51,8 @@ private:
         AppServices& services;
         PendingWrite<SaleDraft> unsettledSale;
         QPointer<CartPanel> panel;
+        // The shop signed in when the checkout began: a sale it queues is that shop's.
+        StoreTenant tenant;
     };
 
     // Queues the sale under the id and then clears the cart the hold froze; the offline sale
@@ -59,7 +62,7 @@ private:
     static QCoro::Task<> queueOfflineSale(Begun checkout, ChargedSale sale, QString clientTransactionId,
                                           CartHold hold);
 
-    Begun beginCheckout();
+    Begun beginCheckout(StoreTenant tenant);
     // The quote only while it prices the cart as it is now.
     std::optional<QuoteResult> usableQuote() const;
     std::optional<QString> failedCheck() const;
@@ -72,7 +75,7 @@ private:
                             std::optional<QString> overrideReason) const;
     // Freezes the cart and queues a sale rung up while offline, under the id of an unsettled
     // post of the same sale when there is one, so the server takes it for a repeat.
-    QCoro::Task<> queueRungUpOffline();
+    QCoro::Task<> queueRungUpOffline(Begun checkout);
     CheckoutSummary summary() const;
 
     AppServices& m_services;

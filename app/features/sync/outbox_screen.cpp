@@ -1,11 +1,9 @@
 #include "features/sync/outbox_screen.h"
 
 #include "core/async/detach.h"
-#include "core/format/date_format.h"
 #include "core/local/local_database.h"
 #include "core/sync/sync_service.h"
 #include "core/theme/app_colors.h"
-#include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/app_decorations.h"
@@ -16,13 +14,11 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/screen_title_bar.h"
+#include "features/sync/outbox_list.h"
 #include "root/app_services.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,40 +32,6 @@ namespace {
 
 constexpr int syncIconSize = 22;
 
-std::optional<QString> textOf(const Json& row, const char* key)
-{
-    const auto found = row.find(key);
-    if (found == row.end() || !found->is_string())
-        return std::nullopt;
-    return fromStd(found->get<std::string>());
-}
-
-// The number of sale lines; a payload that is not an object with a "lines" list counts none.
-qsizetype lineCount(const Json& row)
-{
-    const Json payload = Json::parse(toStd(textOf(row, "payload_json").value_or(QString())), nullptr,
-                                     /*allow_exceptions=*/false);
-    if (!payload.is_object())
-        return 0;
-    const auto lines = payload.find("lines");
-    return lines != payload.end() && lines->is_array() ? qsizetype(lines->size()) : 0;
-}
-
-struct StatusLook {
-    QString icon;
-    QColor color;
-    QColor tint;
-};
-
-StatusLook statusLook(const QString& status)
-{
-    if (status == QLatin1String(LocalDatabase::statusSynced))
-        return {QStringLiteral("check_circle"), AppColors::success, AppColors::successLight};
-    if (status == QLatin1String(LocalDatabase::statusFailed))
-        return {QStringLiteral("error"), AppColors::error, AppColors::errorLight};
-    return {QStringLiteral("schedule"), AppColors::pending, AppColors::pendingLight};
-}
-
 QString outcomeMessage(const SyncResult& result)
 {
     if (result.failed > 0)
@@ -79,69 +41,6 @@ QString outcomeMessage(const SyncResult& result)
     if (result.pending > 0)
         return QStringLiteral("Still offline — nothing synced");
     return QStringLiteral("Nothing to sync");
-}
-
-QWidget* statusSquare(const StatusLook& look, QWidget* parent)
-{
-    QLabel* square = iconLabel(look.icon, look.color, 22, parent);
-    square->setObjectName(QStringLiteral("outbox_status_icon"));
-    square->setAlignment(Qt::AlignCenter);
-    square->setFixedSize(40, 40);
-    square->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(look.tint.name()));
-    return square;
-}
-
-QWidget* invoiceChip(const QString& number, QWidget* parent)
-{
-    QLabel* chip = styledLabel(number, 12, QFont::DemiBold, AppColors::secondaryText, parent);
-    chip->setObjectName(QStringLiteral("outbox_invoice_chip"));
-    chip->setWordWrap(false);
-    chip->setStyleSheet(QStringLiteral("background: #F1F5F9; border-radius: 8px; padding: 4px 8px;"));
-    return chip;
-}
-
-QWidget* entryTile(const Json& row, QWidget* parent, const std::function<void(QString)>& onRetry)
-{
-    const QString id = textOf(row, "client_transaction_id").value_or(QString());
-    const QString status = textOf(row, "status").value_or(QString());
-    auto* tile = new CardFrame(parent);
-    tile->setObjectName(QStringLiteral("outbox_entry_") + id);
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    QLabel* title = styledLabel(QStringLiteral("%1 item(s) — %2").arg(lineCount(row)).arg(status), 14, QFont::Bold,
-                                AppColors::mainText, tile);
-    title->setObjectName(QStringLiteral("outbox_entry_title"));
-    texts->addWidget(title);
-    const QDateTime createdAt =
-        QDateTime::fromString(textOf(row, "created_at").value_or(QString()), Qt::ISODateWithMs);
-    QLabel* date = styledLabel(formatDateTime(createdAt), 12, QFont::Normal, AppColors::secondaryText, tile);
-    date->setObjectName(QStringLiteral("outbox_entry_date"));
-    texts->addWidget(date);
-    if (const std::optional<QString> error = textOf(row, "last_error")) {
-        QLabel* line = styledLabel(*error, 12, QFont::Normal, AppColors::error, tile);
-        line->setObjectName(QStringLiteral("outbox_entry_error"));
-        texts->addWidget(line);
-    }
-
-    auto* layout = new QHBoxLayout(tile);
-    layout->setContentsMargins(14, 12, 14, 12);
-    layout->setSpacing(14);
-    layout->addWidget(statusSquare(statusLook(status), tile), 0, Qt::AlignTop);
-    layout->addLayout(texts, 1);
-    if (status == QLatin1String(LocalDatabase::statusFailed)) {
-        auto* retry = new QPushButton(QStringLiteral("Retry"), tile);
-        retry->setObjectName(QStringLiteral("outbox_retry_") + id);
-        AppTheme::setKind(retry, Kind::filled);
-        retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; padding: 8px 16px; }")
-                                 .arg(AppColors::error.name(), AppColors::onError.name()));
-        retry->setCursor(Qt::PointingHandCursor);
-        QObject::connect(retry, &QPushButton::clicked, tile, [onRetry, id] { onRetry(id); });
-        layout->addWidget(retry, 0, Qt::AlignVCenter);
-    } else if (const std::optional<QString> number = textOf(row, "server_invoice_number")) {
-        layout->addWidget(invoiceChip(*number, tile), 0, Qt::AlignVCenter);
-    }
-    return tile;
 }
 
 QWidget* headerCard(std::size_t rowCount, QWidget* parent)
@@ -318,26 +217,12 @@ QWidget* OutboxScreen::buildEntries()
     column->setSpacing(12);
     column->addWidget(headerCard(m_entries.size(), page));
 
-    auto* list = new QScrollArea(page);
-    list->setObjectName(QStringLiteral("outbox_entries_list"));
-    list->setFrameShape(QFrame::NoFrame);
-    list->setWidgetResizable(true);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* rows = new QWidget(list);
-    rows->setAutoFillBackground(false);
-    auto* rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 16);
-    rowsLayout->setSpacing(8);
     QPointer<OutboxScreen> self(this);
     const auto onRetry = [self](const QString& id) {
         if (self)
             detach(self->retry(id));
     };
-    for (const Json& row : m_entries)
-        rowsLayout->addWidget(entryTile(row, rows, onRetry));
-    rowsLayout->addStretch(1);
-    list->setWidget(rows);
-    list->viewport()->setAutoFillBackground(false);
+    auto* list = new OutboxList(m_entries, onRetry, page);
     column->addWidget(list, 1);
     return page;
 }

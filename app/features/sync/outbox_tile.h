@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/json/json.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace trovel {
+
+// An outbox row's tile: its status icon, the number of lines and the status, the time it was
+// queued, the last error, a split's tenders and a credit override's reason; Retry on a failed
+// row, the invoice number on a synced one.
+QWidget* outboxEntryTile(const Json& row, QWidget* parent, const std::function<void(QString)>& onRetry);
+
+}  // namespace trovel

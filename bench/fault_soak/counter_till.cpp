@@ -4,7 +4,7 @@
 #include "faults_off.h"
 #include "soak_client.h"
 #include "state_wait.h"
-#include "tap.h"
+#include "screen_touch.h"
 
 #include "core/ids/uuid.h"
 #include "core/json/json.h"
@@ -15,14 +15,11 @@
 #include "features/pos/cart_model.h"
 #include "features/pos/cart_panel.h"
 #include "features/pos/catalog_panel.h"
-#include "features/pos/customer_picker_screen.h"
 #include "features/pos/invoice_detail_screen.h"
 #include "features/pos/product_card.h"
 #include "features/pos/product_repository.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QScopeGuard>
 #include <QStackedWidget>
 
@@ -32,7 +29,6 @@ namespace trovel::soak {
 
 namespace {
 
-const QString counterLocation = QStringLiteral("loc-shop");
 const QString looseProduct = QStringLiteral("prod-maize");
 // A press that fails this many times in a row is a checkout that does not settle.
 constexpr int pressesAtMost = 60;
@@ -43,14 +39,6 @@ Decimal ownQuantity(int number)
     return *Decimal::parse(
         QStringLiteral("%1.%2").arg(1 + number / 1000).arg(number % 1000, 3, 10, QLatin1Char('0')));
 }
-
-// The amount in paise as two-decimal text.
-QString amountText(qint64 paise)
-{
-    return QStringLiteral("%1.%2").arg(paise / 100).arg(paise % 100, 2, 10, QLatin1Char('0'));
-}
-
-qint64 paiseOf(const Decimal& amount) { return amount.toFixed(2).remove(QLatin1Char('.')).toLongLong(); }
 
 QCoro::Task<CustomerSummary> madeCustomer(ApiClient& api, QString name, Decimal creditLimit)
 {
@@ -65,26 +53,7 @@ QCoro::Task<CustomerSummary> madeCustomer(ApiClient& api, QString name, Decimal 
     throw std::runtime_error("a customer the soak made cannot be found");
 }
 
-QAbstractButton* shownButton(const QWidget* root, const QString& key)
-{
-    auto* button = root->findChild<QAbstractButton*>(key);
-    if (!button || !button->isVisible() || !button->isEnabled())
-        throw std::runtime_error(qPrintable(QStringLiteral("the counter shows no \"%1\" to press").arg(key)));
-    return button;
-}
-
-std::vector<std::pair<QString, Decimal>> linesOf(const CartModel& cart)
-{
-    std::vector<std::pair<QString, Decimal>> lines;
-    for (const auto& line : cart.lines())
-        lines.emplace_back(line->product.id, line->quantity);
-    return lines;
-}
-
-bool isCredit(CounterPath path) { return path == CounterPath::credit || path == CounterPath::creditOverLimit; }
-
-}  // namespace
-
+// What a press of the checkout came to, for a sale's steps.
 const char* pressEndName(CounterTill::PressEnd end)
 {
     switch (end) {
@@ -92,22 +61,12 @@ const char* pressEndName(CounterTill::PressEnd end)
     case CounterTill::PressEnd::soldUnshown: return "sold, no invoice shown";
     case CounterTill::PressEnd::queued: return "queued";
     case CounterTill::PressEnd::failed: return "failure shown";
-    case CounterTill::PressEnd::counterLeft: return "counter left";
+    case CounterTill::PressEnd::counterLeft: return "ended with the counter gone";
     }
     return "?";
 }
 
-const char* counterPathName(CounterPath path)
-{
-    switch (path) {
-    case CounterPath::cash: return "cash";
-    case CounterPath::credit: return "credit";
-    case CounterPath::creditOverLimit: return "credit over the limit";
-    case CounterPath::splitOfTwo: return "split of two";
-    case CounterPath::splitOfThree: return "split of three";
-    }
-    return "?";
-}
+}  // namespace
 
 CounterTill::CounterTill(test::FaultProxy& proxy, quint32 seed) : m_proxy(proxy), m_random(seed ^ 0x5eed) {}
 
@@ -115,8 +74,10 @@ bool CounterTill::drawn(int percent) { return std::uniform_int_distribution<int>
 
 QCoro::Task<> CounterTill::prepare(SoakClient& client)
 {
-    m_creditCustomer = co_await madeCustomer(client.api, QStringLiteral("Soak Credit Farm"), *Decimal::parse(QStringLiteral("10000000")));
-    m_overLimitCustomer = co_await madeCustomer(client.api, QStringLiteral("Soak Small Limit Farm"), Decimal(1));
+    const CustomerSummary withRoom =
+        co_await madeCustomer(client.api, QStringLiteral("Soak Credit Farm"), *Decimal::parse(QStringLiteral("10000000")));
+    const CustomerSummary overLimit = co_await madeCustomer(client.api, QStringLiteral("Soak Small Limit Farm"), Decimal(1));
+    m_customers = CounterCustomers{withRoom, overLimit};
     ProductRepository& products = client.services.productRepository();
     const ProductSearchResult loose = co_await products.search(QStringLiteral("Crushed Maize"));
     for (const Product& product : loose.results) {
@@ -147,99 +108,6 @@ QCoro::Task<CartPanel*> CounterTill::pricedCart(SoakClient& client)
     co_return panel;
 }
 
-CounterTill::Choices CounterTill::choicesFor(CounterPath path, const Decimal& total) const
-{
-    Choices choices;
-    choices.path = path;
-    const qint64 paise = paiseOf(total);
-    switch (path) {
-    case CounterPath::cash: break;
-    case CounterPath::credit: choices.customer = m_creditCustomer; break;
-    case CounterPath::creditOverLimit: choices.customer = m_overLimitCustomer; break;
-    case CounterPath::splitOfTwo: {
-        const qint64 first = paise * 40 / 100;
-        choices.splitRows = {{QStringLiteral("CASH"), amountText(first)}, {QStringLiteral("UPI"), amountText(paise - first)}};
-        break;
-    }
-    case CounterPath::splitOfThree: {
-        const qint64 share = paise * 30 / 100;
-        choices.customer = m_creditCustomer;
-        choices.splitRows = {{QStringLiteral("CASH"), amountText(share)},
-                             {QStringLiteral("CREDIT"), amountText(share)},
-                             {QStringLiteral("BANK"), amountText(paise - 2 * share)}};
-        break;
-    }
-    }
-    return choices;
-}
-
-QCoro::Task<> CounterTill::pickCustomer(SoakClient& client, CartPanel* panel, const CustomerSummary& customer)
-{
-    auto* tile = panel->findChild<QWidget*>(QStringLiteral("customer_picker_tile"));
-    if (!tile || !tile->isVisible())
-        throw std::runtime_error("the counter shows no customer tile");
-    tap(tile);
-    if (!qobject_cast<CustomerPickerScreen*>(client.desk.current()))
-        throw std::runtime_error("the customer tile opened no customer picker");
-    client.desk.navigator().pop(Navigator::Result(QVariant::fromValue(customer)));
-    StateWait chosen(QStringLiteral("the picked customer to reach the cart"));
-    chosen.wakeOn(panel, &CartPanel::stateChanged);
-    co_await chosen.until([panel, id = customer.id] { return panel->customer() && panel->customer()->id == id; });
-}
-
-QCoro::Task<> CounterTill::enter(SoakClient& client, CartPanel* panel, const Choices& choices)
-{
-    if (panel->selectedLocation() != counterLocation) {
-        auto* chooser = panel->findChild<QComboBox*>(QStringLiteral("fulfillment_location_dropdown"));
-        const int index = chooser ? chooser->findData(counterLocation) : -1;
-        if (index < 0)
-            throw std::runtime_error("the counter offers no shop location");
-        chooser->setCurrentIndex(index);
-        Q_EMIT chooser->activated(index);
-    }
-    // Split rows start afresh from the total, and the single tender shows only without them.
-    if (panel->splitPayment())
-        shownButton(panel, QStringLiteral("split_payment_switch"))->click();
-    shownButton(panel, isCredit(choices.path) ? QStringLiteral("tender_method_credit") : QStringLiteral("tender_method_cash"))
-        ->click();
-    if (choices.customer) {
-        if (!panel->customer() || panel->customer()->id != choices.customer->id)
-            co_await pickCustomer(client, panel, *choices.customer);
-    } else if (panel->customer()) {
-        shownButton(panel, QStringLiteral("customer_picker_clear"))->click();
-    }
-    if (!choices.splitRows.empty()) {
-        shownButton(panel, QStringLiteral("split_payment_switch"))->click();
-        for (std::size_t i = 0; i < choices.splitRows.size(); ++i) {
-            if (i > 0)
-                shownButton(panel, QStringLiteral("add_tender_button"))->click();
-            auto* method = panel->findChild<QComboBox*>(QStringLiteral("split_tender_method_%1").arg(i));
-            auto* amount = panel->findChild<QLineEdit*>(QStringLiteral("split_tender_amount_%1").arg(i));
-            if (!method || !amount || method->findData(choices.splitRows[i].first) < 0)
-                throw std::runtime_error("the counter shows no split tender row to fill");
-            method->setCurrentIndex(method->findData(choices.splitRows[i].first));
-            amount->setText(choices.splitRows[i].second);
-        }
-    }
-    if (!panel->checkoutEnabled())
-        throw std::runtime_error(qPrintable(QStringLiteral("the counter does not let a %1 sale be charged")
-                                                .arg(QString::fromLatin1(counterPathName(choices.path)))));
-}
-
-SaleCharge CounterTill::chargeOf(const CartPanel& panel, const Choices& choices) const
-{
-    SaleCharge charge;
-    charge.locationId = counterLocation;
-    charge.lines = linesOf(panel.cart());
-    if (choices.customer)
-        charge.customerId = choices.customer->id;
-    if (choices.splitRows.empty())
-        charge.tenders = {{isCredit(choices.path) ? QStringLiteral("CREDIT") : QStringLiteral("CASH"), std::nullopt}};
-    for (const auto& [method, amount] : choices.splitRows)
-        charge.tenders.push_back({method, Decimal::parse(amount)});
-    return charge;
-}
-
 void CounterTill::tryEdits(SoakClient& client, const SaleRecord& sale)
 {
     ++m_figures.editsTried;
@@ -257,7 +125,7 @@ void CounterTill::tryEdits(SoakClient& client, const SaleRecord& sale)
     // A stepper of the frozen cart may be shown disabled, and a disabled button takes no click.
     if (auto* plus = panel ? panel->findChild<QAbstractButton*>(QStringLiteral("cart_line_plus")) : nullptr)
         plus->click();
-    if (linesOf(cart) != sale.charge.lines)
+    if (cartLines(cart) != sale.charge.lines)
         m_findings << QStringLiteral("sale %1: the cart changed under its post").arg(sale.number);
 }
 
@@ -337,7 +205,7 @@ QCoro::Task<> CounterTill::ringUp(SoakClient& client, int number)
     if (!cart.isEmpty())
         throw std::runtime_error("the counter's cart still holds an earlier sale");
 
-    Choices choices;
+    CounterChoices choices;
     {
         const FaultsOff quiet(m_proxy);
         co_await client.desk.counter();
@@ -346,8 +214,8 @@ QCoro::Task<> CounterTill::ringUp(SoakClient& client, int number)
         if (number % 2 == 1)
             cart.addProduct(m_products.back());
         CartPanel* panel = co_await pricedCart(client);
-        choices = choicesFor(path, panel->quote()->grandTotal);
-        co_await enter(client, panel, choices);
+        choices = choicesFor(path, panel->quote()->grandTotal, *m_customers);
+        co_await enterChoices(client, panel, choices);
         sale.charge = chargeOf(*panel, choices);
     }
 
@@ -366,11 +234,11 @@ QCoro::Task<> CounterTill::ringUp(SoakClient& client, int number)
             if (std::exchange(postSeen, true))
                 return;
             if (editsDuringPost) {
-                sale.steps << QStringLiteral("edits tried");
+                sale.steps << QStringLiteral("cart edits tried during the post");
                 tryEdits(client, sale);
             }
             if (leaveDuringPost) {
-                sale.steps << QStringLiteral("counter left");
+                sale.steps << QStringLiteral("counter left during the post");
                 ++m_figures.panelsClosed;
                 client.desk.leave();
             }
@@ -395,7 +263,7 @@ QCoro::Task<> CounterTill::ringUp(SoakClient& client, int number)
             m_proxy.setBooking(QString());
             const FaultsOff quiet(m_proxy);
             co_await client.desk.counter();
-            co_await enter(client, co_await pricedCart(client), choices);
+            co_await enterChoices(client, co_await pricedCart(client), choices);
             m_proxy.setBooking(counterBooking);
         } else if (press > 1) {
             ++m_figures.pressedAgain;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "counter_cashier.h"
+#include "counter_choices.h"
 #include "sale_record.h"
 
-#include "features/customers/customer_summary.h"
 #include "features/pos/product.h"
 
 #include <QCoro/QCoroTask>
@@ -28,11 +28,6 @@ class FaultProxy;
 namespace trovel::soak {
 
 struct SoakClient;
-
-// The ways the counter charges a sale, taken in turn.
-enum class CounterPath { cash, credit, creditOverLimit, splitOfTwo, splitOfThree };
-inline constexpr int counterPaths = 5;
-const char* counterPathName(CounterPath path);
 
 // The kind of booking the counter's checkout posts are, for the proxy's plan and figures.
 inline const QString counterBooking = QStringLiteral("counter sale");
@@ -74,19 +69,8 @@ public:
     enum class PressEnd { invoiceOpened, soldUnshown, queued, failed, counterLeft };
 
 private:
-    // What the cashier enters for the sale, again after leaving the counter.
-    struct Choices {
-        CounterPath path = CounterPath::cash;
-        std::optional<CustomerSummary> customer;
-        std::vector<std::pair<QString, QString>> splitRows;  // method, amount text
-    };
-
     bool drawn(int percent);
     QCoro::Task<CartPanel*> pricedCart(SoakClient& client);
-    QCoro::Task<> enter(SoakClient& client, CartPanel* panel, const Choices& choices);
-    QCoro::Task<> pickCustomer(SoakClient& client, CartPanel* panel, const CustomerSummary& customer);
-    Choices choicesFor(CounterPath path, const Decimal& total) const;
-    SaleCharge chargeOf(const CartPanel& panel, const Choices& choices) const;
     QCoro::Task<PressEnd> endOfPress(SoakClient& client, QPointer<CartPanel> panel, int sheetsBefore,
                                      int noticesBefore, int number);
     // Taps a product and steps a line while the sale's post is under way; the cart must stay.
@@ -98,8 +82,7 @@ private:
     test::FaultProxy& m_proxy;
     std::mt19937 m_random;
     CounterCashier m_cashier;
-    std::optional<CustomerSummary> m_creditCustomer;
-    std::optional<CustomerSummary> m_overLimitCustomer;
+    std::optional<CounterCustomers> m_customers;
     std::vector<Product> m_products;  // the loose one first
     int m_rungUp = 0;
     std::vector<SaleRecord> m_sales;

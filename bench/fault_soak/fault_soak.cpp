@@ -3,10 +3,10 @@
 // credit, credit over the limit with an override, splits of two and three tenders), returns,
 // new customers, receipts, supplier payments and cash movements. A sale that cannot reach the
 // server is queued in the outbox, which is synced now and then, once in a while as the cashier
-// signs out. Staff submit the same write again after every failure until the answer is
-// definite, and now and then give up after the server says it failed; the cashier presses the
-// checkout again after a failure shown, tries to change the cart while a sale is posted, and
-// sometimes leaves the counter meanwhile. Every 100 operations the program is dropped and made
+// signs out; staff review what the server turned down (outbox_review.h). Staff submit the same
+// write again after every failure until the answer is definite, and now and then give up after
+// the server says it failed; the cashier presses the checkout again after a failure shown,
+// tries to change the cart while a sale is posted, and sometimes leaves the counter meanwhile. Every 100 operations the program is dropped and made
 // anew over the same store file, as after a crash. At the end the faults stop, the outbox drains
 // and the server's books are compared with what was meant, as it was meant when it went out:
 // each sale booked exactly once under the ids it went out under, with what it was charged with;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <random>
 #include <set>
@@ -71,7 +72,7 @@ public:
 
     const std::vector<Operation>& operations() const { return m_operations; }
     // The sales posted directly, as they went out.
-    const std::vector<SaleRecord>& sales() const { return m_sales; }
+    const std::deque<SaleRecord>& sales() const { return m_sales; }
     int refusals() const { return m_refusals; }
     int signOutsDuringSync() const { return m_signOutsDuringSync; }
     // Queued credit sales the server turned down over the customer's limit, let through by the
@@ -102,7 +103,7 @@ private:
     CounterTill& m_till;
     std::set<Kind> m_gaveUpBooked;  // the kinds of which an operation was given up after the server had it
     std::vector<Operation> m_operations;
-    std::vector<SaleRecord> m_sales;
+    std::deque<SaleRecord> m_sales;  // a sale's record stays put while it is sent
     QStringList m_customers;
     QStringList m_suppliers;
     QStringList m_returnable;  // numbers of invoices answered online, not yet returned against

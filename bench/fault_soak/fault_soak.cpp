@@ -1,46 +1,54 @@
 // A shop's day through a stream of injected faults against the demo server, which really books:
-// sales (queued in the outbox when the server cannot be reached, then synced), returns, new
-// customers, receipts, supplier payments and cash movements. The person at the counter submits
-// the same draft again after every failure until the answer is definite, and now and then gives
-// up after the server says it failed. Every 100 operations the client is dropped and made anew
-// over the same store file, as after a crash. At the end the faults stop, the outbox drains and
-// the server's books are compared with what was meant: each operation booked exactly once,
-// nothing given up booked unless the server had it before failing. Exits non-zero on any loss,
-// double or refusal, and when a fault kind never fell on a booking, or no sale was queued, or no
-// operation was given up after the server had booked it. The proxy places every fault kind on
-// the first bookings and the day gives the first booked failure up, so only the queued sale is
-// left to the seed.
+// sales posted directly and sales rung up through the counter's cart panel and checkout (cash,
+// credit, credit over the limit with an override, splits of two and three tenders), returns,
+// new customers, receipts, supplier payments and cash movements. A sale that cannot reach the
+// server is queued in the outbox, which is synced now and then, once in a while as the cashier
+// signs out; staff review what the server turned down (outbox_review.h). Staff submit the same
+// write again after every failure until the answer is definite, and now and then give up after
+// the server says it failed; the cashier presses the checkout again after a failure shown,
+// tries to change the cart while a sale is posted, and sometimes leaves the counter meanwhile. Every 100 operations the program is dropped and made
+// anew over the same store file, as after a crash. At the end the faults stop, the outbox drains
+// and the server's books are compared with what was meant, as it was meant when it went out:
+// each sale booked exactly once under the ids it went out under, with what it was charged with;
+// every other operation once, nothing given up booked unless the server had it before failing.
+// Exits non-zero on any loss, double, wrong content or refusal, and when a road was never
+// tried. The proxy places every fault kind on the first posts of each kind of sale and the day
+// gives the first booked failure of each kind up, whatever the seed; the counter takes its
+// paths in turn.
 //
 //   fault_soak [--operations N] [--seed S] [--fault-share P]
+#include "counter_till.h"
 #include "demo_data.h"
 #include "demo_server.h"
 #include "fault_proxy.h"
+#include "sale_books.h"
 #include "soak_client.h"
 #include "soak_day.h"
+#include "soak_report.h"
+#include "state_wait.h"
 
 #include "core/async/detach.h"
 
 #include <QCoro/QCoroTimer>
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
-#include <functional>
-#include <map>
 #include <memory>
 
 namespace {
 
 using namespace trovel;
-using trovel::test::Fault;
 using trovel::test::FaultProxy;
 
-// The client's wait for a reply: short, so that a held reply costs the soak little.
-constexpr std::chrono::milliseconds requestTimeout{400};
+// A held reply is dropped by the proxy after this; the client's own timeout is the program's,
+// far longer, so that no wait of the soak is bound by the clock.
+constexpr std::chrono::milliseconds holdLimit{250};
 constexpr int restartEvery = 100;
 constexpr int syncEvery = 3;
 
@@ -67,44 +75,57 @@ SoakSettings readSettings(const QCoreApplication& app)
     return settings;
 }
 
-// What the run never went through: a day whose bookings met no fault of a kind, that queued
-// nothing or gave nothing up that the server had booked has shown nothing about that path, so it
-// does not pass. Faults on look-ups and syncs do not count: they book nothing.
-QStringList untriedPaths(const FaultProxy& proxy, int operations, int queued, int cancelled, int bookedThenGivenUp)
+// Failures that reached the uncaught-error hook: each a step of the program that broke.
+int uncaughtErrors = 0;
+QtMessageHandler printMessage = nullptr;
+
+void countUncaughtErrors(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    QStringList untried;
-    if (operations == 0)
-        untried << QStringLiteral("no operation ran");
-    for (int kind = 1; kind < test::faultKinds; ++kind) {
-        if (proxy.bookingFaultCount(Fault(kind)) == 0)
-            untried << QStringLiteral("no fault \"%1\" on a booking").arg(QString::fromLatin1(test::faultName(Fault(kind))));
-    }
-    if (queued == 0)
-        untried << QStringLiteral("no sale queued offline");
-    if (cancelled == 0)
-        untried << QStringLiteral("no operation given up");
-    if (bookedThenGivenUp == 0)
-        untried << QStringLiteral("no operation given up after the server booked it");
-    return untried;
+    if (message.startsWith(QLatin1String("Uncaught error: ")))
+        ++uncaughtErrors;
+    printMessage(type, context, message);
 }
 
-// How many invoices the server holds under a client transaction id, in any shop.
-int invoicesUnder(demo::DemoServer& server, const QString& transactionId)
+QSet<QString> invoiceIds(demo::DemoServer& server)
 {
-    int count = 0;
+    QSet<QString> ids;
     for (const demo::DemoShop& shop : server.data().shops) {
         for (const demo::DemoInvoice& invoice : shop.invoices)
-            count += invoice.clientTransactionId == transactionId ? 1 : 0;
+            ids.insert(invoice.id);
     }
-    return count;
+    return ids;
 }
 
-QCoro::Task<std::unique_ptr<soak::SoakClient>> signedInClient(const QString& baseUrl, const QString& storeFile)
+std::vector<const demo::DemoInvoice*> invoicesBookedSince(demo::DemoServer& server, const QSet<QString>& before)
 {
-    auto client = std::make_unique<soak::SoakClient>(baseUrl, storeFile, requestTimeout);
-    if (!co_await client->session.login(QStringLiteral("owner"), QStringLiteral("Owner@123")))
-        throw std::runtime_error("the soak's owner could not sign in");
-    co_return client;
+    std::vector<const demo::DemoInvoice*> booked;
+    for (const demo::DemoShop& shop : server.data().shops) {
+        for (const demo::DemoInvoice& invoice : shop.invoices) {
+            if (!before.contains(invoice.id))
+                booked.push_back(&invoice);
+        }
+    }
+    return booked;
+}
+
+// The screens closed, then until nothing is under way: no request at the proxy through a few
+// turns of the event loop (a request that met a closed connection is sent again within one),
+// and the store done with what it was given before. A client dropped then leaves nothing of its
+// own to be resumed after its end.
+QCoro::Task<> settle(soak::SoakClient& client, FaultProxy& proxy)
+{
+    constexpr int quietTurns = 10;
+    client.desk.leave();
+    for (int quiet = 0; quiet < quietTurns;) {
+        if (!proxy.idle()) {
+            soak::StateWait idle(QStringLiteral("the requests under way to end"));
+            idle.wakeOn(&proxy, &FaultProxy::becameIdle);
+            co_await idle.until([&proxy] { return proxy.idle(); });
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        quiet = proxy.idle() ? quiet + 1 : 0;
+    }
+    co_await client.outbox->pendingInvoiceCount();
 }
 
 QCoro::Task<int> runSoakDay(const SoakSettings& settings)
@@ -115,69 +136,50 @@ QCoro::Task<int> runSoakDay(const SoakSettings& settings)
     FaultProxy proxy(server.baseUrl(), settings.seed);
     if (!proxy.listen())
         throw std::runtime_error("the fault proxy cannot listen");
-    proxy.setHoldLimit(requestTimeout * 3);
+    proxy.setHoldLimit(holdLimit);
     QTemporaryDir folder;
     const QString storeFile = folder.filePath(QStringLiteral("trovel.sqlite"));
 
     QElapsedTimer clock;
     clock.start();
-    const std::function<bool(QString)> reachedServer = [&proxy](QString key) { return proxy.reachedServer(key); };
-    soak::SoakDay day(settings.seed, 30, reachedServer);
-    std::unique_ptr<soak::SoakClient> client = co_await signedInClient(proxy.baseUrl(), storeFile);
+    soak::CounterTill till(proxy, settings.seed);
+    soak::SoakDay day(settings.seed, 30, proxy, till);
+    std::unique_ptr<soak::SoakClient> client = co_await soak::signedInClient(proxy, storeFile);
     co_await day.prepare(*client);
+    co_await till.prepare(*client);
+    const QSet<QString> invoicesBefore = invoiceIds(server);
 
     proxy.setFaultShare(settings.faultShare);
-    int restarts = 0;
+    soak::DayOutcome outcome;
+    outcome.operations = settings.operations;
+    outcome.seed = settings.seed;
     for (int number = 1; number <= settings.operations; ++number) {
-        proxy.setBooking(true);
         co_await day.runOperation(*client, number);
-        proxy.setBooking(false);
         if (number % syncEvery == 0)
             co_await day.syncOutbox(*client);
         if (number % restartEvery == 0 && number < settings.operations) {
+            co_await settle(*client, proxy);
             client.reset();
-            client = co_await signedInClient(proxy.baseUrl(), storeFile);
-            ++restarts;
+            client = co_await soak::signedInClient(proxy, storeFile);
+            ++outcome.restarts;
         }
     }
     proxy.setFaultShare(0);
-    const std::function<int(QString)> invoicesByKey = [&server](QString key) { return invoicesUnder(server, key); };
-    const soak::BooksCheck check = co_await day.drainAndCompare(*client, invoicesByKey);
+    outcome.leftInOutbox = co_await day.drain(*client);
+    outcome.others = co_await day.compareOthers(*client);
+    std::vector<const soak::SaleRecord*> sales;
+    for (const soak::SaleRecord& sale : day.sales())
+        sales.push_back(&sale);
+    for (const soak::SaleRecord& sale : till.sales())
+        sales.push_back(&sale);
+    outcome.sales = soak::compareSales(sales, invoicesBookedSince(server, invoicesBefore));
     // The client goes first, and the proxy only once it serves nothing: a proxy destroyed under
     // a connection it serves would be resumed after its end.
+    co_await settle(*client, proxy);
     client.reset();
-    for (int wait = 0; wait < 500 && !proxy.idle(); ++wait)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-
-    std::map<soak::Kind, int> byKind;
-    int cancelled = 0;
-    int bookedThenGivenUp = 0;
-    int queued = 0;
-    for (const soak::Operation& operation : day.operations()) {
-        ++byKind[operation.kind];
-        cancelled += operation.cancelled;
-        bookedThenGivenUp += operation.cancelled && proxy.reachedServer(operation.givenUpKey) ? 1 : 0;
-        queued += operation.queued;
-    }
-    std::printf("operations: %d (", settings.operations);
-    for (const auto& [kind, count] : byKind)
-        std::printf("%s %d; ", soak::kindName(kind), count);
-    std::printf("%d queued offline, %d given up, %d of them booked), %d restarts\n", queued, cancelled,
-                bookedThenGivenUp, restarts);
-    std::printf("requests: %d, faults: %d (", proxy.requestCount(), proxy.faultTotal());
-    for (int kind = 1; kind < test::faultKinds; ++kind)
-        std::printf("%s %d, %d on bookings%s", test::faultName(Fault(kind)), proxy.faultCount(Fault(kind)),
-                    proxy.bookingFaultCount(Fault(kind)), kind + 1 < test::faultKinds ? "; " : ")\n");
-    std::printf("lost: %d, doubled: %d, refused: %d\n", check.lost, check.doubled, day.refusals());
-    std::printf("wall time: %.1f s, seed: %u\n", double(clock.elapsed()) / 1000, settings.seed);
-    for (const QString& finding : check.findings)
-        std::printf("  %s\n", qPrintable(finding));
-    const QStringList untried = untriedPaths(proxy, int(day.operations().size()), queued, cancelled, bookedThenGivenUp);
-    for (const QString& path : untried)
-        std::printf("  not tried: %s\n", qPrintable(path));
-    std::fflush(stdout);
-    const bool sound = check.lost == 0 && check.doubled == 0 && check.findings.isEmpty() && day.refusals() == 0;
-    co_return sound && untried.isEmpty() ? 0 : 1;
+    outcome.wallSeconds = double(clock.elapsed()) / 1000;
+    outcome.uncaughtErrors = uncaughtErrors;
+    co_return soak::reportDay(outcome, proxy, day, till);
 }
 
 // Parameters, not lambda captures: the coroutine outlives the expression that starts it.
@@ -195,7 +197,11 @@ QCoro::Task<> runThenQuit(SoakSettings settings, int* exitCode)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The counter's widgets need no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    printMessage = qInstallMessageHandler(countUncaughtErrors);
     const SoakSettings settings = readSettings(app);
     int exitCode = 2;
     QTimer::singleShot(0, &app, [&] { detach(runThenQuit(settings, &exitCode)); });

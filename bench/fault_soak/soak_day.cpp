@@ -1,16 +1,26 @@
 #include "soak_day.h"
 
+#include "counter_till.h"
+#include "fault_proxy.h"
+#include "outbox_review.h"
+#include "soak_answers.h"
+#include "sync_sign_out.h"
+
 #include "core/api/api_error.h"
 #include "core/json/json.h"
 #include "features/customers/customer_api.h"
 #include "features/customers/receipt_api.h"
 #include "features/eod/eod_api.h"
 #include "features/pos/cart_model.h"
+#include "features/pos/charged_sale.h"
 #include "features/pos/pos_api.h"
 #include "features/returns/returns_api.h"
 #include "features/supplier/supplier_api.h"
 
+#include <QScopeGuard>
+
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace trovel::soak {
@@ -25,16 +35,6 @@ const Decimal returnedQuantity = *Decimal::parse(QStringLiteral("0.1"));
 // Senders are named before they are awaited: GCC 12 destroys a lambda that is a temporary of a
 // co_await expression twice.
 using Sender = std::function<QCoro::Task<>(QString)>;
-
-// How an attempt ended, as the person at the counter sees it.
-enum class Answer { done, noAnswer, serverFailed, refused };
-
-Answer answerOf(const ApiError& error)
-{
-    if (error.code() == QLatin1String("NETWORK_ERROR"))
-        return Answer::noAnswer;
-    return error.statusCode() >= 500 ? Answer::serverFailed : Answer::refused;
-}
 
 CartLines soldCart()
 {
@@ -52,26 +52,13 @@ Decimal markerAmount(int base, int number)
     return *Decimal::parse(QStringLiteral("%1.%2").arg(base + number / 100).arg(number % 100, 2, 10, QLatin1Char('0')));
 }
 
-// Reads answer on a retry: a read books nothing, so it is simply asked again.
-template <class T>
-QCoro::Task<T> readUntilAnswered(std::function<QCoro::Task<T>()> read)
-{
-    while (true) {
-        try {
-            co_return co_await read();
-        } catch (const ApiError& error) {
-            if (answerOf(error) == Answer::refused)
-                throw;
-        }
-    }
-}
-
 }  // namespace
 
 const char* kindName(Kind kind)
 {
     switch (kind) {
     case Kind::sale: return "sale";
+    case Kind::counterSale: return "sale at the counter";
     case Kind::saleReturn: return "return";
     case Kind::newCustomer: return "new customer";
     case Kind::receipt: return "receipt";
@@ -81,23 +68,39 @@ const char* kindName(Kind kind)
     return "?";
 }
 
+SoakDay::SoakDay(quint32 seed, int givingUpPercent, test::FaultProxy& proxy, CounterTill& till)
+    : m_random(seed), m_givingUpPercent(givingUpPercent), m_proxy(proxy), m_till(till)
+{
+}
+
 Kind SoakDay::nextKind()
 {
-    // A shop's day: mostly sales, then receipts and cash, fewer returns, customers and payments.
-    static const std::discrete_distribution<int> mix{40, 8, 8, 16, 12, 16};
+    // A shop's day: mostly sales, half of them at the counter, then receipts and cash, fewer
+    // returns, customers and payments.
+    static const std::discrete_distribution<int> mix{20, 20, 8, 8, 16, 12, 16};
     std::discrete_distribution<int> draw = mix;
     return Kind(draw(m_random));
 }
 
-bool SoakDay::givesUp(const QString& key)
+bool SoakDay::drawn(int percent) { return std::uniform_int_distribution<int>(1, 100)(m_random) <= percent; }
+
+bool SoakDay::givesUp(Kind kind, const QString& key)
 {
-    const bool drawn = std::uniform_int_distribution<int>(1, 100)(m_random) <= m_givingUpPercent;
-    // The first failure of a write the server had booked is given up whatever the draw, so every
-    // day walks the road of an operation given up though it was booked.
-    const bool booked = m_reachedServer(key);
-    const bool givingUp = drawn || (booked && !m_gaveUpBooked);
-    m_gaveUpBooked = m_gaveUpBooked || (givingUp && booked);
+    const bool chance = drawn(m_givingUpPercent);
+    // The first failure of a write of a kind the server had booked is given up whatever the
+    // draw, so every day walks the road of a sale, and of the other kinds, given up though booked.
+    const bool booked = m_proxy.reachedServer(key);
+    const bool givingUp = chance || (booked && !m_gaveUpBooked.contains(kind));
+    if (givingUp && booked)
+        m_gaveUpBooked.insert(kind);
     return givingUp;
+}
+
+void SoakDay::giveUp(Operation& operation, const QString& key)
+{
+    operation.cancelled = true;
+    // Whether it was meant is settled now: nothing sends the key again.
+    operation.bookedWhenGivenUp = m_proxy.reachedServer(key);
 }
 
 QCoro::Task<> SoakDay::prepare(SoakClient& client)
@@ -118,7 +121,6 @@ QCoro::Task<> SoakDay::prepare(SoakClient& client)
     for (const SupplierSummary& supplier : co_await SupplierApi(client.api).search(QString()))
         m_suppliers << supplier.id;
     m_saleTotal = (co_await PosApi(client.api).quote(soldCart())).grandTotal;
-    m_invoicesBefore = co_await invoiceNumbers(client);
 }
 
 QCoro::Task<> SoakDay::runOperation(SoakClient& client, int number)
@@ -128,8 +130,15 @@ QCoro::Task<> SoakDay::runOperation(SoakClient& client, int number)
     operation.kind = nextKind();
     if (operation.kind == Kind::saleReturn && m_returnable.isEmpty())
         operation.kind = Kind::sale;
+    if (operation.kind == Kind::counterSale) {
+        co_await m_till.ringUp(client, number);
+        co_return;
+    }
+    m_proxy.setBooking(QString::fromLatin1(kindName(operation.kind)));
+    const auto booked = qScopeGuard([this] { m_proxy.setBooking(QString()); });
     switch (operation.kind) {
     case Kind::sale: co_await sell(client, operation); break;
+    case Kind::counterSale: break;
     case Kind::saleReturn: co_await returnGoods(client, operation); break;
     case Kind::newCustomer: co_await addCustomer(client, operation); break;
     case Kind::receipt: co_await takeReceipt(client, operation); break;
@@ -163,13 +172,10 @@ QCoro::Task<> SoakDay::submitUntilDefinite(Operation& operation, PendingWrite<Dr
             co_return;
         }
         // As the screens do, the key is kept after a server failure too; only giving up drops it.
-        if (answer == Answer::serverFailed) {
-            if (givesUp(key)) {
-                write.drop();
-                operation.cancelled = true;
-                operation.givenUpKey = key;
-                co_return;
-            }
+        if (answer == Answer::serverFailed && givesUp(operation.kind, key)) {
+            write.drop();
+            giveUp(operation, key);
+            co_return;
         }
     }
 }
@@ -183,56 +189,50 @@ void SoakDay::refuse(const Operation& operation, const ApiError& error)
 
 QCoro::Task<> SoakDay::sell(SoakClient& client, Operation& operation)
 {
-    PendingWrite<QString> write =
-        client.session.pendingWrites().entry<QString>(QStringLiteral("sale"), QString::number(operation.number));
+    PendingWrite<QString> write = client.session.pendingWrites().entry<QString>(QStringLiteral("direct sale"),
+                                                                                  QString::number(operation.number));
     const QString draft = QStringLiteral("one cart");
+    ChargedSale sale(saleLocation, soldCart());
+    sale.tenders = {{QString::fromLatin1(TenderInput::cash), m_saleTotal}};
+    SaleRecord& record = m_sales.emplace_back();
+    record.number = operation.number;
+    record.charge.locationId = saleLocation;
+    record.charge.lines = {{soldProduct, soldQuantity}};
+    record.charge.tenders = {{QString::fromLatin1(TenderInput::cash), m_saleTotal}};
     while (true) {
         std::optional<PendingSend> sending = write.send(draft);
-        SaleRequest sale;
-        sale.locationId = saleLocation;
-        sale.lines = soldCart();
-        sale.tenders = {{QString::fromLatin1(TenderInput::cash), m_saleTotal}};
-        sale.clientTransactionId = sending->key();
+        const QString transactionId = sending->key();
+        record.addId(transactionId);
         std::optional<ApiError> failure;
         try {
-            const FinalizeResult posted = co_await PosApi(client.api).finalizeSale(sale);
+            const FinalizeResult posted = co_await PosApi(client.api).finalizeSale(sale.request(transactionId));
             sending->succeeded();
-            operation.invoiceNumber = posted.invoiceNumber;
             m_returnable << posted.invoiceNumber;
             co_return;
         } catch (const ApiError& error) {
             failure = error;
         }
-        const QString transactionId = sending->key();
         sending.reset();
         switch (answerOf(*failure)) {
-        case Answer::noAnswer: {
+        case Answer::noAnswer:
             // The counter queues the sale under the id of the post, so a post the server did book
             // is taken for a repeat when the outbox sends it.
-            Json payload = Json::object();
-            payload["client_transaction_id"] = toStd(transactionId);
-            payload["location_id"] = toStd(saleLocation);
-            payload["tender_method"] = TenderInput::cash;
-            payload["customer_id"] = nullptr;
-            payload["lines"] = saleLinesJson(sale.lines);
             write.drop();
-            co_await client.outbox->enqueueInvoice(transactionId, QString::fromUtf8(toJsonBytes(payload)));
+            co_await client.outbox->enqueueInvoice(transactionId, sale.outboxPayload(transactionId));
             operation.queued = true;
-            operation.marker = transactionId;
             co_return;
-        }
         case Answer::serverFailed:
-            if (givesUp(transactionId)) {
+            if (givesUp(operation.kind, transactionId)) {
                 write.drop();
-                operation.cancelled = true;
-                operation.givenUpKey = transactionId;
-                operation.marker = transactionId;
+                giveUp(operation, transactionId);
+                record.meant = operation.bookedWhenGivenUp;
                 co_return;
             }
             break;
         case Answer::refused:
             refuse(operation, *failure);
             write.drop();
+            record.meant = false;
             co_return;
         case Answer::done: break;
         }
@@ -247,7 +247,7 @@ QCoro::Task<> SoakDay::returnGoods(SoakClient& client, Operation& operation)
     const std::function<QCoro::Task<InvoiceForReturn>()> lookUp = [&returns, number] {
         return returns.lookupInvoice(number);
     };
-    const InvoiceForReturn invoice = co_await readUntilAnswered<InvoiceForReturn>(lookUp);
+    const InvoiceForReturn invoice = co_await askUntilAnswered<InvoiceForReturn>(lookUp);
     ReturnLineDraft returned;
     returned.line = invoice.lines.front();
     returned.quantity = returnedQuantity;
@@ -321,63 +321,45 @@ QCoro::Task<> SoakDay::moveCash(SoakClient& client, Operation& operation)
 
 QCoro::Task<> SoakDay::syncOutbox(SoakClient& client)
 {
+    // The first sync with something to send, and now and then another, meets a sign-out.
+    if ((m_signOutsDuringSync == 0 || drawn(15)) && co_await syncSigningOut(client, m_proxy))
+        ++m_signOutsDuringSync;
+    co_await sendOutbox(client);
+}
+
+QCoro::Task<> SoakDay::sendOutbox(SoakClient& client)
+{
     try {
         co_await client.sync.syncPendingInvoices();
     } catch (const std::exception& failure) {
         qWarning("soak: sync failed: %s", failure.what());
     }
-    // The outbox screen's "Retry" on every sale the server turned down. The invoice number of a
-    // sale sent is noted as the screen shows it: until the program ends, after which the store
-    // drops the row.
+    m_letThroughOverLimit += co_await reviewRefusedSales(client);
+}
+
+QCoro::Task<QStringList> SoakDay::drain(SoakClient& client)
+{
+    for (int round = 0; round < 20 && co_await client.outbox->pendingInvoiceCount() > 0; ++round)
+        co_await sendOutbox(client);
+    QStringList left;
     for (const Json& row : co_await client.outbox->allOutboxEntries()) {
-        const std::string status = row.value("status", std::string());
-        const QString id = fromStd(row.at("client_transaction_id").get<std::string>());
-        if (status == "FAILED")
-            co_await client.outbox->retryInvoice(id);
-        else if (const Json number = row.value("server_invoice_number", Json()); status == "SYNCED" && number.is_string())
-            noteSentSale(id, fromStd(number.get<std::string>()));
+        if (row.value("status", std::string()) == LocalDatabase::statusSynced)
+            continue;
+        const Json error = row.value("last_error", Json());
+        left << QStringLiteral("sale %1 left in the outbox as %2 (%3): %4")
+                    .arg(fromStd(row.at("client_transaction_id").get<std::string>()),
+                         fromStd(row.value("status", std::string())),
+                         error.is_string() ? fromStd(error.get<std::string>()) : QStringLiteral("no error"),
+                         fromStd(row.value("payload_json", std::string())));
     }
+    co_return left;
 }
 
-void SoakDay::noteSentSale(const QString& clientTransactionId, const QString& invoiceNumber)
-{
-    for (Operation& operation : m_operations) {
-        if (operation.queued && operation.marker == clientTransactionId)
-            operation.invoiceNumber = invoiceNumber;
-    }
-}
-
-QCoro::Task<QSet<QString>> SoakDay::invoiceNumbers(SoakClient& client)
-{
-    QSet<QString> numbers;
-    for (int offset = 0;; offset += 200) {
-        const Json page = co_await client.api.getAuthed(
-            QStringLiteral("/api/v1/pos/invoices/history?limit=200&offset=%1").arg(offset));
-        const Json& rows = page.at("invoices");
-        for (const Json& row : rows)
-            numbers.insert(fromStd(row.at("invoice_number").get<std::string>()));
-        if (rows.size() < 200)
-            break;
-    }
-    co_return numbers;
-}
-
-QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::function<int(QString)> invoicesUnder)
+QCoro::Task<BooksCheck> SoakDay::compareOthers(SoakClient& client)
 {
     BooksCheck check;
-    for (int round = 0; round < 20 && co_await client.outbox->pendingInvoiceCount() > 0; ++round)
-        co_await syncOutbox(client);
-    int leftInOutbox = 0;
-    for (const Json& row : co_await client.outbox->allOutboxEntries())
-        leftInOutbox += row.value("status", std::string()) != "SYNCED";
-    if (leftInOutbox > 0)
-        check.findings << QStringLiteral("%1 sale(s) left in the outbox").arg(leftInOutbox);
-
-    const auto meantOf = [this](const Operation& operation) {
-        return !operation.cancelled || m_reachedServer(operation.givenUpKey) ? 1 : 0;
-    };
-    const auto tally = [&check, &meantOf](const Operation& operation, int booked) {
-        const int meant = meantOf(operation);
+    const auto tally = [&check](const Operation& operation, int booked) {
+        const int meant = !operation.cancelled || operation.bookedWhenGivenUp ? 1 : 0;
         if (booked == meant)
             return;
         (booked < meant ? check.lost : check.doubled) += std::abs(booked - meant);
@@ -388,35 +370,7 @@ QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::functi
                               .arg(meant);
     };
 
-    // Sales: every number answered online or written back to a queued sale's outbox row is there
-    // once, a sale given up is there under its key once if the server had it and else not at
-    // all, and the new invoices are as many as the sales meant.
-    QSet<QString> added = co_await invoiceNumbers(client);
-    added.subtract(m_invoicesBefore);
-    int salesMeant = 0;
-    QSet<QString> answered;
-    for (const Operation& operation : m_operations) {
-        if (operation.kind != Kind::sale)
-            continue;
-        salesMeant += meantOf(operation);
-        // A queued sale's is the number its outbox row was given.
-        const QString number = operation.invoiceNumber;
-        if (operation.cancelled) {
-            tally(operation, invoicesUnder(operation.givenUpKey));
-            continue;
-        }
-        if (number.isEmpty() && !operation.queued)
-            continue;  // refused, and counted as such
-        const bool repeated = answered.contains(number);
-        answered.insert(number);
-        tally(operation, !number.isEmpty() && added.contains(number) && !repeated ? 1 : 0);
-    }
-    if (int(added.size()) != salesMeant) {
-        (int(added.size()) > salesMeant ? check.doubled : check.lost) += std::abs(int(added.size()) - salesMeant);
-        check.findings << QStringLiteral("%1 invoice(s) booked for %2 sale(s)").arg(added.size()).arg(salesMeant);
-    }
-
-    // Every other kind is found by its marker.
+    // Each kind is found by its marker.
     CustomerApi customers(client.api);
     std::map<QString, std::vector<LedgerEntry>> customerLedgers;
     std::map<QString, std::vector<SupplierLedgerEntry>> supplierLedgers;
@@ -424,7 +378,8 @@ QCoro::Task<BooksCheck> SoakDay::drainAndCompare(SoakClient& client, std::functi
     for (const Operation& operation : m_operations) {
         int booked = 0;
         switch (operation.kind) {
-        case Kind::sale: continue;
+        case Kind::sale:
+        case Kind::counterSale: continue;
         case Kind::saleReturn: {
             const InvoiceForReturn invoice = co_await ReturnsApi(client.api).lookupInvoice(operation.returnedInvoice);
             // Each return takes back a tenth of the one line sold.

@@ -88,7 +88,7 @@ const char* faultName(Fault fault)
     case Fault::closeBeforeForward: return "closed before forwarding";
     case Fault::closeAfterForward: return "closed after forwarding";
     case Fault::cutReplyMidBody: return "reply cut mid-body";
-    case Fault::holdReply: return "reply held past the timeout";
+    case Fault::holdReply: return "reply held, then dropped";
     case Fault::unavailable: return "503 retryable";
     case Fault::serverError: return "500";
     case Fault::errorAfterForward: return "500 after the server booked";
@@ -98,7 +98,7 @@ const char* faultName(Fault fault)
 
 FaultProxy::FaultProxy(QString upstreamBaseUrl, quint32 seed, QObject* parent)
     : QObject(parent)
-    , m_random(seed)
+    , m_seed(seed)
 {
     const QUrl upstream(upstreamBaseUrl);
     m_upstreamHost = upstream.host();
@@ -123,6 +123,20 @@ bool FaultProxy::reachedServer(const QString& text) const
     return false;
 }
 
+int FaultProxy::bookingFaultCount(Fault fault) const
+{
+    int count = 0;
+    for (const auto& [kind, faults] : m_bookingFaults)
+        count += faults[std::size_t(fault)];
+    return count;
+}
+
+int FaultProxy::bookingFaultCount(Fault fault, const QString& kind) const
+{
+    const auto faults = m_bookingFaults.find(kind);
+    return faults == m_bookingFaults.end() ? 0 : faults->second[std::size_t(fault)];
+}
+
 int FaultProxy::faultTotal() const
 {
     int total = 0;
@@ -131,25 +145,44 @@ int FaultProxy::faultTotal() const
     return total;
 }
 
+std::mt19937& FaultProxy::planOf(const QByteArray& requestLine)
+{
+    auto plan = m_plans.find(requestLine);
+    if (plan == m_plans.end()) {
+        // FNV-1a: the same number for the same line in every run.
+        quint32 hash = 2166136261u;
+        for (const char byte : requestLine)
+            hash = (hash ^ quint8(byte)) * 16777619u;
+        std::seed_seq seeds{m_seed, hash};
+        plan = m_plans.emplace(requestLine, std::mt19937(seeds)).first;
+    }
+    return plan->second;
+}
+
 Fault FaultProxy::nextFault(const QByteArray& request, bool forwardedBefore)
 {
     ++m_requests;
     std::uniform_real_distribution<double> share(0, 1);
     std::uniform_int_distribution<int> kind(1, faultKinds - 1);
-    // Draw both whatever the request, so a seed gives the same plan for the same requests.
-    const bool faulty = share(m_random) < m_faultShare;
-    const auto chosen = Fault(kind(m_random));
+    // Draw both whatever the request, so a seed gives the same plan for the same requests. Each
+    // request line draws from a plan of its own, so requests sent side by side (look-ups of the
+    // screens) take nothing from the plan of the others, whichever comes first.
+    std::mt19937& plan = planOf(request.left(request.indexOf("\r\n")));
+    const bool faulty = share(plan) < m_faultShare;
+    const auto chosen = Fault(kind(plan));
     const auto fits = [&](Fault fault) { return !isSignIn(request) && !(answersFailure(fault) && forwardedBefore); };
     Fault fault = faulty && fits(chosen) ? chosen : Fault::pass;
-    if (m_booking && m_faultShare > 0 && !isRead(request) && !isSignIn(request)) {
-        // A kind no booking has met yet goes before the draw, so every run meets them all.
+    if (!m_bookingKind.isEmpty() && m_faultShare > 0 && !isRead(request) && !isSignIn(request)) {
+        // A fault kind no booking of this kind has met yet goes before the draw, so every run
+        // meets them all on every kind of booking.
+        std::array<int, faultKinds>& met = m_bookingFaults[m_bookingKind];
         for (int owed = 1; owed < faultKinds; ++owed) {
-            if (m_bookingFaults[std::size_t(owed)] == 0 && fits(Fault(owed))) {
+            if (met[std::size_t(owed)] == 0 && fits(Fault(owed))) {
                 fault = Fault(owed);
                 break;
             }
         }
-        ++m_bookingFaults[std::size_t(fault)];
+        ++met[std::size_t(fault)];
     }
     ++m_faults[std::size_t(fault)];
     return fault;
@@ -193,8 +226,10 @@ QCoro::Task<> FaultProxy::serve(QTcpSocket* client)
         const QByteArray request = buffer.left(length);
         buffer.remove(0, length);
 
+        Q_EMIT requestArrived(request.left(request.indexOf("\r\n")), request.mid(frame->headerLength));
         const QByteArray identity = identityOf(request, *frame);
         const Fault fault = nextFault(request, m_forwarded.contains(identity));
+        Q_EMIT faultChosen(request.left(request.indexOf("\r\n")), fault);
         if (fault == Fault::closeBeforeForward)
             break;
         if (answersFailure(fault)) {
@@ -232,7 +267,8 @@ QCoro::Task<> FaultProxy::serve(QTcpSocket* client)
     }
     client->disconnectFromHost();
     client->deleteLater();
-    --m_serving;
+    if (--m_serving == 0)
+        Q_EMIT becameIdle();
 }
 
 }  // namespace trovel::test

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <array>
+#include <map>
 #include <chrono>
 #include <random>
 
@@ -22,7 +23,7 @@ enum class Fault {
     closeBeforeForward,  // drops the connection: nothing reaches the server
     closeAfterForward,   // the server acts on it, the connection drops before the reply
     cutReplyMidBody,     // the server acts on it, half the reply body arrives
-    holdReply,           // the server acts on it, the reply is held until the client gives up
+    holdReply,           // the server acts on it, the reply is held for the hold limit, then the connection drops
     unavailable,         // answers 503 with a retryable envelope, nothing forwarded
     serverError,         // answers 500, nothing forwarded
     errorAfterForward,   // the server acts on it, the client is answered 500 instead of its reply
@@ -38,9 +39,10 @@ const char* faultName(Fault fault);
 // books. Only errorAfterForward fails a request the server has acted on. Each request goes to
 // the server on a connection of its own.
 //
-// The writes sent while the client says it is booking are the bookings the faults are for: once
-// faults are on, the first of them meet every kind in turn, whatever the seed, and the plan's
-// draws decide the rest. Faults are counted on them apart from the look-ups and syncs around.
+// The writes sent while the client names a kind of booking are the bookings the faults are for:
+// once faults are on, the first writes of each kind meet every fault kind in turn, whatever the
+// seed, and the plan's draws decide the rest. Faults are counted on them by kind of booking,
+// apart from the look-ups and syncs around.
 class FaultProxy : public QObject {
     Q_OBJECT
 public:
@@ -52,37 +54,52 @@ public:
 
     // The share of requests (0 to 1) that meet a fault, each kind equally likely.
     void setFaultShare(double share) { m_faultShare = share; }
-    // How long a held reply waits for the client to give up before the proxy drops it.
+    double faultShare() const { return m_faultShare; }
+    // How long a reply is held before the proxy drops its connection (sooner when the client
+    // gives up first).
     void setHoldLimit(std::chrono::milliseconds limit) { m_holdLimit = limit; }
-    // Whether the client's writes from now on are bookings (an operation of the day's own).
-    void setBooking(bool booking) { m_booking = booking; }
+    // The kind of booking the client's writes are from now on; empty: they are no bookings.
+    void setBooking(QString kind) { m_bookingKind = std::move(kind); }
 
     // No connection is being served: nothing of the proxy's is waiting on a socket.
     bool idle() const { return m_serving == 0; }
     int requestCount() const { return m_requests; }
     int faultCount(Fault fault) const { return m_faults[std::size_t(fault)]; }
     int faultTotal() const;
-    int bookingFaultCount(Fault fault) const { return m_bookingFaults[std::size_t(fault)]; }
+    // Over every kind of booking, or over one.
+    int bookingFaultCount(Fault fault) const;
+    int bookingFaultCount(Fault fault, const QString& kind) const;
     // Some request that reached the server carried this text (a repeat key, a transaction id).
     bool reachedServer(const QString& text) const;
+
+Q_SIGNALS:
+    // A request came in, before its fault is applied: its client is waiting for the answer.
+    void requestArrived(const QByteArray& requestLine, const QByteArray& body);
+    // What the plan does with the request that arrived last.
+    void faultChosen(const QByteArray& requestLine, trovel::test::Fault fault);
+    // The last connection served has ended.
+    void becameIdle();
 
 private:
     QCoro::Task<> serve(QTcpSocket* client);
     Fault nextFault(const QByteArray& request, bool forwardedBefore);
+    // The plan of one request line: a draw of its own for each time the line comes.
+    std::mt19937& planOf(const QByteArray& requestLine);
     QCoro::Task<QByteArray> forward(QByteArray request);
 
     QTcpServer m_server;
     QString m_upstreamHost;
     quint16 m_upstreamPort = 0;
-    std::mt19937 m_random;
+    quint32 m_seed;
+    std::map<QByteArray, std::mt19937> m_plans;  // by request line
     double m_faultShare = 0;
     std::chrono::milliseconds m_holdLimit{5000};
     QSet<QByteArray> m_forwarded;  // what identifies each request the server has seen
     int m_serving = 0;
     int m_requests = 0;
     std::array<int, faultKinds> m_faults{};
-    bool m_booking = false;
-    std::array<int, faultKinds> m_bookingFaults{};
+    QString m_bookingKind;
+    std::map<QString, std::array<int, faultKinds>> m_bookingFaults;  // by kind of booking
 };
 
 }  // namespace trovel::test

@@ -32,8 +32,7 @@ const QString soldProduct = QStringLiteral("prod-maize");
 const Decimal soldQuantity = *Decimal::parse(QStringLiteral("0.5"));
 const Decimal returnedQuantity = *Decimal::parse(QStringLiteral("0.1"));
 
-// Senders are named before they are awaited: GCC 12 destroys a lambda that is a temporary of a
-// co_await expression twice.
+// What sends one draft under a key; named before it is awaited.
 using Sender = std::function<QCoro::Task<>(QString)>;
 
 CartLines soldCart()

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -562,9 +563,14 @@ private Q_SLOTS:
         runTask(fixture.secrets.remove(tenantKey));
         QCOMPARE(runTask(store->currentTenant()), StoreTenant());
         fixture.secrets.set(tenantKey, QStringLiteral("tenant-a"));
-        const std::vector<Json> rows = runTask(store->allOutboxEntries());
-        QCOMPARE(values(rows, "status"), QStringList({"FAILED", "SYNCED"}));
-        QCOMPARE(rows.at(1)["server_invoice_number"], "INV-A");
+        // Both rows may bear the same time, so they are read by id rather than by place.
+        std::map<QString, Json> rows;
+        for (const Json& row : runTask(store->allOutboxEntries()))
+            rows.emplace(QString::fromStdString(row["client_transaction_id"].get<std::string>()), row);
+        QCOMPARE(rows.size(), std::size_t(2));
+        QCOMPARE(rows.at(QStringLiteral("s1"))["status"], "SYNCED");
+        QCOMPARE(rows.at(QStringLiteral("s1"))["server_invoice_number"], "INV-A");
+        QCOMPARE(rows.at(QStringLiteral("s2"))["status"], "FAILED");
     }
 
     // A store written by a newer build is neither moved nor changed, nor is anything made beside

@@ -45,7 +45,7 @@ QString indianGrouped(const QString& digits)
     return text;
 }
 
-QFrame* divider(QWidget* parent)
+QFrame* sheetDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
@@ -208,7 +208,7 @@ CheckoutConfirmationSheet::CheckoutConfirmationSheet(QWidget* parent, const Chec
     list->setWidget(rows);
     content()->addWidget(list, 1);
 
-    content()->addWidget(divider(this));
+    content()->addWidget(sheetDivider(this));
     if (summary.quote) {
         QLabel* taxable = styledLabel(money(summary.quote->taxableTotal), 14, QFont::Normal, AppColors::mainText, this);
         taxable->setObjectName(QStringLiteral("checkout_confirm_taxable_total"));

@@ -3,7 +3,7 @@
 #include "core/decimal.h"
 #include "core/ui/app_dialog.h"
 #include "features/pos/cart_model.h"
-#include "features/pos/cart_panel.h"
+#include "features/pos/cart_tender.h"
 #include "features/pos/quote_result.h"
 
 #include <QCoro/QCoroTask>

@@ -38,7 +38,7 @@ private:
 };
 
 // The split tenders: the rows, "Add Tender" under them and the remaining line under that. The
-// editor owns the rows and their fields; the panel decides what is added and removed.
+// editor owns the rows and their fields; the cart's tender decides what is added and removed.
 class SplitTenderEditor : public QWidget {
     Q_OBJECT
 public:

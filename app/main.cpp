@@ -1,5 +1,6 @@
 // The application library's entry: the engine runs it once, on the UI thread, with its view.
 
+#include "core/errors/error_hooks.h"
 #include "core/local/local_database.h"
 #include "core/local/sqlite_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
@@ -7,11 +8,11 @@
 #include "core/session/memory_fallback_key_value_store.h"
 #include "core/session/platform_secure_key_value_store.h"
 #include "core/session/secure_storage.h"
-#include "core/errors/error_hooks.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "root/default_api_base_url.h"
 #include "root/local_store_opening.h"
+#include "root/root_services.h"
 #include "root/single_instance.h"
 #include "root/startup_warmup.h"
 #include "root/trovel_app.h"
@@ -39,7 +40,7 @@ struct Process : QObject {
 
 // Every store handed out shares the process's one, so all of them move to memory together
 // when the platform store fails.
-AppServices::SecureStoreFactory secureStoreFactory(KeyValueStore& shared)
+RootServices::SecureStoreFactory secureStoreFactory(KeyValueStore& shared)
 {
     return [&shared]() -> std::unique_ptr<KeyValueStore> { return std::make_unique<KeyValueStoreView>(shared); };
 }

@@ -10,8 +10,8 @@
 #include "core/session/secure_storage.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/cart_panel.h"
+#include "shared/sales/cart_model.h"
 #include "test_app.h"
 
 #include <benchmark/benchmark.h>

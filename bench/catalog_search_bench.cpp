@@ -9,6 +9,7 @@
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
 #include "features/pos/catalog_panel.h"
+#include "root/root_services.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -52,7 +53,7 @@ struct Counter {
         else
             cache = std::make_unique<InMemoryLocalDatabase>();
         trovel::test::runTask(cache->upsertProducts(cachedProducts()));
-        services = std::make_unique<AppServices>(FakeApiServer::refusingBaseUrl(), secureStorage, *cache, [this] {
+        services = std::make_unique<RootServices>(FakeApiServer::refusingBaseUrl(), secureStorage, *cache, [this] {
             return std::make_unique<KeyValueStoreView>(secureStore);
         });
         window = std::make_unique<TestWindow>(QSize(920, 800));

@@ -2,17 +2,18 @@
 // re-filters and repaints in under 50 ms; the Reports Stock tab shows within 300 ms of its reply
 // (measured here from the request, over loopback); the stock-on-hand CSV is built in under 100 ms.
 #include "core/export/csv_export.h"
+#include "core/local/in_memory_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/key_value_store_view.h"
 #include "core/session/secure_storage.h"
-#include "core/local/in_memory_local_database.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
 #include "features/reports/report_exports.h"
 #include "features/reports/report_list_tabs.h"
-#include "features/reports/reports_api.h"
 #include "features/reports/stock_management_screen.h"
+#include "root/root_services.h"
 #include "run_task.h"
+#include "shared/reports/reports_api.h"
 #include "test_app.h"
 
 #include <benchmark/benchmark.h>
@@ -80,7 +81,7 @@ struct Shop {
         server.on("GET", "/api/v1/reports/stock-summary", FakeReply::ok(stockSummaryReply()));
         server.on("GET", "/api/v1/reports/stock-on-hand", FakeReply::ok(stockOnHandReply()));
         secureStore.set("access_token", "bench-access-token");
-        services = std::make_unique<AppServices>(server.baseUrl(), secureStorage, localDatabase,
+        services = std::make_unique<RootServices>(server.baseUrl(), secureStorage, localDatabase,
                                                  [this] { return std::make_unique<KeyValueStoreView>(secureStore); });
         window = std::make_unique<TestWindow>(QSize(1100, 800));
     }

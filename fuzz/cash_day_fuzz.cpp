@@ -1,9 +1,9 @@
 // The cash day: the session, its cash movements and the close.
 #include "fuzz_input.h"
 
-#include "features/eod/cash_movement.h"
-#include "features/eod/close_session_result.h"
-#include "features/eod/eod_session.h"
+#include "shared/eod/cash_movement.h"
+#include "shared/eod/close_session_result.h"
+#include "shared/eod/eod_session.h"
 
 using namespace trovel;
 

@@ -1,10 +1,10 @@
 // Customer replies: the list, a customer's detail, the ledger, and receipts with their payments.
 #include "fuzz_input.h"
 
-#include "features/customers/customer_detail.h"
-#include "features/customers/customer_summary.h"
-#include "features/customers/ledger_entry.h"
 #include "features/customers/receipt_records.h"
+#include "shared/customers/customer_detail.h"
+#include "shared/customers/customer_summary.h"
+#include "shared/customers/ledger_entry.h"
 
 using namespace trovel;
 

@@ -3,12 +3,12 @@
 // cached fields through the local cache row.
 #include "fuzz_input.h"
 
-#include "features/pos/product.h"
 #include "features/products/location_detail.h"
-#include "features/products/master_data_detail.h"
-#include "features/products/product_detail.h"
-#include "features/products/product_list_item.h"
-#include "features/products/tax_profile_detail.h"
+#include "shared/catalogue/master_data_detail.h"
+#include "shared/catalogue/product.h"
+#include "shared/catalogue/product_detail.h"
+#include "shared/catalogue/product_list_item.h"
+#include "shared/catalogue/tax_profile_detail.h"
 
 using namespace trovel;
 using trovel::fuzz::expect;

@@ -1,9 +1,9 @@
 // The till's sale replies: the quote, its lines, the finalised sale and the selling location.
 #include "fuzz_input.h"
 
-#include "features/pos/finalize_result.h"
-#include "features/pos/location_info.h"
-#include "features/pos/quote_result.h"
+#include "shared/locations/location_info.h"
+#include "shared/sales/finalize_result.h"
+#include "shared/sales/quote_result.h"
 
 using namespace trovel;
 

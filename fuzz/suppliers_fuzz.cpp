@@ -1,10 +1,10 @@
 // Supplier replies: the list, a supplier's detail, its ledger and a recorded payment.
 #include "fuzz_input.h"
 
-#include "features/supplier/record_payment_result.h"
-#include "features/supplier/supplier_detail.h"
-#include "features/supplier/supplier_ledger_entry.h"
-#include "features/supplier/supplier_summary.h"
+#include "shared/suppliers/record_payment_result.h"
+#include "shared/suppliers/supplier_detail.h"
+#include "shared/suppliers/supplier_ledger_entry.h"
+#include "shared/suppliers/supplier_summary.h"
 
 using namespace trovel;
 

@@ -3,6 +3,7 @@
 #include "core/async/detach.h"
 #include "core/errors/error_hooks.h"
 #include "core/local/local_database.h"
+#include "core/services/app_services.h"
 #include "core/services/push_diagnostics.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
@@ -13,9 +14,8 @@
 #include "features/auth/login_screen.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/platform_shell.h"
-#include "features/shell/app_shell.h"
-#include "root/app_services.h"
 #include "root/connectivity_sync_gate.h"
+#include "root/shell/app_shell.h"
 
 #include <QDebug>
 #include <QLabel>

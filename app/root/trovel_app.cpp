@@ -5,6 +5,7 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "root/connectivity_sync_gate.h"
+#include "root/root_services.h"
 #include "root/session_gate.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@
 namespace trovel {
 
 TrovelApp::TrovelApp(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
-                     AppServices::SecureStoreFactory makeSecureStore, PlatformPlugins platform, QWidget* view)
+                     RootServices::SecureStoreFactory makeSecureStore, PlatformPlugins platform, QWidget* view)
     : QObject(view)
     , m_services(std::move(apiBaseUrl), secureStorage, localDatabase, std::move(makeSecureStore), platform)
     , m_view(view)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "root/app_services.h"
+#include "root/root_services.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +23,7 @@ class TrovelApp : public QObject {
     Q_OBJECT
 public:
     TrovelApp(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
-              AppServices::SecureStoreFactory makeSecureStore, PlatformPlugins platform, QWidget* view);
+              RootServices::SecureStoreFactory makeSecureStore, PlatformPlugins platform, QWidget* view);
     ~TrovelApp() override;
 
     AppServices& services() { return m_services; }
@@ -34,7 +34,7 @@ public:
 private:
     void showTitle();
 
-    AppServices m_services;
+    RootServices m_services;
     QPointer<QWidget> m_view;
     QPointer<QStackedWidget> m_stack;
     Navigator* m_navigator;

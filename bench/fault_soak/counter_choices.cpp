@@ -5,9 +5,9 @@
 #include "state_wait.h"
 
 #include "core/ui/navigator.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/cart_panel.h"
-#include "features/pos/customer_picker_screen.h"
+#include "shared/customers/customer_picker_screen.h"
+#include "shared/sales/cart_model.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

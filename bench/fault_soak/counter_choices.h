@@ -2,7 +2,7 @@
 
 #include "sale_record.h"
 
-#include "features/customers/customer_summary.h"
+#include "shared/customers/customer_summary.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -2,22 +2,22 @@
 
 #include "fault_proxy.h"
 #include "faults_off.h"
+#include "screen_touch.h"
 #include "soak_client.h"
 #include "state_wait.h"
-#include "screen_touch.h"
 
 #include "core/ids/uuid.h"
 #include "core/json/json.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "features/customers/customer_api.h"
-#include "features/customers/customer_fields.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/cart_panel.h"
 #include "features/pos/catalog_panel.h"
 #include "features/pos/invoice_detail_screen.h"
-#include "features/pos/product_card.h"
-#include "features/pos/product_repository.h"
+#include "shared/catalogue/product_card.h"
+#include "shared/catalogue/product_repository.h"
+#include "shared/customers/customer_api.h"
+#include "shared/customers/customer_fields.h"
+#include "shared/sales/cart_model.h"
 
 #include <QAbstractButton>
 #include <QScopeGuard>

@@ -4,7 +4,7 @@
 #include "counter_choices.h"
 #include "sale_record.h"
 
-#include "features/pos/product.h"
+#include "shared/catalogue/product.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

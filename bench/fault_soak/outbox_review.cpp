@@ -4,8 +4,8 @@
 #include "soak_client.h"
 
 #include "core/json/json.h"
-#include "features/customers/customer_api.h"
-#include "features/customers/customer_detail.h"
+#include "shared/customers/customer_api.h"
+#include "shared/customers/customer_detail.h"
 
 #include <functional>
 

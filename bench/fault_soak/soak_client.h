@@ -9,7 +9,7 @@
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "core/sync/sync_service.h"
-#include "root/app_services.h"
+#include "root/root_services.h"
 
 #include <QCoro/QCoroTask>
 
@@ -31,7 +31,7 @@ struct SoakClient {
     InMemoryKeyValueStore secrets;
     SecureStorage storage{secrets};
     std::unique_ptr<SqliteLocalDatabase> outbox;
-    AppServices services;
+    RootServices services;
     ApiClient& api;
     AuthSession& session;
     SyncService& sync;

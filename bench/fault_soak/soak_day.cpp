@@ -8,14 +8,14 @@
 
 #include "core/api/api_error.h"
 #include "core/json/json.h"
-#include "features/customers/customer_api.h"
 #include "features/customers/receipt_api.h"
-#include "features/eod/eod_api.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/charged_sale.h"
-#include "features/pos/pos_api.h"
 #include "features/returns/returns_api.h"
-#include "features/supplier/supplier_api.h"
+#include "shared/customers/customer_api.h"
+#include "shared/eod/eod_api.h"
+#include "shared/sales/cart_model.h"
+#include "shared/sales/pos_api.h"
+#include "shared/suppliers/supplier_api.h"
 
 #include <QScopeGuard>
 

@@ -1,11 +1,11 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/json/read_error.h"
-#include "features/customers/receipt_api.h"
-#include "features/settings/store_settings_api.h"
 #include "fake_api_server.h"
+#include "features/customers/receipt_api.h"
 #include "logged_in_api.h"
 #include "run_task.h"
+#include "shared/store/store_settings_api.h"
 
 #include <QTimeZone>
 #include <QtTest>

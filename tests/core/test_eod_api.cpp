@@ -6,11 +6,11 @@
 #include "core/session/secure_storage.h"
 #include "demo_shop_client.h"
 #include "fake_api_server.h"
-#include "features/eod/eod_api.h"
-#include "features/pos/pos_api.h"
-#include "features/pos/product.h"
 #include "logged_in_api.h"
 #include "run_task.h"
+#include "shared/catalogue/product.h"
+#include "shared/eod/eod_api.h"
+#include "shared/sales/pos_api.h"
 
 #include <QtTest>
 

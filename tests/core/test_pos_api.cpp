@@ -5,9 +5,9 @@
 #include "core/session/secure_storage.h"
 #include "fake_api_server.h"
 #include "logged_in_api.h"
-#include "features/customers/customer_api.h"
-#include "features/pos/pos_api.h"
 #include "run_task.h"
+#include "shared/customers/customer_api.h"
+#include "shared/sales/pos_api.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -5,10 +5,10 @@
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "fake_api_server.h"
-#include "features/pos/cart_model.h"
-#include "features/pos/product.h"
-#include "features/pos/product_repository.h"
 #include "run_task.h"
+#include "shared/catalogue/product.h"
+#include "shared/catalogue/product_repository.h"
+#include "shared/sales/cart_model.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "core/api/api_error.h"
 #include "core/json/read_error.h"
-#include "features/products/product_admin_api.h"
 #include "logged_in_api.h"
 #include "run_task.h"
+#include "shared/catalogue/product_admin_api.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -3,10 +3,10 @@
 #include "core/json/read_error.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
-#include "features/reports/reports_api.h"
 #include "fake_api_server.h"
 #include "logged_in_api.h"
 #include "run_task.h"
+#include "shared/reports/reports_api.h"
 
 #include <QtTest>
 

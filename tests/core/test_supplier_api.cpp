@@ -2,9 +2,9 @@
 #include "core/api/api_error.h"
 #include "core/json/read_error.h"
 #include "features/products/location_admin_api.h"
-#include "features/supplier/supplier_api.h"
 #include "logged_in_api.h"
 #include "run_task.h"
+#include "shared/suppliers/supplier_api.h"
 
 #include <QRegularExpression>
 #include <QtTest>

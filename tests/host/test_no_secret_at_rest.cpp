@@ -18,9 +18,9 @@
 #include "failing_secure_storage.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
-#include "features/pos/pos_api.h"
 #include "run_task.h"
 #include "secure_storage/keychain_secure_storage.h"
+#include "shared/sales/pos_api.h"
 
 #include <QDirIterator>
 #include <QMutex>

@@ -10,16 +10,16 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
-#include "run_task.h"
-#include "store_file_pages.h"
 #include "features/auth/login_screen.h"
 #include "features/platform/platform_shell.h"
-#include "features/shell/app_shell.h"
 #include "root/connectivity_sync_gate.h"
 #include "root/default_api_base_url.h"
 #include "root/local_store_opening.h"
 #include "root/session_gate.h"
+#include "root/shell/app_shell.h"
 #include "root/trovel_app.h"
+#include "run_task.h"
+#include "store_file_pages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,6 +5,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "root/root_services.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -13,7 +14,7 @@
 namespace trovel::test {
 
 TestServices::TestServices(const QString& baseUrl, PlatformPlugins platform, LocalDatabase* store)
-    : services(std::make_unique<AppServices>(
+    : services(std::make_unique<RootServices>(
           baseUrl, secureStorage, store ? *store : localDatabase,
           [this] { return std::make_unique<KeyValueStoreView>(secureStore); }, platform))
 {
@@ -21,7 +22,7 @@ TestServices::TestServices(const QString& baseUrl, PlatformPlugins platform, Loc
 
 TestServices::TestServices(const QString& baseUrl, const StoreMaker& makeStore)
     : madeStore(makeStore(secureStorage))
-    , services(std::make_unique<AppServices>(baseUrl, secureStorage, *madeStore, [this] {
+    , services(std::make_unique<RootServices>(baseUrl, secureStorage, *madeStore, [this] {
         return std::make_unique<KeyValueStoreView>(secureStore);
     }))
 {

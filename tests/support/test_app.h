@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/local/in_memory_local_database.h"
+#include "core/services/app_services.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
-#include "root/app_services.h"
 
 #include <QStackedWidget>
 #include <QWidget>

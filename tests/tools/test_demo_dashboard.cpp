@@ -1,7 +1,7 @@
 #include "core/api/api_error.h"
 #include "demo_shop_client.h"
 #include "features/dashboard/dashboard_overview_api.h"
-#include "features/reports/reports_api.h"
+#include "shared/reports/reports_api.h"
 
 #include <QtTest>
 

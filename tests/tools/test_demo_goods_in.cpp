@@ -2,11 +2,11 @@
 #include "core/api/api_error.h"
 #include "demo_shop_client.h"
 #include "features/contra/contra_api.h"
-#include "features/customers/customer_api.h"
 #include "features/procurement/procurement_api.h"
-#include "features/reports/reports_api.h"
-#include "features/supplier/supplier_api.h"
 #include "run_task.h"
+#include "shared/customers/customer_api.h"
+#include "shared/reports/reports_api.h"
+#include "shared/suppliers/supplier_api.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 #include "demo_amount.h"
 #include "demo_shop_client.h"
 #include "demo_stock.h"
-#include "features/pos/pos_api.h"
-#include "features/products/product_admin_api.h"
-#include "features/reports/reports_api.h"
 #include "features/stockcount/stock_count_api.h"
+#include "shared/catalogue/product_admin_api.h"
+#include "shared/reports/reports_api.h"
+#include "shared/sales/pos_api.h"
 
 #include <QtTest>
 

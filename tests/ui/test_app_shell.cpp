@@ -12,10 +12,11 @@
 #include "features/products/location_screen.h"
 #include "features/reports/reports_screen.h"
 #include "features/reports/stock_management_screen.h"
-#include "features/shell/app_shell.h"
 #include "features/stockcount/stock_count_history_screen.h"
 #include "features/supplier/supplier_list_screen.h"
 #include "features/sync/outbox_screen.h"
+#include "root/root_services.h"
+#include "root/shell/app_shell.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -70,7 +71,7 @@ struct Fixture {
         server.listen();
         services = std::make_unique<TestServices>(server.baseUrl());
         // The same services, over a store whose count read the tests can break.
-        services->services = std::make_unique<AppServices>(
+        services->services = std::make_unique<RootServices>(
             server.baseUrl(), services->secureStorage, database,
             [] { return std::make_unique<InMemoryKeyValueStore>(); });
         Json reply{{"tenant_id", "tenant-9"}, {"access_token", "acc"}, {"refresh_token", "ref"}};

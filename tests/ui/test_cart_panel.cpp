@@ -4,11 +4,11 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
 #include "fake_api_server.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/cart_panel.h"
-#include "features/pos/customer_picker_screen.h"
 #include "quiet_wait.h"
 #include "run_task.h"
+#include "shared/customers/customer_picker_screen.h"
+#include "shared/sales/cart_model.h"
 #include "test_app.h"
 
 #include <QComboBox>

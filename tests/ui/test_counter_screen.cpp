@@ -9,13 +9,13 @@
 #include "fake_api_server.h"
 #include "features/auth/login_screen.h"
 #include "features/pos/cart_container.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/catalog_panel.h"
-#include "features/pos/product_card.h"
 #include "features/pos/product_search_screen.h"
 #include "features/sync/outbox_screen.h"
 #include "quiet_wait.h"
 #include "run_task.h"
+#include "shared/catalogue/product_card.h"
+#include "shared/sales/cart_model.h"
 #include "test_app.h"
 
 #include <QAbstractItemView>

@@ -2,9 +2,9 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
-#include "features/pos/customer_picker_screen.h"
 #include "quiet_wait.h"
 #include "run_task.h"
+#include "shared/customers/customer_picker_screen.h"
 #include "test_app.h"
 
 #include <QAction>

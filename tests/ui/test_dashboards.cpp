@@ -20,10 +20,10 @@
 #include "features/dashboard/overview_cards.h"
 #include "features/dashboard/ring_chart.h"
 #include "features/dashboard/trend_chart.h"
-#include "features/reports/reports_api.h"
 #include "features/reports/reports_screen.h"
 #include "quiet_wait.h"
 #include "run_task.h"
+#include "shared/reports/reports_api.h"
 #include "test_app.h"
 
 #include <QAbstractButton>

@@ -13,8 +13,8 @@
 #include "features/platform/platform_api_client.h"
 #include "features/platform/platform_login_screen.h"
 #include "features/platform/platform_shell.h"
-#include "features/shell/app_shell.h"
 #include "quiet_wait.h"
+#include "root/shell/app_shell.h"
 #include "test_app.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "features/sync/outbox_list.h"
 #include "features/sync/outbox_screen.h"
 #include "quiet_wait.h"
-#include "root/app_services.h"
+#include "root/root_services.h"
 #include "run_task.h"
 #include "test_app.h"
 
@@ -93,7 +93,7 @@ struct Outbox {
         server.on("POST", quotePath, FakeReply::ok({{"grand_total", "100.00"}}));
         server.on("POST", invoicesPath, FakeReply::ok({{"invoice_number", "INV-9"}}));
         secrets.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
-        services = std::make_unique<AppServices>(reachable ? server.baseUrl() : FakeApiServer::refusingBaseUrl(),
+        services = std::make_unique<RootServices>(reachable ? server.baseUrl() : FakeApiServer::refusingBaseUrl(),
                                                  storage, database,
                                                  [] { return std::make_unique<InMemoryKeyValueStore>(); });
         window.navigator().push(new QWidget);

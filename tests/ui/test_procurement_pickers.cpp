@@ -2,10 +2,10 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
-#include "features/pos/product.h"
-#include "features/procurement/product_picker_screen.h"
 #include "features/procurement/supplier_picker_screen.h"
 #include "run_task.h"
+#include "shared/catalogue/product.h"
+#include "shared/catalogue/product_picker_screen.h"
 #include "test_app.h"
 
 #include <QApplication>

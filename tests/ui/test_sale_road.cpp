@@ -9,16 +9,16 @@
 #include "core/ui/navigator.h"
 #include "demo_server.h"
 #include "features/pos/cart_container.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/cart_panel.h"
 #include "features/pos/catalog_panel.h"
 #include "features/pos/checkout_confirmation_sheet.h"
-#include "features/pos/customer_picker_screen.h"
 #include "features/pos/invoice_detail_screen.h"
 #include "features/pos/invoice_history_api.h"
 #include "features/pos/invoice_pdf_actions.h"
 #include "features/pos/product_search_screen.h"
 #include "run_task.h"
+#include "shared/customers/customer_picker_screen.h"
+#include "shared/sales/cart_model.h"
 #include "test_app.h"
 
 #include <QApplication>

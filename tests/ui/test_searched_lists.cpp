@@ -12,15 +12,15 @@
 #include "features/platform/platform_api_client.h"
 #include "features/platform/tenant_devices_tab.h"
 #include "features/platform/tenant_users_tab.h"
-#include "features/pos/customer_picker_screen.h"
 #include "features/pos/invoice_history_screen.h"
 #include "features/procurement/grn_history_screen.h"
-#include "features/procurement/product_picker_screen.h"
 #include "features/procurement/supplier_picker_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/staff/staff_list_screen.h"
 #include "features/supplier/supplier_list_screen.h"
 #include "run_task.h"
+#include "shared/catalogue/product_picker_screen.h"
+#include "shared/customers/customer_picker_screen.h"
 #include "test_app.h"
 
 #include <QLabel>

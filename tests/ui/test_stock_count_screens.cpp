@@ -9,7 +9,6 @@
 #include "core/widgets/error_box.h"
 #include "core/widgets/rose_box.h"
 #include "fake_api_server.h"
-#include "features/procurement/product_picker_screen.h"
 #include "features/stockcount/stock_count_history_screen.h"
 #include "features/stockcount/stock_count_line_form_screen.h"
 #include "features/stockcount/stock_count_screen.h"
@@ -17,6 +16,7 @@
 #include "quiet_wait.h"
 #include "recording_platforms.h"
 #include "run_task.h"
+#include "shared/catalogue/product_picker_screen.h"
 #include "test_app.h"
 
 #include <QApplication>

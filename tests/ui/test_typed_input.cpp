@@ -5,9 +5,9 @@
 #include "core/session/secure_storage.h"
 #include "core/ui/navigator.h"
 #include "fake_api_server.h"
-#include "features/pos/customer_picker_screen.h"
 #include "features/supplier/record_payment_dialog.h"
 #include "run_task.h"
+#include "shared/customers/customer_picker_screen.h"
 #include "test_app.h"
 
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 #include "core/async/detach.h"
 #include "core/export/csv_export.h"
 #include "core/format/date_format.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
@@ -13,7 +14,6 @@
 #include "features/auditlog/audit_log_api.h"
 #include "features/auditlog/audit_log_detail_dialog.h"
 #include "features/auditlog/audit_log_row.h"
-#include "root/app_services.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

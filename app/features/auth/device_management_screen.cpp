@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/devices/device_api.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/session/pending_writes.h"
 #include "core/theme/app_colors.h"
@@ -17,7 +18,6 @@
 #include "core/widgets/styled_label.h"
 #include "features/auth/device_row.h"
 #include "features/auth/generate_pairing_code_screen.h"
-#include "root/app_services.h"
 
 #include <QAction>
 #include <QLabel>

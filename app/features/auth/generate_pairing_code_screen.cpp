@@ -2,10 +2,11 @@
 
 #include "core/async/detach.h"
 #include "core/devices/device_api.h"
+#include "core/format/countdown_text.h"
 #include "core/ids/uuid.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/format/countdown_text.h"
 #include "core/ui/copy_to_clipboard.h"
 #include "core/ui/navigator.h"
 #include "core/ui/sent_write.h"
@@ -13,7 +14,6 @@
 #include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/pairing_code_box.h"
-#include "root/app_services.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "features/auth/login_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/services/branding_provider.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
@@ -17,8 +18,7 @@
 #include "core/widgets/styled_label.h"
 #include "features/auth/pair_device_screen.h"
 #include "features/platform/platform_login_screen.h"
-#include "features/shell/app_shell.h"
-#include "root/app_services.h"
+#include "root/shell/app_shell.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 #include "core/async/detach.h"
 #include "core/devices/device_api.h"
 #include "core/ids/uuid.h"
+#include "core/services/app_services.h"
 #include "core/session/secure_storage.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -11,7 +12,6 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/labelled_field.h"
-#include "root/app_services.h"
 
 #include <QLineEdit>
 #include <QPointer>

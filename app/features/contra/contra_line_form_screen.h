@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/contra/contra_line_draft.h"
-#include "features/procurement/stock_line_form.h"
+#include "shared/documents/stock_line_form.h"
 
 #include <optional>
 

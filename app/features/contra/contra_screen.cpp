@@ -4,6 +4,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/format/number_format.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -17,11 +18,10 @@
 #include "core/widgets/styled_label.h"
 #include "features/contra/contra_api.h"
 #include "features/contra/contra_line_form_screen.h"
-#include "features/pos/customer_picker_screen.h"
-#include "features/procurement/document_composer.h"
-#include "features/procurement/document_lines.h"
-#include "features/procurement/receiving_location.h"
-#include "root/app_services.h"
+#include "shared/customers/customer_picker_screen.h"
+#include "shared/documents/document_composer.h"
+#include "shared/documents/document_lines.h"
+#include "shared/documents/receiving_location.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "core/json/json.h"
 #include "core/ui/latest_load.h"
 #include "features/contra/contra_line_draft.h"
-#include "features/customers/customer_summary.h"
-#include "features/pos/location_info.h"
-#include "features/procurement/stock_document.h"
+#include "shared/customers/customer_summary.h"
+#include "shared/documents/stock_document.h"
+#include "shared/locations/location_info.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

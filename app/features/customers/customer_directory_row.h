@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/tappable_card.h"
-#include "features/customers/customer_summary.h"
+#include "shared/customers/customer_summary.h"
 
 namespace trovel {
 

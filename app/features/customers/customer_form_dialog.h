@@ -2,8 +2,8 @@
 
 #include "core/decimal.h"
 #include "core/ui/form_dialog.h"
-#include "features/customers/customer_detail.h"
-#include "features/customers/customer_fields.h"
+#include "shared/customers/customer_detail.h"
+#include "shared/customers/customer_fields.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "core/api/api_error.h"
 #include "core/format/number_format.h"
 #include "core/json/read_error.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
@@ -15,8 +16,7 @@
 #include "features/customers/receipt_api.h"
 #include "features/customers/receipt_pdf_preview_screen.h"
 #include "features/customers/record_receipt_dialog.h"
-#include "features/settings/store_settings_api.h"
-#include "root/app_services.h"
+#include "shared/store/store_settings_api.h"
 
 #include <QPointer>
 

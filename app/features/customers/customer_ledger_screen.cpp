@@ -5,6 +5,7 @@
 #include "core/errors/error_hooks.h"
 #include "core/format/number_format.h"
 #include "core/layout/responsive_container.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -18,7 +19,6 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/spinner.h"
-#include "features/customers/customer_api.h"
 #include "features/customers/customer_form_dialog.h"
 #include "features/customers/edit_credit_limit_dialog.h"
 #include "features/customers/ledger_entry_list.h"
@@ -26,7 +26,7 @@
 #include "features/customers/ledger_summary_card.h"
 #include "features/customers/ledger_tiles.h"
 #include "features/pos/invoice_detail_screen.h"
-#include "root/app_services.h"
+#include "shared/customers/customer_api.h"
 
 #include <QPointer>
 #include <QShortcut>

@@ -3,10 +3,10 @@
 #include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
 #include "core/widgets/money_entry_fields.h"
-#include "features/customers/customer_detail.h"
-#include "features/customers/ledger_entry.h"
 #include "features/customers/ledger_tiles.h"
 #include "features/customers/receipt_records.h"
+#include "shared/customers/customer_detail.h"
+#include "shared/customers/ledger_entry.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

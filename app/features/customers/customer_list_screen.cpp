@@ -1,6 +1,7 @@
 #include "features/customers/customer_list_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -13,11 +14,10 @@
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/styled_label.h"
-#include "features/customers/customer_api.h"
 #include "features/customers/customer_directory_row.h"
 #include "features/customers/customer_form_dialog.h"
 #include "features/customers/customer_ledger_screen.h"
-#include "root/app_services.h"
+#include "shared/customers/customer_api.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

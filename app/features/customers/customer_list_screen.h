@@ -3,7 +3,7 @@
 #include "core/session/pending_writes.h"
 #include "core/widgets/searched_list.h"
 #include "features/customers/customer_form_dialog.h"
-#include "features/customers/customer_summary.h"
+#include "shared/customers/customer_summary.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

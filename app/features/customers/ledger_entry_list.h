@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/widgets/rows_in_place.h"
-#include "features/customers/ledger_entry.h"
 #include "features/customers/ledger_tiles.h"
+#include "shared/customers/ledger_entry.h"
 
 #include <QStackedWidget>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "features/customers/customer_detail.h"
-#include "features/customers/ledger_entry.h"
+#include "shared/customers/customer_detail.h"
+#include "shared/customers/ledger_entry.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/card_frame.h"
-#include "features/customers/customer_detail.h"
+#include "shared/customers/customer_detail.h"
 
 namespace trovel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/tappable_card.h"
-#include "features/customers/ledger_entry.h"
+#include "shared/customers/ledger_entry.h"
 
 class QToolButton;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "features/settings/store_profile.h"
+#include "shared/store/store_profile.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/json/read_error.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/load_page.h"
@@ -14,7 +15,6 @@
 #include "features/dashboard/dashboard_overview_api.h"
 #include "features/dashboard/insight_card.h"
 #include "features/dashboard/overview_cards.h"
-#include "root/app_services.h"
 
 #include <QPointer>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/decimal.h"
 #include "core/json/json.h"
-#include "features/reports/tender_total.h"
+#include "shared/reports/tender_total.h"
 
 #include <QDateTime>
 #include <QString>

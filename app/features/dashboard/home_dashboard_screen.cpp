@@ -5,6 +5,7 @@
 #include "core/format/date_format.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
+#include "core/services/app_services.h"
 #include "core/services/branding_provider.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
@@ -16,17 +17,16 @@
 #include "core/widgets/gradient_badge.h"
 #include "core/widgets/icon_tool_button.h"
 #include "core/widgets/scrolling_column.h"
-#include "features/auth/sign_out.h"
 #include "features/dashboard/action_grid.h"
 #include "features/dashboard/action_tile.h"
 #include "features/dashboard/home_tiles.h"
 #include "features/dashboard/key_figure_row.h"
-#include "features/eod/eod_api.h"
-#include "features/reports/reports_api.h"
 #include "features/reports/reports_screen.h"
 #include "features/reports/stock_management_screen.h"
 #include "features/sync/outbox_screen.h"
-#include "root/app_services.h"
+#include "root/sign_out.h"
+#include "shared/eod/eod_api.h"
+#include "shared/reports/reports_api.h"
 
 #include <QDate>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "features/eod/eod_session.h"
-#include "features/reports/report_records.h"
+#include "shared/eod/eod_session.h"
+#include "shared/reports/report_records.h"
 
 #include <QString>
 

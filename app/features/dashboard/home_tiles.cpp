@@ -1,6 +1,7 @@
 #include "features/dashboard/home_tiles.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/ui/navigator.h"
 #include "features/auditlog/audit_log_screen.h"
@@ -26,7 +27,6 @@
 #include "features/stockcount/stock_count_history_screen.h"
 #include "features/supplier/supplier_list_screen.h"
 #include "features/sync/outbox_screen.h"
-#include "root/app_services.h"
 
 namespace trovel {
 

@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/format/date_format.h"
 #include "core/ids/uuid.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -25,7 +26,6 @@
 #include "core/widgets/styled_label.h"
 #include "features/docseries/doc_series_api.h"
 #include "features/docseries/series_section.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

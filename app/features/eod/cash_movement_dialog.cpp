@@ -3,8 +3,8 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/labelled_field.h"
-#include "features/eod/cash_movement.h"
 #include "features/eod/eod_amounts.h"
+#include "shared/eod/cash_movement.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

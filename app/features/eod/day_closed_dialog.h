@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/eod/close_session_result.h"
+#include "shared/eod/close_session_result.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/eod/cash_movement.h"
-#include "features/eod/eod_session.h"
+#include "shared/eod/cash_movement.h"
+#include "shared/eod/eod_session.h"
 
 #include <QDate>
 

@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -10,8 +11,8 @@
 #include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/kept_send.h"
-#include "core/ui/message_bar_host.h"
 #include "core/ui/load_page.h"
+#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/centred_scroll_page.h"
 #include "core/widgets/error_box.h"
@@ -20,10 +21,9 @@
 #include "features/eod/amount_dialog.h"
 #include "features/eod/day_closed_dialog.h"
 #include "features/eod/eod_amounts.h"
-#include "features/eod/eod_api.h"
 #include "features/eod/eod_cards.h"
 #include "features/eod/reason_dialog.h"
-#include "root/app_services.h"
+#include "shared/eod/eod_api.h"
 
 #include <QPointer>
 #include <QPushButton>

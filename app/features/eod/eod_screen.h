@@ -2,10 +2,10 @@
 
 #include "core/decimal.h"
 #include "core/ui/latest_load.h"
-#include "features/eod/cash_movement.h"
 #include "features/eod/cash_movement_dialog.h"
 #include "features/eod/close_day_dialog.h"
-#include "features/eod/eod_session.h"
+#include "shared/eod/cash_movement.h"
+#include "shared/eod/eod_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/ids/uuid.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
@@ -19,7 +20,6 @@
 #include "features/platform/console_load_failure.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/layout/responsive_context.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
@@ -17,7 +18,6 @@
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/tenant_plan_codes.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

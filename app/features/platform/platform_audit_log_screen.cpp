@@ -2,12 +2,12 @@
 
 #include "core/format/date_format.h"
 #include "core/json/pretty_json.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/shell_look.h"
 #include "features/platform/log_entry_card.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_log_common.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,6 +2,7 @@
 
 #include "core/format/date_format.h"
 #include "core/json/pretty_json.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/copy_to_clipboard.h"
 #include "core/widgets/drop_down.h"
@@ -11,7 +12,6 @@
 #include "features/platform/log_entry_card.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_log_common.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/layout/responsive_context.h"
+#include "core/services/app_services.h"
 #include "core/services/branding_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -17,7 +18,6 @@
 #include "core/widgets/styled_label.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/platform_shell.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

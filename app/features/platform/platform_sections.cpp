@@ -1,5 +1,6 @@
 #include "features/platform/platform_sections.h"
 
+#include "core/services/app_services.h"
 #include "core/widgets/box_decoration.h"
 #include "features/platform/cloud_usage_screen.h"
 #include "features/platform/platform_audit_log_screen.h"
@@ -7,7 +8,6 @@
 #include "features/platform/platform_settings_screen.h"
 #include "features/platform/subscription_plans_screen.h"
 #include "features/platform/tenant_list_screen.h"
-#include "root/app_services.h"
 
 namespace trovel {
 

@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/layout/responsive_context.h"
+#include "core/services/app_services.h"
 #include "core/services/branding_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -18,7 +19,6 @@
 #include "features/platform/branding_preview.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/layout/responsive_context.h"
+#include "core/services/app_services.h"
 #include "core/services/branding_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/navigator.h"
@@ -12,7 +13,6 @@
 #include "features/platform/platform_logout_button.h"
 #include "features/platform/platform_sections.h"
 #include "features/platform/platform_sidebar.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

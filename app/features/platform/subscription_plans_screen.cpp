@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/json/read_error.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
@@ -23,7 +24,6 @@
 #include "features/platform/plan_form_dialog.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

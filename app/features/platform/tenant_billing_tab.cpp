@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/errors/error_hooks.h"
 #include "core/json/read_error.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
@@ -29,7 +30,6 @@
 #include "features/platform/subscription_payment_dialog.h"
 #include "features/platform/tenant_billing_rows.h"
 #include "features/platform/tenant_look.h"
-#include "root/app_services.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/ids/uuid.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
@@ -19,7 +20,6 @@
 #include "features/platform/tenant_edit_dialog.h"
 #include "features/platform/tenant_overview.h"
 #include "features/platform/tenant_users_tab.h"
-#include "root/app_services.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/format/date_format.h"
 #include "core/ids/uuid.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
@@ -17,7 +18,6 @@
 #include "features/platform/pairing_code_dialog.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/tenant_look.h"
-#include "root/app_services.h"
 
 #include <QPointer>
 

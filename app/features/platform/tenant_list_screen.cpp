@@ -3,6 +3,7 @@
 #include "core/async/detach.h"
 #include "core/format/number_format.h"
 #include "core/layout/responsive_context.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/load_page.h"
@@ -18,7 +19,6 @@
 #include "features/platform/tenant_card_grid.h"
 #include "features/platform/tenant_detail_screen.h"
 #include "features/platform/tenant_list_filter.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/ids/uuid.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
@@ -19,7 +20,6 @@
 #include "features/platform/platform_api_client.h"
 #include "features/platform/tenant_user_row.h"
 #include "features/platform/user_form_dialog.h"
-#include "root/app_services.h"
 
 #include <QPointer>
 

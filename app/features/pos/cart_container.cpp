@@ -3,7 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/chip_label.h"
 #include "core/widgets/icon_font.h"
-#include "features/pos/cart_model.h"
+#include "shared/sales/cart_model.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

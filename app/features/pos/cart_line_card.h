@@ -2,7 +2,7 @@
 
 #include "core/decimal.h"
 #include "core/widgets/card_frame.h"
-#include "features/pos/cart_model.h"
+#include "shared/sales/cart_model.h"
 
 #include <memory>
 #include <vector>

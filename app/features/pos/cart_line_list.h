@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/pos/cart_model.h"
+#include "shared/sales/cart_model.h"
 
 #include <QHash>
 #include <QScrollArea>

@@ -8,7 +8,7 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/styled_label.h"
-#include "features/pos/pos_api.h"
+#include "shared/sales/pos_api.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/pos/location_info.h"
+#include "shared/locations/location_info.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

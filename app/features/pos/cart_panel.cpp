@@ -1,6 +1,7 @@
 #include "features/pos/cart_panel.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
@@ -8,13 +9,12 @@
 #include "core/widgets/styled_label.h"
 #include "features/pos/cart_line_list.h"
 #include "features/pos/cart_locations.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/cart_quote.h"
 #include "features/pos/cart_total_bar.h"
 #include "features/pos/checkout_trigger.h"
-#include "features/pos/customer_picker_screen.h"
 #include "features/pos/customer_tile.h"
-#include "root/app_services.h"
+#include "shared/customers/customer_picker_screen.h"
+#include "shared/sales/cart_model.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "features/customers/customer_summary.h"
 #include "features/pos/cart_tender.h"
-#include "features/pos/location_info.h"
-#include "features/pos/quote_result.h"
+#include "shared/customers/customer_summary.h"
+#include "shared/locations/location_info.h"
+#include "shared/sales/quote_result.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -6,8 +6,8 @@
 #include "core/json/read_error.h"
 #include "core/ui/navigator.h"
 #include "core/ui/route_timer.h"
-#include "features/pos/cart_model.h"
-#include "features/pos/pos_api.h"
+#include "shared/sales/cart_model.h"
+#include "shared/sales/pos_api.h"
 
 #include <QPointer>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "features/pos/quote_result.h"
+#include "shared/sales/quote_result.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -5,7 +5,7 @@
 #include "core/widgets/switch_row.h"
 #include "features/pos/cart_quote.h"
 #include "features/pos/split_tender_editor.h"
-#include "features/pos/tender_input.h"
+#include "shared/sales/tender_input.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -9,14 +10,13 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/search_results_panel.h"
 #include "features/auth/login_screen.h"
-#include "features/auth/sign_out.h"
-#include "features/pos/cart_model.h"
-#include "features/pos/category_chips.h"
-#include "features/pos/product_card.h"
-#include "features/pos/product_repository.h"
-#include "features/products/product_admin_api.h"
-#include "features/reports/reports_api.h"
-#include "root/app_services.h"
+#include "root/sign_out.h"
+#include "shared/catalogue/category_chips.h"
+#include "shared/catalogue/product_admin_api.h"
+#include "shared/catalogue/product_card.h"
+#include "shared/catalogue/product_repository.h"
+#include "shared/reports/reports_api.h"
+#include "shared/sales/cart_model.h"
 
 #include <QAction>
 #include <QHBoxLayout>

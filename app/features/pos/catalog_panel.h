@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ui/latest_load.h"
-#include "features/pos/product.h"
-#include "features/products/master_data_option.h"
-#include "features/reports/stock_summary.h"
+#include "shared/catalogue/master_data_option.h"
+#include "shared/catalogue/product.h"
+#include "shared/reports/stock_summary.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/sale_draft.h"
-#include "features/pos/sale_request.h"
-#include "features/pos/tender_input.h"
+#include "shared/sales/cart_model.h"
+#include "shared/sales/sale_request.h"
+#include "shared/sales/tender_input.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "core/decimal.h"
 #include "core/ui/app_dialog.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/cart_tender.h"
-#include "features/pos/quote_result.h"
+#include "shared/sales/cart_model.h"
+#include "shared/sales/quote_result.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -6,18 +6,18 @@
 #include "core/format/number_format.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/sent_write.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/cart_panel.h"
 #include "features/pos/credit_override_dialog.h"
 #include "features/pos/invoice_detail_screen.h"
 #include "features/pos/offline_sale_dialog.h"
-#include "features/pos/pos_api.h"
-#include "features/pos/tender_input.h"
-#include "root/app_services.h"
+#include "shared/sales/cart_model.h"
+#include "shared/sales/pos_api.h"
+#include "shared/sales/tender_input.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -2,11 +2,11 @@
 
 #include "core/local/local_database.h"
 #include "core/session/pending_writes.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/charged_sale.h"
 #include "features/pos/checkout_confirmation_sheet.h"
-#include "features/pos/quote_result.h"
 #include "features/pos/sale_draft.h"
+#include "shared/sales/cart_model.h"
+#include "shared/sales/quote_result.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

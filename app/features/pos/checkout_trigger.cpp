@@ -2,11 +2,11 @@
 
 #include "core/theme/app_colors.h"
 #include "features/pos/cart_locations.h"
-#include "features/pos/cart_model.h"
 #include "features/pos/cart_quote.h"
 #include "features/pos/cart_tender.h"
 #include "features/pos/cart_total_bar.h"
-#include "features/pos/tender_input.h"
+#include "shared/sales/cart_model.h"
+#include "shared/sales/tender_input.h"
 
 namespace trovel {
 

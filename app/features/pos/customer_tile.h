@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/customers/customer_summary.h"
+#include "shared/customers/customer_summary.h"
 
 #include <QFrame>
 

@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/errors/error_hooks.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
@@ -16,7 +17,6 @@
 #include "features/pos/invoice_detail_blocks.h"
 #include "features/pos/invoice_history_api.h"
 #include "features/pos/invoice_pdf_preview_screen.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "features/pos/invoice_history_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
@@ -11,7 +12,6 @@
 #include "features/pos/invoice_detail_screen.h"
 #include "features/pos/invoice_history_api.h"
 #include "features/pos/invoice_history_row.h"
-#include "root/app_services.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

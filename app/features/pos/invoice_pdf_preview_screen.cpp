@@ -1,8 +1,8 @@
 #include "features/pos/invoice_pdf_preview_screen.h"
 
+#include "core/services/app_services.h"
 #include "features/pos/invoice_pdf.h"
 #include "features/pos/invoice_pdf_actions.h"
-#include "root/app_services.h"
 
 namespace trovel {
 

@@ -3,6 +3,7 @@
 #include "core/async/detach.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -10,13 +11,12 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/icon_font.h"
 #include "features/auth/login_screen.h"
-#include "features/auth/sign_out.h"
 #include "features/pos/cart_container.h"
 #include "features/pos/cart_panel.h"
 #include "features/pos/catalog_panel.h"
 #include "features/pos/checkout_flow.h"
 #include "features/sync/outbox_screen.h"
-#include "root/app_services.h"
+#include "root/sign_out.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/icon_font.h"
-#include "features/pos/tender_input.h"
+#include "shared/sales/tender_input.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/format/date_format.h"
 #include "core/format/number_format.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/load_page.h"
@@ -14,7 +15,6 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/procurement/procurement_api.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
@@ -12,7 +13,6 @@
 #include "features/procurement/grn_detail_screen.h"
 #include "features/procurement/grn_history_row.h"
 #include "features/procurement/procurement_api.h"
-#include "root/app_services.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

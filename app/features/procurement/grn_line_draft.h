@@ -2,7 +2,7 @@
 
 #include "core/decimal.h"
 #include "core/json/json.h"
-#include "features/pos/product.h"
+#include "shared/catalogue/product.h"
 
 #include <QDate>
 #include <QString>

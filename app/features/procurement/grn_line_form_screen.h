@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/pos/product.h"
 #include "features/procurement/grn_line_draft.h"
-#include "features/procurement/stock_line_form.h"
+#include "shared/catalogue/product.h"
+#include "shared/documents/stock_line_form.h"
 
 #include <optional>
 

@@ -4,6 +4,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/format/number_format.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -15,15 +16,14 @@
 #include "core/widgets/icon_label.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/styled_label.h"
-#include "features/procurement/document_composer.h"
 #include "features/procurement/grn_line_form_screen.h"
 #include "features/procurement/procurement_api.h"
-#include "features/procurement/document_lines.h"
-#include "features/procurement/receiving_location.h"
 #include "features/procurement/supplier_picker_screen.h"
 #include "features/procurement/tare_override_dialog.h"
 #include "features/products/location_screen.h"
-#include "root/app_services.h"
+#include "shared/documents/document_composer.h"
+#include "shared/documents/document_lines.h"
+#include "shared/documents/receiving_location.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,10 +2,10 @@
 
 #include "core/json/json.h"
 #include "core/ui/latest_load.h"
-#include "features/pos/location_info.h"
 #include "features/procurement/grn_line_draft.h"
-#include "features/procurement/stock_document.h"
-#include "features/supplier/supplier_summary.h"
+#include "shared/documents/stock_document.h"
+#include "shared/locations/location_info.h"
+#include "shared/suppliers/supplier_summary.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

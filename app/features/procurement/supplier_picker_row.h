@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/tappable_card.h"
-#include "features/supplier/supplier_summary.h"
+#include "shared/suppliers/supplier_summary.h"
 
 namespace trovel {
 

@@ -1,6 +1,7 @@
 #include "features/procurement/supplier_picker_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/first_show_focus.h"
@@ -8,8 +9,7 @@
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
 #include "features/procurement/supplier_picker_row.h"
-#include "features/supplier/supplier_api.h"
-#include "root/app_services.h"
+#include "shared/suppliers/supplier_api.h"
 
 #include <QVBoxLayout>
 

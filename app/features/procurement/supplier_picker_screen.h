@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/searched_list.h"
-#include "features/supplier/supplier_summary.h"
+#include "shared/suppliers/supplier_summary.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "features/products/location_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -16,7 +17,6 @@
 #include "core/widgets/styled_label.h"
 #include "features/products/location_admin_api.h"
 #include "features/products/location_row.h"
-#include "root/app_services.h"
 
 #include <QLabel>
 #include <QPointer>

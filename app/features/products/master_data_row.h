@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/tappable_card.h"
-#include "features/products/master_data_detail.h"
+#include "shared/catalogue/master_data_detail.h"
 
 namespace trovel {
 

@@ -1,9 +1,10 @@
 #include "features/products/master_data_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
+#include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/session/auth_session.h"
 #include "core/ui/apply_change.h"
 #include "core/ui/ask_pending.h"
 #include "core/ui/busy_flag_scope.h"
@@ -14,8 +15,7 @@
 #include "core/widgets/screen_title_bar.h"
 #include "features/products/master_data_name_dialog.h"
 #include "features/products/master_data_tab.h"
-#include "features/products/product_admin_api.h"
-#include "root/app_services.h"
+#include "shared/catalogue/product_admin_api.h"
 
 #include <QPointer>
 #include <QStackedWidget>

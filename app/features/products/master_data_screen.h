@@ -2,7 +2,7 @@
 
 #include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
-#include "features/products/master_data_detail.h"
+#include "shared/catalogue/master_data_detail.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

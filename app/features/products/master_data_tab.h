@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/rows_in_place.h"
-#include "features/products/master_data_detail.h"
+#include "shared/catalogue/master_data_detail.h"
 
 #include <QString>
 #include <QWidget>

@@ -9,8 +9,8 @@
 #include "core/widgets/section_card.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/product_avatar.h"
-#include "features/products/product_detail.h"
-#include "features/reports/stock_summary.h"
+#include "shared/catalogue/product_detail.h"
+#include "shared/reports/stock_summary.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "features/products/product_detail_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -13,11 +14,10 @@
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
-#include "features/products/product_admin_api.h"
 #include "features/products/product_detail_cards.h"
 #include "features/products/product_form_screen.h"
-#include "features/reports/reports_api.h"
-#include "root/app_services.h"
+#include "shared/catalogue/product_admin_api.h"
+#include "shared/reports/reports_api.h"
 
 #include <QPointer>
 #include <QPushButton>

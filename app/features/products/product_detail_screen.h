@@ -2,8 +2,8 @@
 
 #include "core/ui/latest_load.h"
 #include "core/ui/navigator.h"
-#include "features/products/product_detail.h"
-#include "features/reports/stock_summary.h"
+#include "shared/catalogue/product_detail.h"
+#include "shared/reports/stock_summary.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "core/errors/error_hooks.h"
 #include "core/format/trimmed_text.h"
 #include "core/json/read_error.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -21,8 +22,7 @@
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_row.h"
 #include "features/products/entry_list_editor.h"
-#include "features/products/product_admin_api.h"
-#include "root/app_services.h"
+#include "shared/catalogue/product_admin_api.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "core/session/pending_writes.h"
 #include "core/ui/pending_form.h"
-#include "features/products/master_data_option.h"
-#include "features/products/product_detail.h"
+#include "shared/catalogue/master_data_option.h"
+#include "shared/catalogue/product_detail.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/tappable_card.h"
-#include "features/products/product_list_item.h"
+#include "shared/catalogue/product_list_item.h"
 
 namespace trovel {
 

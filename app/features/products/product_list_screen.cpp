@@ -1,6 +1,7 @@
 #include "features/products/product_list_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/disable_while_in_flight.h"
@@ -11,13 +12,12 @@
 #include "core/widgets/search_field.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_row.h"
-#include "features/products/catalogue_banner.h"
-#include "features/products/product_admin_api.h"
 #include "features/products/product_detail_screen.h"
 #include "features/products/product_form_screen.h"
 #include "features/products/product_list_row.h"
-#include "features/reports/reports_api.h"
-#include "root/app_services.h"
+#include "shared/catalogue/catalogue_banner.h"
+#include "shared/catalogue/product_admin_api.h"
+#include "shared/reports/reports_api.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "core/async/latest_request.h"
 #include "core/widgets/searched_list.h"
-#include "features/products/product_list_item.h"
-#include "features/reports/stock_summary.h"
+#include "shared/catalogue/product_list_item.h"
+#include "shared/reports/stock_summary.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/chip_label.h"
-#include "features/reports/stock_summary.h"
+#include "shared/reports/stock_summary.h"
 
 namespace trovel {
 

@@ -8,8 +8,8 @@
 #include "core/widgets/drop_down.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_row.h"
-#include "features/products/product_admin_api.h"
 #include "features/products/supply_types.h"
+#include "shared/catalogue/product_admin_api.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

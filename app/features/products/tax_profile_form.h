@@ -2,7 +2,7 @@
 
 #include "core/ui/form_dialog.h"
 #include "core/ui/pending_form.h"
-#include "features/products/tax_profile_detail.h"
+#include "shared/catalogue/tax_profile_detail.h"
 
 #include <QCoro/QCoroTask>
 

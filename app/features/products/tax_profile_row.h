@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/tappable_card.h"
-#include "features/products/tax_profile_detail.h"
+#include "shared/catalogue/tax_profile_detail.h"
 
 namespace trovel {
 

@@ -1,6 +1,7 @@
 #include "features/products/tax_profile_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -9,17 +10,16 @@
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/floating_action_button.h"
 #include "core/widgets/error_box.h"
+#include "core/widgets/floating_action_button.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
-#include "features/products/catalogue_banner.h"
-#include "features/products/product_admin_api.h"
 #include "features/products/tax_profile_form.h"
 #include "features/products/tax_profile_row.h"
-#include "root/app_services.h"
+#include "shared/catalogue/catalogue_banner.h"
+#include "shared/catalogue/product_admin_api.h"
 
 #include <QLabel>
 #include <QPointer>

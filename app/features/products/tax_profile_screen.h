@@ -3,7 +3,7 @@
 #include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
 #include "core/widgets/rows_in_place.h"
-#include "features/products/tax_profile_detail.h"
+#include "shared/catalogue/tax_profile_detail.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

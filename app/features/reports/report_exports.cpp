@@ -2,7 +2,7 @@
 
 #include "core/format/calendar_date_text.h"
 #include "core/format/date_format.h"
-#include "features/reports/reports_api.h"
+#include "shared/reports/reports_api.h"
 
 namespace trovel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/date_picker.h"
-#include "features/reports/report_records.h"
+#include "shared/reports/report_records.h"
 
 #include <QDate>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/export/csv_export.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
@@ -10,7 +11,6 @@
 #include "core/widgets/error_box.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
-#include "root/app_services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
 #include "features/reports/report_look.h"
-#include "features/reports/reports_api.h"
+#include "shared/reports/reports_api.h"
 
 namespace trovel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/reports/report_list_tab.h"
-#include "features/reports/report_records.h"
+#include "shared/reports/report_records.h"
 
 #include <vector>
 

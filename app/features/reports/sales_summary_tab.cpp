@@ -4,6 +4,7 @@
 #include "core/export/csv_export.h"
 #include "core/format/date_format.h"
 #include "core/format/number_format.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clock.h"
 #include "core/ui/load_page.h"
@@ -16,8 +17,7 @@
 #include "core/widgets/tappable_card.h"
 #include "features/reports/report_exports.h"
 #include "features/reports/report_look.h"
-#include "features/reports/reports_api.h"
-#include "root/app_services.h"
+#include "shared/reports/reports_api.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

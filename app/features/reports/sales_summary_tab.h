@@ -2,7 +2,7 @@
 
 #include "core/ui/date_picker.h"
 #include "core/ui/latest_load.h"
-#include "features/reports/report_records.h"
+#include "shared/reports/report_records.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/reports/stock_summary.h"
+#include "shared/reports/stock_summary.h"
 
 #include <QAbstractListModel>
 #include <QColor>

@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/json/read_error.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
@@ -14,11 +15,10 @@
 #include "core/widgets/error_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
-#include "features/products/catalogue_banner.h"
-#include "features/products/product_admin_api.h"
-#include "features/reports/reports_api.h"
 #include "features/reports/stock_line_list.h"
-#include "root/app_services.h"
+#include "shared/catalogue/catalogue_banner.h"
+#include "shared/catalogue/product_admin_api.h"
+#include "shared/reports/reports_api.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/ui/latest_load.h"
 #include "features/reports/stock_line_model.h"
-#include "features/reports/stock_summary.h"
+#include "shared/reports/stock_summary.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -2,9 +2,9 @@
 
 #include "core/widgets/card_frame.h"
 #include "features/returns/invoice_for_return.h"
-#include "features/pos/location_info.h"
 #include "features/returns/return_line_draft.h"
 #include "features/returns/return_quantity.h"
+#include "shared/locations/location_info.h"
 
 #include <QString>
 

@@ -3,8 +3,9 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/session/auth_session.h"
 #include "core/format/number_format.h"
+#include "core/services/app_services.h"
+#include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/latest_load.h"
@@ -20,13 +21,12 @@
 #include "core/widgets/rose_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/styled_label.h"
-#include "features/pos/pos_api.h"
 #include "features/returns/return_action_button.h"
 #include "features/returns/return_codes.h"
 #include "features/returns/return_line_card.h"
 #include "features/returns/return_posted_dialog.h"
 #include "features/returns/returns_api.h"
-#include "root/app_services.h"
+#include "shared/sales/pos_api.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

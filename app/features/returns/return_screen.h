@@ -4,7 +4,7 @@
 #include "core/ui/pending_form.h"
 #include "features/returns/invoice_for_return.h"
 #include "features/returns/return_line_draft.h"
-#include "features/pos/location_info.h"
+#include "shared/locations/location_info.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -4,6 +4,7 @@
 #include "core/errors/error_hooks.h"
 #include "core/format/trimmed_text.h"
 #include "core/images/logo_data_uri.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
@@ -24,8 +25,7 @@
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_button.h"
 #include "features/settings/logo_choice.h"
-#include "features/settings/store_settings_api.h"
-#include "root/app_services.h"
+#include "shared/store/store_settings_api.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/latest_load.h"
-#include "features/settings/notification_prefs.h"
-#include "features/settings/store_profile.h"
+#include "shared/store/notification_prefs.h"
+#include "shared/store/store_profile.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

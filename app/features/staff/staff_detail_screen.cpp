@@ -3,6 +3,7 @@
 #include "core/async/detach.h"
 #include "core/format/date_format.h"
 #include "core/ids/uuid.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -25,7 +26,6 @@
 #include "features/staff/staff_api.h"
 #include "features/staff/staff_edit_dialog.h"
 #include "features/staff/staff_look.h"
-#include "root/app_services.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -17,7 +18,6 @@
 #include "features/staff/staff_detail_screen.h"
 #include "features/staff/staff_look.h"
 #include "features/staff/staff_row.h"
-#include "root/app_services.h"
 
 #include <QPointer>
 #include <QScopeGuard>

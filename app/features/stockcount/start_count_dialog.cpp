@@ -7,7 +7,7 @@
 #include "core/widgets/drop_down.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
-#include "features/pos/pos_api.h"
+#include "shared/sales/pos_api.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/ui/app_dialog.h"
 #include "core/ui/latest_load.h"
-#include "features/pos/location_info.h"
+#include "shared/locations/location_info.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

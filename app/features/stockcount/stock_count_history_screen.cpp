@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
@@ -16,11 +17,10 @@
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
-#include "features/products/catalogue_banner.h"
 #include "features/stockcount/stock_count_api.h"
 #include "features/stockcount/stock_count_history_row.h"
 #include "features/stockcount/stock_count_screen.h"
-#include "root/app_services.h"
+#include "shared/catalogue/catalogue_banner.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -1,6 +1,7 @@
 #include "features/stockcount/stock_count_line_form_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/load_page.h"
@@ -14,7 +15,6 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/stockcount/stock_count_api.h"
-#include "root/app_services.h"
 
 #include <QLabel>
 #include <QLineEdit>

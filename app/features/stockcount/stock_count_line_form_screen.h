@@ -2,8 +2,8 @@
 
 #include "core/decimal.h"
 #include "core/ui/latest_load.h"
-#include "features/pos/product.h"
 #include "features/stockcount/stock_count_records.h"
+#include "shared/catalogue/product.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "core/async/detach.h"
 #include "core/export/csv_export.h"
 #include "core/format/number_format.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -22,12 +23,11 @@
 #include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
-#include "features/procurement/product_picker_screen.h"
 #include "features/stockcount/stock_count_api.h"
 #include "features/stockcount/stock_count_line_form_screen.h"
 #include "features/stockcount/stock_count_line_row.h"
 #include "features/stockcount/stock_count_texts.h"
-#include "root/app_services.h"
+#include "shared/catalogue/product_picker_screen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

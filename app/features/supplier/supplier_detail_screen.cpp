@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/format/number_format.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -20,12 +21,11 @@
 #include "core/widgets/scrolling_column.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
-#include "features/supplier/supplier_api.h"
 #include "features/supplier/supplier_form_dialog.h"
 #include "features/supplier/supplier_ledger_tile.h"
 #include "features/supplier/supplier_look.h"
 #include "features/supplier/supplier_summary_card.h"
-#include "root/app_services.h"
+#include "shared/suppliers/supplier_api.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "core/session/pending_writes.h"
 #include "core/ui/latest_load.h"
 #include "features/supplier/record_payment_dialog.h"
-#include "features/supplier/supplier_detail.h"
-#include "features/supplier/supplier_ledger_entry.h"
+#include "shared/suppliers/supplier_detail.h"
+#include "shared/suppliers/supplier_ledger_entry.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

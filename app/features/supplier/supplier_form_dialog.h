@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/form_dialog.h"
-#include "features/supplier/supplier_detail.h"
-#include "features/supplier/supplier_fields.h"
+#include "shared/suppliers/supplier_detail.h"
+#include "shared/suppliers/supplier_fields.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/card_frame.h"
-#include "features/supplier/supplier_ledger_entry.h"
+#include "shared/suppliers/supplier_ledger_entry.h"
 
 namespace trovel {
 

@@ -1,6 +1,7 @@
 #include "features/supplier/supplier_list_screen.h"
 
 #include "core/async/detach.h"
+#include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -14,11 +15,10 @@
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/styled_label.h"
-#include "features/supplier/supplier_api.h"
 #include "features/supplier/supplier_card.h"
 #include "features/supplier/supplier_detail_screen.h"
 #include "features/supplier/supplier_form_dialog.h"
-#include "root/app_services.h"
+#include "shared/suppliers/supplier_api.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

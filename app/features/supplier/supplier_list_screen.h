@@ -2,8 +2,8 @@
 
 #include "core/session/pending_writes.h"
 #include "core/widgets/searched_list.h"
-#include "features/supplier/supplier_fields.h"
-#include "features/supplier/supplier_summary.h"
+#include "shared/suppliers/supplier_fields.h"
+#include "shared/suppliers/supplier_summary.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

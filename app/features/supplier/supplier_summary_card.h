@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/card_frame.h"
-#include "features/supplier/supplier_detail.h"
+#include "shared/suppliers/supplier_detail.h"
 
 namespace trovel {
 

@@ -2,6 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/local/local_database.h"
+#include "core/services/app_services.h"
 #include "core/sync/sync_service.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
@@ -11,11 +12,10 @@
 #include "core/widgets/gradient_badge.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/icon_label.h"
+#include "core/widgets/screen_title_bar.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
-#include "core/widgets/screen_title_bar.h"
 #include "features/sync/outbox_list.h"
-#include "root/app_services.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,0 +1,104 @@
+#include "root/root_services.h"
+
+#include "core/api/api_client.h"
+#include "core/async/detach.h"
+#include "core/local/local_database.h"
+#include "core/local/outbox_events.h"
+#include "core/services/app_update_service.h"
+#include "core/services/branding_provider.h"
+#include "core/services/push_diagnostics.h"
+#include "core/session/auth_session.h"
+#include "core/session/key_value_store.h"
+#include "core/session/secure_storage.h"
+#include "core/sync/sync_service.h"
+#include "features/platform/platform_api_client.h"
+#include "shared/catalogue/product_repository.h"
+#include "shared/sales/cart_model.h"
+
+namespace trovel {
+
+namespace {
+template <class T, class Make>
+T& madeOnFirstUse(std::unique_ptr<T>& slot, Make make)
+{
+    if (!slot)
+        slot = make();
+    return *slot;
+}
+}  // namespace
+
+AppServices::AppServices(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
+                         SecureStoreFactory makeSecureStore, PlatformPlugins platform)
+    : m_apiBaseUrl(std::move(apiBaseUrl))
+    , m_secureStorage(secureStorage)
+    , m_localDatabase(localDatabase)
+    , m_makeSecureStore(std::move(makeSecureStore))
+    , m_platform(platform)
+    , m_apiClient(std::make_unique<ApiClient>(m_apiBaseUrl, m_secureStorage))
+{
+}
+
+// The services that notify go first, while the clients they hold still stand.
+AppServices::~AppServices()
+{
+    m_brandingProvider.reset();
+    m_platformApiClient.reset();
+    m_cartModel.reset();
+    m_authSession.reset();
+}
+
+AuthSession& AppServices::authSession()
+{
+    return madeOnFirstUse(m_authSession, [&] { return std::make_unique<AuthSession>(*m_apiClient, m_secureStorage); });
+}
+
+CartModel& AppServices::cartModel()
+{
+    return madeOnFirstUse(m_cartModel, [] { return std::make_unique<CartModel>(); });
+}
+
+PlatformApiClient& AppServices::platformApiClient()
+{
+    return madeOnFirstUse(m_platformApiClient, [&] {
+        m_platformStore = m_makeSecureStore();
+        return std::make_unique<PlatformApiClient>(m_apiBaseUrl, *m_platformStore);
+    });
+}
+
+BrandingProvider& AppServices::brandingProvider()
+{
+    if (!m_brandingProvider) {
+        m_brandingProvider = std::make_unique<BrandingProvider>(*m_apiClient, m_secureStorage);
+        detach(m_brandingProvider->refresh());
+    }
+    return *m_brandingProvider;
+}
+
+AppUpdateService& AppServices::appUpdateService()
+{
+    return madeOnFirstUse(m_appUpdateService, [&] { return std::make_unique<AppUpdateService>(m_makeSecureStore()); });
+}
+
+ProductRepository& AppServices::productRepository()
+{
+    return madeOnFirstUse(m_productRepository,
+                          [&] { return std::make_unique<ProductRepository>(*m_apiClient, m_localDatabase); });
+}
+
+SyncService& AppServices::syncService()
+{
+    return madeOnFirstUse(m_syncService,
+                          [&] { return std::make_unique<SyncService>(*m_apiClient, m_localDatabase, &outboxEvents()); });
+}
+
+OutboxEvents& AppServices::outboxEvents()
+{
+    return madeOnFirstUse(m_outboxEvents, [] { return std::make_unique<OutboxEvents>(); });
+}
+
+PushDiagnostics& AppServices::pushDiagnostics()
+{
+    return madeOnFirstUse(m_pushDiagnostics, [] { return std::make_unique<PushDiagnostics>(); });
+}
+
+}  // namespace trovel

@@ -1,0 +1,80 @@
+#include "shared/catalogue/category_chips.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/button_text.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace trovel {
+
+namespace {
+
+QString chipStyle()
+{
+    return QStringLiteral(
+               "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
+               " padding: 6px 14px; font-size: 13px; font-weight: 600; }"
+               "QPushButton:hover { border-color: %4; }"
+               "QPushButton:checked { background: %4; color: %5; border-color: %4; }")
+        .arg(AppColors::surface.name(), AppColors::mainText.name(), AppColors::border.name(),
+             AppColors::primary.name(), AppColors::onPrimary.name());
+}
+
+}  // namespace
+
+CategoryChips::CategoryChips(const QString& keyPrefix, std::vector<MasterDataOption> categories, OnTap onTap,
+                             QWidget* parent)
+    : QScrollArea(parent), m_keyPrefix(keyPrefix), m_onTap(std::move(onTap))
+{
+    setObjectName(m_keyPrefix + QStringLiteral("_list"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* holder = new QWidget(this);
+    holder->setStyleSheet(chipStyle());
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(8);
+    addChip(QStringLiteral("All"), std::nullopt, row, holder);
+    for (const MasterDataOption& category : categories)
+        addChip(category.name, category.id, row, holder);
+    row->addStretch(1);
+    setWidget(holder);
+    viewport()->setAutoFillBackground(false);
+    holder->setAutoFillBackground(false);
+    setFixedHeight(holder->sizeHint().height() + horizontalScrollBar()->sizeHint().height());
+    setSelected(std::nullopt);
+}
+
+void CategoryChips::addChip(const QString& label, std::optional<QString> categoryId, QHBoxLayout* row,
+                            QWidget* holder)
+{
+    auto* button = new QPushButton(literalButtonText(label), holder);
+    button->setObjectName(m_keyPrefix + QLatin1Char('_') + (categoryId ? *categoryId : QStringLiteral("all")));
+    button->setCheckable(true);
+    button->setCursor(Qt::PointingHandCursor);
+    // Keyboard focus stays in the search field, where the scanner types.
+    button->setFocusPolicy(Qt::TabFocus);
+    connect(button, &QPushButton::clicked, this, [this, categoryId] {
+        // A click toggles the button by itself; the selection decides what it shows.
+        setSelected(m_selected);
+        if (m_onTap)
+            m_onTap(categoryId);
+    });
+    row->addWidget(button);
+    m_chips.push_back({std::move(categoryId), button});
+}
+
+void CategoryChips::setSelected(const std::optional<QString>& categoryId)
+{
+    m_selected = categoryId;
+    for (const Chip& chip : m_chips)
+        chip.button->setChecked(chip.categoryId == categoryId);
+}
+
+}  // namespace trovel

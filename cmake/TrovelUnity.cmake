@@ -20,8 +20,9 @@ function(trovel_batch_sources target base batch_size)
     else()
       get_filename_component(absolute "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
       file(RELATIVE_PATH relative "${base}" "${absolute}")
-      # Batches follow the areas (core, a feature, root), so a new file moves only its own area's.
-      string(REGEX MATCH "^(features/[^/]+|[^/]+)/" dir "${relative}")
+      # Batches follow the areas (core, a shared topic, a feature, root), so a new file moves only
+      # its own area's.
+      string(REGEX MATCH "^((features|shared)/[^/]+|[^/]+)/" dir "${relative}")
     endif()
     if(count GREATER 0 AND (NOT dir STREQUAL current_dir OR count EQUAL batch_size))
       string(MAKE_C_IDENTIFIER "${current_dir}" name)

@@ -12,6 +12,7 @@
 #include "core/session/secure_storage.h"
 #include "core/sync/sync_service.h"
 #include "features/platform/platform_api_client.h"
+#include "root/root_routes.h"
 #include "shared/catalogue/product_repository.h"
 #include "shared/sales/cart_model.h"
 
@@ -27,19 +28,20 @@ T& madeOnFirstUse(std::unique_ptr<T>& slot, Make make)
 }
 }  // namespace
 
-AppServices::AppServices(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
-                         SecureStoreFactory makeSecureStore, PlatformPlugins platform)
+RootServices::RootServices(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
+                           SecureStoreFactory makeSecureStore, PlatformPlugins platform)
     : m_apiBaseUrl(std::move(apiBaseUrl))
     , m_secureStorage(secureStorage)
     , m_localDatabase(localDatabase)
     , m_makeSecureStore(std::move(makeSecureStore))
     , m_platform(platform)
     , m_apiClient(std::make_unique<ApiClient>(m_apiBaseUrl, m_secureStorage))
+    , m_routes(std::make_unique<RootRoutes>(*this))
 {
 }
 
 // The services that notify go first, while the clients they hold still stand.
-AppServices::~AppServices()
+RootServices::~RootServices()
 {
     m_brandingProvider.reset();
     m_platformApiClient.reset();
@@ -47,17 +49,17 @@ AppServices::~AppServices()
     m_authSession.reset();
 }
 
-AuthSession& AppServices::authSession()
+AuthSession& RootServices::authSession()
 {
     return madeOnFirstUse(m_authSession, [&] { return std::make_unique<AuthSession>(*m_apiClient, m_secureStorage); });
 }
 
-CartModel& AppServices::cartModel()
+CartModel& RootServices::cartModel()
 {
     return madeOnFirstUse(m_cartModel, [] { return std::make_unique<CartModel>(); });
 }
 
-PlatformApiClient& AppServices::platformApiClient()
+PlatformApiClient& RootServices::platformApiClient()
 {
     return madeOnFirstUse(m_platformApiClient, [&] {
         m_platformStore = m_makeSecureStore();
@@ -65,7 +67,7 @@ PlatformApiClient& AppServices::platformApiClient()
     });
 }
 
-BrandingProvider& AppServices::brandingProvider()
+BrandingProvider& RootServices::brandingProvider()
 {
     if (!m_brandingProvider) {
         m_brandingProvider = std::make_unique<BrandingProvider>(*m_apiClient, m_secureStorage);
@@ -74,31 +76,36 @@ BrandingProvider& AppServices::brandingProvider()
     return *m_brandingProvider;
 }
 
-AppUpdateService& AppServices::appUpdateService()
+AppUpdateService& RootServices::appUpdateService()
 {
     return madeOnFirstUse(m_appUpdateService, [&] { return std::make_unique<AppUpdateService>(m_makeSecureStore()); });
 }
 
-ProductRepository& AppServices::productRepository()
+ProductRepository& RootServices::productRepository()
 {
     return madeOnFirstUse(m_productRepository,
                           [&] { return std::make_unique<ProductRepository>(*m_apiClient, m_localDatabase); });
 }
 
-SyncService& AppServices::syncService()
+SyncService& RootServices::syncService()
 {
     return madeOnFirstUse(m_syncService,
                           [&] { return std::make_unique<SyncService>(*m_apiClient, m_localDatabase, &outboxEvents()); });
 }
 
-OutboxEvents& AppServices::outboxEvents()
+OutboxEvents& RootServices::outboxEvents()
 {
     return madeOnFirstUse(m_outboxEvents, [] { return std::make_unique<OutboxEvents>(); });
 }
 
-PushDiagnostics& AppServices::pushDiagnostics()
+PushDiagnostics& RootServices::pushDiagnostics()
 {
     return madeOnFirstUse(m_pushDiagnostics, [] { return std::make_unique<PushDiagnostics>(); });
+}
+
+Routes& RootServices::routes()
+{
+    return *m_routes;
 }
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/platform_plugins.h"
+#include "core/services/app_services.h"
 
 #include <QString>
 
@@ -9,49 +9,37 @@
 
 namespace trovel {
 
-class ApiClient;
-class AppUpdateService;
-class AuthSession;
-class BrandingProvider;
-class CartModel;
 class KeyValueStore;
-class LocalDatabase;
-class OutboxEvents;
-class PlatformApiClient;
-class ProductRepository;
-class PushDiagnostics;
-class SecureStorage;
-class SyncService;
+class RootRoutes;
 
 // The root services every screen reaches, one instance each for the life of the root. The
-// ApiClient is made with the root; every other service is made the first time it is read.
-class AppServices {
+// ApiClient and the routes are made with the root; every other service is made the first time
+// it is read.
+class RootServices final : public AppServices {
 public:
     // Makes a store of its own over the platform's secure store, for the services that hold one.
     using SecureStoreFactory = std::function<std::unique_ptr<KeyValueStore>()>;
 
-    AppServices(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
-                SecureStoreFactory makeSecureStore, PlatformPlugins platform = {});
-    ~AppServices();
-    AppServices(const AppServices&) = delete;
-    AppServices& operator=(const AppServices&) = delete;
+    RootServices(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
+                 SecureStoreFactory makeSecureStore, PlatformPlugins platform = {});
+    ~RootServices() override;
 
-    const QString& apiBaseUrl() const { return m_apiBaseUrl; }
-    const PlatformPlugins& platform() const { return m_platform; }
+    const QString& apiBaseUrl() const override { return m_apiBaseUrl; }
+    const PlatformPlugins& platform() const override { return m_platform; }
 
-    SecureStorage& secureStorage() { return m_secureStorage; }
-    ApiClient& apiClient() { return *m_apiClient; }
-    AuthSession& authSession();
-    CartModel& cartModel();
-    PlatformApiClient& platformApiClient();
-    // Its refresh starts when it is made.
-    BrandingProvider& brandingProvider();
-    AppUpdateService& appUpdateService();
-    LocalDatabase& localDatabase() { return m_localDatabase; }
-    ProductRepository& productRepository();
-    SyncService& syncService();
-    OutboxEvents& outboxEvents();
-    PushDiagnostics& pushDiagnostics();
+    SecureStorage& secureStorage() override { return m_secureStorage; }
+    ApiClient& apiClient() override { return *m_apiClient; }
+    AuthSession& authSession() override;
+    CartModel& cartModel() override;
+    PlatformApiClient& platformApiClient() override;
+    BrandingProvider& brandingProvider() override;
+    AppUpdateService& appUpdateService() override;
+    LocalDatabase& localDatabase() override { return m_localDatabase; }
+    ProductRepository& productRepository() override;
+    SyncService& syncService() override;
+    OutboxEvents& outboxEvents() override;
+    PushDiagnostics& pushDiagnostics() override;
+    Routes& routes() override;
 
 private:
     QString m_apiBaseUrl;
@@ -71,6 +59,7 @@ private:
     std::unique_ptr<OutboxEvents> m_outboxEvents;
     std::unique_ptr<SyncService> m_syncService;
     std::unique_ptr<PushDiagnostics> m_pushDiagnostics;
+    std::unique_ptr<RootRoutes> m_routes;
 };
 
 }  // namespace trovel

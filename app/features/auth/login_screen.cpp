@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/routes.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/centred_scroll_page.h"
@@ -17,8 +18,6 @@
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/styled_label.h"
 #include "features/auth/pair_device_screen.h"
-#include "features/platform/platform_login_screen.h"
-#include "root/shell/app_shell.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -122,7 +121,7 @@ LoginScreen::LoginScreen(AppServices& services, QWidget* parent)
     connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::submit);
     connect(registerLink, &QPushButton::clicked, this, [this] { detach(registerDevice()); });
     connect(platformLink, &QPushButton::clicked, this,
-            [this] { (void)Navigator::root()->push(new PlatformLoginScreen(m_services)); });
+            [this] { (void)Navigator::root()->push(m_services.routes().platformLogin()); });
     connect(&m_session, &AuthSession::changed, this, &LoginScreen::showLastError);
     connect(&m_branding, &BrandingProvider::changed, this, &LoginScreen::showBranding);
 
@@ -151,7 +150,7 @@ QCoro::Task<> LoginScreen::signIn()
     }
     if (!Navigator::stillOpen(self) || !loggedIn)
         co_return;
-    Navigator::root()->replace(new AppShell(m_services, 0));
+    Navigator::root()->replace(m_services.routes().shopShell());
 }
 
 QCoro::Task<> LoginScreen::registerDevice()

@@ -14,6 +14,7 @@
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/routes.h"
 #include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
@@ -25,7 +26,6 @@
 #include "features/customers/ledger_rules.h"
 #include "features/customers/ledger_summary_card.h"
 #include "features/customers/ledger_tiles.h"
-#include "features/pos/invoice_detail_screen.h"
 #include "shared/customers/customer_api.h"
 
 #include <QPointer>
@@ -210,7 +210,7 @@ LedgerEntryList* CustomerLedgerScreen::entryList(LedgerTile::Kind kind, const QS
     auto* list = new LedgerEntryList(kind, key, emptyIcon, emptyText);
     connect(list, &LedgerEntryList::invoiceOpened, this, [this](const QString& invoiceId) {
         // Returning from the invoice leaves the ledger as it was.
-        detach(Navigator::pushOnRoot(new InvoiceDetailScreen(m_services, invoiceId)));
+        detach(Navigator::pushOnRoot(m_services.routes().invoiceDetail(invoiceId)));
     });
     connect(list, &LedgerEntryList::receiptRequested, this,
             [this](const LedgerEntry& entry) { detach(viewReceipt(entry)); });

@@ -22,7 +22,7 @@ QColor translucentWhite(qreal alpha)
     return white;
 }
 
-QString rgba(const QColor& colour)
+QString cssRgba(const QColor& colour)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)")
         .arg(colour.red())
@@ -41,7 +41,7 @@ QLabel* chip(const QString& icon, const QString& text, QWidget* parent)
     label->setAccessibleName(text);
     label->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 10px; padding: 3px 10px;"
                                         " font-size: 12px;")
-                             .arg(rgba(translucentWhite(0.18))));
+                             .arg(cssRgba(translucentWhite(0.18))));
     return label;
 }
 
@@ -109,7 +109,7 @@ LedgerSummaryCard::LedgerSummaryCard(const CustomerDetail& customer, QWidget* pa
     badge->setObjectName(QStringLiteral("customer_status_badge"));
     badge->setWordWrap(false);
     badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 2px 8px;")
-                             .arg(rgba(translucentWhite(0.2))));
+                             .arg(cssRgba(translucentWhite(0.2))));
 
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);

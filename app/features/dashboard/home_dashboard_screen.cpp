@@ -12,6 +12,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/kept_focus.h"
 #include "core/ui/navigator.h"
+#include "core/ui/routes.h"
 #include "core/widgets/alert_banner.h"
 #include "core/widgets/chip_label.h"
 #include "core/widgets/gradient_badge.h"
@@ -21,10 +22,6 @@
 #include "features/dashboard/action_tile.h"
 #include "features/dashboard/home_tiles.h"
 #include "features/dashboard/key_figure_row.h"
-#include "features/reports/reports_screen.h"
-#include "features/reports/stock_management_screen.h"
-#include "features/sync/outbox_screen.h"
-#include "root/sign_out.h"
 #include "shared/eod/eod_api.h"
 #include "shared/reports/reports_api.h"
 
@@ -70,10 +67,9 @@ QToolButton* barButton(const QString& icon, const QString& tooltip, const QStrin
     return button;
 }
 
-template <class Screen>
-void pushScreen(AppServices& services)
+void pushScreen(AppServices& services, QWidget* (Routes::*route)())
 {
-    detach(Navigator::pushOnRoot(new Screen(services)));
+    detach(Navigator::pushOnRoot((services.routes().*route)()));
 }
 
 }  // namespace
@@ -160,7 +156,7 @@ QWidget* HomeDashboardScreen::buildAppBar()
     row->addWidget(m_sync);
     QToolButton* logout =
         barButton(QStringLiteral("logout"), QStringLiteral("Logout"), QStringLiteral("home_logout_button"), bar);
-    connect(logout, &QToolButton::clicked, this, [this] { detach(signOutToLogin(m_services, this)); });
+    connect(logout, &QToolButton::clicked, this, [this] { detach(m_services.routes().signOutToLogin(this)); });
     row->addWidget(logout);
     return bar;
 }
@@ -251,15 +247,15 @@ void HomeDashboardScreen::showFigures()
         switch (alert.kind) {
         case HomeAlertKind::queuedSales:
             banner->setObjectName(QStringLiteral("pending_sales_alert_banner"));
-            connect(button, &QPushButton::clicked, this, [this] { pushScreen<OutboxScreen>(m_services); });
+            connect(button, &QPushButton::clicked, this, [this] { pushScreen(m_services, &Routes::outbox); });
             break;
         case HomeAlertKind::expiringBatches:
             banner->setObjectName(QStringLiteral("expiring_batches_alert_banner"));
-            connect(button, &QPushButton::clicked, this, [this] { pushScreen<ReportsScreen>(m_services); });
+            connect(button, &QPushButton::clicked, this, [this] { pushScreen(m_services, &Routes::reports); });
             break;
         case HomeAlertKind::stock:
             banner->setObjectName(QStringLiteral("low_stock_alert_banner"));
-            connect(button, &QPushButton::clicked, this, [this] { pushScreen<StockManagementScreen>(m_services); });
+            connect(button, &QPushButton::clicked, this, [this] { pushScreen(m_services, &Routes::stockManagement); });
             break;
         }
         m_alertRows->addWidget(banner);
@@ -404,7 +400,7 @@ QCoro::Task<> HomeDashboardScreen::loadDashboardData()
 QCoro::Task<> HomeDashboardScreen::openOutboxThenReload()
 {
     QPointer<HomeDashboardScreen> self(this);
-    co_await Navigator::pushOnRoot(new OutboxScreen(m_services));
+    co_await Navigator::pushOnRoot(m_services.routes().outbox());
     if (self && stillShown())
         detach(loadDashboardData());
 }

@@ -4,29 +4,8 @@
 #include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/ui/navigator.h"
-#include "features/auditlog/audit_log_screen.h"
-#include "features/auth/device_management_screen.h"
-#include "features/auth/generate_pairing_code_screen.h"
-#include "features/contra/contra_screen.h"
-#include "features/customers/customer_list_screen.h"
+#include "core/ui/routes.h"
 #include "features/dashboard/analytics_dashboard_screen.h"
-#include "features/docseries/doc_series_screen.h"
-#include "features/eod/eod_screen.h"
-#include "features/pos/invoice_history_screen.h"
-#include "features/procurement/grn_history_screen.h"
-#include "features/procurement/grn_screen.h"
-#include "features/products/location_screen.h"
-#include "features/products/master_data_screen.h"
-#include "features/products/product_list_screen.h"
-#include "features/products/tax_profile_screen.h"
-#include "features/reports/reports_screen.h"
-#include "features/reports/stock_management_screen.h"
-#include "features/returns/return_screen.h"
-#include "features/settings/store_settings_screen.h"
-#include "features/staff/staff_list_screen.h"
-#include "features/stockcount/stock_count_history_screen.h"
-#include "features/supplier/supplier_list_screen.h"
-#include "features/sync/outbox_screen.h"
 
 namespace trovel {
 
@@ -37,6 +16,12 @@ template <class Screen>
 std::function<void()> opens(AppServices& services)
 {
     return [&services] { detach(Navigator::pushOnRoot(new Screen(services))); };
+}
+
+// The same for another feature's screen, made by the route.
+std::function<void()> opens(AppServices& services, QWidget* (Routes::*route)())
+{
+    return [&services, route] { detach(Navigator::pushOnRoot((services.routes().*route)())); };
 }
 
 // What a tile needs besides its texts and tap: its look, and the permission it asks for.
@@ -89,37 +74,37 @@ std::vector<ActionItem> quickActionItems(AppServices& services, int pendingSales
     addIfHeld(items, session,
               {"Customer Ledger", "Customers & receipts", "people", 0x4F46E5, 0x7C3AED, "open_customer_ledger_tile",
                nullptr},
-              opens<CustomerListScreen>(services));
+              opens(services, &Routes::customerList));
     items.push_back(itemOf({"Stock Management", "", "inventory", 0xD97706, 0xEA580C, stockTileKey, nullptr},
-                           opens<StockManagementScreen>(services)));
+                           opens(services, &Routes::stockManagement)));
     items.back().subtitle = stockTileSubtitle(needAttention);
     addIfHeld(items, session,
               {"Receive Stock", "GRN & tare inward", "local_shipping", 0x0284C7, 0x2563EB, "open_receive_stock_tile",
                "grn.post"},
-              opens<GrnScreen>(services));
+              opens(services, &Routes::goodsIn));
     addIfHeld(items, session,
               {"Suppliers", "Payables & invoices", "store", 0x7C3AED, 0xC026D3, "open_suppliers_tile",
                "supplier.manage"},
-              opens<SupplierListScreen>(services));
+              opens(services, &Routes::supplierList));
     addIfHeld(items, session,
               {"Cash Drawer EOD", "Reconciliation & float", "account_balance_wallet", 0x059669, 0x16A34A,
                "open_cash_drawer_tile", "cash.eod_close"},
-              opens<EodScreen>(services));
+              opens(services, &Routes::endOfDay));
     addIfHeld(items, session,
               {"Analytics & Reports", "Sales, stock & balances", "bar_chart", 0x2563EB, 0x4F46E5, "open_reports_tile",
                "report.view"},
-              onOpenReports ? onOpenReports : opens<ReportsScreen>(services));
+              onOpenReports ? onOpenReports : opens(services, &Routes::reports));
     addIfHeld(items, session,
               {"Business Insights", "Trends, top sellers & more", "insights", 0xE11D48, 0xDB2777,
                "open_business_insights_tile", "report.view"},
               opens<AnalyticsDashboardScreen>(services));
     items.push_back(itemOf({"Offline Outbox", "", "cloud_sync", 0x475569, 0x64748B, outboxTileKey, nullptr},
-                           opens<OutboxScreen>(services)));
+                           opens(services, &Routes::outbox)));
     items.back().subtitle = outboxTileSubtitle(pendingSales);
     addIfHeld(items, session,
               {"Pair New Device", "Generate pairing code", "qr_code_2", 0x0F766E, 0x0D9488, "open_pairing_code_tile",
                "device.manage"},
-              opens<GeneratePairingCodeScreen>(services));
+              opens(services, &Routes::pairingCode));
     return items;
 }
 
@@ -130,58 +115,58 @@ std::vector<ActionItem> manageActionItems(AppServices& services)
     addIfHeld(items, session,
               {"Products", "Catalog & pricing", "inventory_2", 0x0D9488, 0x0284C7, "open_products_tile",
                "product.manage"},
-              opens<ProductListScreen>(services));
+              opens(services, &Routes::productList));
     addIfHeld(items, session,
               {"Categories & Brands", "Product lookups", "category", 0x4F46E5, 0x2563EB,
                "open_categories_brands_tile", "product.manage"},
-              opens<MasterDataScreen>(services));
+              opens(services, &Routes::masterData));
     addIfHeld(items, session,
               {"Locations", "Shops, godowns & warehouses", "warehouse", 0x0284C7, 0x0891B2, "open_locations_tile",
                "product.manage"},
-              opens<LocationScreen>(services));
+              opens(services, &Routes::locations));
     addIfHeld(items, session,
               {"Tax Profiles", "GST rates & inclusive pricing", "percent", 0xD97706, 0xCA8A04, "open_tax_profiles_tile",
                "product.manage"},
-              opens<TaxProfileScreen>(services));
+              opens(services, &Routes::taxProfiles));
     addIfHeld(items, session,
               {"Stock Counts", "Physical audit", "fact_check", 0x059669, 0x0D9488, "open_stock_counts_tile",
                "stock.count"},
-              opens<StockCountHistoryScreen>(services));
+              opens(services, &Routes::stockCountHistory));
     addIfHeld(items, session,
               {"Invoice History", "Past sales & reprint", "receipt_long", 0x2563EB, 0x0284C7,
                "open_invoice_history_tile", "pos.sell"},
-              opens<InvoiceHistoryScreen>(services));
+              opens(services, &Routes::invoiceHistory));
     addIfHeld(items, session,
               {"GRN History", "Past goods receipts", "history", 0x0284C7, 0x4F46E5, "open_grn_history_tile",
                "grn.post"},
-              opens<GrnHistoryScreen>(services));
+              opens(services, &Routes::grnHistory));
     addIfHeld(items, session,
               {"Sales Return", "Look up & refund", "assignment_return", 0xE11D48, 0xF43F5E, "open_sales_return_tile",
                "return.create"},
-              opens<ReturnScreen>(services));
+              opens(services, &Routes::salesReturn));
     addIfHeld(items, session,
               {"Contra / Buy-Back", "Farmer barter credit", "swap_horiz", 0x65A30D, 0x059669, "open_contra_tile",
                "contra.approve"},
-              opens<ContraScreen>(services));
+              opens(services, &Routes::contra));
     addIfHeld(items, session,
               {"Staff", "Accounts & roles", "badge", 0x7C3AED, 0x4F46E5, "open_staff_tile", "user.manage"},
-              opens<StaffListScreen>(services));
+              opens(services, &Routes::staffList));
     addIfHeld(items, session,
               {"Manage Devices", "Terminals & revoke", "devices", 0x475569, 0x0F766E, "open_device_management_tile",
                "device.manage"},
-              opens<DeviceManagementScreen>(services));
+              opens(services, &Routes::deviceManagement));
     addIfHeld(items, session,
               {"Financial Years", "Document numbering", "calendar_month", 0x0891B2, 0x2563EB,
                "open_financial_years_tile", "tenant.admin"},
-              opens<DocSeriesScreen>(services));
+              opens(services, &Routes::docSeries));
     addIfHeld(items, session,
               {"Audit Log", "Overrides & history", "manage_search", 0x64748B, 0x334155, "open_audit_log_tile",
                "tenant.admin"},
-              opens<AuditLogScreen>(services));
+              opens(services, &Routes::auditLog));
     addIfHeld(items, session,
               {"Store Settings", "Profile & receipt text", "settings", 0x0F766E, 0x475569, "open_store_settings_tile",
                "tenant.admin"},
-              opens<StoreSettingsScreen>(services));
+              opens(services, &Routes::storeSettings));
     return items;
 }
 

@@ -6,11 +6,10 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/routes.h"
 #include "core/ui/route_timer.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/search_results_panel.h"
-#include "features/auth/login_screen.h"
-#include "root/sign_out.h"
 #include "shared/catalogue/category_chips.h"
 #include "shared/catalogue/product_admin_api.h"
 #include "shared/catalogue/product_card.h"
@@ -37,7 +36,7 @@ namespace {
 
 constexpr int fieldIconSize = 20;
 // The bar of a product added to the cart.
-const QColor darkTeal = QColor::fromRgba(0xFF0F766E);
+const QColor addedBarTeal = QColor::fromRgba(0xFF0F766E);
 
 bool stillShown(const QPointer<CatalogPanel>& panel)
 {
@@ -230,7 +229,7 @@ QCoro::Task<ProductSearchResult> CatalogPanel::fetch(QString text, std::optional
 
 QCoro::Task<> CatalogPanel::logoutAfterRefusal()
 {
-    return signOutToLogin(m_services, this);
+    return m_services.routes().signOutToLogin(this);
 }
 
 QCoro::Task<> CatalogPanel::loadCategories()
@@ -307,7 +306,7 @@ void CatalogPanel::addToCart(const Product& product)
     m_cart.addProduct(product);
     MessageBar bar;
     bar.text = QStringLiteral("Added ") + product.name + QStringLiteral(" to cart");
-    bar.background = darkTeal;
+    bar.background = addedBarTeal;
     bar.icon = QStringLiteral("check_circle");
     bar.duration = std::chrono::seconds(1);
     showMessageBar(std::move(bar));

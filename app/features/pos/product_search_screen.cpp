@@ -9,14 +9,12 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/routes.h"
 #include "core/widgets/icon_font.h"
-#include "features/auth/login_screen.h"
 #include "features/pos/cart_container.h"
 #include "features/pos/cart_panel.h"
 #include "features/pos/catalog_panel.h"
 #include "features/pos/checkout_flow.h"
-#include "features/sync/outbox_screen.h"
-#include "root/sign_out.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -191,7 +189,7 @@ QCoro::Task<> ProductSearchScreen::openOutbox()
     if (!navigator)
         co_return;
     QPointer<ProductSearchScreen> self(this);
-    co_await navigator->push(new OutboxScreen(m_services));
+    co_await navigator->push(m_services.routes().outbox());
     if (!self || !Navigator::stillOpen(self))
         co_return;
     co_await refreshPendingCount();
@@ -199,7 +197,7 @@ QCoro::Task<> ProductSearchScreen::openOutbox()
 
 QCoro::Task<> ProductSearchScreen::logout()
 {
-    return signOutToLogin(m_services, this);
+    return m_services.routes().signOutToLogin(this);
 }
 
 }  // namespace trovel

@@ -11,6 +11,7 @@
 #include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/routes.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_label.h"
@@ -20,7 +21,6 @@
 #include "features/procurement/procurement_api.h"
 #include "features/procurement/supplier_picker_screen.h"
 #include "features/procurement/tare_override_dialog.h"
-#include "features/products/location_screen.h"
 #include "shared/documents/document_composer.h"
 #include "shared/documents/document_lines.h"
 #include "shared/documents/receiving_location.h"
@@ -197,7 +197,7 @@ QCoro::Task<> GrnScreen::loadLocations()
 QCoro::Task<> GrnScreen::manageLocations()
 {
     QPointer<GrnScreen> self(this);
-    co_await Navigator::pushOnRoot(new LocationScreen(m_services));
+    co_await Navigator::pushOnRoot(m_services.routes().locations());
     if (Navigator::stillOpen(self))
         co_await loadLocations();
 }

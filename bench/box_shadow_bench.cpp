@@ -2,9 +2,10 @@
 // filled (as a search reply fills it) and scrolled through from top to bottom.
 #include "core/widgets/card_frame.h"
 
+#include "widget_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
@@ -78,11 +79,5 @@ BENCHMARK(fillAndScrollCardList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The application outlives every widget the benchmarks make.
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return trovel::bench::runWidgetBenchmarks(argc, argv);
 }

@@ -15,9 +15,10 @@
 
 #include "cached_products.h"
 
+#include "widget_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -149,13 +150,8 @@ TROVEL_CATALOG_BENCH(memory_sku_prefix, Cache::memory, "FEED-0421", "FEED-0987")
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The application outlives every window and widget the benchmarks make.
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (std::unique_ptr<Counter>& made : counters)
-        made.reset();
-    return 0;
+    return trovel::bench::runWidgetBenchmarks(argc, argv, [] {
+        for (std::unique_ptr<Counter>& made : counters)
+            made.reset();
+    });
 }

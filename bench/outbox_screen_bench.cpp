@@ -6,9 +6,10 @@
 #include "run_task.h"
 #include "test_app.h"
 
+#include "widget_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDateTime>
 
 #include <memory>
@@ -79,10 +80,5 @@ BENCHMARK(openToPainted)->Repetitions(5)->Iterations(3)->ReportAggregatesOnly(tr
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return trovel::bench::runWidgetBenchmarks(argc, argv);
 }

@@ -16,9 +16,10 @@
 #include "shared/reports/reports_api.h"
 #include "test_app.h"
 
+#include "widget_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 
 #include <memory>
@@ -163,12 +164,5 @@ BENCHMARK(stockOnHandCsv)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The application outlives every window and widget the benchmarks make.
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shop.reset();
-    return 0;
+    return trovel::bench::runWidgetBenchmarks(argc, argv, [] { shop.reset(); });
 }

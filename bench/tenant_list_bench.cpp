@@ -4,9 +4,10 @@
 #include "console_fixture.h"
 #include "features/platform/tenant_list_screen.h"
 
+#include "widget_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 
 #include <array>
@@ -106,11 +107,5 @@ BENCHMARK(keystroke)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    console.reset();
-    return 0;
+    return trovel::bench::runWidgetBenchmarks(argc, argv, [] { console.reset(); });
 }

@@ -1,6 +1,8 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/api/reply_decoding.h"
+#include "core/errors/retry_may_help.h"
+#include "core/json/read_error.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "fake_api_server.h"
@@ -49,6 +51,8 @@ struct Shop {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(std::exception_ptr)
+
 class ApiClientTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -81,6 +85,8 @@ private Q_SLOTS:
     void wholeChunkedRepliesAreRead();
     void pathAndQueryAreSentAsGiven();
     void errorText();
+    void retryMayHelpAfterAllButARefusal_data();
+    void retryMayHelpAfterAllButARefusal();
 };
 
 void ApiClientTest::authenticatedRequestsCarryTheBearerAndJsonHeaders()
@@ -484,6 +490,7 @@ void ApiClientTest::silentServerEndsAsNetworkError()
     const ApiError error = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
     QCOMPARE(error.code(), "NETWORK_ERROR");
     QCOMPARE(error.statusCode(), 0);
+    QVERIFY(retryMayHelp(std::make_exception_ptr(error)));
 }
 
 void ApiClientTest::cutOffRepliesEndAsNetworkError_data()
@@ -579,6 +586,33 @@ void ApiClientTest::errorText()
 {
     QCOMPARE(ApiError("CONFLICT", "Already posted", false, 409).toString(), "ApiError(CONFLICT): Already posted");
     QCOMPARE(QString::fromUtf8(ApiError::unauthenticated().what()), "ApiError(UNAUTHENTICATED): Not logged in");
+}
+
+void ApiClientTest::retryMayHelpAfterAllButARefusal_data()
+{
+    const auto api = [](int status, bool retryable) {
+        return std::make_exception_ptr(ApiError(QStringLiteral("SOME_CODE"), QStringLiteral("Failed"), retryable, status));
+    };
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<bool>("retryMayHelp");
+    QTest::newRow("no reply") << std::make_exception_ptr(ApiError::network(QStringLiteral("Host unreachable"))) << true;
+    QTest::newRow("500 not marked retryable") << api(500, false) << true;
+    QTest::newRow("503") << api(503, false) << true;
+    QTest::newRow("408") << api(408, false) << true;
+    QTest::newRow("429") << api(429, false) << true;
+    QTest::newRow("unreadable reply") << std::make_exception_ptr(ReadError("Reply key \"items\" is missing")) << true;
+    QTest::newRow("400") << api(400, false) << false;
+    QTest::newRow("403") << api(403, false) << false;
+    QTest::newRow("404") << api(404, false) << false;
+    QTest::newRow("not logged in") << std::make_exception_ptr(ApiError::unauthenticated()) << false;
+    QTest::newRow("409 marked retryable") << api(409, true) << true;
+}
+
+void ApiClientTest::retryMayHelpAfterAllButARefusal()
+{
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(bool, retryMayHelp);
+    QCOMPARE(trovel::retryMayHelp(failure), retryMayHelp);
 }
 
 QTEST_GUILESS_MAIN(ApiClientTest)

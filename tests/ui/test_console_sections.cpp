@@ -533,7 +533,7 @@ private Q_SLOTS:
 
         // A refusal reads as its message alone, with no retry.
         ConsoleFixture g;
-        g.server.on("GET", usagePath, FakeReply::error(500, "INTERNAL", "Usage store down"));
+        g.server.on("GET", usagePath, FakeReply::error(403, "FORBIDDEN", "Usage store down"));
         auto* refused = g.open<CloudUsageScreen>();
         QTRY_VERIFY(!refused->isLoading());
         QCOMPARE(text(refused, "cloud_usage_error"), "Usage store down");

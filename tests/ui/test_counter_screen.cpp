@@ -293,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(!panel->errorText());
     }
 
-    void failedSearchKeepsTheListAndShowsWhy()
+    void failedSearchShowsWhyAndNoProductOfTheEarlierSearch()
     {
         Counter counter;
         CatalogPanel* panel = counter.openPanel();
@@ -302,16 +302,19 @@ private Q_SLOTS:
         QCOMPARE(panel->errorText().value_or(QString()), QStringLiteral("Search is down"));
         QVERIFY(child(panel, "catalog_error")->isVisible());
         QCOMPARE(child<QLabel>(panel, "catalog_error_text")->text(), QStringLiteral("Search is down"));
-        QCOMPARE(panel->products().size(), std::size_t(4));
+        QVERIFY(panel->products().empty());
+        QVERIFY(panel->shownCards().empty());
+        QVERIFY(!child(panel, "catalog_results_empty")->isVisible());
         QVERIFY(!panel->isLoading());
         QVERIFY(!child(panel, "catalog_progress")->isVisible());
 
         runTask(panel->search(QStringLiteral("cake")));
         QVERIFY(!panel->errorText());
         QVERIFY(!child(panel, "catalog_error")->isVisible());
+        QCOMPARE(panel->shownCards().size(), std::size_t(4));
     }
 
-    void malformedReplyIsTheSearchsErrorAndKeepsTheList()
+    void malformedReplyIsTheSearchsErrorWithNoEarlierProduct()
     {
         Counter counter;
         CatalogPanel* panel = counter.openPanel();
@@ -320,8 +323,8 @@ private Q_SLOTS:
         QVERIFY(!panel->isLoading());
         QVERIFY(panel->errorText());
         QVERIFY(child(panel, "catalog_error")->isVisible());
-        QCOMPARE(panel->products().size(), std::size_t(4));
-        QVERIFY(child(panel, "results_list")->isVisible());
+        QVERIFY(panel->products().empty());
+        QVERIFY(!child(panel, "catalog_results_empty")->isVisible());
     }
 
     void emptyTexts_data()

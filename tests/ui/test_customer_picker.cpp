@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -226,18 +227,36 @@ private Q_SLOTS:
         QVERIFY(picker.listed().isEmpty());
     }
 
-    void failedSearchKeepsTheRowsAndShowsTheError()
+    void failedSearchLeavesNoRowOfTheEarlierQueryToChoose()
     {
         Picker picker;
         picker.openLoaded();
+        QVERIFY(picker.row("c1"));
         picker.server.once("GET", customersPath, FakeReply::error(503, "SERVICE_UNAVAILABLE", "Directory is offline"));
         QTest::keyClicks(picker.field(), "x");
         QTRY_COMPARE(picker.errorShown(), std::optional<QString>("Directory is offline"));
         QVERIFY(!picker.screen->isLoading());
         QVERIFY(!picker.progressShown());
-        QCOMPARE(picker.listed().size(), 3);
-        QVERIFY(picker.listShown());
+        QVERIFY(!picker.emptyShown());
         picker.window.saveScreenshot(QStringLiteral("customer_picker_error"));
+
+        // The rows of "" are gone, not hidden: neither the mouse nor the keyboard finds one.
+        QVERIFY(picker.listed().isEmpty());
+        QVERIFY(!picker.row("c1") && !picker.row("c2") && !picker.row("c3"));
+        QVERIFY(picker.screen->customers().empty());
+
+        // Retry brings the rows of the query that failed.
+        picker.server.once("GET", customersPath, FakeReply::ok(directory(Json::array({customer("c7", "Xavier", std::nullopt)}))));
+        auto* retry = picker.find<QPushButton>(QStringLiteral("customer_search_error_retry"));
+        QVERIFY(retry && retry->isVisible());
+        retry->click();
+        QTRY_COMPARE(picker.listed(), QStringList{"customer_result_c7"});
+        QVERIFY(!picker.errorShown());
+        QVERIFY(picker.customerTargets().last().contains("x"));
+
+        picker.server.once("GET", customersPath, FakeReply::error(503, "SERVICE_UNAVAILABLE", "Directory is offline"));
+        QTest::keyClicks(picker.field(), "v");
+        QTRY_COMPARE(picker.errorShown(), std::optional<QString>("Directory is offline"));
 
         // The next search clears the error as it starts.
         FakeReply held = FakeReply::ok(directory(Json::array({customer("c9", "Murugan", std::nullopt)})));

@@ -479,7 +479,7 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests().at(2).target(), devicesPath);
     }
 
-    void failedSearchKeepsTheLastListUnderTheError()
+    void failedSearchShowsNoRowOfTheLastList()
     {
         start(m_server->baseUrl());
         m_server->once("GET", devicesPath,
@@ -493,7 +493,7 @@ private Q_SLOTS:
         QTest::keyClicks(child(screen, "device_search_field"), "x");
         QTRY_VERIFY(error->isVisible());
         QCOMPARE(error->text(), "Device search is down");
-        QCOMPARE(rows(screen).size(), 2);
+        QCOMPARE(rows(screen).size(), 0);
         QVERIFY(!child(screen, "device_progress")->isVisible());
         m_window->saveScreenshot("device_search_failed");
 
@@ -503,7 +503,7 @@ private Q_SLOTS:
         QVERIFY(!error->isVisible());
     }
 
-    void malformedReplyIsAnErrorAndKeepsTheList()
+    void malformedReplyIsAnErrorWithNoRowOfTheLastList()
     {
         start(m_server->baseUrl());
         m_server->once("GET", devicesPath, devicesReply(Json::array({device("dev-1", "Counter 1", "ACTIVE")})));
@@ -515,7 +515,7 @@ private Q_SLOTS:
         QTest::keyClicks(child(screen, "device_search_field"), "t");
         QTRY_COMPARE(m_server->requests().size(), 2);
         QTRY_VERIFY(!child(screen, "device_progress")->isVisible());
-        QCOMPARE(rows(screen).size(), 1);
+        QCOMPARE(rows(screen).size(), 0);
         QVERIFY(child(screen, "device_error")->isVisible());
         QVERIFY(!child<QLabel>(screen, "device_error_text")->text().isEmpty());
     }

@@ -353,7 +353,7 @@ private Q_SLOTS:
         QCOMPARE(shop.text("invoice_history_count"), "0 bills");
         QVERIFY(!shop.find("invoice_history_progress")->isVisible());
 
-        // A failure keeps the rows and shows its message; the next search clears it.
+        // A failure shows its message and no row of the earlier search; the next search clears it.
         shop.server.once("GET", historyPath, FakeReply::ok(twoInvoices));
         auto* field = shop.find<QLineEdit>("invoice_history_search_field");
         QTest::keyClicks(field, "S");
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->errorText(), std::optional<QString>("Archive is offline"));
         QVERIFY(shop.find("invoice_history_error")->isVisible());
         QCOMPARE(shop.text("invoice_history_error_text"), "Archive is offline");
-        QCOMPARE(rows(shop).size(), 2);
+        QCOMPARE(rows(shop).size(), 0);
 
         // An older search answering after a newer one is dropped.
         FakeReply older = FakeReply::ok(history({summary("old", "OLD", nullptr, nullptr, "1")}));
@@ -379,12 +379,12 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(shop), QStringList{"invoice_history_item_new"});
         shop.server.releaseHeld();
         QTRY_COMPARE(shop.server.heldCount(), 0);
-        // A later search that fails keeps the rows it finds: by the time it has answered, the
-        // stale reply, sent before it was asked, has been read too.
+        // A later search that fails shows no row, and the stale reply, sent before it was asked
+        // and read by the time it has answered, brings none back.
         shop.server.once("GET", historyPath, FakeReply::error(503, "SERVICE_UNAVAILABLE", "Archive went offline"));
         QTest::keyClicks(field, "2");
         QTRY_COMPARE(screen->errorText(), std::optional<QString>("Archive went offline"));
-        QCOMPARE(rows(shop), QStringList{"invoice_history_item_new"});
+        QVERIFY(rows(shop).isEmpty());
         QVERIFY(!screen->isLoading());
     }
 

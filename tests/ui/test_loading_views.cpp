@@ -1,7 +1,7 @@
 // Every view that loads from the server decides between spinner, error, empty text and content
-// through one shared piece: a first reply that cannot be read, and a 503, show the error with
-// "Retry" and no empty text, and Retry shows the content. One row per view shows it is wired;
-// the searched lists have their own table.
+// through one shared piece: a first reply that cannot be read, a 503 and a 500, show the error
+// with "Retry" and no empty text, and Retry shows the content; a refusal (403) shows the error
+// without "Retry". One row per view shows it is wired; the searched lists have their own table.
 #include "../core/dashboard_overview_sample.h"
 #include "core/async/detach.h"
 #include "core/session/secure_storage.h"
@@ -337,6 +337,20 @@ class LoadingViewsTest : public QObject {
     std::unique_ptr<TestServices> m_services;
     std::unique_ptr<TestWindow> m_window;
 
+    // Opens the view with its first load of failingPath answered by failure.
+    QWidget* openFailing(const ViewCase& viewCase, const FakeReply& failure)
+    {
+        viewCase.serve(*m_server);
+        m_server->once("GET", viewCase.failingPath, failure);
+        m_services = std::make_unique<TestServices>(m_server->baseUrl());
+        m_services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("shop-access"));
+        m_window = std::make_unique<TestWindow>(QSize(1100, 900));
+        m_window->navigator().pushAndRemoveAll(new QWidget);
+        QWidget* screen = viewCase.make(**m_services);
+        (void)m_window->navigator().push(screen);
+        return screen;
+    }
+
 private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
 
@@ -358,26 +372,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("view");
         QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<int>("status");
         for (const auto& [name, view] : viewCases()) {
-            QTest::newRow(qPrintable(name + " unreadable")) << name << true;
-            QTest::newRow(qPrintable(name + " 503")) << name << false;
+            QTest::newRow(qPrintable(name + " unreadable")) << name << true << 200;
+            QTest::newRow(qPrintable(name + " 503")) << name << false << 503;
+            QTest::newRow(qPrintable(name + " 500 not marked retryable")) << name << false << 500;
         }
     }
     void aFailedFirstLoadShowsTheErrorWithRetryAndNoEmptyText()
     {
         QFETCH(QString, view);
         QFETCH(bool, unreadable);
+        QFETCH(int, status);
         const ViewCase& viewCase = viewCases().at(view);
-        viewCase.serve(*m_server);
-        m_server->once("GET", viewCase.failingPath,
-                       unreadable ? FakeReply::raw(200, "<html>Bad gateway</html>", "text/html")
-                                  : FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
-        m_services = std::make_unique<TestServices>(m_server->baseUrl());
-        m_services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("shop-access"));
-        m_window = std::make_unique<TestWindow>(QSize(1100, 900));
-        m_window->navigator().pushAndRemoveAll(new QWidget);
-        QWidget* screen = viewCase.make(**m_services);
-        (void)m_window->navigator().push(screen);
+        QWidget* screen = openFailing(viewCase, unreadable ? FakeReply::raw(200, "<html>Bad gateway</html>", "text/html")
+                                                           : FakeReply::error(status, "SERVER_FAULT", "Try again shortly"));
 
         QTRY_VERIFY(retryIn(screen, viewCase.errorKey));
         QVERIFY(!shownIn(screen, viewCase.emptyKey));
@@ -387,6 +396,27 @@ private Q_SLOTS:
         QTRY_VERIFY(contentIn(screen, viewCase.contentKey));
         QVERIFY(!shownIn(screen, viewCase.errorKey));
         QVERIFY(!shownIn(screen, viewCase.emptyKey));
+    }
+
+    void aRefusedFirstLoadShowsTheErrorWithoutRetry_data()
+    {
+        QTest::addColumn<QString>("view");
+        // The console shows a refusal's message apart from its error box; its own tests cover it.
+        for (const auto& [name, view] : viewCases()) {
+            if (!name.startsWith(QLatin1String("console")))
+                QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+    void aRefusedFirstLoadShowsTheErrorWithoutRetry()
+    {
+        QFETCH(QString, view);
+        const ViewCase& viewCase = viewCases().at(view);
+        QWidget* screen = openFailing(viewCase, FakeReply::error(403, "FORBIDDEN", "Not allowed here"));
+
+        QTRY_VERIFY(shownIn(screen, viewCase.errorKey));
+        QVERIFY(!retryIn(screen, viewCase.errorKey));
+        QVERIFY(!shownIn(screen, viewCase.emptyKey));
+        QVERIFY(!contentIn(screen, viewCase.contentKey));
     }
 };
 

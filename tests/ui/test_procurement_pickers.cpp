@@ -212,11 +212,14 @@ private Q_SLOTS:
         QCOMPARE(picker.labelIn("supplier_picker_result_s1", "supplier_picker_subtitle"), "SUP-1 · 98420");
         QCOMPARE(picker.labelIn("supplier_picker_result_s2", "supplier_picker_subtitle"), "SUP-2");
 
-        server.on("GET", suppliersPath, FakeReply::error(500, "INTERNAL", "Suppliers offline"));
-        picker.find<QLineEdit>("supplier_picker_search_field")->setText("e");
+        server.once("GET", suppliersPath, FakeReply::error(500, "INTERNAL", "Suppliers offline"));
+        auto* field = picker.find<QLineEdit>("supplier_picker_search_field");
+        field->setText("e");
         QTRY_COMPARE(picker.find<QLabel>("supplier_picker_error_text")->text(), "Suppliers offline");
-        QCOMPARE(picker.rows("supplier_picker_results_rows").size(), 2);  // the last list stays
+        QCOMPARE(picker.rows("supplier_picker_results_rows").size(), 0);  // no supplier of "" to choose for "e"
 
+        field->clear();
+        QTRY_COMPARE(picker.rows("supplier_picker_results_rows").size(), 2);
         picker.tap("supplier_picker_result_s2");
         const std::optional<SupplierSummary> chosen = picker.result();
         QVERIFY(chosen);

@@ -1,6 +1,6 @@
 // The rules every searched list shares: a first reply that fails or cannot be read shows the
-// error with "Retry" and no empty state, and a reload keeps the keyboard focus on its row, or on
-// its neighbour when that row has gone.
+// error with "Retry" and no empty state, a refusal shows it without "Retry", and a reload keeps
+// the keyboard focus on its row, or on its neighbour when that row has gone.
 #include "core/session/secure_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
@@ -283,19 +283,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<int>("status");
         for (const auto& [name, list] : listCases()) {
-            QTest::newRow(qPrintable(name + " unreadable")) << name << true;
-            QTest::newRow(qPrintable(name + " 503")) << name << false;
+            QTest::newRow(qPrintable(name + " unreadable")) << name << true << 200;
+            QTest::newRow(qPrintable(name + " 503")) << name << false << 503;
+            QTest::newRow(qPrintable(name + " 500 not marked retryable")) << name << false << 500;
         }
     }
     void aFailedFirstSearchShowsTheErrorWithRetryAndNoEmptyState()
     {
         QFETCH(QString, list);
         QFETCH(bool, unreadable);
+        QFETCH(int, status);
         const ListCase& listCase = listCases().at(list);
         m_server->once("GET", listCase.path,
                        unreadable ? FakeReply::raw(200, "<html>Bad gateway</html>", "text/html")
-                                  : FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
+                                  : FakeReply::error(status, "SERVER_FAULT", "Try again shortly"));
         m_server->on("GET", listCase.path, FakeReply::ok(reply(listCase, {{"a", 1}, {"b", 1}})));
         QWidget* screen = open(listCase);
 
@@ -308,6 +311,20 @@ private Q_SLOTS:
         retry->click();
         QTRY_COMPARE(rowsOf(screen).size(), std::size_t(2));
         QTRY_VERIFY(!shown(screen, listCase.prefix + "_error"));
+        QVERIFY(!shown(screen, listCase.prefix + "_results_empty"));
+    }
+
+    void aRefusedFirstSearchShowsTheErrorWithoutRetry_data() { addListRows(); }
+    void aRefusedFirstSearchShowsTheErrorWithoutRetry()
+    {
+        QFETCH(QString, list);
+        const ListCase& listCase = listCases().at(list);
+        m_server->once("GET", listCase.path, FakeReply::error(403, "FORBIDDEN", "Not allowed here"));
+        QWidget* screen = open(listCase);
+
+        QTRY_VERIFY(shown(screen, listCase.prefix + "_error"));
+        QVERIFY(screen->findChild<QLabel*>(listCase.prefix + "_error_text")->text().contains("Not allowed here"));
+        QVERIFY(!shown(screen, listCase.prefix + "_error_retry"));
         QVERIFY(!shown(screen, listCase.prefix + "_results_empty"));
     }
 

@@ -211,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(shop.targets("GET", suppliersPath), QStringList{suppliersPath + "?q=A%26+"});
     }
 
-    void failedAndUnreadableSearchesKeepTheList()
+    void failedAndUnreadableSearchesShowNoSupplierOfTheEarlierSearch()
     {
         Shop shop;
         shop.server.on("GET", suppliersPath, FakeReply::ok(threeSuppliers));
@@ -223,7 +223,7 @@ private Q_SLOTS:
         field->setText("x");
         QTRY_COMPARE(labelIn(list, "supplier_error_text"), "Directory offline");
         QVERIFY(!list->isLoading());
-        QCOMPARE(list->suppliers().size(), std::size_t(3));
+        QVERIFY(list->suppliers().empty());
 
         // A payable sent as a number is a reading failure: it shows as the search's failure.
         Json unreadable = directory(Json::array({summary("s9", "S9", "Z", "1")}));
@@ -232,7 +232,7 @@ private Q_SLOTS:
         field->setText("xy");
         QTRY_VERIFY(labelIn(list, "supplier_error_text").contains("payable"));
         QVERIFY(!list->isLoading());
-        QCOMPARE(list->suppliers().size(), std::size_t(3));
+        QVERIFY(list->suppliers().empty());
     }
 
     void withoutThePermissionThereIsNoAddButton()

@@ -367,7 +367,7 @@ private Q_SLOTS:
     void failedLoadsShowTheirMessageAndRetryOnlyForAnUnreadableReply()
     {
         ConsoleFixture f;
-        f.server.on("GET", subscriptionPath, FakeReply::error(500, "INTERNAL", "Server trouble"));
+        f.server.on("GET", subscriptionPath, FakeReply::error(403, "FORBIDDEN", "Server trouble"));
         auto* refused = f.open<TenantBillingTab>(QStringLiteral("t-1"));
         QTRY_VERIFY(!refused->isLoading());
         QCOMPARE(text(refused, "tenant_billing_error"), "Server trouble");

@@ -340,7 +340,7 @@ private Q_SLOTS:
         QTest::newRow("no reply") << "NETWORK_ERROR" << false << 0 << true;
         QTest::newRow("a reply that says try again") << "UNAVAILABLE" << true << 503 << true;
         QTest::newRow("a refusal") << "FORBIDDEN" << false << 403 << false;
-        QTest::newRow("a server fault not to repeat") << "INTERNAL" << false << 500 << false;
+        QTest::newRow("a server fault not marked retryable") << "INTERNAL" << false << 500 << true;
     }
     void latestLoadOffersRetryWhereASecondTryMayHelp()
     {

@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/async/latest_request.h"
 #include "core/errors/error_hooks.h"
+#include "core/errors/retry_may_help.h"
 #include "core/json/read_error.h"
 #include "core/ui/navigator.h"
 
@@ -30,10 +31,8 @@ public:
 
     bool isLoading() const { return m_loading; }
     const std::optional<QString>& errorText() const { return m_errorText; }
-    // Whether the failure on show was not a refusal: a reply that cannot be read may read on a
-    // second try, and so may a request that met no reply, a reply that says to try again, or a
-    // gateway or service that is unavailable for now.
-    bool retryMayHelp() const { return m_errorText && !m_refused; }
+    // Whether a failure is on show that a second try may end (see trovel::retryMayHelp).
+    bool retryMayHelp() const { return m_errorText && m_retryMayHelp; }
 
     // For a screen with words of its own for the failures that are not the server's refusals: such a
     // failure, a reply that cannot be read included, is printed to the console after consoleLead
@@ -72,20 +71,22 @@ public:
         const QString lead = m_failureLead;
         std::optional<T> found;
         std::optional<QString> failedWith;
-        bool refused = false;
+        bool retry = false;
         std::exception_ptr unexpected;
         try {
             found = co_await std::move(reply);
         } catch (const ApiError& error) {
             failedWith = error.message();
-            refused = !error.retryable() && error.code() != QLatin1String("NETWORK_ERROR") && !isUnavailable(error);
+            retry = trovel::retryMayHelp(std::current_exception());
         } catch (const ReadError& error) {
             failedWith = QString::fromUtf8(error.what());
+            retry = trovel::retryMayHelp(std::current_exception());
             if (wording)
                 unexpected = std::current_exception();
         } catch (...) {
             unexpected = std::current_exception();
             failedWith = trovel::errorText(unexpected);
+            retry = trovel::retryMayHelp(unexpected);
         }
         if (unexpected && wording) {
             printFailure(wording->consoleLead, unexpected);
@@ -102,7 +103,7 @@ public:
                 applied = true;
             }
             m_errorText = failedWith;
-            m_refused = refused;
+            m_retryMayHelp = retry;
             m_show();
         }
         if (unexpected)
@@ -119,12 +120,6 @@ public:
     }
 
 private:
-    // A gateway or service that is down for now: its answer says to come back later.
-    static bool isUnavailable(const ApiError& error)
-    {
-        return error.statusCode() == 502 || error.statusCode() == 503 || error.statusCode() == 504;
-    }
-
     struct UnexpectedWording {
         QString consoleLead;
         QString shownLead;
@@ -135,7 +130,7 @@ private:
     LatestRequest m_latest;
     bool m_loading = false;
     std::optional<QString> m_errorText;
-    bool m_refused = false;
+    bool m_retryMayHelp = false;
     std::optional<UnexpectedWording> m_unexpectedWording;
     QString m_failureLead;
 };

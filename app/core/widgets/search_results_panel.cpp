@@ -54,11 +54,11 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsLook& look, QWidget* p
         errorLayout->addWidget(icon, 0, Qt::AlignTop);
     }
     errorLayout->addWidget(m_error, 1);
-    auto* retry = new QPushButton(QStringLiteral("Retry"), errorCard);
-    named(retry, "_error_retry");
-    AppTheme::setKind(retry, Kind::text);
-    connect(retry, &QPushButton::clicked, this, &SearchResultsPanel::retryClicked);
-    errorLayout->addWidget(retry, 0, Qt::AlignVCenter);
+    m_retry = new QPushButton(QStringLiteral("Retry"), errorCard);
+    named(m_retry, "_error_retry");
+    AppTheme::setKind(m_retry, Kind::text);
+    connect(m_retry, &QPushButton::clicked, this, &SearchResultsPanel::retryClicked);
+    errorLayout->addWidget(m_retry, 0, Qt::AlignVCenter);
     auto* errorPlace = new QVBoxLayout(m_errorBox);
     errorPlace->setContentsMargins(16, look.errorTopMargin, 16, 0);
     errorPlace->addWidget(errorCard);
@@ -87,11 +87,13 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsLook& look, QWidget* p
     layout->addWidget(m_results, 1);
 }
 
-void SearchResultsPanel::showState(bool loading, const std::optional<QString>& error, bool hasRows)
+void SearchResultsPanel::showState(bool loading, const std::optional<QString>& error, bool retryMayHelp,
+                                   bool hasRows)
 {
     m_progress->setVisible(loading);
     m_errorBox->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
+    m_retry->setVisible(retryMayHelp);
     const bool nothingFound = !hasRows && !loading && !error;
     m_results->setCurrentIndex(nothingFound ? 1 : 0);
 }

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -35,7 +36,7 @@ struct SearchResultsLook {
 };
 
 // What a search screen shows under its field: a thin running bar while a search is under way,
-// the last failure in a rose box with "Retry", and the result rows, or an empty state when there
+// the last failure in a rose box, with "Retry" where a retry may help, and the result rows, or an empty state when there
 // are none, nothing is loading and no failure stands (a failed search found nothing to say so).
 class SearchResultsPanel : public QWidget {
     Q_OBJECT
@@ -48,7 +49,7 @@ public:
     QScrollArea* listArea() const { return m_list; }
     // For a list whose empty text follows what was searched.
     void setEmptyText(const QString& text);
-    void showState(bool loading, const std::optional<QString>& error, bool hasRows);
+    void showState(bool loading, const std::optional<QString>& error, bool retryMayHelp, bool hasRows);
 
 Q_SIGNALS:
     void retryClicked();
@@ -61,6 +62,7 @@ private:
     QProgressBar* m_progress;
     QWidget* m_errorBox;
     QLabel* m_error;
+    QPushButton* m_retry;
     QStackedWidget* m_results;
     QScrollArea* m_list;
     QLabel* m_emptyText;

@@ -19,9 +19,10 @@
 namespace trovel {
 
 // The whole life of a searched list under its screen's field: a search delayMs after the last
-// change of the field, only the latest reply shown, a failure shown with "Retry" (never the empty
-// state while it stands), unchanged rows kept across a reload, and the keyboard focus kept on
-// the same row, or on its neighbour when that row has gone. Record has an id and compares with ==.
+// change of the field, only the latest reply shown, a failure shown with "Retry" where a retry may
+// help (never the empty state while it stands, nor the rows of another query), unchanged rows kept
+// across a reload, and the keyboard focus kept on the same row, or on its neighbour when that row
+// has gone. Record has an id and compares with ==.
 // The screen starts the first search (search()) when it wants the list.
 template <class Record>
 class SearchedList : public SearchResultsPanel {
@@ -46,7 +47,7 @@ public:
         runWhileOpen(m_delay, screen, delayMs, [this] { startSearch(search()); });
         if (m_field)
             connect(m_field, &QLineEdit::textChanged, this, [this] { m_delay->start(); });
-        connect(this, &SearchResultsPanel::retryClicked, this, [this] { startSearch(search()); });
+        connect(this, &SearchResultsPanel::retryClicked, this, [this] { startSearch(searchFor(true)); });
         showLoadState();
     }
 
@@ -55,24 +56,12 @@ public:
     const std::optional<QString>& errorText() const { return m_load.errorText(); }
 
     // Searches the field's text at once (a pending delay is dropped); answers whether its reply
-    // was shown.
-    QCoro::Task<bool> search()
-    {
-        m_delay->stop();
-        const QString query = m_field ? m_field->text() : QString();
-        const quint64 request = m_load.begin();
-        QCoro::Task<std::vector<Record>> reply = m_fetch(query);
-        const bool shown = co_await m_load.settle(request, std::move(reply),
-                                                  [this](std::vector<Record> found) { showRecords(std::move(found)); });
-        if (shown && m_followUp) {
-            const std::function<QCoro::Task<>()> followUp = m_followUp;
-            co_await followUp();
-        }
-        co_return shown;
-    }
+    // was shown. Its failure takes the rows away: they answered another query, or other filters.
+    QCoro::Task<bool> search() { return searchFor(false); }
 
-    // search as a reload after a change, whose failure the list shows.
-    QCoro::Task<> reload() { co_await search(); }
+    // search as a reload after a change, whose failure the list shows above the rows it keeps
+    // while the field still holds their query.
+    QCoro::Task<> reload() { co_await searchFor(true); }
 
     // Builds every row again, for rows that show more than their record.
     void remakeRows() { placeRows(false); }
@@ -84,6 +73,24 @@ public:
     void onShown(std::function<void()> shown) { m_shown = std::move(shown); }
 
 private:
+    QCoro::Task<bool> searchFor(bool sameQueryKeepsRows)
+    {
+        m_delay->stop();
+        const QString query = m_field ? m_field->text() : QString();
+        m_rowsOutlastFailure = sameQueryKeepsRows && query == m_rowsQuery;
+        const quint64 request = m_load.begin();
+        QCoro::Task<std::vector<Record>> reply = m_fetch(query);
+        const bool shown = co_await m_load.settle(request, std::move(reply), [this, query](std::vector<Record> found) {
+            m_rowsQuery = query;
+            showRecords(std::move(found));
+        });
+        if (shown && m_followUp) {
+            const std::function<QCoro::Task<>()> followUp = m_followUp;
+            co_await followUp();
+        }
+        co_return shown;
+    }
+
     void showRecords(std::vector<Record> found)
     {
         m_records = std::move(found);
@@ -98,7 +105,10 @@ private:
 
     void showLoadState()
     {
-        showState(m_load.isLoading(), m_load.errorText(), !m_records.empty());
+        // Rows that no longer answer what was asked must not stay there to be chosen.
+        if (m_load.errorText() && !m_rowsOutlastFailure && !m_records.empty())
+            showRecords({});
+        showState(m_load.isLoading(), m_load.errorText(), m_load.retryMayHelp(), !m_records.empty());
         if (m_shown)
             m_shown();
     }
@@ -109,6 +119,8 @@ private:
     std::function<void()> m_shown;
     std::function<QCoro::Task<>()> m_followUp;
     std::vector<Record> m_records;
+    QString m_rowsQuery;  // the field's text the rows answer
+    bool m_rowsOutlastFailure = false;  // whether the latest search's failure keeps the rows
     LatestLoad m_load;
     RowsInPlace<Record> m_rows;
     QTimer* m_delay;

@@ -68,9 +68,9 @@ CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
     auto* bar = new ScreenTitleBar(QStringLiteral("Customer Directory"), this);
     QToolButton* refresh = bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
                                           QStringLiteral("customer_directory_refresh_button"));
-    connect(refresh, &QToolButton::clicked, this, [this] { detach(search()); });
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(m_list->reload()); });
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    connect(f5, &QShortcut::activated, this, [this] { detach(search()); });
+    connect(f5, &QShortcut::activated, this, [this] { detach(m_list->reload()); });
 
     m_field = new SearchField(QStringLiteral("customer_search_field"),
                               QStringLiteral("Search customer by name, code, or phone"), this);

@@ -10,8 +10,8 @@ namespace trovel {
 
 class ErrorBox;
 
-// A console section's failed load, centred: a refusal as its message in rose alone, a reply
-// that could not be read with "Retry", as a second try may read it.
+// A console section's failed load, centred: a refusal as its message in rose alone, a failure
+// that a second try may end (see retryMayHelp) in a box with "Retry".
 class ConsoleLoadFailure : public QWidget, public LoadFailureView {
     Q_OBJECT
 public:

@@ -89,7 +89,7 @@ QCoro::Task<> TenantDevicesTab::generatePairingCode()
     auto* dialog = new PairingCodeDialog(m_services.platformApiClient(), m_tenantId, this);
     co_await showDialog(dialog);
     if (Navigator::stillOpen(self))
-        co_await m_list->search();
+        co_await m_list->reload();
 }
 
 }  // namespace trovel

@@ -314,11 +314,16 @@ void CatalogPanel::addToCart(const Product& product)
 
 void CatalogPanel::showStatus()
 {
+    // A failed search leaves no card of the earlier one to be tapped into the cart.
+    if (m_load.errorText() && !m_products.empty()) {
+        m_products.clear();
+        showProducts();
+    }
     m_offlineBand->setVisible(m_fromCache);
     m_results->setEmptyText(!m_field->text().isEmpty() || m_selectedCategory
                                 ? QStringLiteral("No products matched your search")
                                 : QStringLiteral("No active products in the catalog yet"));
-    m_results->showState(isLoading(), m_load.errorText(), !m_products.empty());
+    m_results->showState(isLoading(), m_load.errorText(), m_load.retryMayHelp(), !m_products.empty());
 }
 
 void CatalogPanel::showProducts()

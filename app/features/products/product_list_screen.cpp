@@ -48,9 +48,9 @@ ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
     auto* bar = new ScreenTitleBar(QStringLiteral("Products Master"), this);
     QToolButton* refresh =
         bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"), QStringLiteral("product_list_refresh_button"));
-    connect(refresh, &QToolButton::clicked, this, [this] { detach(load()); });
+    connect(refresh, &QToolButton::clicked, this, [this] { detach(m_list->reload()); });
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
+    connect(f5, &QShortcut::activated, this, [this] { detach(m_list->reload()); });
 
     m_field = new SearchField(QStringLiteral("product_search_field"), QStringLiteral("Search by name or SKU"), this,
                               QStringLiteral("product_search_clear"));
@@ -177,7 +177,7 @@ QCoro::Task<> ProductListScreen::openAndReload(QWidget* screen)
     }
     const std::optional<bool> changed = co_await navigator->pushFor<bool>(screen);
     if (changed.value_or(false) && Navigator::stillOpen(self))
-        co_await load();
+        co_await m_list->reload();
 }
 
 }  // namespace trovel

@@ -114,7 +114,7 @@ QCoro::Task<> StaffListScreen::openStaff(QString id)
     QPointer<StaffListScreen> self(this);
     co_await Navigator::pushOnRoot(new StaffDetailScreen(m_services, id));
     if (Navigator::stillOpen(self))
-        co_await m_list->search();
+        co_await m_list->reload();
 }
 
 }  // namespace trovel

@@ -158,6 +158,11 @@ void SessionGate::rebuild()
     // The same screen stays with its state; a failure view is rebuilt for its new text.
     if (m_child && shown == m_shown && shown != Shown::restoreFailed)
         return;
+    // The console login replaces itself with a console of its own: a second one under it would
+    // load every section again.
+    const Navigator* navigator = Navigator::root();
+    if (m_child && shown == Shown::platformShell && navigator && qobject_cast<PlatformShell*>(navigator->current()))
+        return;
     m_shown = shown;
     // On the console, so that a start that hangs or fails shows where it stopped.
     qInfo().noquote() << "Session gate:" << nameOf(shown);

@@ -13,6 +13,7 @@
 #include "run_task.h"
 #include "test_app.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -30,6 +31,33 @@ namespace {
 const QString brandingPath = QStringLiteral("/api/v1/branding");
 const QString loginPath = QStringLiteral("/api/v1/platform/auth/login");
 const QString logoutPath = QStringLiteral("/api/v1/platform/auth/logout");
+
+// The list each console section reads as it starts.
+const QStringList sectionReads{
+    QStringLiteral("/api/v1/platform/tenants"),       QStringLiteral("/api/v1/platform/audit-logs"),
+    QStringLiteral("/api/v1/platform/error-logs"),    QStringLiteral("/api/v1/platform/plans"),
+    QStringLiteral("/api/v1/platform/cloud-usage"),   QStringLiteral("/api/v1/platform/cloud-usage/alerts"),
+    QStringLiteral("/api/v1/platform/settings"),
+};
+
+// Once every section has asked for its list and nothing more can be on its way, how often each did.
+QList<int> sectionReadCounts(const FakeApiServer& server)
+{
+    const bool allAsked = QTest::qWaitFor([&server] {
+        for (const QString& path : sectionReads) {
+            if (server.countOf("GET", path) == 0)
+                return false;
+        }
+        return true;
+    });
+    if (!allAsked)
+        return {};
+    waitPastDelays();
+    QList<int> counts;
+    for (const QString& path : sectionReads)
+        counts << server.countOf("GET", path);
+    return counts;
+}
 
 // A window over the test services, with the console signed in as the given name.
 struct Fixture {
@@ -178,6 +206,37 @@ private Q_SLOTS:
         QTRY_COMPARE(shell->currentIndex(), 1);
         QCOMPARE(Fixture::child<QLineEdit>(shell, "audit_log_filter_search")->text(), "overdue");
         QCOMPARE(countAfterDelays(f.server), 0);
+    }
+
+    // Whether the console opens as a route of its own or through its login over the session gate,
+    // each section reads its list once.
+    void eachSectionReadsItsListOnce_data()
+    {
+        QTest::addColumn<bool>("throughLogin");
+        QTest::newRow("pushed shell") << false;
+        QTest::newRow("console login over the gate") << true;
+    }
+    void eachSectionReadsItsListOnce()
+    {
+        QFETCH(bool, throughLogin);
+        Fixture f("Anitha Rajan", false);
+        // Usage is read before its alerts.
+        f.server.on("GET", sectionReads[4], FakeReply::ok({{"metrics", Json::array()}}));
+        if (throughLogin) {
+            auto* gate = new SessionGate(**f.services, nullptr);
+            f.window.navigator().pushAndRemoveAll(gate);
+            QTRY_VERIFY(qobject_cast<LoginScreen*>(gate->child()));
+            auto* login = new PlatformLoginScreen(**f.services);
+            (void)f.window.navigator().push(login);
+            Fixture::child<QLineEdit>(login, "platform_username_field")->setText("superadmin");
+            Fixture::child<QLineEdit>(login, "platform_password_field")->setText("secret");
+            Fixture::child<QAbstractButton>(login, "platform_login_button")->click();
+        } else {
+            f.signIn();
+            f.pushShell();
+        }
+        const QList<int> once(sectionReads.size(), 1);
+        QCOMPARE(sectionReadCounts(f.server), once);
     }
 
     void logoutOfAPushedShellLeavesTheConsoleLoginAlone()

@@ -247,6 +247,35 @@ private Q_SLOTS:
         QVERIFY(screen->invoice().has_value());
     }
 
+    // A new number entered while a look-up runs is looked up at once; the earlier reply, coming
+    // later, is dropped.
+    void aNewNumberDuringALookUpShowsOnlyItsInvoice()
+    {
+        FakeReply held = FakeReply::ok(invoiceReply());
+        held.hold = true;
+        m_server->once("GET", invoicesPath, held);
+        m_server->on("GET", invoicesPath, FakeReply::ok(allReturnedReply()));
+        m_server->on("GET", locationsPath, FakeReply::ok(locationsReply()));
+        ReturnScreen* screen = open();
+        numberField(screen)->setText("SMF/2025-26/00007");
+        QCoro::Task<> first = screen->lookUp();
+        QTRY_COMPARE(m_server->heldCount(), 1);
+
+        type(numberField(screen), "SMF/2025-26/00008");
+        QTest::keyClick(numberField(screen), Qt::Key_Return);
+        QTRY_VERIFY(screen->invoice());
+        QCOMPARE(m_server->requestsTo("GET", invoicesPath).last().query, "number=SMF%2F2025-26%2F00008");
+        QCOMPARE(screen->invoice()->invoiceNumber, "SMF/2025-26/00008");
+
+        m_server->releaseHeld();
+        runTask(std::move(first));
+        QCOMPARE(screen->invoice()->invoiceNumber, "SMF/2025-26/00008");
+        QCOMPARE(child<QLabel>(screen, "return_invoice_title")->text(), "Invoice SMF/2025-26/00008");
+        QVERIFY(cardIds(screen).isEmpty());
+        QVERIFY(!screen->isLookingUp());
+        QCOMPARE(errorShown(screen), QString());
+    }
+
     void lookupFailuresShowTheMessage_data()
     {
         QTest::addColumn<QString>("failing");

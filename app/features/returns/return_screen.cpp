@@ -284,9 +284,11 @@ void ReturnScreen::giveUpUnposted()
 QCoro::Task<> ReturnScreen::lookUp()
 {
     const QString number = m_invoiceNumber->text().trimmed();
-    // Enter while a look-up or a post runs does what the disabled button would: nothing.
-    if (number.isEmpty() || m_lookup.isLoading() || m_posting)
+    // Enter again while the same number is looked up, or while a post runs, does what the disabled
+    // button would: nothing. A new number is looked up instead; only its reply is shown.
+    if (number.isEmpty() || m_posting || (m_lookup.isLoading() && number == m_lookingUp))
         co_return;
+    m_lookingUp = number;
     giveUpUnposted();
     m_error.reset();
     m_invoice.reset();

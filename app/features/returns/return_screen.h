@@ -59,6 +59,7 @@ private:
     std::vector<ReturnLineCard*> m_lines;  // the line states, in invoice order
     std::optional<PendingForm<ReturnDraft>> m_return;  // the shown invoice's, kept for the account
     LatestLoad m_lookup{this, [this] { showState(); }};
+    QString m_lookingUp;  // the number of the latest look-up
     bool m_posting = false;
     std::optional<QString> m_error;
 

@@ -37,8 +37,10 @@ CatalogPanel* CounterDesk::catalog() const
 
 QCoro::Task<ProductSearchScreen*> CounterDesk::counter()
 {
-    if (m_counter && current() == m_counter && navigator().depth() == 1)
-        co_return m_counter;
+    if (m_counter && current() == m_counter && navigator().depth() == 1) {
+        ProductSearchScreen* open = m_counter;
+        co_return open;
+    }
     const FaultsOff quiet(m_proxy);
     auto* screen = new ProductSearchScreen(m_services);
     m_counter = screen;

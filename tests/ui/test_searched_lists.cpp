@@ -4,7 +4,7 @@
 #include "core/session/secure_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/search_results_panel.h"
+#include "core/widgets/searched_list.h"
 #include "fake_api_server.h"
 #include "features/auditlog/audit_log_screen.h"
 #include "features/auth/device_management_screen.h"
@@ -212,7 +212,7 @@ class SearchedListsTest : public QObject {
         return screen;
     }
 
-    static SearchResultsPanel* panelOf(QWidget* screen) { return screen->findChild<SearchResultsPanel*>(); }
+    static SearchedListBase* panelOf(QWidget* screen) { return screen->findChild<SearchedListBase*>(); }
 
     static bool shown(QWidget* screen, const QString& key)
     {

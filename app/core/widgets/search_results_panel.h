@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/theme/app_colors.h"
+#include "core/widgets/search_results_look.h"
 
 #include <QCoro/QCoroTask>
 
@@ -19,21 +19,6 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace trovel {
-
-// How one search screen dresses its results.
-struct SearchResultsLook {
-    QString namePrefix;  // object names: the prefix, then "_progress", "_error", "_error_text",
-                         // "_error_retry", "_results_list", "_results_rows" and "_results_empty"
-    QString listKey;     // the list's name instead of the prefix's, when set
-    QColor accent;       // the running bar
-    QColor track;        // the bar's ground
-    int errorTopMargin = 12;
-    QString errorIcon;   // a Material icon name before the error text ("_error_icon"); none when empty
-    QColor errorIconColor = AppColors::onErrorContainer;
-    QMargins rowMargins;
-    QString emptyIcon;   // a Material icon name
-    QString emptyText;
-};
 
 // What a search screen shows under its field: a thin running bar while a search is under way,
 // the last failure in a rose box, with "Retry" where a retry may help, and the result rows, or an empty state when there

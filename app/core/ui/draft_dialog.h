@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/session/pending_writes.h"
+#include "core/ui/disable_while_in_flight.h"
+#include "core/ui/form_dialog.h"
+#include "core/ui/pending_form.h"
+#include "core/ui/write_step.h"
+#include "core/widgets/refilled_field.h"
+
+#include <QCoro/QCoroTask>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace trovel {
+
+// The one base of a form dialog that holds a kept draft. It opens refilled with the draft kept from a
+// failed sending; Cancel gives the draft up; the submit button is disabled while the draft's write is
+// in flight, from this opening or an earlier one; a refilled hidden field is replaced by what is typed.
+// A dialog that sends its own write does it through sendDraft and stays open on a refusal.
+template <class Draft>
+class DraftDialog : public FormDialog {
+public:
+    DraftDialog(QWidget* parent, const QString& title, const QString& submitLabel, PendingWrite<Draft> write)
+        : FormDialog(parent, title, submitLabel), m_write(write), m_form(std::move(write))
+    {
+        disableWhileInFlight(submitButton(), m_write);
+    }
+
+    const std::optional<Draft>& refill() const { return m_form.refill(); }
+    bool isSending() const { return m_sending; }
+
+protected:
+    // A hidden field refilled from the draft: an obscured text cannot be read to be corrected.
+    static void refillSecret(QLineEdit* field, const QString& text)
+    {
+        field->setText(text);
+        replaceOnFirstEdit(field);
+    }
+
+    // notice shows only while the draft's write is in flight (a line saying it is being sent).
+    void showWhileInFlight(QWidget* notice) { disableWhileInFlight(submitButton(), m_write, notice); }
+
+    // Sends draft through post(key) under its repeat key, holding the dialog open meanwhile; closes it
+    // accepted once the server took the write. Answers the refusal for the form to show, or none.
+    template <class Post>
+    QCoro::Task<std::optional<ApiError>> sendDraft(Draft draft, Post post, std::source_location where =
+                                                                               std::source_location::current())
+    {
+        using T = typename std::invoke_result_t<Post, QString>::value_type;
+        const QPointer<FormDialog> self(this);
+        std::optional<PendingSend> sending = m_form.send(draft);
+        if (!sending)
+            co_return std::nullopt;
+        QCoro::Task<T> write = post(sending->key());
+        WriteOptions<T> options;
+        options.refusal = RefusalShown::byScreen;
+        options.sending.emplace(std::move(*sending));
+        options.busy = &m_sending;
+        options.showBusy = [this] { showSending(m_sending); };
+        const SentWrite<T> sent = co_await runWrite(this, std::move(write), std::move(options), where);
+        if (!self)
+            co_return std::nullopt;
+        if (!sent.taken())
+            co_return sent.refusal;
+        if (isVisible())
+            FormDialog::accept();
+        co_return std::nullopt;
+    }
+
+    // Shows that the dialog's write is being sent; the default holds the dialog open.
+    virtual void showSending(bool sending) { holdOpen(sending); }
+
+    void dismissed() override { m_form.cancelled(); }
+
+private:
+    PendingWrite<Draft> m_write;
+    PendingForm<Draft> m_form;
+    bool m_sending = false;
+};
+
+}  // namespace trovel

@@ -40,17 +40,4 @@ QCoro::Task<bool> applyChange(QWidget* screen, QCoro::Task<> write, Reload reloa
     co_return true;
 }
 
-QCoro::Task<> switchActive(QWidget* screen, bool activate, ActiveSwitchTexts texts, QString confirmKey,
-                           std::function<QCoro::Task<>(bool)> postStatus, Reload reload, std::source_location where)
-{
-    QPointer<QWidget> self(screen);
-    const QString confirmText = activate ? QStringLiteral("Reactivate") : QStringLiteral("Deactivate");
-    const QColor confirmColor = activate ? AppColors::success : AppColors::error;
-    const bool yes = co_await confirm(screen, texts.title, texts.message, confirmText, confirmColor,
-                                      QStringLiteral("Cancel"), std::move(confirmKey), texts.titleIcon);
-    if (!yes || !Navigator::stillOpen(self))
-        co_return;
-    co_await applyChange(screen, postStatus(activate), std::move(reload), std::move(texts.doneText), where);
-}
-
 }  // namespace trovel

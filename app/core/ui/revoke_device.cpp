@@ -24,9 +24,11 @@ QCoro::Task<> revokeDevice(QWidget* screen, PendingWrites& writes, DeviceToRevok
     if (!sending)
         co_return;
     QCoro::Task<> write = post(reason, sending->key());
-    if (co_await applyChange(screen, std::move(write), std::move(reload),
-                             device.displayName + QStringLiteral(" has been revoked"), where))
-        sending->succeeded();
+    WriteOptions<void> options;
+    options.done = device.displayName + QStringLiteral(" has been revoked");
+    options.reload = std::move(reload);
+    options.sending.emplace(std::move(*sending));
+    co_await runWrite(screen, std::move(write), std::move(options), where);
 }
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/apply_change.h"
+#include "core/ui/write_step.h"
 #include "core/ui/revoke_device_dialog.h"
 
 #include <QCoro/QCoroTask>

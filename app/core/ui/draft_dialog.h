@@ -20,19 +20,27 @@
 namespace trovel {
 
 // The one base of a form dialog that holds a kept draft. It opens refilled with the draft kept from a
-// failed sending; Cancel gives the draft up; the submit button is disabled while the draft's write is
-// in flight, from this opening or an earlier one; a refilled hidden field is replaced by what is typed.
-// A dialog that sends its own write does it through sendDraft and stays open on a refusal.
+// failed sending, and a refilled hidden field is replaced by what is typed.
+// - A dialog that answers its draft to askThenWrite is given the kept draft: that step drops it on
+//   Cancel and opens no dialog while its write is in flight.
+// - A dialog that sends its own write is given the pending write: Cancel gives the draft up, the submit
+//   button is disabled while the write is in flight, from this opening or an earlier one, and it sends
+//   through sendDraft, staying open on a refusal.
 template <class Draft>
 class DraftDialog : public FormDialog {
 public:
-    DraftDialog(QWidget* parent, const QString& title, const QString& submitLabel, PendingWrite<Draft> write)
-        : FormDialog(parent, title, submitLabel), m_write(write), m_form(std::move(write))
+    DraftDialog(QWidget* parent, const QString& title, const QString& submitLabel, std::optional<Draft> kept)
+        : FormDialog(parent, title, submitLabel), m_refill(std::move(kept))
     {
-        disableWhileInFlight(submitButton(), m_write);
     }
 
-    const std::optional<Draft>& refill() const { return m_form.refill(); }
+    DraftDialog(QWidget* parent, const QString& title, const QString& submitLabel, PendingWrite<Draft> write)
+        : FormDialog(parent, title, submitLabel), m_write(write), m_form(std::in_place, write), m_refill(m_form->refill())
+    {
+        disableWhileInFlight(submitButton(), write);
+    }
+
+    const std::optional<Draft>& refill() const { return m_refill; }
     bool isSending() const { return m_sending; }
 
 protected:
@@ -43,8 +51,13 @@ protected:
         replaceOnFirstEdit(field);
     }
 
-    // notice shows only while the draft's write is in flight (a line saying it is being sent).
-    void showWhileInFlight(QWidget* notice) { disableWhileInFlight(submitButton(), m_write, notice); }
+    // notice shows only while the draft's write is in flight (a line saying it is being sent); for a
+    // dialog given the pending write.
+    void showWhileInFlight(QWidget* notice)
+    {
+        if (m_write)
+            disableWhileInFlight(submitButton(), *m_write, notice);
+    }
 
     // Sends draft through post(key) under its repeat key, holding the dialog open meanwhile; closes it
     // accepted once the server took the write. Answers the refusal for the form to show, or none.
@@ -54,7 +67,7 @@ protected:
     {
         using T = typename std::invoke_result_t<Post, QString>::value_type;
         const QPointer<FormDialog> self(this);
-        std::optional<PendingSend> sending = m_form.send(draft);
+        std::optional<PendingSend> sending = m_form ? m_form->send(draft) : std::nullopt;
         if (!sending)
             co_return std::nullopt;
         QCoro::Task<T> write = post(sending->key());
@@ -76,11 +89,16 @@ protected:
     // Shows that the dialog's write is being sent; the default holds the dialog open.
     virtual void showSending(bool sending) { holdOpen(sending); }
 
-    void dismissed() override { m_form.cancelled(); }
+    void dismissed() override
+    {
+        if (m_form)
+            m_form->cancelled();
+    }
 
 private:
-    PendingWrite<Draft> m_write;
-    PendingForm<Draft> m_form;
+    std::optional<PendingWrite<Draft>> m_write;
+    std::optional<PendingForm<Draft>> m_form;
+    std::optional<Draft> m_refill;
     bool m_sending = false;
 };
 

@@ -38,6 +38,8 @@ LoadView::LoadView(QWidget* screen, LoadViewParts parts, QWidget* parent)
     layout->addWidget(m_failurePlace);
     if (parts.running == LoadRunning::spinner) {
         m_spinner = new CentredSpinner(this);
+        if (!parts.spinnerKey.isEmpty())
+            m_spinner->setObjectName(parts.spinnerKey);
         layout->addWidget(m_spinner, 1);
     }
     if (m_empty) {

@@ -32,6 +32,7 @@ struct LoadViewParts {
     FailureBox::Retry retry = FailureBox::Retry::offered;
     QMargins failureMargins = QMargins(16, 12, 16, 12);
     QString barKey;                // the thin bar's name, when a test or a screen looks for it
+    QString spinnerKey;            // the spinner's name, likewise
     QColor barAccent = AppColors::primary;
     QColor barTrack = AppColors::primaryContainer;
 };

@@ -9,7 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/spinner.h"
 #include "features/auth/login_screen.h"
 #include "features/platform/platform_api_client.h"
@@ -48,10 +48,10 @@ QWidget* restoreFailedView(const QString& failure, const std::function<void()>& 
     auto* view = new QWidget;
     auto* column = new QVBoxLayout(view);
     column->addStretch(1);
-    auto* box = new ErrorBox(QStringLiteral("Could not restore the session: ") + failure, ErrorBox::Retry::offered);
-    box->setObjectName(QStringLiteral("restore_failed_box"));
+    auto* box = new FailureBox(QStringLiteral("restore_failed_box"), FailureBox::Retry::offered);
+    box->setMessage(QStringLiteral("Could not restore the session: ") + failure);
     box->setMaximumWidth(420);
-    QObject::connect(box, &ErrorBox::retryClicked, view, retry);
+    QObject::connect(box, &FailureBox::retryClicked, view, retry);
     column->addWidget(box, 0, Qt::AlignHCenter);
     auto* note = new QLabel(QStringLiteral("It is tried again when the connection returns."));
     note->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::secondaryText.name()));

@@ -7,7 +7,7 @@
 #include "core/ui/form_dialog.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "fake_api_server.h"
 #include "features/customers/customer_avatar.h"
 #include "features/customers/customer_form_dialog.h"
@@ -530,7 +530,7 @@ private Q_SLOTS:
         CustomerLedgerScreen* screen = shop.openLedger();
         shop.server.on("GET", detailPath, FakeReply::error(500, "INTERNAL", "Ledger is down"));
         QVERIFY(!runTask(screen->load()));
-        QCOMPARE(shop.find<ErrorBox>("customer_ledger_error")->message(), "Ledger is down");
+        QCOMPARE(shop.find<FailureBox>("customer_ledger_error")->message(), "Ledger is down");
         QVERIFY(shop.find("record_receipt_fab")->isVisibleTo(screen));  // the account is still held
         QCOMPARE(screen->entries().size(), std::size_t(3));
     }
@@ -598,7 +598,7 @@ private Q_SLOTS:
         runTask(screen->editCustomer());
         QCOMPARE(shop.bar(), "Customer updated");
         QVERIFY(!shop.server.requestsTo("PUT", detailPath).value(0).json().contains("email"));
-        QCOMPARE(shop.find<ErrorBox>("customer_ledger_error")->message(), "Read failed");
+        QCOMPARE(shop.find<FailureBox>("customer_ledger_error")->message(), "Read failed");
 
         // Deactivating asks first; the confirming button carries its key.
         shop.server.on("POST", QStringLiteral("/api/v1/customers/c1/status"), FakeReply::ok({{"id", "c1"}}));

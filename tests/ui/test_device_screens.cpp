@@ -4,7 +4,7 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "fake_api_server.h"
 #include "features/auth/device_management_screen.h"
 #include "features/auth/generate_pairing_code_screen.h"
@@ -222,7 +222,7 @@ private Q_SLOTS:
                      FakeReply::error(400, "INVALID_PAIRING_CODE", "Invalid or expired pairing code"));
         auto* screen = push<PairDeviceScreen>();
         auto* button = child<BusyButton>(screen, "register_device_button");
-        auto* error = child<ErrorBox>(screen, "pair_device_error");
+        auto* error = child<FailureBox>(screen, "pair_device_error");
         QVERIFY(!error->isVisible());
 
         // Enter in the fields starts nothing; the empty code goes as an empty text.
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCoro::Task<Navigator::Result> result;
         auto* screen = push<PairDeviceScreen>(&result);
         auto* button = child<BusyButton>(screen, "register_device_button");
-        auto* error = child<ErrorBox>(screen, "pair_device_error");
+        auto* error = child<FailureBox>(screen, "pair_device_error");
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(error->isVisible());
 
@@ -354,7 +354,7 @@ private Q_SLOTS:
         m_server->once("POST", pairingPath, FakeReply::error(403, "FORBIDDEN", "You may not pair devices"));
         auto* screen = pushGenerator();
         auto* button = child<BusyButton>(screen, "generate_code_button");
-        auto* error = child<ErrorBox>(screen, "pairing_code_error");
+        auto* error = child<FailureBox>(screen, "pairing_code_error");
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(pill(screen), "Expires in 5:00");
         QVERIFY(!error->isVisible());

@@ -7,7 +7,7 @@
 #include "core/ui/form_dialog.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/switch_button.h"
 #include "fake_api_server.h"
 #include "features/docseries/doc_series_screen.h"
@@ -448,18 +448,50 @@ private Q_SLOTS:
         m_server->once("GET", seriesPath("fy-2526"), FakeReply::error(500, "INTERNAL_ERROR", "Series unavailable"));
         m_server->on("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList(Json::array({series("s-1", "fy-2526", 42, 5)}))));
         DocSeriesScreen* screen = open();
-        auto* error = shown<ErrorBox>(screen, "financial_years_error");
+        auto* error = shown<FailureBox>(screen, "document_series_error");
         QVERIFY(error);
         QCOMPARE(error->message(), "Series unavailable");
-        QVERIFY(!shown(screen, "financial_year_dropdown"));
+        // What stays true stays on view: the years, and the choice among them.
+        QVERIFY(!shown(screen, "financial_years_error"));
+        QCOMPARE(shown<QComboBox>(screen, "financial_year_dropdown")->currentText(), "FY2526 (CLOSED)");
+        QVERIFY(!shown(screen, "series_empty"));
         QVERIFY(shown(screen, "new_financial_year_fab"));
 
+        const int yearLoads = m_server->countOf("GET", yearsPath);
         error->retryButton()->click();
         QTRY_VERIFY(shown(screen, "series_item_s-1"));
         QVERIFY(!screen->error());
+        QVERIFY(!shown(screen, "document_series_error"));
         QCOMPARE(screen->selectedYearId().value_or(""), "fy-2526");
+        QCOMPARE(m_server->countOf("GET", yearsPath), yearLoads);
         for (const RecordedRequest& request : m_server->requests())
             QCOMPARE(request.method, "GET");
+    }
+
+    void aFailedReloadOfTheSeriesKeepsTheYearAndItsSeries()
+    {
+        m_server->on("GET", yearsPath, FakeReply::ok(twoYears()));
+        m_server->once("GET", seriesPath("fy-2526"), FakeReply::ok(seriesList(Json::array({series("s-1", "fy-2526", 42, 5)}))));
+        DocSeriesScreen* screen = open();
+        FakeReply failing = FakeReply::error(503, "UNAVAILABLE", "Try again shortly");
+        failing.hold = true;
+        m_server->once("GET", seriesPath("fy-2526"), failing);
+
+        detach(screen->loadSeries("fy-2526"));
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        QVERIFY(shown(screen, "series_item_s-1"));
+        QVERIFY(shown(screen, "series_loading"));
+        m_server->releaseHeld();
+        QTRY_VERIFY(!screen->isLoadingSeries());
+
+        auto* error = shown<FailureBox>(screen, "document_series_error");
+        QVERIFY(error && error->retryButton()->isVisibleTo(screen));
+        QCOMPARE(error->message(), "Try again shortly");
+        QVERIFY(shown(screen, "financial_year_dropdown"));
+        QVERIFY(shown(screen, "financial_year_dates"));
+        QCOMPARE(shownSeriesIds(screen), QStringList{"s-1"});
+        QVERIFY(!shown(screen, "series_loading"));
+        QVERIFY(!shown(screen, "financial_years_error"));
     }
 
     void aReplyForAYearNoLongerChosenIsDropped()
@@ -504,8 +536,8 @@ private Q_SLOTS:
 
         m_server->releaseHeld();
         QTRY_VERIFY(!screen->isLoadingSeries());
-        auto* error = shown<ErrorBox>(screen, "financial_years_error");
-        QVERIFY(error && error->retryButton());
+        auto* error = shown<FailureBox>(screen, "document_series_error");
+        QVERIFY(error && error->retryButton()->isVisibleTo(screen));
         QVERIFY(!error->message().isEmpty());
         QVERIFY(!shown(screen, "series_empty"));
         QVERIFY(screen->series().empty());

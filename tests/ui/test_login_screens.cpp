@@ -6,7 +6,6 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
-#include "core/widgets/error_box.h"
 #include "fake_api_server.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/pair_device_screen.h"
@@ -46,6 +45,7 @@ struct Form {
     QString button;
     QString loginPath;
     Json grant;
+    QString error;
 };
 
 const Form& formFor(bool console)
@@ -59,7 +59,8 @@ const Form& formFor(bool console)
                             {"access_token", accessToken},
                             {"refresh_token", refreshToken},
                             {"display_name", "Meena"},
-                            {"permissions", Json::array({"pos.sell"})}}};
+                            {"permissions", Json::array({"pos.sell"})}},
+                           "login_error"};
     static const Form platform{true,
                                "platform_username_field",
                                "platform_password_field",
@@ -67,7 +68,8 @@ const Form& formFor(bool console)
                                "/api/v1/platform/auth/login",
                                {{"access_token", accessToken},
                                 {"refresh_token", refreshToken},
-                                {"display_name", "Asha"}}};
+                                {"display_name", "Asha"}},
+                               "platform_login_error"};
     return console ? platform : shop;
 }
 
@@ -124,7 +126,9 @@ struct Fixture {
     QLineEdit* userField() const { return find<QLineEdit>(form->user); }
     QLineEdit* passwordField() const { return find<QLineEdit>(form->password); }
     BusyButton* button() const { return find<BusyButton>(form->button); }
-    ErrorBox* errorBox() const { return window.current()->findChild<ErrorBox*>(); }
+    QWidget* errorBox() const { return find<QWidget>(form->error); }
+    // The failure's text: the box's one label.
+    QString errorText() const { return errorBox()->findChild<QLabel*>()->text(); }
     int logins() const { return server.countOf("POST", form->loginPath); }
     // The depth with the sign-in screen on top: the console login sits on the shop login.
     int depth() const { return form->console ? 2 : 1; }
@@ -249,7 +253,7 @@ private Q_SLOTS:
         f.clickLogIn();
         QTRY_VERIFY(!f.button()->isBusy());
         QVERIFY(!f.errorBox()->isHidden());
-        QCOMPARE(f.errorBox()->message(), "Wrong user name or password");
+        QCOMPARE(f.errorText(), "Wrong user name or password");
         QCOMPARE(f.userField()->text(), "ravi");
         QCOMPARE(f.passwordField()->text(), password);
 
@@ -257,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(f.errorBox()->isHidden());
         f.finish();
         QVERIFY(!f.errorBox()->isHidden());
-        QCOMPARE(f.errorBox()->message(), "Account locked");
+        QCOMPARE(f.errorText(), "Account locked");
         QVERIFY(f.onSignInScreen());
         QCOMPARE(f.barText(), QString());
     }

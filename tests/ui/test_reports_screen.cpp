@@ -4,7 +4,8 @@
 #include "core/time/clock.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
+#include "core/widgets/spinner.h"
 #include "fake_api_server.h"
 #include "features/reports/report_list_tab.h"
 #include "features/reports/reports_screen.h"
@@ -180,20 +181,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!tab.isLoading());
         QVERIFY(!in(r.screen, "sales_tenders_card")->isVisibleTo(r.screen));
 
-        // A later period whose summary has not come yet does not name the one on screen.
+        in<QToolButton>(r.screen, "sales_export_csv_button")->click();
+        QTRY_COMPARE(r.share.calls, 1);
+        QCOMPARE(r.share.fileName, "sales-summary-2025-03-01-to-2025-03-31.csv");
+        QCOMPARE(r.share.content, QByteArray("Metric,Amount\nInvoices,12\nGross Sales,1234.50\nDiscounts,10.00\n"
+                                             "Tax,61.50\nNet Sales,1286.01\n"));
+
+        // While a later period loads, none of the figures read before stand under it, nor can they
+        // be exported under its name: the spinner stands in their place.
         FakeReply held = FakeReply::ok(sales("99"));
         held.hold = true;
         r.server.on("GET", salesPath, held);
         pickRange(QDate(2025, 2, 1), QDate(2025, 2, 28));
         QTest::keyClick(in<QWidget>(r.screen, "sales_date_range_tile"), Qt::Key_Space);
         QTRY_COMPARE(r.server.heldCount(), 1);
-        in<QToolButton>(r.screen, "sales_export_csv_button")->click();
-        QTRY_COMPARE(r.share.calls, 1);
-        QCOMPARE(r.share.fileName, "sales-summary-2025-03-01-to-2025-03-31.csv");
-        QCOMPARE(r.share.content, QByteArray("Metric,Amount\nInvoices,12\nGross Sales,1234.50\nDiscounts,10.00\n"
-                                             "Tax,61.50\nNet Sales,1286.01\n"));
+        QCOMPARE(in<QLabel>(r.screen, "sales_date_range_text")->text(), "01 Feb 2025 – 28 Feb 2025");
+        QVERIFY(!tab.summary());
+        for (const char* key : {"sales_breakdown_card", "sales_tenders_card", "sales_export_csv_button"})
+            QVERIFY2(!in(r.screen, key)->isVisibleTo(r.screen), key);
+        QVERIFY(!in(r.screen, "sales_summary_error")->isVisibleTo(r.screen));
+        QVERIFY(tab.findChild<CentredSpinner*>()->isVisibleTo(r.screen));
         r.server.releaseHeld();
         QTRY_VERIFY(!tab.isLoading());
+        QVERIFY(!tab.findChild<CentredSpinner*>()->isVisibleTo(r.screen));
+        in<QToolButton>(r.screen, "sales_export_csv_button")->click();
+        QTRY_COMPARE(r.share.calls, 2);
+        QCOMPARE(r.share.fileName, "sales-summary-2025-02-01-to-2025-02-28.csv");
     }
 
     void tendersTakeTheColourOfTheirMethod()
@@ -224,7 +237,7 @@ private Q_SLOTS:
         r.server.on("GET", salesPath, FakeReply::error(503, "UNAVAILABLE", "Reports are resting"));
         in<QToolButton>(r.screen, "reports_refresh_button")->click();
         QTRY_VERIFY(in(r.screen, "sales_summary_error")->isVisibleTo(r.screen));
-        QCOMPARE(in<ErrorBox>(r.screen, "sales_summary_error")->message(), "Reports are resting");
+        QCOMPARE(in<FailureBox>(r.screen, "sales_summary_error")->message(), "Reports are resting");
         QVERIFY(in(r.screen, "sales_breakdown_card")->isVisibleTo(r.screen));
         QCOMPARE(in<QLabel>(r.screen, "sales_invoice_count")->text(), "12");
     }
@@ -252,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(!tab.summary());
         for (const char* key : {"sales_breakdown_card", "sales_tenders_card", "sales_export_csv_button"})
             QVERIFY2(!in(r.screen, key)->isVisibleTo(r.screen), key);
-        auto* retry = in<ErrorBox>(r.screen, "sales_summary_error")->retryButton();
+        auto* retry = in<FailureBox>(r.screen, "sales_summary_error")->retryButton();
         QVERIFY(retry->isVisibleTo(r.screen));
         retry->click();
         QTRY_VERIFY(tab.summary());
@@ -309,7 +322,7 @@ private Q_SLOTS:
         unreadable["customers"][0]["balance"] = 5000;
         r.server.once("GET", balancesPath, FakeReply::ok(unreadable));
         ReportListTab& balances = r.list(2);
-        auto* error = in<ErrorBox>(&balances, "balances_list_error");
+        auto* error = in<FailureBox>(&balances, "balances_list_error");
         QVERIFY(error->isVisibleTo(&balances));
         QVERIFY(error->retryButton());
         error->retryButton()->click();

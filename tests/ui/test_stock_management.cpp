@@ -2,7 +2,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "fake_api_server.h"
 #include "features/reports/stock_line_list.h"
 #include "features/reports/stock_management_screen.h"
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QFETCH(bool, unreadable);
         Stock s(unreadable ? FakeReply::raw(200, "<html>Bad gateway</html>", "text/html")
                            : FakeReply::error(503, "UNAVAILABLE", "Try again shortly"));
-        auto* error = s.screen->findChild<ErrorBox*>("stock_management_error");
+        auto* error = s.screen->findChild<FailureBox*>("stock_management_error");
         QVERIFY(error->isVisibleTo(s.screen) && !error->message().isEmpty());
         QVERIFY(!s.shown("stock_management_empty"));
         QVERIFY(error->retryButton() && error->retryButton()->isVisibleTo(s.screen));

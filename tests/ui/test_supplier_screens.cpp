@@ -3,7 +3,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "fake_api_server.h"
 #include "features/supplier/record_payment_dialog.h"
 #include "features/supplier/supplier_detail_screen.h"
@@ -408,8 +408,8 @@ private Q_SLOTS:
         QCOMPARE(asked, "Deactivate Supplier?");
         QCOMPARE(QString::fromUtf8(shop.server.requestsTo("POST", suppliersPath + "/s1/status")[0].body), R"({"active":false})");
         // The reload follows the report.
-        QTRY_VERIFY(screen->findChild<ErrorBox*>("supplier_detail_error"));
-        QTRY_COMPARE(screen->findChild<ErrorBox*>("supplier_detail_error")->message(), "Read failed");
+        QTRY_VERIFY(screen->findChild<FailureBox*>("supplier_detail_error"));
+        QTRY_COMPARE(screen->findChild<FailureBox*>("supplier_detail_error")->message(), "Read failed");
         QCOMPARE(shop.bar(), "Supplier deactivated");
         QVERIFY(!screen->isLoading());
         QVERIFY(screen->findChild<QWidget*>("record_payment_fab")->isVisible());  // the old detail stays
@@ -441,10 +441,11 @@ private Q_SLOTS:
         }
         screen->findChild<QToolButton*>("supplier_refresh_button")->click();
         QTRY_VERIFY(!screen->isLoading());
-        auto* error = screen->findChild<ErrorBox*>("supplier_detail_error");
+        auto* error = screen->findChild<FailureBox*>("supplier_detail_error");
         QVERIFY(error && error->isVisibleTo(screen) && error->retryButton()->isVisibleTo(screen));
-        QVERIFY(!screen->findChild<QWidget*>("supplier_ledger_count")->isVisibleTo(screen));
-        QCOMPARE(labelIn(screen, "title_bar_title"), "Erode Feed Mills");  // the detail held stays
+        // The account read before stays on view under the failure of its reload.
+        QVERIFY(screen->findChild<QWidget*>("supplier_ledger_count")->isVisibleTo(screen));
+        QCOMPARE(labelIn(screen, "title_bar_title"), "Erode Feed Mills");
     }
 
     void aFailedPaymentIsRetriedUnderItsKeyAfterTheScreenIsLeft()

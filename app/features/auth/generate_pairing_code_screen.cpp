@@ -9,9 +9,9 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/copy_to_clipboard.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/busy_button.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/pairing_code_box.h"
 
@@ -42,13 +42,12 @@ GeneratePairingCodeScreen::GeneratePairingCodeScreen(AppServices& services, QWid
     , m_services(services)
     , m_codeBox(new PairingCodeBox({QStringLiteral("pairing_code_box"), QStringLiteral("pairing_code_display")}, this))
     , m_countdownPill(new QLabel(this))
-    , m_error(new ErrorBox(QString(), ErrorBox::Retry::none, this))
+    , m_error(new FailureBox(QStringLiteral("pairing_code_error"), FailureBox::Retry::none, {}, this))
     , m_generate(new BusyButton(QStringLiteral("Generate Pairing Code"), Kind::filled, this))
 {
     m_countdownPill->setObjectName(QStringLiteral("pairing_code_countdown"));
     m_countdownPill->setTextFormat(Qt::PlainText);
     m_countdownPill->setAlignment(Qt::AlignCenter);
-    m_error->setObjectName(QStringLiteral("pairing_code_error"));
     m_error->hide();
     m_generate->setObjectName(QStringLiteral("generate_code_button"));
     m_generate->setIcon(IconFont::icon(QStringLiteral("refresh"), AppColors::onPrimary, 20));
@@ -77,7 +76,8 @@ QCoro::Task<> GeneratePairingCodeScreen::generate()
         m_error->setMessage(QString());
         m_error->hide();
         const SentWrite<PairingCodeResult> sent =
-            co_await sendWrite(DeviceApi(m_services.apiClient()).generatePairingCode(newUuidV4()));
+            co_await runWrite(this, DeviceApi(m_services.apiClient()).generatePairingCode(newUuidV4()),
+                              WriteOptions<PairingCodeResult>{.refusal = RefusalShown::byScreen});
         if (!Navigator::stillOpen(self))
             co_return;
         // A code shown before stays, with its countdown.

@@ -15,7 +15,7 @@ namespace trovel {
 
 class AppServices;
 class BusyButton;
-class ErrorBox;
+class FailureBox;
 class PairingCodeBox;
 
 // Asks the server for a pairing code and counts down to its expiry once a second.
@@ -46,7 +46,7 @@ private:
 
     PairingCodeBox* m_codeBox;
     QLabel* m_countdownPill;
-    ErrorBox* m_error;
+    FailureBox* m_error;
     BusyButton* m_generate;
 };
 

@@ -12,7 +12,7 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/centred_scroll_page.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/gradient_badge.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/labelled_field.h"
@@ -74,8 +74,7 @@ LoginScreen::LoginScreen(AppServices& services, QWidget* parent)
     password->setObscured(true);
     m_password = password->edit();
     m_password->setObjectName(QStringLiteral("password_field"));
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::none, card);
-    m_error->setObjectName(QStringLiteral("login_error"));
+    m_error = new FailureBox(QStringLiteral("login_error"), FailureBox::Retry::none, {}, card);
     m_loginButton = new BusyButton(QStringLiteral("Log In"), Kind::filled, card);
     m_loginButton->setObjectName(QStringLiteral("login_button"));
 

@@ -12,7 +12,7 @@ class AppServices;
 class AuthSession;
 class BrandingProvider;
 class BusyButton;
-class ErrorBox;
+class FailureBox;
 
 // Where shop staff sign in. The error it shows is the session's last login error, so it
 // follows the session rather than holding one of its own.
@@ -35,7 +35,7 @@ private:
     QLabel* m_tagline;
     QLineEdit* m_username;
     QLineEdit* m_password;
-    ErrorBox* m_error;
+    FailureBox* m_error;
     BusyButton* m_loginButton;
 };
 

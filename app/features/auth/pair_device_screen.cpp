@@ -8,9 +8,9 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/busy_button.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/labelled_field.h"
 
 #include <QLineEdit>
@@ -28,7 +28,7 @@ PairDeviceScreen::PairDeviceScreen(AppServices& services, QWidget* parent)
     , m_services(services)
     , m_code(new LabelledField(QStringLiteral("Pairing Code"), QStringLiteral("pin"), this))
     , m_name(new LabelledField(QStringLiteral("Name for this device"), QStringLiteral("tablet"), this))
-    , m_error(new ErrorBox(QString(), ErrorBox::Retry::none, this))
+    , m_error(new FailureBox(QStringLiteral("pair_device_error"), FailureBox::Retry::none, {}, this))
     , m_register(new BusyButton(QStringLiteral("Register Device"), Kind::filled, this))
 {
     m_code->edit()->setObjectName(QStringLiteral("pairing_code_field"));
@@ -36,7 +36,6 @@ PairDeviceScreen::PairDeviceScreen(AppServices& services, QWidget* parent)
     m_code->edit()->setInputMethodHints(Qt::ImhPreferUppercase);
     m_name->edit()->setObjectName(QStringLiteral("device_name_field"));
     m_name->edit()->setText(QStringLiteral("Counter Tablet"));
-    m_error->setObjectName(QStringLiteral("pair_device_error"));
     m_error->hide();
     m_register->setObjectName(QStringLiteral("register_device_button"));
 
@@ -73,7 +72,8 @@ QCoro::Task<> PairDeviceScreen::registerDevice()
         name = QStringLiteral("Unnamed Device");
     DeviceApi api(m_services.apiClient());
     const QString deviceUuid = co_await m_services.secureStorage().getOrCreateDeviceUuid();
-    const SentWrite<void> sent = co_await sendWrite(api.registerDevice(code, deviceUuid, name, newUuidV4()));
+    const SentWrite<void> sent = co_await runWrite(this, api.registerDevice(code, deviceUuid, name, newUuidV4()),
+                                                   WriteOptions<void>{.refusal = RefusalShown::byScreen});
     if (!Navigator::stillOpen(self))
         co_return;
     if (!sent.taken()) {

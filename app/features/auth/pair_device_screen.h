@@ -8,7 +8,7 @@ namespace trovel {
 
 class AppServices;
 class BusyButton;
-class ErrorBox;
+class FailureBox;
 class LabelledField;
 
 // Registers this installation with a pairing code from a signed-in device. It is pushed for a
@@ -28,7 +28,7 @@ private:
     AppServices& m_services;
     LabelledField* m_code;
     LabelledField* m_name;
-    ErrorBox* m_error;
+    FailureBox* m_error;
     BusyButton* m_register;
     bool m_focused = false;
 };

@@ -7,11 +7,9 @@
 #include "core/json/read_error.h"
 #include "core/services/app_services.h"
 #include "core/session/auth_session.h"
-#include "core/ui/apply_change.h"
-#include "core/ui/ask_pending.h"
-#include "core/ui/kept_send.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "features/customers/ledger_rules.h"
 #include "features/customers/receipt_api.h"
 #include "features/customers/receipt_pdf_preview_screen.h"
@@ -21,6 +19,15 @@
 #include <QPointer>
 
 namespace trovel {
+
+namespace {
+
+QString recordedText(const ReceiptFormResult& form)
+{
+    return QStringLiteral("Receipt of ") + money(form.amount) + QStringLiteral(" recorded");
+}
+
+}  // namespace
 
 QCoro::Task<std::optional<StoreProfile>> CustomerLedgerScreen::storeProfileOrNone()
 {
@@ -36,36 +43,35 @@ QCoro::Task<std::optional<StoreProfile>> CustomerLedgerScreen::storeProfileOrNon
 QCoro::Task<> CustomerLedgerScreen::recordReceipt()
 {
     QPointer<CustomerLedgerScreen> self(this);
-    const std::optional<ReceiptFormResult> form = co_await askPending(
-        this, m_receipt, [this](std::optional<ReceiptFormResult> kept) { return askReceipt(this, kept); });
-    if (!form || !m_customer)
+    if (!m_customer)
         co_return;
     const CustomerDetail customer = *m_customer;
     const Decimal previousBalance = customer.outstandingBalance;
+    std::optional<ReceiptFormResult> sentForm;
+    bool reloaded = false;
 
-    const ReceiptDraft draft{m_customerId, form->amount, form->method, form->reference};
+    const auto ask = [this](std::optional<ReceiptFormResult> kept) { return askReceipt(this, kept); };
     // An unchanged draft after a failure repeats its key, so the server books the money once.
-    std::optional<PendingSend> sending = m_receipt.send(*form);
-    if (!sending)
+    const auto post = [this](const ReceiptFormResult& form, QString key) {
+        const ReceiptDraft draft{m_customerId, form.amount, form.method, form.reference};
+        return ReceiptApi(m_services.apiClient()).recordReceipt(draft, key);
+    };
+    const auto options = [&](const ReceiptFormResult& form) {
+        sentForm = form;
+        WriteOptions<RecordReceiptResult> chosen;
+        // Booked, but without its payment id there is no receipt to print: the report says it.
+        chosen.reportFor = [text = recordedText(form)](const RecordReceiptResult* recorded) {
+            return recorded ? QString() : text;
+        };
+        chosen.reload = [this, &reloaded]() -> QCoro::Task<> { reloaded = co_await load(); };
+        return chosen;
+    };
+    const std::optional<SentWrite<RecordReceiptResult>> sent =
+        co_await askThenWrite(this, m_receipt, ask, post, options);
+    if (!sent || !sent->taken() || !sent->reply || !Navigator::stillOpen(self))
         co_return;
-    QCoro::Task<RecordReceiptResult> write = ReceiptApi(m_services.apiClient()).recordReceipt(draft, sending->key());
-    QCoro::Task<std::optional<SentWrite<RecordReceiptResult>>> kept =
-        sendKept(this, std::move(*sending), std::move(write));
-    const std::optional<SentWrite<RecordReceiptResult>> sent = co_await std::move(kept);
-    if (!sent || !Navigator::stillOpen(self))
-        co_return;
-    const QString recordedText = QStringLiteral("Receipt of ") + money(form->amount) + QStringLiteral(" recorded");
-    if (!sent->reply) {
-        // Booked, but without its payment id there is no receipt to print.
-        const Reload reload = [this]() -> QCoro::Task<> { co_await load(); };
-        co_await reportThenReload(recordedText, reload);
-        co_return;
-    }
     const RecordReceiptResult recorded = *sent->reply;
-
-    const bool reloaded = co_await load();
-    if (!Navigator::stillOpen(self))
-        co_return;
+    const ReceiptFormResult form = *sentForm;
     if (recorded.duplicate) {
         showMessageBar({QStringLiteral("This receipt was already recorded")});
         co_return;
@@ -74,7 +80,7 @@ QCoro::Task<> CustomerLedgerScreen::recordReceipt()
     if (!Navigator::stillOpen(self))
         co_return;
     if (!profile) {
-        showMessageBar(recordedText);
+        showMessageBar(recordedText(form));
         co_return;
     }
 
@@ -84,12 +90,12 @@ QCoro::Task<> CustomerLedgerScreen::recordReceipt()
     data.customerName = customer.name;
     data.customerCode = customer.customerCode;
     data.customerPhone = customer.phone;
-    data.amount = form->amount;
-    data.method = form->method;
-    data.reference = form->reference;
+    data.amount = form.amount;
+    data.method = form.method;
+    data.reference = form.reference;
     data.previousBalance = previousBalance;
     // A failed reload leaves the old figure held; the receipt never prints it as the new one.
-    data.newBalance = reloaded && m_customer ? m_customer->outstandingBalance : previousBalance - form->amount;
+    data.newBalance = reloaded && m_customer ? m_customer->outstandingBalance : previousBalance - form.amount;
     data.receivedBy = m_services.authSession().displayName();
     data.store = *profile;
     co_await Navigator::pushOnRoot(new ReceiptPdfPreviewScreen(m_services.platform(), std::move(data)));

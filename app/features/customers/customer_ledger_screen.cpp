@@ -12,14 +12,12 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/busy_flag_scope.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/routes.h"
-#include "core/widgets/error_box.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
-#include "core/widgets/spinner.h"
 #include "features/customers/customer_form_dialog.h"
 #include "features/customers/edit_credit_limit_dialog.h"
 #include "features/customers/ledger_entry_list.h"
@@ -30,7 +28,6 @@
 
 #include <QPointer>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,8 +77,6 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
       m_customerId(std::move(customerId)),
       m_receipt(services.authSession().pendingWrites().entry<MoneyEntry>(QStringLiteral("customer receipt"), m_customerId)),
       m_bar(new ScreenTitleBar(QStringLiteral("Customer Ledger"), this)),
-      m_body(new QStackedWidget(this)),
-      m_error(new ErrorBox(QString(), ErrorBox::Retry::offered, this)),
       m_content(new QWidget(this)),
       m_contentLayout(new QVBoxLayout(m_content))
 {
@@ -102,14 +97,6 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
 
-    m_error->setObjectName(QStringLiteral("customer_ledger_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    auto* errorPage = new QWidget(m_body);
-    auto* errorLayout = new QVBoxLayout(errorPage);
-    errorLayout->setContentsMargins(16, 16, 16, 16);
-    errorLayout->addWidget(m_error);
-    errorLayout->addStretch(1);
-
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->setSpacing(8);
     m_tabs = new QTabWidget(m_content);
@@ -124,45 +111,48 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
     m_tabs->addTab(m_payments, tabLabel("Payments", 0));
     m_tabs->addTab(m_transactions, tabLabel("Transactions", 0));
     m_contentLayout->addWidget(new ResponsiveContainer(m_tabs, m_content), 1);
-    auto* spinner = new CentredSpinner(m_body);
-    spinner->setObjectName(QStringLiteral("customer_ledger_spinner"));
-    m_body->addWidget(spinner);
-    m_body->addWidget(errorPage);
-    m_body->addWidget(m_content);
+    // The account page says itself when the ledger holds no entries.
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("customer_ledger_error");
+    parts.content = m_content;
+    parts.failureMargins = QMargins(16, 16, 16, 16);
+    m_view = new LoadView(this, parts, this);
+    m_view->onRetry(reloadOf(this));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_bar);
-    layout->addWidget(m_body, 1);
+    layout->addWidget(m_view, 1);
 
     m_record = new FloatingActionButton(QStringLiteral("receipt"), QStringLiteral("Record Receipt"), this);
     m_record->setObjectName(QStringLiteral("record_receipt_fab"));
     // Receipts need no permission; the button is disabled while one is recorded.
     connect(m_record, &QPushButton::clicked, this, [this] { detach(recordReceipt()); });
     disableWhileInFlight(m_record, m_receipt);
-    connect(&m_services.authSession(), &AuthSession::changed, this, &CustomerLedgerScreen::applyState);
+    connect(&m_services.authSession(), &AuthSession::changed, this, &CustomerLedgerScreen::showHeader);
+    m_view->onShown([this] { showHeader(); });
 
-    applyState();
+    showHeader();
     detach(load());
 }
 
 QCoro::Task<bool> CustomerLedgerScreen::load()
 {
     try {
-        co_return co_await m_load.load(fetchAccount(CustomerApi(m_services.apiClient()), m_customerId),
-                                       [this](CustomerAccount account) {
-                                           m_customer = std::move(account.customer);
-                                           m_entries = std::move(account.entries);
-                                           showAccount();
-                                       });
+        co_return co_await m_view->load(fetchAccount(CustomerApi(m_services.apiClient()), m_customerId),
+                                        [this](CustomerAccount account) {
+                                            m_customer = std::move(account.customer);
+                                            m_entries = std::move(account.entries);
+                                            showAccount();
+                                        });
     } catch (...) {
         reportUncaughtError(std::current_exception());
     }
     co_return false;
 }
 
-void CustomerLedgerScreen::applyState()
+void CustomerLedgerScreen::showHeader()
 {
     m_bar->setTitle(m_customer ? m_customer->name : QStringLiteral("Customer Ledger"));
     const bool manages = m_customer && m_services.authSession().hasPermission(creditConfigure);
@@ -177,8 +167,6 @@ void CustomerLedgerScreen::applyState()
         m_toggle->setAccessibleName(m_toggle->toolTip());
     }
     m_record->setVisible(m_customer.has_value());
-    // The account page says itself when the ledger holds no entries.
-    showLoadPage(m_body, {0, 1, -1, 2}, m_error, m_load, true);
 }
 
 void CustomerLedgerScreen::showAccount()
@@ -225,9 +213,8 @@ QCoro::Task<> CustomerLedgerScreen::editCustomer()
     const std::optional<CustomerFormResult> result = co_await askCustomerForm(this, m_customer);
     if (!result || !Navigator::stillOpen(self))
         co_return;
-    CustomerApi customers(m_services.apiClient());
-    co_await applyChange(this, customers.putCustomer(m_customerId, result->fields()), reloadOf(this),
-                         QStringLiteral("Customer updated"));
+    co_await runWrite(this, CustomerApi(m_services.apiClient()).putCustomer(m_customerId, result->fields()),
+                      WriteOptions<void>{.done = QStringLiteral("Customer updated"), .reload = reloadOf(this)});
 }
 
 QCoro::Task<> CustomerLedgerScreen::editCreditLimit()
@@ -238,9 +225,9 @@ QCoro::Task<> CustomerLedgerScreen::editCreditLimit()
     const std::optional<Decimal> limit = co_await askCreditLimit(this, m_customer->creditLimit);
     if (!limit || !Navigator::stillOpen(self))
         co_return;
-    CustomerApi customers(m_services.apiClient());
-    co_await applyChange(this, customers.setCreditLimit(m_customerId, *limit), reloadOf(this),
-                         QStringLiteral("Credit limit updated to ") + money(*limit));
+    co_await runWrite(this, CustomerApi(m_services.apiClient()).setCreditLimit(m_customerId, *limit),
+                      WriteOptions<void>{.done = QStringLiteral("Credit limit updated to ") + money(*limit),
+                                         .reload = reloadOf(this)});
 }
 
 QCoro::Task<> CustomerLedgerScreen::toggleActive()

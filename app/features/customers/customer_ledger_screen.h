@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "core/widgets/money_entry_fields.h"
 #include "features/customers/ledger_tiles.h"
 #include "features/customers/receipt_records.h"
@@ -17,7 +17,6 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -25,7 +24,6 @@ class QVBoxLayout;
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
 class LedgerEntryList;
 class ScreenTitleBar;
 struct StoreProfile;
@@ -41,8 +39,8 @@ public:
 
     const std::optional<CustomerDetail>& customer() const { return m_customer; }
     const std::vector<LedgerEntry>& entries() const { return m_entries; }
-    bool isLoading() const { return m_load.isLoading(); }
-    const std::optional<QString>& errorText() const { return m_load.errorText(); }
+    bool isLoading() const { return m_view->isLoading(); }
+    const std::optional<QString>& errorText() const { return m_view->errorText(); }
 
     // Fetches the customer, then the ledger. True when both arrived; a failure shows as the error
     // state (and one that is neither an ApiError nor a ReadError reaches the error hook too), and
@@ -55,7 +53,7 @@ public:
     QCoro::Task<> viewReceipt(LedgerEntry entry);
 
 private:
-    void applyState();
+    void showHeader();
     // Puts the loaded account on view in place of the one shown.
     void showAccount();
     LedgerEntryList* entryList(LedgerTile::Kind kind, const QString& key, const QString& emptyIcon,
@@ -67,7 +65,6 @@ private:
     QString m_customerId;
     std::optional<CustomerDetail> m_customer;
     std::vector<LedgerEntry> m_entries;
-    LatestLoad m_load{this, [this] { applyState(); }};
     // A receipt whose recording failed, with its key, offered again by the next "Record Receipt".
     PendingWrite<MoneyEntry> m_receipt;
 
@@ -75,8 +72,6 @@ private:
     QToolButton* m_edit;
     QToolButton* m_editLimit;
     QToolButton* m_toggle;
-    QStackedWidget* m_body;
-    ErrorBox* m_error;
     QWidget* m_content;
     QVBoxLayout* m_contentLayout;
     QWidget* m_summary = nullptr;
@@ -84,6 +79,7 @@ private:
     LedgerEntryList* m_invoices;
     LedgerEntryList* m_payments;
     LedgerEntryList* m_transactions;
+    LoadView* m_view;
     QPushButton* m_record;
 };
 

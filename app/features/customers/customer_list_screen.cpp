@@ -7,7 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/navigator.h"
-#include "core/ui/pending_create.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
@@ -146,11 +146,11 @@ QCoro::Task<> CustomerListScreen::addCustomer()
     const auto post = [this](CustomerFormResult customer, QString key) {
         return postCustomer(std::move(customer), std::move(key));
     };
-    const std::function<QString(const CustomerFormResult&)> done = [](const CustomerFormResult& customer) {
-        return customer.name + QStringLiteral(" added to customer directory");
+    const auto options = [this](const CustomerFormResult& customer) {
+        return WriteOptions<QString>{.done = customer.name + QStringLiteral(" added to customer directory"),
+                                     .reload = [this] { return m_list->reload(); }};
     };
-    const Reload reload = [this] { return m_list->reload(); };
-    co_await createFromPending(this, m_create, ask, post, done, reload);
+    co_await askThenWrite(this, m_create, ask, post, options);
 }
 
 QCoro::Task<QString> CustomerListScreen::postCustomer(CustomerFormResult customer, QString key)

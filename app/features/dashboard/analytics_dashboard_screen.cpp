@@ -6,22 +6,16 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
-#include "core/widgets/icon_tile.h"
 #include "core/widgets/screen_title_bar.h"
-#include "core/widgets/spinner.h"
 #include "features/dashboard/dashboard_overview_api.h"
 #include "features/dashboard/insight_card.h"
 #include "features/dashboard/overview_cards.h"
 
 #include <QPointer>
-#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,8 +23,6 @@
 namespace trovel {
 
 namespace {
-
-enum AnalyticsPage { analyticsSpinnerPage, analyticsErrorPage, analyticsContentPage };
 
 // The overview, a failure other than the server's refusal reading as one of the dashboard's.
 QCoro::Task<DashboardOverview> fetchOverview(ApiClient* api)
@@ -47,7 +39,7 @@ QCoro::Task<DashboardOverview> fetchOverview(ApiClient* api)
 }  // namespace
 
 AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_load(this, [this] { showState(); }), m_body(new QStackedWidget(this))
+    : QWidget(parent), m_services(services)
 {
     AppTheme::fillBackground(this);
     auto* title = new ScreenTitleBar(QStringLiteral("Analytics Dashboard"), this);
@@ -56,51 +48,31 @@ AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppServices& services, QWidge
     connect(m_refresh, &QToolButton::clicked, this, [this] { detach(load()); });
     // F5 is the refresh button's key, held back like the button while a load runs.
     connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] {
-        if (!m_load.isLoading())
+        if (!m_view->isLoading())
             detach(load());
     });
 
-    m_body->addWidget(new CentredSpinner(m_body));
-
-    auto* failure = new QWidget(m_body);
-    auto* failureColumn = new QVBoxLayout(failure);
-    failureColumn->addStretch();
-    failureColumn->addWidget(new IconTile(QStringLiteral("error_outline"), AppColors::error, 48, 56), 0,
-                             Qt::AlignHCenter);
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, failure);
-    m_error->setObjectName(QStringLiteral("dashboard_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    failureColumn->addWidget(m_error);
-    failureColumn->addStretch();
-    m_body->addWidget(failure);
-
-    // A failed reload stands above the figures read before, which stay.
-    auto* shown = new QWidget(m_body);
-    auto* shownColumn = new QVBoxLayout(shown);
-    shownColumn->setContentsMargins(0, 0, 0, 0);
-    shownColumn->setSpacing(0);
-    m_reloadError = new ErrorBox(QString(), ErrorBox::Retry::offered, shown);
-    m_reloadError->setObjectName(QStringLiteral("dashboard_reload_error"));
-    connect(m_reloadError, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    auto* reloadErrorRow = new QHBoxLayout;
-    reloadErrorRow->setContentsMargins(16, 12, 16, 0);
-    reloadErrorRow->addWidget(m_reloadError);
-    shownColumn->addLayout(reloadErrorRow);
-    m_content = new QScrollArea(shown);
+    m_content = new QScrollArea;
     m_content->setObjectName(QStringLiteral("dashboard_content"));
     m_content->setFrameShape(QFrame::NoFrame);
     m_content->setWidgetResizable(true);
     m_content->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content->viewport()->setAutoFillBackground(false);
-    shownColumn->addWidget(m_content, 1);
-    m_body->addWidget(shown);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("dashboard_error");
+    parts.content = m_content;
+    parts.failureLook = FailureLook{QStringLiteral("error_outline"), AppColors::error, true};
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return m_overview.has_value(); });
+    m_view->onRetry([this] { return load(); });
+    m_view->onShown([this] { showRefreshEnabled(); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(title);
-    column->addWidget(m_body, 1);
-    showState();
+    column->addWidget(m_view, 1);
+    showRefreshEnabled();
 }
 
 void AnalyticsDashboardScreen::showEvent(QShowEvent* event)
@@ -118,21 +90,14 @@ QCoro::Task<> AnalyticsDashboardScreen::load()
         m_overview = std::move(overview);
         showOverview();
     };
-    co_await m_load.load(fetchOverview(&m_services.apiClient()), apply);
+    co_await m_view->load(fetchOverview(&m_services.apiClient()), apply);
 }
 
-void AnalyticsDashboardScreen::showState()
+void AnalyticsDashboardScreen::showRefreshEnabled()
 {
     // Until the first load begins the screen already reads as loading.
-    const bool loading = m_load.isLoading() || (!m_overview && !m_load.errorText());
+    const bool loading = m_view->isLoading() || (!m_overview && !m_view->errorText());
     m_refresh->setEnabled(!loading);
-    // Once read, the overview stays on screen while a reload runs and under its failure.
-    const bool shown = m_overview.has_value();
-    showLoadPage(m_body,
-                 {shown ? analyticsContentPage : analyticsSpinnerPage, shown ? analyticsContentPage : analyticsErrorPage,
-                  -1, analyticsContentPage},
-                 m_error, m_load, shown);
-    showLoadAboveContent(nullptr, m_reloadError, m_load, shown);
 }
 
 void AnalyticsDashboardScreen::showOverview()

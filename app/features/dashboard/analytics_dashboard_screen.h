@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "features/dashboard/dashboard_overview.h"
 
 #include <QCoro/QCoroTask>
@@ -9,13 +9,11 @@
 #include <optional>
 
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
 
 // The shop's business at a glance from the server's overview: key figures, the sales trend, the
 // payment mix, stock health, best sellers, debtors and creditors, and the latest invoices.
@@ -27,26 +25,23 @@ public:
     explicit AnalyticsDashboardScreen(AppServices& services, QWidget* parent = nullptr);
 
     const std::optional<DashboardOverview>& overview() const { return m_overview; }
-    bool loading() const { return m_load.isLoading(); }
+    bool loading() const { return m_view->isLoading(); }
     QCoro::Task<> load();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showState();
+    void showRefreshEnabled();
     void showOverview();
 
     AppServices& m_services;
     std::optional<DashboardOverview> m_overview;
-    LatestLoad m_load;
     bool m_loadedOnce = false;
 
     QToolButton* m_refresh;
-    QStackedWidget* m_body;
-    ErrorBox* m_error;
-    ErrorBox* m_reloadError;
     QScrollArea* m_content;
+    LoadView* m_view;
 };
 
 }  // namespace trovel

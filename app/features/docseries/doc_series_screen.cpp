@@ -8,21 +8,15 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
-#include "core/ui/ask_pending.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/kept_send.h"
-#include "core/ui/load_page.h"
-#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/centred_scroll_page.h"
 #include "core/widgets/drop_down.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/docseries/doc_series_api.h"
 #include "features/docseries/series_section.h"
@@ -31,7 +25,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -40,7 +33,6 @@ namespace {
 
 constexpr int columnWidth = 820;
 
-enum BodyPage { bodyLoading, bodyFailed, bodyShown };
 const QColor bandFrom = QColor::fromRgba(0xFF7C3AED);
 const QColor bandTo = QColor::fromRgba(0xFF6D28D9);
 
@@ -90,22 +82,15 @@ DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Financial Years & Document Series"), this));
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(new CentredSpinner(m_body));
-    auto* errorPage = new QWidget(m_body);
-    auto* centre = new QVBoxLayout(errorPage);
-    centre->setContentsMargins(24, 24, 24, 24);
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPage);
-    m_error->setObjectName(QStringLiteral("financial_years_error"));
-    // A series failure too is mended by reading the years again, which reads the series after them.
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(loadYears()); });
-    centre->addStretch(1);
-    centre->addWidget(m_error);
-    centre->addStretch(1);
-    m_body->addWidget(errorPage);
-    m_content = new QWidget(m_body);
-    m_body->addWidget(m_content);
-    layout->addWidget(m_body, 1);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("financial_years_error");
+    parts.content = buildContent();
+    parts.failureMargins = QMargins(24, 24, 24, 24);
+    m_yearView = new LoadView(this, parts, this);
+    m_yearView->onRetry([this] { return loadYears(); });
+    m_section->view()->onRetry([this] { return reloadSeriesOf(m_selectedId.value_or(QString())); });
+    connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &DocSeriesScreen::showAddEnabled);
+    layout->addWidget(m_yearView, 1);
 
     m_fab = new QPushButton(IconFont::icon(QStringLiteral("calendar_month"), AppColors::onPrimary, 22),
                             QStringLiteral("New Year"), this);
@@ -115,6 +100,7 @@ DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent)
     connect(m_fab, &QPushButton::clicked, this, [this] { detach(openNewYear()); });
     disableWhileInFlight(m_fab, m_newYear);
 
+    showYears();
     detach(loadYears());
 }
 
@@ -132,13 +118,14 @@ const FinancialYear* DocSeriesScreen::selectedYear() const
 QCoro::Task<> DocSeriesScreen::loadYears()
 {
     QPointer<DocSeriesScreen> self(this);
-    const bool loaded = co_await m_yearLoad.load(DocSeriesApi(m_services.apiClient()).listFinancialYears(),
-                                                 [this](std::vector<FinancialYear> years) {
-                                                     m_years = std::move(years);
-                                                     if (!m_selectedId && !m_years.empty())
-                                                         m_selectedId = m_years.front().id;
-                                                     forgetSeriesOfOtherYears();
-                                                 });
+    const bool loaded = co_await m_yearView->load(DocSeriesApi(m_services.apiClient()).listFinancialYears(),
+                                                  [this](std::vector<FinancialYear> years) {
+                                                      m_years = std::move(years);
+                                                      if (!m_selectedId && !m_years.empty())
+                                                          m_selectedId = m_years.front().id;
+                                                      forgetSeriesOfOtherYears();
+                                                      showYears();
+                                                  });
     if (loaded && Navigator::stillOpen(self) && selectedYear())
         co_await loadSeries(*m_selectedId);
 }
@@ -146,13 +133,21 @@ QCoro::Task<> DocSeriesScreen::loadYears()
 QCoro::Task<> DocSeriesScreen::loadSeries(QString yearId)
 {
     // Only the latest load counts, and only for the year still chosen.
-    QCoro::Task<bool> loading = m_seriesLoad.load(DocSeriesApi(m_services.apiClient()).listDocumentSeries(yearId),
-                                                  [this, yearId](std::vector<DocumentSeries> series) {
-                                                      m_series = std::move(series);
-                                                      m_seriesYearId = yearId;
-                                                      forgetSeriesOfOtherYears();
-                                                  });
+    QCoro::Task<bool> loading = m_section->view()->load(DocSeriesApi(m_services.apiClient()).listDocumentSeries(yearId),
+                                                        [this, yearId](std::vector<DocumentSeries> series) {
+                                                            m_series = std::move(series);
+                                                            m_seriesYearId = yearId;
+                                                            forgetSeriesOfOtherYears();
+                                                            m_section->showSeries(m_series);
+                                                        });
     co_await std::move(loading);
+}
+
+QCoro::Task<> DocSeriesScreen::reloadSeriesOf(QString yearId)
+{
+    // The series of a year no longer chosen are not on view, so they need no reload.
+    if (yearId == m_selectedId)
+        co_await loadSeries(yearId);
 }
 
 void DocSeriesScreen::selectYear(const QString& yearId)
@@ -161,44 +156,47 @@ void DocSeriesScreen::selectYear(const QString& yearId)
         return;
     m_selectedId = yearId;
     forgetSeriesOfOtherYears();
-    rebuild();
+    showYears();
     detach(loadSeries(yearId));
 }
 
 void DocSeriesScreen::forgetSeriesOfOtherYears()
 {
     // The series of a year left are never shown, nor switched, under another.
-    if (m_seriesYearId != m_selectedId)
-        m_series.clear();
+    if (m_seriesYearId == m_selectedId)
+        return;
+    m_series.clear();
+    m_section->showSeries(m_series);
+}
+
+bool DocSeriesScreen::isLoadingSeries() const
+{
+    return m_section->view()->isLoading();
 }
 
 const std::optional<QString>& DocSeriesScreen::error() const
 {
-    return m_yearLoad.errorText() ? m_yearLoad.errorText() : m_seriesLoad.errorText();
+    return m_yearView->errorText() ? m_yearView->errorText() : m_section->view()->errorText();
 }
 
 QCoro::Task<> DocSeriesScreen::openNewYear()
 {
     QPointer<DocSeriesScreen> self(this);
-    const std::optional<NewYearResult> year = co_await askPending(
-        this, m_newYear, [this](std::optional<NewYearResult> kept) { return askForm(new NewFinancialYearDialog(this, kept)); });
-    if (!year)
+    const auto ask = [this](std::optional<NewYearResult> kept) { return askForm(new NewFinancialYearDialog(this, kept)); };
+    const auto post = [this](const NewYearResult& year, QString key) {
+        return DocSeriesApi(m_services.apiClient()).createFinancialYear(year.label, year.startDate, year.endDate, key);
+    };
+    const auto options = [](const NewYearResult& year) {
+        return WriteOptions<QString>{.done = QStringLiteral("Financial year ") + year.label +
+                                             QStringLiteral(" opened. Any prior open year was closed.")};
+    };
+    const std::optional<SentWrite<QString>> sent = co_await askThenWrite(this, m_newYear, ask, post, options);
+    if (!sent || !sent->taken() || !Navigator::stillOpen(self))
         co_return;
-    std::optional<PendingSend> sending = m_newYear.send(*year);
-    if (!sending)
-        co_return;
-    QCoro::Task<QString> write = DocSeriesApi(m_services.apiClient())
-                                     .createFinancialYear(year->label, year->startDate, year->endDate, sending->key());
-    QCoro::Task<std::optional<SentWrite<QString>>> kept = sendKept(this, std::move(*sending), std::move(write));
-    const std::optional<SentWrite<QString>> sent = co_await std::move(kept);
-    if (!sent || !Navigator::stillOpen(self))
-        co_return;
-    // Without the new year's id, the choice stays.
+    // The new year is chosen for the reload; without its id, the choice stays.
     if (sent->reply)
         m_selectedId = *sent->reply;
-    co_await reportThenReload(QStringLiteral("Financial year ") + year->label +
-                                  QStringLiteral(" opened. Any prior open year was closed."),
-                              [this] { return loadYears(); });
+    co_await loadYears();
 }
 
 QCoro::Task<> DocSeriesScreen::closeSelectedYear()
@@ -214,8 +212,8 @@ QCoro::Task<> DocSeriesScreen::closeSelectedYear()
                                       QStringLiteral("close_financial_year_confirm"));
     if (!yes || !Navigator::stillOpen(self))
         co_return;
-    DocSeriesApi series(m_services.apiClient());
-    co_await applyChange(this, series.closeFinancialYear(yearId, newUuidV4()), [this] { return loadYears(); });
+    co_await runWrite(this, DocSeriesApi(m_services.apiClient()).closeFinancialYear(yearId, newUuidV4()),
+                      WriteOptions<void>{.reload = [this] { return loadYears(); }});
 }
 
 QCoro::Task<> DocSeriesScreen::seedDefaults()
@@ -223,22 +221,18 @@ QCoro::Task<> DocSeriesScreen::seedDefaults()
     const FinancialYear* year = selectedYear();
     if (!year)
         co_return;
-    QPointer<DocSeriesScreen> self(this);
-    QCoro::Task<std::vector<DocumentSeries>> write =
-        DocSeriesApi(m_services.apiClient()).seedDefaultSeries(year->id, year->label, newUuidV4());
-    const SentWrite<std::vector<DocumentSeries>> sent = co_await sendWrite(std::move(write));
-    if (!Navigator::stillOpen(self))
-        co_return;
-    if (!sent.taken()) {
-        showMessageBar(sent.refusal->message());
-        co_return;
-    }
-    if (m_selectedId)
-        co_await loadSeries(*m_selectedId);
+    const QString yearId = year->id;
+    WriteOptions<std::vector<DocumentSeries>> options;
     // Seeded, though how many is not known when the list cannot be read: the reload shows them.
-    if (Navigator::stillOpen(self) && sent.reply)
-        showMessageBar(sent.reply->empty() ? QStringLiteral("All core document types already have an active series")
-                                           : QStringLiteral("Created %1 default series").arg(sent.reply->size()));
+    options.reportFor = [](const std::vector<DocumentSeries>* created) {
+        if (!created)
+            return QString();
+        return created->empty() ? QStringLiteral("All core document types already have an active series")
+                                : QStringLiteral("Created %1 default series").arg(created->size());
+    };
+    options.reload = [this, yearId] { return reloadSeriesOf(yearId); };
+    co_await runWrite(this, DocSeriesApi(m_services.apiClient()).seedDefaultSeries(yearId, year->label, newUuidV4()),
+                      std::move(options));
 }
 
 PendingWrite<NewSeriesResult> DocSeriesScreen::newSeriesFor(const QString& yearId)
@@ -250,40 +244,22 @@ QCoro::Task<> DocSeriesScreen::addSeries()
 {
     if (!selectedYear())
         co_return;
-    QPointer<DocSeriesScreen> self(this);
     const QString yearId = *m_selectedId;
-    PendingWrite<NewSeriesResult> pending = newSeriesFor(yearId);
-    const std::optional<NewSeriesResult> form = co_await askPending(
-        this, pending, [this](std::optional<NewSeriesResult> kept) { return askForm(new NewSeriesDialog(this, kept)); });
-    if (!form)
-        co_return;
-    std::optional<PendingSend> sending = pending.send(*form);
-    if (!sending)
-        co_return;
-    QCoro::Task<QString> write = DocSeriesApi(m_services.apiClient())
-                                     .createDocumentSeries(yearId, form->documentType, form->prefix,
-                                                           form->startingNumber, form->padding, sending->key());
-    QCoro::Task<std::optional<SentWrite<QString>>> kept = sendKept(this, std::move(*sending), std::move(write));
-    const std::optional<SentWrite<QString>> sent = co_await std::move(kept);
-    if (sent && Navigator::stillOpen(self) && m_selectedId)
-        co_await loadSeries(*m_selectedId);
+    const auto ask = [this](std::optional<NewSeriesResult> kept) { return askForm(new NewSeriesDialog(this, kept)); };
+    const auto post = [this, yearId](const NewSeriesResult& form, QString key) {
+        return DocSeriesApi(m_services.apiClient())
+            .createDocumentSeries(yearId, form.documentType, form.prefix, form.startingNumber, form.padding, key);
+    };
+    co_await askThenWrite(this, newSeriesFor(yearId), ask, post,
+                          WriteOptions<QString>{.reload = [this, yearId] { return reloadSeriesOf(yearId); }});
 }
 
 QCoro::Task<> DocSeriesScreen::toggleSeries(DocumentSeries series)
 {
-    QPointer<DocSeriesScreen> self(this);
-    QCoro::Task<> write =
-        DocSeriesApi(m_services.apiClient()).setDocumentSeriesActive(series.id, !series.active, newUuidV4());
-    const SentWrite<void> sent = co_await sendWrite(std::move(write));
-    if (!Navigator::stillOpen(self))
-        co_return;
-    if (!sent.taken()) {
-        showMessageBar(sent.refusal->message());
-        co_return;
-    }
-    // The series of a year no longer chosen are not on view, so they need no reload.
-    if (series.financialYearId == m_selectedId)
-        co_await loadSeries(series.financialYearId);
+    const QString yearId = series.financialYearId;
+    co_await runWrite(this,
+                      DocSeriesApi(m_services.apiClient()).setDocumentSeriesActive(series.id, !series.active, newUuidV4()),
+                      WriteOptions<void>{.reload = [this, yearId] { return reloadSeriesOf(yearId); }});
 }
 
 void DocSeriesScreen::resizeEvent(QResizeEvent* event)
@@ -299,36 +275,42 @@ void DocSeriesScreen::placeFab()
     m_fab->raise();
 }
 
-void DocSeriesScreen::rebuild()
-{
-    // Either load's failure replaces the whole body; while the years load, the spinner does.
-    const LatestLoad& decides =
-        m_yearLoad.isLoading() || m_yearLoad.errorText() || !m_seriesLoad.errorText() ? m_yearLoad : m_seriesLoad;
-    if (!decides.isLoading() && !decides.errorText()) {
-        // The old content may hold the control whose signal led here.
-        m_body->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-        m_section = nullptr;
-        m_content = buildContent();
-        m_body->insertWidget(bodyShown, m_content);
-    }
-    showLoadPage(m_body, {bodyLoading, bodyFailed, -1, bodyShown}, m_error, decides, true);
-    placeFab();
-}
-
 QWidget* DocSeriesScreen::buildContent()
 {
     auto* column = new QWidget;
-    auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(16, 16, 16, 96);  // room below for the floating button
-    stack->setSpacing(14);
-    stack->addWidget(purpleBand(column));
-    stack->addWidget(buildYearCard(column));
-    if (selectedYear())
-        stack->addWidget(buildSeriesSection(column));
-    stack->addStretch(1);
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(16, 16, 16, 96);  // room below for the floating button
+    m_column->setSpacing(14);
+    m_column->addWidget(purpleBand(column));
+    m_section = new SeriesSection(this, column);
+    connect(m_section, &SeriesSection::seedRequested, this, [this] { detach(seedDefaults()); });
+    connect(m_section, &SeriesSection::addRequested, this, [this] { detach(addSeries()); });
+    connect(m_section, &SeriesSection::toggleRequested, this,
+            [this](const DocumentSeries& series) { detach(toggleSeries(series)); });
+    m_column->addWidget(m_section);
+    m_column->addStretch(1);
     return new CentredScrollPage(column, columnWidth, this);
+}
+
+void DocSeriesScreen::showYears()
+{
+    // The old card may hold the control whose signal led here.
+    if (m_yearCard) {
+        m_yearCard->hide();
+        m_yearCard->deleteLater();
+    }
+    m_yearCard = buildYearCard(m_column->parentWidget());
+    m_column->insertWidget(1, m_yearCard);
+    m_section->setVisible(selectedYear() != nullptr);
+    showAddEnabled();
+    placeFab();
+}
+
+void DocSeriesScreen::showAddEnabled()
+{
+    // The chosen year's add waits while a series sent for that year is in flight.
+    if (m_selectedId)
+        m_section->addButton()->setEnabled(!newSeriesFor(*m_selectedId).inFlight());
 }
 
 QWidget* DocSeriesScreen::buildYearCard(QWidget* parent)
@@ -388,28 +370,6 @@ QWidget* DocSeriesScreen::buildYearCard(QWidget* parent)
     }
     column->addWidget(box);
     return card;
-}
-
-QWidget* DocSeriesScreen::buildSeriesSection(QWidget* parent)
-{
-    m_section = new SeriesSection(parent);
-    connect(m_section, &SeriesSection::seedRequested, this, [this] { detach(seedDefaults()); });
-    connect(m_section, &SeriesSection::addRequested, this, [this] { detach(addSeries()); });
-    connect(m_section, &SeriesSection::toggleRequested, this,
-            [this](const DocumentSeries& series) { detach(toggleSeries(series)); });
-    disableWhileInFlight(m_section->addButton(), newSeriesFor(*m_selectedId));
-    m_section->showSeries(m_seriesLoad, m_series);
-    return m_section;
-}
-
-void DocSeriesScreen::showSeriesState()
-{
-    // A failure replaces the whole body, and the body comes back once none stands; on the body
-    // shown, only the series section changes, in place.
-    if (error() || !m_section || m_body->currentWidget() != m_content)
-        rebuild();
-    else
-        m_section->showSeries(m_seriesLoad, m_series);
 }
 
 }  // namespace trovel

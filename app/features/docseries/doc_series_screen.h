@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "features/docseries/document_series.h"
 #include "features/docseries/financial_year.h"
 #include "features/docseries/new_financial_year_dialog.h"
@@ -15,18 +15,18 @@
 #include <vector>
 
 class QPushButton;
-class QStackedWidget;
+class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
 class SeriesSection;
 
 // "Financial Years & Document Series": the administrator opens and closes financial years and
 // keeps the numbering series of the chosen one (adding, seeding and switching them). The first
 // year is chosen on the first load and the choice survives reloads; the series shown always
-// belong to the chosen year, a reply for another one is dropped. A failed load offers "Retry".
+// belong to the chosen year, a reply for another one is dropped. A failed load offers "Retry"; a
+// failed load of the series stands in their section, under the year still to choose.
 class DocSeriesScreen : public QWidget {
     Q_OBJECT
 public:
@@ -35,9 +35,9 @@ public:
     const std::vector<FinancialYear>& years() const { return m_years; }
     const std::optional<QString>& selectedYearId() const { return m_selectedId; }
     const std::vector<DocumentSeries>& series() const { return m_series; }
-    bool isLoadingYears() const { return m_yearLoad.isLoading(); }
-    bool isLoadingSeries() const { return m_seriesLoad.isLoading(); }
-    // The failure of either load, which replaces the whole body.
+    bool isLoadingYears() const { return m_yearView->isLoading(); }
+    bool isLoadingSeries() const;
+    // The failure of either load.
     const std::optional<QString>& error() const;
 
     QCoro::Task<> loadYears();
@@ -56,11 +56,11 @@ private:
     const FinancialYear* selectedYear() const;
     void forgetSeriesOfOtherYears();
     PendingWrite<NewSeriesResult> newSeriesFor(const QString& yearId);
-    void rebuild();
+    QCoro::Task<> reloadSeriesOf(QString yearId);
     QWidget* buildContent();
+    void showYears();
+    void showAddEnabled();
     QWidget* buildYearCard(QWidget* parent);
-    QWidget* buildSeriesSection(QWidget* parent);
-    void showSeriesState();
     void placeFab();
 
     AppServices& m_services;
@@ -68,15 +68,12 @@ private:
     std::optional<QString> m_selectedId;
     std::vector<DocumentSeries> m_series;
     std::optional<QString> m_seriesYearId;  // the year m_series belong to
-    LatestLoad m_yearLoad{this, [this] { rebuild(); }};
-    LatestLoad m_seriesLoad{this, [this] { showSeriesState(); }};
-
     PendingWrite<NewYearResult> m_newYear;
 
-    QStackedWidget* m_body;
-    ErrorBox* m_error;
-    QWidget* m_content;  // the year card and the series, made anew for each state they show
-    SeriesSection* m_section = nullptr;  // in m_content while a year is chosen
+    QVBoxLayout* m_column;
+    QWidget* m_yearCard = nullptr;  // made anew for the years and the choice it shows
+    SeriesSection* m_section;       // shown while a year is chosen
+    LoadView* m_yearView;
     QPushButton* m_fab;
 };
 

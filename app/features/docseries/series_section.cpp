@@ -2,10 +2,9 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/load_page.h"
+#include "core/ui/load_view.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_button.h"
 #include "features/docseries/series_card.h"
@@ -18,7 +17,7 @@
 
 namespace trovel {
 
-SeriesSection::SeriesSection(QWidget* parent) : QWidget(parent)
+SeriesSection::SeriesSection(QWidget* screen, QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -53,34 +52,43 @@ SeriesSection::SeriesSection(QWidget* parent) : QWidget(parent)
     m_add = add;
     column->addLayout(heading);
 
-    m_spinner = new Spinner(32, AppColors::primary, this);
-    m_spinner->setObjectName(QStringLiteral("series_loading"));
-    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
-
-    m_empty = new CardFrame(this);
-    m_empty->setObjectName(QStringLiteral("series_empty"));
-    auto* line = new QVBoxLayout(m_empty);
+    auto* empty = new CardFrame;
+    empty->setObjectName(QStringLiteral("series_empty"));
+    auto* line = new QVBoxLayout(empty);
     line->setContentsMargins(18, 18, 18, 18);
     line->addWidget(styledLabel(QStringLiteral("No document series configured for this year"), 14, QFont::Normal,
-                                AppColors::secondaryText, m_empty));
-    column->addWidget(m_empty);
+                                AppColors::secondaryText, empty));
 
-    auto* cards = new QVBoxLayout;
+    auto* cardsHolder = new QWidget;
+    auto* cards = new QVBoxLayout(cardsHolder);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(10);
-    column->addLayout(cards);
     m_cards = RowsInPlace<DocumentSeries>(cards);
+
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("document_series_error");
+    parts.content = cardsHolder;
+    parts.empty = empty;
+    // The heading stays above a load, so the thin bar says it runs.
+    parts.running = LoadRunning::bar;
+    parts.barKey = QStringLiteral("series_loading");
+    parts.failureLook.centred = false;
+    parts.failureMargins = QMargins(0, 4, 0, 4);
+    m_view = new LoadView(screen, parts, this);
+    m_view->setHasContent([this] { return m_hasSeries; });
+    column->addWidget(m_view);
 }
 
-void SeriesSection::showSeries(const LatestLoad& load, const std::vector<DocumentSeries>& series)
+void SeriesSection::showSeries(const std::vector<DocumentSeries>& series)
 {
+    m_hasSeries = !series.empty();
     m_count->setText(QString::number(series.size()));
-    showLoadParts({m_spinner, nullptr, m_empty, nullptr}, nullptr, load, !series.empty());
     m_cards.show(series, [this](const DocumentSeries& one) {
-        auto* card = new SeriesCard(one, this);
+        auto* card = new SeriesCard(one, m_view->content());
         connect(card->activeSwitch(), &SwitchButton::clicked, this, [this, one] { Q_EMIT toggleRequested(one); });
         return card;
     });
+    m_view->refresh();
 }
 
 }  // namespace trovel

@@ -11,21 +11,20 @@ class QLabel;
 
 namespace trovel {
 
-class LatestLoad;
-class Spinner;
+class LoadView;
 
 // The chosen year's "Document Series": the heading with the count, "Seed Defaults" and the add
-// button, then a spinner until the year's series are known, the empty card, or one card per
-// series. A reload of the same series keeps their cards in place.
+// button, then the load of the year's series: the empty card, or one card per series. A reload of
+// the same series keeps their cards in place; its failure stands above them, under the heading.
 class SeriesSection : public QWidget {
     Q_OBJECT
 public:
-    explicit SeriesSection(QWidget* parent = nullptr);
+    // screen is the screen whose loads the section shows.
+    SeriesSection(QWidget* screen, QWidget* parent = nullptr);
 
-    // As the latest load of the series left them: while loading, the cards on view stay and the
-    // spinner shows only when there are none; the empty card only for an answered empty list.
-    // A failed load is shown by the screen, in place of the whole body.
-    void showSeries(const LatestLoad& load, const std::vector<DocumentSeries>& series);
+    LoadView* view() const { return m_view; }
+    // Puts series in the cards; shown as the view's load decides.
+    void showSeries(const std::vector<DocumentSeries>& series);
     QWidget* addButton() const { return m_add; }
 
 Q_SIGNALS:
@@ -36,9 +35,9 @@ Q_SIGNALS:
 private:
     QLabel* m_count;
     QWidget* m_add;
-    Spinner* m_spinner;
-    QWidget* m_empty;
+    LoadView* m_view;
     RowsInPlace<DocumentSeries> m_cards;
+    bool m_hasSeries = false;
 };
 
 }  // namespace trovel

@@ -6,47 +6,25 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
-#include "core/ui/load_page.h"
 #include "core/widgets/chip_label.h"
-#include "core/widgets/error_box.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace trovel {
 
-namespace {
-
-enum ReportListPage { reportSpinnerPage, reportErrorPage, reportEmptyPage, reportListPage };
-
-}  // namespace
-
 ReportListTab::ReportListTab(AppServices& services, Texts texts, Loader loader, QWidget* parent)
     : QWidget(parent), m_services(services), m_texts(std::move(texts)), m_loader(std::move(loader))
 {
-    m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(reportSpinnerPage, new CentredSpinner(m_pages));
-    auto* errorPlace = new QWidget(m_pages);
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
-    m_error->setObjectName(m_texts.listKey + QStringLiteral("_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    auto* errorLayout = new QVBoxLayout(errorPlace);
-    errorLayout->addStretch(1);
-    errorLayout->addWidget(m_error, 0, Qt::AlignCenter);
-    errorLayout->addStretch(1);
-    m_pages->insertWidget(reportErrorPage, errorPlace);
-    QLabel* empty = styledLabel(m_texts.emptyText, 14, QFont::Normal, AppColors::secondaryText, m_pages);
+    QLabel* empty = styledLabel(m_texts.emptyText, 14, QFont::Normal, AppColors::secondaryText);
     empty->setObjectName(m_texts.listKey + QStringLiteral("_empty"));
     empty->setAlignment(Qt::AlignCenter);
-    m_pages->insertWidget(reportEmptyPage, empty);
 
-    auto* shown = new QWidget(m_pages);
+    auto* shown = new QWidget;
     auto* head = new QHBoxLayout;
     head->setContentsMargins(0, 12, 0, 4);
     m_count = new ChipLabel(AppColors::primaryContainer, AppColors::onPrimaryContainer, shown);
@@ -64,19 +42,27 @@ ReportListTab::ReportListTab(AppServices& services, Texts texts, Loader loader, 
     shownLayout->setContentsMargins(16, 0, 16, 0);
     shownLayout->addLayout(head);
     shownLayout->addWidget(m_list, 1);
-    m_pages->insertWidget(reportListPage, shown);
+
+    LoadViewParts parts;
+    parts.failureKey = m_texts.listKey + QStringLiteral("_error");
+    parts.content = shown;
+    parts.empty = empty;
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return !m_model.cards().empty(); });
+    m_view->onRetry([this] { return load(); });
+    m_view->onShown(
+        [this] { m_count->setText(QString::number(m_model.cards().size()) + m_texts.countSuffix); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
+    layout->addWidget(m_view);
 
-    applyState();
     detach(load());
 }
 
 QCoro::Task<> ReportListTab::load()
 {
-    co_await m_load.load(m_loader(m_services.apiClient()), [this](LoadedReport report) {
+    co_await m_view->load(m_loader(m_services.apiClient()), [this](LoadedReport report) {
         m_exportFor = std::move(report.exportFor);
         m_model.setCards(std::move(report.cards));
     });
@@ -88,13 +74,6 @@ QCoro::Task<> ReportListTab::exportCsv()
         co_return;
     CsvExport file = m_exportFor(Clock::today());
     co_await shareCsv(m_services.platform(), std::move(file.fileName), std::move(file.headers), std::move(file.rows));
-}
-
-void ReportListTab::applyState()
-{
-    showLoadPage(m_pages, {reportSpinnerPage, reportErrorPage, reportEmptyPage, reportListPage}, m_error, m_load,
-                 !m_model.cards().empty());
-    m_count->setText(QString::number(m_model.cards().size()) + m_texts.countSuffix);
 }
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "features/reports/report_card_list.h"
 #include "features/reports/report_exports.h"
 
@@ -15,13 +15,11 @@
 class QLabel;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace trovel {
 
 class ApiClient;
 class AppServices;
-class ErrorBox;
 
 // A report as a list page shows it: its cards, and the export of the same records for a day.
 struct LoadedReport {
@@ -31,7 +29,8 @@ struct LoadedReport {
 
 // The page of a list report: a spinner while it loads, the failure with "Retry", a single line
 // when the report is empty, else a count chip with "Export CSV" over one card per record. It
-// loads as it is made and again on reload; only the reply to the latest load is shown.
+// loads as it is made and again on reload, which keeps the cards on view; only the reply to the
+// latest load is shown.
 class ReportListTab : public QWidget {
     Q_OBJECT
 public:
@@ -46,22 +45,19 @@ public:
     ReportListTab(AppServices& services, Texts texts, Loader loader, QWidget* parent);
 
     QCoro::Task<> load();
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     const ReportCardModel& model() const { return m_model; }
 
 private:
     QCoro::Task<> exportCsv();
-    void applyState();
 
     AppServices& m_services;
     Texts m_texts;
     Loader m_loader;
     std::function<CsvExport(QDate)> m_exportFor;
     ReportCardModel m_model;
-    LatestLoad m_load{this, [this] { applyState(); }};
 
-    QStackedWidget* m_pages;
-    ErrorBox* m_error;
+    LoadView* m_view;
     QLabel* m_count;
     QListView* m_list;
 };

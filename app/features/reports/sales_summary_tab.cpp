@@ -7,12 +7,9 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clock.h"
-#include "core/ui/load_page.h"
 #include "core/widgets/card_frame.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/scrolling_column.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/tappable_card.h"
 #include "features/reports/report_exports.h"
@@ -112,37 +109,45 @@ SalesSummaryTab::SalesSummaryTab(AppServices& services, QWidget* parent)
     rangeRow->addWidget(m_export);
     column.rows->addLayout(rangeRow);
 
-    m_spinner = new Spinner(28, AppColors::primary, column.holder);
-    column.rows->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, column.holder);
-    m_error->setObjectName(QStringLiteral("sales_summary_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    column.rows->addWidget(m_error);
-    m_breakdown = titledCard(QStringLiteral("Financial Breakdown"), m_breakdownRows, column.holder);
+    auto* figures = new QWidget;
+    auto* figureRows = new QVBoxLayout(figures);
+    figureRows->setContentsMargins(0, 0, 0, 0);
+    figureRows->setSpacing(12);
+    m_breakdown = titledCard(QStringLiteral("Financial Breakdown"), m_breakdownRows, figures);
     m_breakdown->setObjectName(QStringLiteral("sales_breakdown_card"));
-    column.rows->addWidget(m_breakdown);
-    m_tenders = titledCard(QStringLiteral("Payment Tenders Received"), m_tenderRows, column.holder);
+    figureRows->addWidget(m_breakdown);
+    m_tenders = titledCard(QStringLiteral("Payment Tenders Received"), m_tenderRows, figures);
     m_tenders->setObjectName(QStringLiteral("sales_tenders_card"));
-    column.rows->addWidget(m_tenders);
+    figureRows->addWidget(m_tenders);
+
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("sales_summary_error");
+    parts.content = figures;
+    parts.failureMargins = QMargins(0, 0, 0, 12);
+    m_view = new LoadView(this, parts, column.holder);
+    m_view->setHasContent([this] { return m_summary.has_value(); });
+    m_view->onRetry([this] { return load(); });
+    m_view->onShown([this] { showActions(); });
+    column.rows->addWidget(m_view);
     column.rows->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(column.area);
 
-    applyState();
+    showActions();
     detach(load());
 }
 
 QCoro::Task<> SalesSummaryTab::load()
 {
     const DateRange asked = m_range;
-    co_await m_load.load(ReportsApi(m_services.apiClient()).salesSummary(asked.start, asked.end),
-                         [this, asked](SalesSummary found) {
-                             m_summary = std::move(found);
-                             m_summaryRange = asked;
-                             showSummary();
-                         });
+    co_await m_view->load(ReportsApi(m_services.apiClient()).salesSummary(asked.start, asked.end),
+                          [this, asked](SalesSummary found) {
+                              m_summary = std::move(found);
+                              m_summaryRange = asked;
+                              showSummary();
+                          });
 }
 
 QCoro::Task<> SalesSummaryTab::pickRange()
@@ -153,7 +158,11 @@ QCoro::Task<> SalesSummaryTab::pickRange()
     if (!picked || !self)
         co_return;
     m_range = *picked;
-    applyState();
+    // No figure of the period before stands under the new one while it loads.
+    m_summary.reset();
+    clearRows(m_breakdownRows);
+    clearRows(m_tenderRows);
+    m_view->refresh();
     co_await load();
 }
 
@@ -165,19 +174,10 @@ QCoro::Task<> SalesSummaryTab::exportCsv()
     co_await shareCsv(m_services.platform(), std::move(file.fileName), std::move(file.headers), std::move(file.rows));
 }
 
-void SalesSummaryTab::applyState()
+void SalesSummaryTab::showActions()
 {
-    // A period that failed to load shows no figures of another: a refresh of the same period
-    // keeps the ones read before under its error.
-    if (m_load.errorText() && m_summary && !(m_summaryRange == m_range)) {
-        m_summary.reset();
-        clearRows(m_breakdownRows);
-        clearRows(m_tenderRows);
-    }
     m_rangeText->setText(formatDate(m_range.start) + QStringLiteral(" – ") + formatDate(m_range.end));
     m_export->setVisible(m_summary.has_value());
-    showLoadAboveContent(m_spinner, m_error, m_load, m_summary.has_value());
-    m_breakdown->setVisible(m_summary.has_value());
     m_tenders->setVisible(m_summary && !m_summary->byTender.empty());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/date_picker.h"
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "shared/reports/report_records.h"
 
 #include <QCoro/QCoroTask>
@@ -17,39 +17,35 @@ namespace trovel {
 
 class AppServices;
 class CardFrame;
-class ErrorBox;
-class Spinner;
 
 // The sales of a period, today's at first: the range tile opens the range picker, the
 // breakdown and the tenders show the summary last read, and the export names its file by the
-// period that summary was read for. A failure shows with "Retry": above the summary read before
-// when the period is the same, in its place when another period was picked.
+// period that summary was read for. Another period empties the figures before its load, so none of
+// the period before stand under it. A failure shows with "Retry", above the summary of a reload.
 class SalesSummaryTab : public QWidget {
     Q_OBJECT
 public:
     explicit SalesSummaryTab(AppServices& services, QWidget* parent = nullptr);
 
     QCoro::Task<> load();
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     const DateRange& range() const { return m_range; }
     const std::optional<SalesSummary>& summary() const { return m_summary; }
 
 private:
     QCoro::Task<> pickRange();
     QCoro::Task<> exportCsv();
-    void applyState();
     void showSummary();
+    void showActions();
 
     AppServices& m_services;
     DateRange m_range;
     std::optional<SalesSummary> m_summary;
     DateRange m_summaryRange;  // the period m_summary was read for
-    LatestLoad m_load{this, [this] { applyState(); }};
 
     QLabel* m_rangeText;
     QToolButton* m_export;
-    Spinner* m_spinner;
-    ErrorBox* m_error;
+    LoadView* m_view;
     CardFrame* m_breakdown;
     QVBoxLayout* m_breakdownRows;
     CardFrame* m_tenders;

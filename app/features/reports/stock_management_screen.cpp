@@ -6,13 +6,11 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
 #include "core/ui/busy_flag_scope.h"
-#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/empty_state.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
 #include "features/reports/stock_line_list.h"
@@ -23,10 +21,8 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,8 +47,6 @@ QCoro::Task<> storeAlertFlag(ApiClient* client, QString productId, ProductDetail
         qWarning().noquote() << "StockManagementScreen.toggleAlerts: reading the product back failed:" << error.what();
     }
 }
-
-enum StockBodyPage { stockListPage, stockNothingPage };
 
 struct StockChipLook {
     StockFilter filter;
@@ -109,32 +103,27 @@ StockManagementScreen::StockManagementScreen(AppServices& services, QWidget* par
     }
     column->addWidget(m_chipRow);
 
-    m_progress = new QProgressBar(body);
-    m_progress->setObjectName(QStringLiteral("stock_management_progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(2);
-    QSizePolicy keepRoom = m_progress->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    m_progress->setSizePolicy(keepRoom);
-    column->addWidget(m_progress);
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, body);
-    m_error->setObjectName(QStringLiteral("stock_management_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    column->addWidget(m_error);
-
-    m_body = new QStackedWidget(body);
-    m_list = new StockLineList(&m_model, m_body);
+    m_list = new StockLineList(&m_model, body);
     m_list->setObjectName(QStringLiteral("stock_management_list"));
     connect(m_list, &StockLineList::alertToggleRequested, this, [this](int row) {
         const StockSummaryLine line = m_model.lineAt(row);
         detach(toggleAlerts(line, !line.stockAlertEnabled));
     });
-    m_body->insertWidget(stockListPage, m_list);
-    auto* nothing = new EmptyState(QStringLiteral("inventory_2"), QStringLiteral("No products found"), m_body);
+    auto* nothing = new EmptyState(QStringLiteral("inventory_2"), QStringLiteral("No products found"));
     nothing->setObjectName(QStringLiteral("stock_management_empty"));
-    m_body->insertWidget(stockNothingPage, nothing);
-    column->addWidget(m_body, 1);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("stock_management_error");
+    parts.content = m_list;
+    parts.empty = nothing;
+    // The search and the chips stand above the list, so the thin bar says that it loads.
+    parts.running = LoadRunning::bar;
+    parts.barKey = QStringLiteral("stock_management_progress");
+    parts.failureMargins = QMargins(0, 4, 0, 4);
+    m_view = new LoadView(this, parts, body);
+    m_view->setHasContent([this] { return m_model.rowCount() > 0; });
+    m_view->onRetry([this] { return load(); });
+    m_view->onShown([this] { showChipsAndSwitches(); });
+    column->addWidget(m_view, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -144,13 +133,12 @@ StockManagementScreen::StockManagementScreen(AppServices& services, QWidget* par
                                       QStringLiteral("Real-time on-hand batches and automated reorder alerts"), this));
     layout->addWidget(body, 1);
 
-    applyState();
     detach(load());
 }
 
 QCoro::Task<> StockManagementScreen::load()
 {
-    co_await m_load.load(ReportsApi(m_services.apiClient()).stockSummary(), [this](StockSummary found) {
+    co_await m_view->load(ReportsApi(m_services.apiClient()).stockSummary(), [this](StockSummary found) {
         m_summary = std::move(found);
         m_list->keepPlace([this] { m_model.setLines(m_summary->products); });
     });
@@ -161,7 +149,7 @@ QCoro::Task<> StockManagementScreen::toggleAlerts(StockSummaryLine line, bool en
     if (m_toggling)
         co_return;
     QPointer<StockManagementScreen> self(this);
-    const BusyFlagScope toggling(this, m_toggling, [this] { applyState(); });
+    const BusyFlagScope toggling(this, m_toggling, [this] { showChipsAndSwitches(); });
     // The whole product is written back, so it is read first; nothing is written when that fails.
     std::optional<ProductDetail> stored;
     try {
@@ -173,13 +161,11 @@ QCoro::Task<> StockManagementScreen::toggleAlerts(StockSummaryLine line, bool en
     }
     if (!Navigator::stillOpen(self))
         co_return;
-    const Reload reload = [self]() -> QCoro::Task<> {
-        if (self)
-            co_await self->load();
-    };
-    const QString done = line.name + (enabled ? QStringLiteral(": alerts turned on") : QStringLiteral(": alerts turned off"));
-    co_await applyChange(this, storeAlertFlag(&m_services.apiClient(), line.productId, stored->copyWith(enabled)),
-                         reload, done);
+    WriteOptions<void> options;
+    options.done = line.name + (enabled ? QStringLiteral(": alerts turned on") : QStringLiteral(": alerts turned off"));
+    options.reload = [this] { return load(); };
+    co_await runWrite(this, storeAlertFlag(&m_services.apiClient(), line.productId, stored->copyWith(enabled)),
+                      std::move(options));
 }
 
 void StockManagementScreen::chooseFilter(StockFilter filter)
@@ -191,10 +177,10 @@ void StockManagementScreen::chooseFilter(StockFilter filter)
 void StockManagementScreen::refilter()
 {
     m_list->keepPlace([this] { m_model.setView(m_search->text(), m_filter); });
-    applyState();
+    m_view->refresh();
 }
 
-void StockManagementScreen::applyState()
+void StockManagementScreen::showChipsAndSwitches()
 {
     m_chipRow->setVisible(m_summary.has_value());
     if (m_summary) {
@@ -208,8 +194,6 @@ void StockManagementScreen::applyState()
         }
     }
     m_model.setSwitchesEnabled(!m_toggling);
-    const bool nothingFound = showLoadAboveContent(m_progress, m_error, m_load, m_model.rowCount() > 0);
-    m_body->setCurrentIndex(nothingFound ? stockNothingPage : stockListPage);
 }
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "features/reports/stock_line_model.h"
 #include "shared/reports/stock_summary.h"
 
@@ -10,15 +10,12 @@
 #include <array>
 #include <optional>
 
-class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 class QWidget;
 
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
 class SearchField;
 class StockLineList;
 
@@ -31,7 +28,7 @@ class StockManagementScreen : public QWidget {
 public:
     explicit StockManagementScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     bool isToggling() const { return m_toggling; }
     const StockLineModel& lines() const { return m_model; }
     StockLineList* list() const { return m_list; }
@@ -41,22 +38,19 @@ private:
     QCoro::Task<> toggleAlerts(StockSummaryLine line, bool enabled);
     void chooseFilter(StockFilter filter);
     void refilter();
-    void applyState();
+    void showChipsAndSwitches();
 
     AppServices& m_services;
     std::optional<StockSummary> m_summary;
     StockFilter m_filter = StockFilter::all;
     bool m_toggling = false;
     StockLineModel m_model;
-    LatestLoad m_load{this, [this] { applyState(); }};
 
     SearchField* m_search;
     QWidget* m_chipRow;
     std::array<QPushButton*, 3> m_chips{};
-    QProgressBar* m_progress;
-    ErrorBox* m_error;
-    QStackedWidget* m_body;
     StockLineList* m_list;
+    LoadView* m_view;
 };
 
 }  // namespace trovel

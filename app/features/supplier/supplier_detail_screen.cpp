@@ -7,19 +7,14 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/apply_change.h"
-#include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/kept_send.h"
-#include "core/ui/load_page.h"
-#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/chip_label.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/supplier/supplier_form_dialog.h"
 #include "features/supplier/supplier_ledger_tile.h"
@@ -32,7 +27,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,8 +39,6 @@ namespace {
 const QString actionsPermission = QStringLiteral("supplier.manage");
 // Room under the last tile, so the floating button never covers it.
 constexpr int floatingButtonRoom = 96;
-
-enum DetailPage { detailLoading, detailFailed, detailShown };
 
 }  // namespace
 
@@ -73,29 +65,23 @@ SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString suppli
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
 
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CentredSpinner(m_pages));
-    auto* errorPage = new QWidget(m_pages);
-    auto* errorColumn = new QVBoxLayout(errorPage);
-    errorColumn->setContentsMargins(16, 16, 16, 16);
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPage);
-    m_error->setObjectName(QStringLiteral("supplier_detail_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    errorColumn->addWidget(m_error);
-    errorColumn->addStretch(1);
-    m_pages->addWidget(errorPage);
-    const ScrollingColumn list = makeScrollingColumn(m_pages, QMargins(16, 16, 16, floatingButtonRoom));
+    const ScrollingColumn list = makeScrollingColumn(this, QMargins(16, 16, 16, floatingButtonRoom));
     list.area->setObjectName(QStringLiteral("supplier_detail_list"));
     m_listHolder = list.holder;
     m_list = list.rows;
     m_list->addStretch(1);
-    m_pages->addWidget(list.area);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("supplier_detail_error");
+    parts.content = list.area;
+    parts.failureMargins = QMargins(16, 16, 16, 16);
+    m_view = new LoadView(this, parts, this);
+    m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_view, 1);
 
     m_recordPayment = new FloatingActionButton(QStringLiteral("payment"), QStringLiteral("Record Payment"), this);
     m_recordPayment->setObjectName(QStringLiteral("record_payment_fab"));
@@ -103,7 +89,8 @@ SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString suppli
     connect(&m_services.authSession(), &AuthSession::changed, this, &SupplierDetailScreen::showActions);
     disableWhileInFlight(m_recordPayment, m_payment);
 
-    applyState();
+    m_view->onShown([this] { showHeader(); });
+    showHeader();
     detach(load());
 }
 
@@ -127,12 +114,12 @@ QCoro::Task<SupplierAccount> fetchAccount(SupplierApi suppliers, QString supplie
 QCoro::Task<> SupplierDetailScreen::load()
 {
     // A failed load keeps the detail shown before, so the title and actions stay.
-    co_await m_load.load(fetchAccount(SupplierApi(m_services.apiClient()), m_supplierId),
-                         [this](SupplierAccount account) {
-                             m_detail = std::move(account.detail);
-                             m_ledger = std::move(account.ledger);
-                             rebuildBody();
-                         });
+    co_await m_view->load(fetchAccount(SupplierApi(m_services.apiClient()), m_supplierId),
+                          [this](SupplierAccount account) {
+                              m_detail = std::move(account.detail);
+                              m_ledger = std::move(account.ledger);
+                              rebuildBody();
+                          });
 }
 
 QCoro::Task<> SupplierDetailScreen::toggleActive()
@@ -164,42 +151,33 @@ QCoro::Task<> SupplierDetailScreen::editSupplier()
     const std::optional<SupplierFormResult> form = co_await askSupplierForm(this, m_detail);
     if (!form || !Navigator::stillOpen(self))
         co_return;
-    SupplierApi suppliers(m_services.apiClient());
-    co_await applyChange(this, suppliers.putSupplier(m_supplierId, *form), [this] { return load(); },
-                         QStringLiteral("Supplier updated"));
+    co_await runWrite(this, SupplierApi(m_services.apiClient()).putSupplier(m_supplierId, *form),
+                      WriteOptions<void>{.done = QStringLiteral("Supplier updated"), .reload = [this] { return load(); }});
 }
 
 QCoro::Task<> SupplierDetailScreen::recordPayment()
 {
-    QPointer<SupplierDetailScreen> self(this);
-    const std::optional<PaymentFormResult> payment =
-        co_await askPending(this, m_payment, [this](std::optional<PaymentFormResult> kept) { return askPayment(this, kept); });
-    if (!payment)
-        co_return;
-    std::optional<PendingSend> sending = m_payment.send(*payment);
-    if (!sending)
-        co_return;
-    QCoro::Task<RecordPaymentResult> write = SupplierApi(m_services.apiClient())
-                                                 .recordPayment(m_supplierId, payment->amount, payment->method,
-                                                                payment->reference, sending->key());
-    QCoro::Task<std::optional<SentWrite<RecordPaymentResult>>> kept =
-        sendKept(this, std::move(*sending), std::move(write));
-    const std::optional<SentWrite<RecordPaymentResult>> sent = co_await std::move(kept);
-    if (!sent || !Navigator::stillOpen(self))
-        co_return;
-    const bool duplicate = sent->reply && sent->reply->duplicate;
-    const QString done = duplicate
-                             ? QStringLiteral("This payment was already recorded")
-                             : QStringLiteral("Payment of ") + money(payment->amount) + QStringLiteral(" recorded");
-    const Reload reload = [this] { return load(); };
-    co_await reportThenReload(done, reload);
+    const auto ask = [this](std::optional<PaymentFormResult> kept) { return askPayment(this, kept); };
+    const auto post = [this](const PaymentFormResult& payment, QString key) {
+        return SupplierApi(m_services.apiClient())
+            .recordPayment(m_supplierId, payment.amount, payment.method, payment.reference, key);
+    };
+    const auto options = [this](const PaymentFormResult& payment) {
+        WriteOptions<RecordPaymentResult> chosen;
+        chosen.reportFor = [amount = payment.amount](const RecordPaymentResult* recorded) {
+            return recorded && recorded->duplicate ? QStringLiteral("This payment was already recorded")
+                                                   : QStringLiteral("Payment of ") + money(amount) +
+                                                         QStringLiteral(" recorded");
+        };
+        chosen.reload = [this] { return load(); };
+        return chosen;
+    };
+    co_await askThenWrite(this, m_payment, ask, post, options);
 }
 
-void SupplierDetailScreen::applyState()
+void SupplierDetailScreen::showHeader()
 {
     m_titleBar->setTitle(m_detail ? m_detail->name : QStringLiteral("Supplier"));
-    // The statement page says itself when the ledger holds no entries.
-    showLoadPage(m_pages, {detailLoading, detailFailed, -1, detailShown}, m_error, m_load, true);
     m_recordPayment->setVisible(m_detail.has_value());
     showActions();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "features/supplier/record_payment_dialog.h"
 #include "shared/suppliers/supplier_detail.h"
 #include "shared/suppliers/supplier_ledger_entry.h"
@@ -14,14 +14,12 @@
 #include <vector>
 
 class QLabel;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
 class FloatingActionButton;
 class ScreenTitleBar;
 
@@ -39,7 +37,7 @@ class SupplierDetailScreen : public QWidget {
 public:
     SupplierDetailScreen(AppServices& services, QString supplierId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     const std::optional<SupplierDetail>& detail() const { return m_detail; }
     std::optional<PaymentFormResult> keptPayment() const { return m_payment.kept(); }
 
@@ -49,7 +47,7 @@ private:
     QCoro::Task<> toggleActive();
     QCoro::Task<> editSupplier();
     QCoro::Task<> recordPayment();
-    void applyState();
+    void showHeader();
     void rebuildBody();
     void showActions();
 
@@ -57,14 +55,12 @@ private:
     QString m_supplierId;
     std::optional<SupplierDetail> m_detail;
     std::vector<SupplierLedgerEntry> m_ledger;
-    LatestLoad m_load{this, [this] { applyState(); }};
     PendingWrite<PaymentFormResult> m_payment;
 
     ScreenTitleBar* m_titleBar;
     QToolButton* m_edit;
     QToolButton* m_toggle;
-    QStackedWidget* m_pages;
-    ErrorBox* m_error;
+    LoadView* m_view;
     QWidget* m_listHolder;
     QVBoxLayout* m_list;
     QWidget* m_body = nullptr;  // made anew for each account read

@@ -7,7 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/navigator.h"
-#include "core/ui/pending_create.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/chip_label.h"
 #include "core/widgets/floating_action_button.h"
@@ -128,11 +128,11 @@ QCoro::Task<> SupplierListScreen::addSupplier()
     const auto post = [this](SupplierFields supplier, QString key) {
         return postSupplier(std::move(supplier), std::move(key));
     };
-    const std::function<QString(const SupplierFields&)> done = [](const SupplierFields& supplier) {
-        return supplier.name + QStringLiteral(" added to supplier directory");
+    const auto options = [this](const SupplierFields& supplier) {
+        return WriteOptions<QString>{.done = supplier.name + QStringLiteral(" added to supplier directory"),
+                                     .reload = [this] { return m_list->reload(); }};
     };
-    const Reload reload = [this] { return m_list->reload(); };
-    co_await createFromPending(this, m_create, ask, post, done, reload);
+    co_await askThenWrite(this, m_create, ask, post, options);
 }
 
 QCoro::Task<QString> SupplierListScreen::postSupplier(SupplierFields supplier, QString key)

@@ -62,6 +62,13 @@ QCoro::Task<SentWrite<T>> runWrite(QWidget* screen, QCoro::Task<T> write, WriteO
                                    std::source_location where = std::source_location::current())
 {
     const QPointer<QWidget> self(screen);
+    // A local, not the parameter: it lands as this step returns, so a caller that reacts to a refusal
+    // finds the draft out of flight.
+    std::optional<PendingSend> sending;
+    if (options.sending) {
+        sending.emplace(std::move(*options.sending));
+        options.sending.reset();
+    }
     std::optional<BusyFlagScope> busy;
     if (options.busy)
         busy.emplace(screen, *options.busy, options.showBusy);
@@ -80,12 +87,13 @@ QCoro::Task<SentWrite<T>> runWrite(QWidget* screen, QCoro::Task<T> write, WriteO
         printUnreadableReply(writeSite(where), sent.unreadable);
     }
     if (!sent.taken()) {
+        sending.reset();
         if (options.refusal == RefusalShown::inMessageBar && Navigator::stillOpen(self))
             showMessageBar(sent.refusal->message());
         co_return sent;
     }
-    if (options.sending)
-        options.sending->succeeded();
+    if (sending)
+        sending->succeeded();
     // The sending lands before the busy state ends, so what shows it reads the write as settled.
     busy.reset();
     if (!Navigator::stillOpen(self))

@@ -632,12 +632,13 @@ private Q_SLOTS:
         QTRY_VERIFY(detail->findChild<QLabel*>("tenant_staff_users_value"));
         QCOMPARE(text(detail, "tenant_staff_users_value"), "1500");
 
-        // A refused reload keeps the title and tabs, with the message alone in the body.
+        // A refused reload keeps the title, the tabs and the page, with its message above them.
         f.server.on("GET", acmePath, FakeReply::error(403, "FORBIDDEN", "Not allowed"));
         runTask(detail->load());
         QCOMPARE(text(detail, "tenant_detail_error_text"), "Not allowed");
         QVERIFY(!child(detail, "tenant_detail_error_retry")->isVisible());
         QVERIFY(child(detail, "tenant_detail_tabs")->isVisible());
+        QVERIFY(child(detail, "tenant_staff_users_value")->isVisible());
         QCOMPARE(text(detail, "title_bar_title"), "Acme Feeds");
     }
 

@@ -4,7 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/widgets/alert_banner.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/switch_button.h"
 #include "demo_server.h"
 #include "demo_shop_client.h"
@@ -334,8 +334,8 @@ private Q_SLOTS:
         // A refused save keeps what was typed and shows the server's message.
         f.server.once("PUT", settingsPath, FakeReply::error(400, "VALIDATION_ERROR", "Bad colour"));
         click(screen, "platform_settings_save_button");
-        QTRY_COMPARE(child<ErrorBox>(screen, "platform_settings_error")->message(), "Bad colour");
-        QVERIFY(!child<ErrorBox>(screen, "platform_settings_error")->retryButton()->isVisibleTo(screen));
+        QTRY_COMPARE(child<FailureBox>(screen, "platform_settings_save_error")->message(), "Bad colour");
+        QVERIFY(!child<FailureBox>(screen, "platform_settings_save_error")->retryButton());
         QCOMPARE(child<QLineEdit>(screen, "platform_settings_app_name_field")->text(), " Feedly ");
     }
 
@@ -355,7 +355,7 @@ private Q_SLOTS:
         f.server.on("GET", settingsPath, FakeReply::ok({{"app_name", "Trovel"}, {"app_tagline", "Feeds"}}));
         auto* screen = f.open<PlatformSettingsScreen>();
         QTRY_VERIFY(!screen->isLoading());
-        auto* error = child<ErrorBox>(screen, "platform_settings_error");
+        auto* error = child<FailureBox>(screen, "platform_settings_error");
         QVERIFY(error->isVisibleTo(screen));
         if (!unreadable)
             QCOMPARE(error->message(), "Settings unavailable");
@@ -525,10 +525,10 @@ private Q_SLOTS:
         f.server.on("GET", alertsPath, FakeReply::ok({{"alerts", Json::array()}}));
         auto* screen = f.open<CloudUsageScreen>();
         QTRY_VERIFY(!screen->isLoading());
-        auto* retry = child<ErrorBox>(screen, "cloud_usage_error_retry");
+        auto* retry = child<QPushButton>(screen, "cloud_usage_error_retry");
         QVERIFY(retry->isVisibleTo(screen));
         QVERIFY(!screen->findChild<QLabel*>("cloud_usage_empty"));
-        QTest::mouseClick(retry->retryButton(), Qt::LeftButton);
+        QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(screen->findChild<QWidget*>("cloud_usage_provider_gcp"));
 
         // A refusal reads as its message alone, with no retry.
@@ -536,7 +536,7 @@ private Q_SLOTS:
         g.server.on("GET", usagePath, FakeReply::error(403, "FORBIDDEN", "Usage store down"));
         auto* refused = g.open<CloudUsageScreen>();
         QTRY_VERIFY(!refused->isLoading());
-        QCOMPARE(text(refused, "cloud_usage_error"), "Usage store down");
+        QCOMPARE(text(refused, "cloud_usage_error_text"), "Usage store down");
         QVERIFY(!child(refused, "cloud_usage_error_retry")->isVisibleTo(refused));
     }
 

@@ -259,9 +259,9 @@ private Q_SLOTS:
         click(screen, "audit_log_apply_filters");
         QTRY_COMPARE(f.sent(auditPath).size(), 3);
         QVERIFY(settled(screen));
-        QCOMPARE(child<QLabel>(screen, "audit_log_error")->text(), "Not allowed");
+        QCOMPARE(child<QLabel>(screen, "audit_log_error_text")->text(), "Not allowed");
         QVERIFY(child(screen, "audit_log_error")->isVisible());
-        QVERIFY(!child(screen, "audit_log_retry")->isVisible());
+        QVERIFY(!child(screen, "audit_log_error_retry")->isVisible());
         QVERIFY(!child(screen, "audit_log_list")->isVisible());
     }
 
@@ -604,12 +604,12 @@ private Q_SLOTS:
         QTRY_COMPARE(f.sent(auditPath).size(), 2);
         QVERIFY(settled(screen));
         QVERIFY(screen->errorText());
-        QVERIFY(child(screen, "audit_log_retry")->isVisible());
+        QVERIFY(child(screen, "audit_log_error_retry")->isVisible());
         QCOMPARE(screen->offset(), 20);
         QCOMPARE(summary(screen, "audit_log_"), "21-40 of 45");
         QVERIFY(child(screen, "audit_log_page_prev")->isEnabled());
         f.server.once("GET", auditPath, page(auditEntry, 20, 20, 45));
-        click(screen, "audit_log_retry");
+        click(screen, "audit_log_error_retry");
         QTRY_COMPARE(f.sent(auditPath).size(), 3);
         QCOMPARE(queryOf(f.last(auditPath)).value("offset"), "20");
         QVERIFY(settled(screen));
@@ -621,11 +621,11 @@ private Q_SLOTS:
         click(screen, "audit_log_apply_filters");
         QTRY_COMPARE(f.sent(auditPath).size(), 4);
         QVERIFY(settled(screen));
-        QCOMPARE(child<QLabel>(screen, "audit_log_error")->text(), "Audit store unavailable");
+        QCOMPARE(child<QLabel>(screen, "audit_log_error_text")->text(), "Audit store unavailable");
         QCOMPARE(screen->offset(), 0);
         QVERIFY(child(screen, "audit_log_page_next")->isEnabled());
         f.server.once("GET", auditPath, page(auditEntry, 0, 20, 45));
-        click(screen, "audit_log_retry");
+        click(screen, "audit_log_error_retry");
         QTRY_COMPARE(f.sent(auditPath).size(), 5);
         QCOMPARE(queryOf(f.last(auditPath)).value("offset"), "0");
         QVERIFY(settled(screen));

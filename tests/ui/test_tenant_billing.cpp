@@ -3,7 +3,7 @@
 #include "core/time/clock.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/form_dialog.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "features/platform/tenant_billing_tab.h"
 #include "quiet_wait.h"
 #include "widget_keys.h"
@@ -370,7 +370,7 @@ private Q_SLOTS:
         f.server.on("GET", subscriptionPath, FakeReply::error(403, "FORBIDDEN", "Server trouble"));
         auto* refused = f.open<TenantBillingTab>(QStringLiteral("t-1"));
         QTRY_VERIFY(!refused->isLoading());
-        QCOMPARE(text(refused, "tenant_billing_error"), "Server trouble");
+        QCOMPARE(text(refused, "tenant_billing_error_text"), "Server trouble");
         QVERIFY(!child(refused, "tenant_billing_error_retry")->isVisible());
 
         Json page = pageJson(0, 1);
@@ -380,10 +380,10 @@ private Q_SLOTS:
         f.server.on("GET", paymentsPath, FakeReply::ok(pageJson(0, 1)));
         auto* unreadable = f.open<TenantBillingTab>(QStringLiteral("t-1"));
         QTRY_VERIFY(!unreadable->isLoading());
-        auto* retry = child<ErrorBox>(unreadable, "tenant_billing_error_retry");
-        QVERIFY(retry->isVisible());
-        QVERIFY(retry->message().contains("amount"));
-        QTest::mouseClick(retry->retryButton(), Qt::LeftButton);
+        auto* failure = child<FailureBox>(unreadable, "tenant_billing_error");
+        QVERIFY(failure->retryButton()->isVisible());
+        QVERIFY(failure->message().contains("amount"));
+        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(unreadable->findChild<QWidget*>("tenant_billing_payment_item_pay-1"));
     }
 

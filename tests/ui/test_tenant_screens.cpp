@@ -2,8 +2,7 @@
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/dialog_answerer.h"
-#include "core/widgets/error_box.h"
-#include "core/widgets/rose_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/switch_button.h"
 #include "features/platform/create_tenant_screen.h"
 #include "features/platform/pairing_code_dialog.h"
@@ -281,7 +280,7 @@ private Q_SLOTS:
         form = openForm();
         QCOMPARE(child<QLineEdit>(form, "tenant_owner_password_field")->text(), "secret-pass");
         QTest::mouseClick(child(form, "create_tenant_submit"), Qt::LeftButton);
-        QTRY_COMPARE(child<RoseBox>(form, "create_tenant_error")->text(), "Username taken");
+        QTRY_COMPARE(child<FailureBox>(form, "create_tenant_error")->message(), "Username taken");
         const QList<RecordedRequest> posts = f.server.requestsTo("POST", tenantsPath);
         QVERIFY(posts.size() >= 3);
         for (const RecordedRequest& post : posts)
@@ -462,9 +461,9 @@ private Q_SLOTS:
         child<QTabBar>(detail, "tenant_detail_tabs")->setCurrentIndex(TenantDetailScreen::overviewTab);
         toggleWithReloadHeld(FakeReply::error(503, "UNAVAILABLE", "Try again", true));
         f.server.releaseHeld();
-        auto* retry = child<ErrorBox>(detail, "tenant_detail_error_retry");
+        auto* retry = child<QPushButton>(detail, "tenant_detail_error_retry");
         QTRY_VERIFY(retry->isVisible());
-        QTest::mouseClick(retry->retryButton(), Qt::LeftButton);
+        QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(!detail->isLoading());
         QTRY_VERIFY(child<SwitchButton>(detail, switchKey)->isVisible());
         QTest::qWait(50);
@@ -628,17 +627,18 @@ private Q_SLOTS:
         auto* detail = f.open<TenantDetailScreen>(QStringLiteral("t-1"));
         QTRY_VERIFY(!detail->isLoading());
         QVERIFY(child(detail, "tenant_detail_error_retry")->isVisible());
-        QVERIFY(child<ErrorBox>(detail, "tenant_detail_error_retry")->message().contains("user_count"));
-        QTest::mouseClick(child<ErrorBox>(detail, "tenant_detail_error_retry")->retryButton(), Qt::LeftButton);
+        QVERIFY(child<FailureBox>(detail, "tenant_detail_error")->message().contains("user_count"));
+        QTest::mouseClick(child<QPushButton>(detail, "tenant_detail_error_retry"), Qt::LeftButton);
         QTRY_VERIFY(detail->findChild<QLabel*>("tenant_staff_users_value"));
         QCOMPARE(text(detail, "tenant_staff_users_value"), "1500");
 
-        // A refused reload keeps the title and tabs, with the message alone in the body.
+        // A refused reload keeps the title, the tabs and the page, with its message above them.
         f.server.on("GET", acmePath, FakeReply::error(403, "FORBIDDEN", "Not allowed"));
         runTask(detail->load());
-        QCOMPARE(text(detail, "tenant_detail_error"), "Not allowed");
+        QCOMPARE(text(detail, "tenant_detail_error_text"), "Not allowed");
         QVERIFY(!child(detail, "tenant_detail_error_retry")->isVisible());
         QVERIFY(child(detail, "tenant_detail_tabs")->isVisible());
+        QVERIFY(child(detail, "tenant_staff_users_value")->isVisible());
         QCOMPARE(text(detail, "title_bar_title"), "Acme Feeds");
     }
 
@@ -700,7 +700,7 @@ private Q_SLOTS:
             QTest::mouseClick(dialog.findChild<QPushButton*>("platform_user_form_submit"), Qt::LeftButton);
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.findChild<QLabel*>("platform_user_password_message")->text(), "At least 8 characters");
-            QTRY_VERIFY(dialog.findChild<QLabel*>("platform_user_roles_error")->isVisible());
+            QTRY_VERIFY(dialog.findChild<QLabel*>("platform_user_roles_error_text")->isVisible());
             QTest::keyClicks(dialog.findChild<QLineEdit*>("platform_user_password_field"), "8");
             QTest::mouseClick(dialog.findChild<QPushButton*>("platform_user_form_submit"), Qt::LeftButton);
         });
@@ -796,7 +796,7 @@ private Q_SLOTS:
         DialogAnswerer::answerNext([](QDialog& dialog) {
             QVERIFY(!dialog.findChild<QLineEdit*>("platform_user_password_field"));
             QVERIFY(dialog.findChild<QLineEdit*>("platform_user_username_field")->isReadOnly());
-            QTRY_VERIFY(dialog.findChild<QLabel*>("platform_user_roles_error")->isVisible());
+            QTRY_VERIFY(dialog.findChild<QLabel*>("platform_user_roles_error_text")->isVisible());
             dialog.findChild<QLineEdit*>("platform_user_phone_field")->clear();
             QTest::mouseClick(dialog.findChild<QPushButton*>("platform_user_form_submit"), Qt::LeftButton);
         });

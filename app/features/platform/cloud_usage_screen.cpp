@@ -5,11 +5,9 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/busy_flag_scope.h"
-#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/alert_banner.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
@@ -17,7 +15,6 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/platform/cloud_usage_format.h"
-#include "features/platform/console_load_failure.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
 
@@ -28,14 +25,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace trovel {
 
 namespace {
-
-enum CloudUsagePage { usageLoadingPage, usageFailedPage, usageShownPage };
 
 struct ProviderLook {
     const char* code;
@@ -136,16 +130,10 @@ QWidget* metricRow(const CloudUsageMetric& metric, QWidget* parent)
 }  // namespace
 
 CloudUsageScreen::CloudUsageScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_load(this, [this] { applyState(); })
+    : QWidget(parent), m_services(services)
 {
     AppTheme::fillBackground(this);
-    m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(usageLoadingPage, new CentredSpinner(m_pages));
-    m_failure = new ConsoleLoadFailure(QStringLiteral("cloud_usage_error"), m_pages);
-    connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });
-    m_pages->insertWidget(usageFailedPage, m_failure);
-
-    const ScrollingColumn list = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 24), 12);
+    const ScrollingColumn list = makeScrollingColumn(nullptr, QMargins(16, 16, 16, 24), 12);
     list.area->setObjectName(QStringLiteral("cloud_usage_list"));
     auto* header = new QHBoxLayout;
     header->addWidget(styledLabel(QStringLiteral("Cloud Usage"), 20, QFont::Bold, AppColors::mainText, list.holder), 1);
@@ -165,23 +153,29 @@ CloudUsageScreen::CloudUsageScreen(AppServices& services, QWidget* parent)
     m_figureRows->setSpacing(12);
     list.rows->addWidget(m_figures);
     list.rows->addStretch(1);
-    m_pages->insertWidget(usageShownPage, list.area);
+
+    // An answered load with no figures says so among the figures, under "Refresh now".
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("cloud_usage_error");
+    parts.content = list.area;
+    m_view = new LoadView(this, parts, this);
+    m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
+    layout->addWidget(m_view);
 
     auto* reload = new QShortcut(QKeySequence::Refresh, this);
     reload->setContext(Qt::WidgetWithChildrenShortcut);
     connect(reload, &QShortcut::activated, this, [this] { detach(load()); });
 
-    applyState();
+    showRefreshing();
     detach(load());
 }
 
 QCoro::Task<> CloudUsageScreen::load()
 {
-    co_await m_load.load(readCloudUsage(m_services.platformApiClient()), [this](CloudUsageFigures figures) {
+    co_await m_view->load(readCloudUsage(m_services.platformApiClient()), [this](CloudUsageFigures figures) {
         m_metrics = std::move(figures.metrics);
         m_alerts = std::move(figures.alerts);
         showFigures();
@@ -192,20 +186,18 @@ QCoro::Task<> CloudUsageScreen::refreshNow()
 {
     if (m_refreshing)
         co_return;
-    QPointer<CloudUsageScreen> self(this);
-    const BusyFlagScope refreshing(this, m_refreshing, [this] { applyState(); });
-    // One key per press: the HTTP layer's own resend of this request repeats it.
-    const QString key = newUuidV4();
-    // The count polled is not shown, so a reply that cannot be read changes nothing here.
-    const SentWrite<std::int64_t> sent =
-        co_await sendWrite(PlatformApi(m_services.platformApiClient()).refreshCloudUsage(key));
-    if (!Navigator::stillOpen(self))
-        co_return;
-    if (!sent.taken()) {
+    // One key per press: the HTTP layer's own resend of this request repeats it. The count polled
+    // is not shown, so a reply that cannot be read changes nothing here.
+    QCoro::Task<std::int64_t> poll = PlatformApi(m_services.platformApiClient()).refreshCloudUsage(newUuidV4());
+    WriteOptions<std::int64_t> options;
+    options.reload = [this] { return load(); };
+    options.refusal = RefusalShown::byScreen;
+    options.busy = &m_refreshing;
+    options.showBusy = [this] { showRefreshing(); };
+    const QPointer<CloudUsageScreen> self(this);
+    const SentWrite<std::int64_t> sent = co_await runWrite(this, std::move(poll), std::move(options));
+    if (!sent.taken() && Navigator::stillOpen(self))
         showMessageBar(QStringLiteral("Refresh failed: ") + sent.refusal->message());
-        co_return;
-    }
-    co_await load();
 }
 
 QWidget* CloudUsageScreen::providerCard(const QString& code, const QString& title, const QString& note)
@@ -261,10 +253,8 @@ void CloudUsageScreen::showFigures()
     }
 }
 
-void CloudUsageScreen::applyState()
+void CloudUsageScreen::showRefreshing()
 {
-    // An answered load with no figures says so among the figures, under "Refresh now".
-    showLoadPage(m_pages, {usageLoadingPage, usageFailedPage, -1, usageShownPage}, m_failure, m_load, true);
     m_refresh->setEnabled(!m_refreshing);
     m_refresh->setText(m_refreshing ? QStringLiteral("Refreshing...") : QStringLiteral("Refresh now"));
     m_refresh->setIcon(m_refreshing ? QIcon() : IconFont::icon(QStringLiteral("refresh"), AppColors::onPrimary, 18));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "features/platform/platform_service_records.h"
 
 #include <QCoro/QCoroTask>
@@ -9,13 +9,11 @@
 #include <vector>
 
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
-class ConsoleLoadFailure;
 class Spinner;
 
 // The console's Cloud Usage section: the providers' usage figures as the server last measured
@@ -26,7 +24,7 @@ class CloudUsageScreen : public QWidget {
 public:
     explicit CloudUsageScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     bool isRefreshing() const { return m_refreshing; }
     QCoro::Task<> load();
     QCoro::Task<> refreshNow();
@@ -34,15 +32,13 @@ public:
 private:
     void showFigures();
     QWidget* providerCard(const QString& code, const QString& title, const QString& note);
-    void applyState();
+    void showRefreshing();
 
     AppServices& m_services;
-    LatestLoad m_load;
     bool m_refreshing = false;
     std::vector<CloudUsageMetric> m_metrics;
     std::vector<CloudUsageAlert> m_alerts;
-    QStackedWidget* m_pages;
-    ConsoleLoadFailure* m_failure;
+    LoadView* m_view;
     QPushButton* m_refresh;
     Spinner* m_refreshSpinner;
     QWidget* m_figures;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/search_field.h"
-#include "core/widgets/search_results_panel.h"
+#include "core/widgets/search_results_look.h"
 #include "core/widgets/searched_list.h"
 #include "features/platform/platform_api.h"
 

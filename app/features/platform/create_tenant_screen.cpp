@@ -6,12 +6,12 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/drop_down.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/refilled_field.h"
-#include "core/widgets/rose_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/section_card.h"
 #include "core/widgets/styled_label.h"
@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -107,8 +106,8 @@ CreateTenantScreen::CreateTenantScreen(AppServices& services, QWidget* parent)
                                QStringLiteral("tenant_owner_password_field"), true);
     column->addWidget(owner);
 
-    m_error = new RoseBox(QString(), form);
-    m_error->setObjectName(QStringLiteral("create_tenant_error"));
+    m_error = new FailureBox(QStringLiteral("create_tenant_error"), FailureBox::Retry::none,
+                             FailureLook{QString(), AppColors::onErrorContainer, false}, form);
     column->addWidget(m_error);
     m_createButton = new BusyButton(QStringLiteral("Create Tenant"), Kind::filled, form);
     m_createButton->setObjectName(QStringLiteral("create_tenant_submit"));
@@ -229,35 +228,32 @@ QCoro::Task<> CreateTenantScreen::submit()
         co_return;
     QPointer<CreateTenantScreen> self(this);
     const NewTenant tenant = draft();
-    m_submitting = true;
     m_errorText.reset();
-    applyState();
-    const auto idle = qScopeGuard([&] {
-        if (self) {
-            m_submitting = false;
-            applyState();
-        }
-    });
     std::optional<PendingSend> sending = m_create.send(tenant);
     if (!sending)
         co_return;
+    WriteOptions<QString> options;
+    options.refusal = RefusalShown::byScreen;
+    options.busy = &m_submitting;
+    options.showBusy = [this] { applyState(); };
     // The new tenant's id is not used here, so a reply that cannot be read is a tenant made all the same.
     QCoro::Task<QString> write = PlatformApi(m_services.platformApiClient()).createTenant(tenant, sending->key());
-    const SentWrite<QString> sent = co_await sendWrite(std::move(write));
+    options.sending.emplace(std::move(*sending));
+    const SentWrite<QString> sent = co_await runWrite(this, std::move(write), std::move(options));
+    if (!Navigator::stillOpen(self))
+        co_return;
     if (!sent.taken()) {
-        if (Navigator::stillOpen(self))
-            m_errorText = sent.refusal->message();
+        m_errorText = sent.refusal->message();
+        applyState();
         co_return;
     }
-    sending->succeeded();
-    if (Navigator::stillOpen(self))
-        Navigator::popFrom(this, QVariant::fromValue(true));
+    Navigator::popFrom(this, QVariant::fromValue(true));
 }
 
 void CreateTenantScreen::applyState()
 {
     m_error->setVisible(m_errorText.has_value());
-    m_error->setText(m_errorText.value_or(QString()));
+    m_error->setMessage(m_errorText.value_or(QString()));
     m_createButton->setBusy(m_submitting || m_create.inFlight());
 }
 

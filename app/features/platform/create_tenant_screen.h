@@ -18,7 +18,7 @@ namespace trovel {
 
 class AppServices;
 class BusyButton;
-class RoseBox;
+class FailureBox;
 
 // "New Tenant": a client shop's business details, its starting plan and its first owner login,
 // checked when "Create Tenant" is pressed and sent once; it pops with true when the server made
@@ -70,7 +70,7 @@ private:
     Field m_ownerName{};
     Field m_ownerUsername{};
     Field m_ownerPassword{};
-    RoseBox* m_error = nullptr;
+    FailureBox* m_error = nullptr;
     BusyButton* m_createButton = nullptr;
     QBoxLayout* m_centring = nullptr;
 };

@@ -7,9 +7,9 @@
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/copy_to_clipboard.h"
-#include "core/ui/sent_write.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/pairing_code_box.h"
-#include "core/widgets/rose_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/platform/platform_api.h"
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -33,8 +32,8 @@ PairingCodeDialog::PairingCodeDialog(PlatformApiClient& client, QString tenantId
                                      14, QFont::Normal, AppColors::mainText, this));
     m_spinner = new Spinner(28, AppColors::primary, this);
     content()->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_error = new RoseBox(QString(), this);
-    m_error->setObjectName(QStringLiteral("platform_pairing_code_error"));
+    m_error = new FailureBox(QStringLiteral("platform_pairing_code_error"), FailureBox::Retry::none,
+                             FailureLook{QString(), AppColors::onErrorContainer, false}, this);
     content()->addWidget(m_error);
     m_codeBox = new PairingCodeBox(
         {QStringLiteral("platform_pairing_code_copy"), QStringLiteral("platform_pairing_code_text"), 6, true}, this);
@@ -83,25 +82,18 @@ void PairingCodeDialog::showEvent(QShowEvent* event)
 QCoro::Task<> PairingCodeDialog::generate()
 {
     QPointer<PairingCodeDialog> self(this);
-    m_busy = true;
     m_errorText.reset();
-    showState();
-    const auto idle = qScopeGuard([&] {
-        if (self) {
-            m_busy = false;
-            showState();
-        }
-    });
+    WriteOptions<PairingCodeResult> options;
+    options.refusal = RefusalShown::byScreen;
+    options.busy = &m_busy;
+    options.showBusy = [this] { showState(); };
     QCoro::Task<PairingCodeResult> write = PlatformApi(m_client).generateTenantPairingCode(m_tenantId, newUuidV4());
-    const SentWrite<PairingCodeResult> sent = co_await sendWrite(std::move(write));
+    const SentWrite<PairingCodeResult> sent = co_await runWrite(this, std::move(write), std::move(options));
     if (!self)
         co_return;
-    if (!sent.taken()) {
-        m_errorText = sent.refusal->message();
-        co_return;
-    }
-    if (!sent.reply) {
-        m_errorText = unreadableCodeText();
+    if (!sent.taken() || !sent.reply) {
+        m_errorText = sent.taken() ? unreadableCodeText() : sent.refusal->message();
+        showState();
         co_return;
     }
     if (!isVisible())
@@ -127,7 +119,7 @@ void PairingCodeDialog::showState()
 {
     m_spinner->setVisible(m_busy);
     m_error->setVisible(m_errorText.has_value());
-    m_error->setText(m_errorText.value_or(QString()));
+    m_error->setMessage(m_errorText.value_or(QString()));
     m_codeBox->setVisible(m_code.has_value());
     m_expiry->setVisible(m_code.has_value());
     m_regenerate->setVisible(expired());

@@ -15,7 +15,7 @@ namespace trovel {
 
 class PairingCodeBox;
 class PlatformApiClient;
-class RoseBox;
+class FailureBox;
 class Spinner;
 
 // "Device Pairing Code": asks the server for a tenant's pairing code once the dialog shows and
@@ -53,7 +53,7 @@ private:
     QTimer m_tick;
 
     Spinner* m_spinner;
-    RoseBox* m_error;
+    FailureBox* m_error;
     PairingCodeBox* m_codeBox;
     QLabel* m_expiry;
     QPushButton* m_regenerate;

@@ -7,7 +7,6 @@
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/date_picker.h"
-#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/empty_state.h"
@@ -15,16 +14,12 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/icon_tool_button.h"
 #include "core/widgets/page_stepper.h"
-#include "core/widgets/shell_look.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,47 +29,9 @@ namespace trovel {
 
 namespace {
 
-using ShellLook::css;
-
 constexpr int maxColumnWidth = 1200;
 constexpr qint64 daySeconds = 24 * 60 * 60;
 constexpr qint64 pickableDaysBack = 1095;
-
-// While the first load runs the body stays blank under the progress bar.
-enum BodyPage { errorPage, emptyPage, listPage, waitingPage };
-
-// The body's failure: the message centred, with a filled "Retry" below it while a retry may help.
-class LogLoadFailure : public QWidget, public LoadFailureView {
-public:
-    LogLoadFailure(const QString& prefix, std::function<void()> retried)
-    {
-        m_message = new QLabel(this);
-        m_message->setObjectName(prefix + QStringLiteral("error"));
-        m_message->setTextFormat(Qt::PlainText);
-        m_message->setWordWrap(true);
-        m_message->setAlignment(Qt::AlignCenter);
-        m_message->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(css(AppColors::error)));
-        m_retry = new QPushButton(QStringLiteral("Retry"), this);
-        m_retry->setObjectName(prefix + QStringLiteral("retry"));
-        AppTheme::setKind(m_retry, Kind::filled);
-        connect(m_retry, &QPushButton::clicked, this, std::move(retried));
-        auto* column = new QVBoxLayout(this);
-        column->addStretch(1);
-        column->addWidget(m_message);
-        column->addWidget(m_retry, 0, Qt::AlignHCenter);
-        column->addStretch(1);
-    }
-
-    void showFailure(const QString& message, bool retryMayHelp) override
-    {
-        m_message->setText(message);
-        m_retry->setVisible(retryMayHelp);
-    }
-
-private:
-    QLabel* m_message;
-    QPushButton* m_retry;
-};
 
 QScrollArea* scrolling(QWidget* content, const QString& key)
 {
@@ -93,8 +50,6 @@ PlatformLogScreen::PlatformLogScreen(PlatformApiClient& client, LogFamily family
     : QWidget(parent)
     , m_client(client)
     , m_family(std::move(family))
-    , m_progress(new QProgressBar)
-    , m_body(new QStackedWidget)
 {
     const QString& prefix = m_family.keyPrefix;
     auto* outer = new QHBoxLayout(this);
@@ -109,34 +64,22 @@ PlatformLogScreen::PlatformLogScreen(PlatformApiClient& client, LogFamily family
     m_filterCard = filterCard();
     rows->addWidget(m_filterCard);
 
-    m_progress->setObjectName(prefix + QStringLiteral("progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(2);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } "
-                                             "QProgressBar::chunk { background: %2; }")
-                                  .arg(css(AppColors::primaryContainer), css(AppColors::primary)));
-    // Keeps its room while hidden, so the list does not jump at every load.
-    QSizePolicy keepRoom = m_progress->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    m_progress->setSizePolicy(keepRoom);
-    rows->addWidget(m_progress);
-
-    auto* failure = new LogLoadFailure(prefix, [this] { detach(load()); });
-    m_failure = failure;
-    m_body->insertWidget(errorPage, failure);
-
     auto* empty = new EmptyState(m_family.emptyIcon, m_family.emptyIconColor, m_family.emptyText);
-    m_body->insertWidget(emptyPage, scrolling(empty, prefix + QStringLiteral("empty")));
-
     auto* cards = new QWidget;
     m_cards = new QVBoxLayout(cards);
     m_cards->setSpacing(10);
     m_cards->addStretch(1);
-    m_list = scrolling(cards, prefix + QStringLiteral("list"));
-    m_body->insertWidget(listPage, m_list);
-    m_body->insertWidget(waitingPage, new QWidget);
-    rows->addWidget(m_body, 1);
+    LoadViewParts parts;
+    parts.failureKey = prefix + QStringLiteral("error");
+    parts.content = scrolling(cards, prefix + QStringLiteral("list"));
+    parts.empty = scrolling(empty, prefix + QStringLiteral("empty"));
+    parts.running = LoadRunning::bar;
+    parts.barKey = prefix + QStringLiteral("progress");
+    m_view = new LoadView(this, parts);
+    m_view->setHasContent([this] { return m_shownCount > 0; });
+    m_view->onRetry([this] { return load(); });
+    m_view->onShown([this] { showPager(); });
+    rows->addWidget(m_view, 1);
 
     m_pager = pager();
     rows->addWidget(m_pager);
@@ -220,7 +163,7 @@ PageStepper* PlatformLogScreen::pager()
 QCoro::Task<> PlatformLogScreen::load()
 {
     bool pastTheEnd = false;
-    co_await m_load.load(fetchPage(m_offset, m_from, m_to), [this, &pastTheEnd](LogPage page) {
+    co_await m_view->load(fetchPage(m_offset, m_from, m_to), [this, &pastTheEnd](LogPage page) {
         // Past the end once the filters narrowed the list: go to the last page that has entries.
         const int lastOffset = page.total > 0 ? int((page.total - 1) / pageSize) * pageSize : 0;
         pastTheEnd = page.cards.empty() && page.total > 0 && lastOffset < m_offset;
@@ -242,6 +185,7 @@ void PlatformLogScreen::changePage(int offset)
 void PlatformLogScreen::applyFilters()
 {
     m_offset = 0;
+    clearPage();
     detach(load());
 }
 
@@ -252,6 +196,7 @@ void PlatformLogScreen::clearFilters()
     m_to.reset();
     showDates();
     m_offset = 0;
+    clearPage();
     detach(load());
 }
 
@@ -296,16 +241,19 @@ void PlatformLogScreen::showPage(LogPage page)
         m_cards->insertWidget(int(i), page.cards[i]());
 }
 
-void PlatformLogScreen::showState()
+void PlatformLogScreen::clearPage()
 {
-    const std::optional<QString>& errorText = m_load.errorText();
-    m_progress->setVisible(m_load.isLoading());
-    // A load runs under the progress bar, over the entries on show, or a blank body before any.
-    const int runningPage = m_shownCount > 0 ? listPage : waitingPage;
-    showLoadPage(m_body, {runningPage, errorPage, emptyPage, listPage}, m_failure, m_load, m_shownCount > 0);
+    // The total stays, so the pager still reads the page asked for.
+    LogPage none{{}, m_total};
+    showPage(std::move(none));
+    m_view->refresh();
+}
+
+void PlatformLogScreen::showPager()
+{
     m_pager->setVisible(m_total > 0);
     // A page that failed to come stays the page asked for: the pager reads it, and Retry asks for it again.
-    m_pager->showPage(m_offset, errorText ? m_offset : m_shownOffset, m_shownCount, m_total);
+    m_pager->showPage(m_offset, errorText() ? m_offset : m_shownOffset, m_shownCount, m_total);
 }
 
 void PlatformLogScreen::resizeEvent(QResizeEvent* event)

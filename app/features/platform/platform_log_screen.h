@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -13,15 +13,11 @@
 #include <utility>
 #include <vector>
 
-class QProgressBar;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace trovel {
-
-class LoadFailureView;
 
 class FlowLayout;
 class PageStepper;
@@ -54,9 +50,10 @@ struct LogFamily {
 
 // The shared form of the console's log sections: a filter card with the screen's own fields,
 // the From and To dates, "Clear" and "Apply Filters"; a thin progress bar; the entries of the
-// page as cards, or the error with "Retry", or the empty state; and a pager of 20 a page.
-// Every load reads the filter fields as they stand, applied or not, and only the latest
-// load's reply is shown.
+// page as cards, or the empty state, with a failure's message and "Retry" above them; and a pager
+// of 20 a page. Every load reads the filter fields as they stand, applied or not, and only the
+// latest load's reply is shown. A page change keeps the entries on view until its reply; filters
+// applied or cleared take them away first, since they answered other filters.
 class PlatformLogScreen : public QWidget {
     Q_OBJECT
 public:
@@ -64,8 +61,8 @@ public:
 
     int offset() const { return m_offset; }
     std::int64_t total() const { return m_total; }
-    bool isLoading() const { return m_load.isLoading(); }
-    const std::optional<QString>& errorText() const { return m_load.errorText(); }
+    bool isLoading() const { return m_view->isLoading(); }
+    const std::optional<QString>& errorText() const { return m_view->errorText(); }
     const std::optional<QDateTime>& fromDate() const { return m_from; }
     const std::optional<QDateTime>& toDate() const { return m_to; }
 
@@ -102,7 +99,8 @@ private:
     QCoro::Task<> pickFilterDate(bool from);
     void showDates();
     void showPage(LogPage page);
-    void showState();
+    void clearPage();
+    void showPager();
 
     PlatformApiClient& m_client;
     LogFamily m_family;
@@ -117,13 +115,9 @@ private:
     FlowLayout* m_filters;
     QPushButton* m_fromChip = nullptr;
     QPushButton* m_toChip = nullptr;
-    QProgressBar* m_progress;
-    QStackedWidget* m_body;
-    LoadFailureView* m_failure;
-    QScrollArea* m_list;
+    LoadView* m_view;
     QVBoxLayout* m_cards;
     PageStepper* m_pager;
-    LatestLoad m_load{this, [this] { showState(); }};
 };
 
 }  // namespace trovel

@@ -11,7 +11,7 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/centred_scroll_page.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/gradient_badge.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/labelled_field.h"
@@ -117,8 +117,7 @@ QWidget* PlatformLoginScreen::buildForm()
     password->setObscured(true);
     m_password = password->edit();
     m_password->setObjectName(QStringLiteral("platform_password_field"));
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::none, form);
-    m_error->setObjectName(QStringLiteral("platform_login_error"));
+    m_error = new FailureBox(QStringLiteral("platform_login_error"), FailureBox::Retry::none, {}, form);
     m_loginButton = new BusyButton(QStringLiteral("Log In"), Kind::filled, form);
     m_loginButton->setObjectName(QStringLiteral("platform_login_button"));
     m_loginButton->setStyleSheet(indigoButtonStyle());

@@ -15,7 +15,7 @@ namespace trovel {
 class AppServices;
 class BrandingProvider;
 class BusyButton;
-class ErrorBox;
+class FailureBox;
 class PlatformApiClient;
 
 // Where a super-administrator signs in to the console. Wide windows show a two-panel page,
@@ -44,7 +44,7 @@ private:
     BrandingProvider& m_branding;
     QLineEdit* m_username = nullptr;
     QLineEdit* m_password = nullptr;
-    ErrorBox* m_error = nullptr;
+    FailureBox* m_error = nullptr;
     BusyButton* m_loginButton = nullptr;
     QWidget* m_form = nullptr;
     QStackedWidget* m_pages = nullptr;

@@ -6,15 +6,11 @@
 #include "core/services/branding_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/busy_flag_scope.h"
-#include "core/ui/load_page.h"
-#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
-#include "core/widgets/error_box.h"
+#include "core/ui/write_step.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/section_card.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/platform/branding_preview.h"
 #include "features/platform/platform_api.h"
@@ -26,29 +22,32 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace trovel {
 
 namespace {
 
-enum SettingsPage { settingsLoadingPage, settingsFormPage };
-
 constexpr int settingsWidthLimit = 1200;
 constexpr int formShare = 3;
 constexpr int previewShare = 2;
 
+// The save, and then this device's branding read again, so the report follows what it shows.
+QCoro::Task<> saveSettings(PlatformApiClient* client, BrandingProvider* branding, QString appName, QString tagline,
+                           QString logoUrl, QString colour)
+{
+    co_await PlatformApi(*client).updatePlatformSettings(std::move(appName), std::move(tagline), std::move(logoUrl),
+                                                         std::move(colour));
+    co_await branding->refresh();
+}
+
 }  // namespace
 
 PlatformSettingsScreen::PlatformSettingsScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_load(this, [this] { applyState(); })
+    : QWidget(parent), m_services(services)
 {
     AppTheme::fillBackground(this);
-    m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(settingsLoadingPage, new CentredSpinner(m_pages));
-
-    auto* scroll = new QScrollArea(m_pages);
+    auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("platform_settings_page"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -77,10 +76,10 @@ PlatformSettingsScreen::PlatformSettingsScreen(AppServices& services, QWidget* p
                          QStringLiteral("platform_settings_logo_field"));
     m_colour = addField(form, form->body(), QStringLiteral("Primary Color (#RRGGBB, optional)"),
                         QStringLiteral("color_lens"), QStringLiteral("platform_settings_color_field"));
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, form);
-    m_error->setObjectName(QStringLiteral("platform_settings_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    form->body()->addWidget(m_error);
+    m_saveError = new FailureBox(QStringLiteral("platform_settings_save_error"), FailureBox::Retry::none,
+                                 FailureLook{QString(), AppColors::onErrorContainer, false}, form);
+    m_saveError->hide();
+    form->body()->addWidget(m_saveError);
     m_saveButton = new QPushButton(QStringLiteral("Save Changes"), form);
     m_saveButton->setObjectName(QStringLiteral("platform_settings_save_button"));
     AppTheme::setKind(m_saveButton, Kind::filled);
@@ -95,17 +94,23 @@ PlatformSettingsScreen::PlatformSettingsScreen(AppServices& services, QWidget* p
     previewCard->body()->addWidget(m_preview, 1);
     m_cards->addWidget(previewCard, previewShare);
     scroll->setWidget(holder);
-    m_pages->insertWidget(settingsFormPage, scroll);
+
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("platform_settings_error");
+    parts.content = scroll;
+    m_view = new LoadView(this, parts, this);
+    m_view->onRetry([this] { return load(); });
+    m_view->onShown([this] { showSaving(); });
 
     for (QLineEdit* field : {m_appName, m_tagline, m_colour})
         connect(field, &QLineEdit::textChanged, this, &PlatformSettingsScreen::showPreview);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
+    layout->addWidget(m_view);
 
     applyWidth();
-    applyState();
+    showSaving();
     detach(load());
 }
 
@@ -120,9 +125,9 @@ QLineEdit* PlatformSettingsScreen::addField(QWidget* card, QBoxLayout* into, con
 
 QCoro::Task<> PlatformSettingsScreen::load()
 {
-    m_saveError.reset();
-    co_await m_load.load(PlatformApi(m_services.platformApiClient()).getPlatformSettings(),
-                         [this](PlatformSettings settings) { fill(settings); });
+    m_saveError->hide();
+    co_await m_view->load(PlatformApi(m_services.platformApiClient()).getPlatformSettings(),
+                          [this](PlatformSettings settings) { fill(settings); });
 }
 
 void PlatformSettingsScreen::fill(const PlatformSettings& settings)
@@ -144,21 +149,20 @@ QCoro::Task<> PlatformSettingsScreen::save()
     if (!named)
         co_return;
     QPointer<PlatformSettingsScreen> self(this);
-    m_saveError.reset();
-    const BusyFlagScope saving(this, m_saving, [this] { applyState(); });
-    QCoro::Task<> write = PlatformApi(m_services.platformApiClient())
-                              .updatePlatformSettings(m_appName->text().trimmed(), m_tagline->text().trimmed(),
-                                                      m_logoUrl->text().trimmed(), m_colour->text().trimmed());
-    const SentWrite<void> sent = co_await sendWrite(std::move(write));
-    if (!Navigator::stillOpen(self))
+    m_saveError->hide();
+    WriteOptions<void> options;
+    options.done = QStringLiteral("Platform default branding updated");
+    options.refusal = RefusalShown::byScreen;
+    options.busy = &m_saving;
+    options.showBusy = [this] { showSaving(); };
+    QCoro::Task<> write = saveSettings(&m_services.platformApiClient(), &m_services.brandingProvider(),
+                                       m_appName->text().trimmed(), m_tagline->text().trimmed(),
+                                       m_logoUrl->text().trimmed(), m_colour->text().trimmed());
+    const SentWrite<void> sent = co_await runWrite(this, std::move(write), std::move(options));
+    if (sent.taken() || !Navigator::stillOpen(self))
         co_return;
-    if (!sent.taken()) {
-        m_saveError = sent.refusal->message();
-        co_return;
-    }
-    co_await m_services.brandingProvider().refresh();
-    if (Navigator::stillOpen(self))
-        showMessageBar(QStringLiteral("Platform default branding updated"));
+    m_saveError->showFailure(sent.refusal->message(), false);
+    m_saveError->show();
 }
 
 void PlatformSettingsScreen::showPreview()
@@ -180,16 +184,10 @@ void PlatformSettingsScreen::applyWidth()
     m_cards->setDirection(context.isDesktop() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
-void PlatformSettingsScreen::applyState()
+void PlatformSettingsScreen::showSaving()
 {
-    // A failed load shows its error over the empty form, in the box a failed save uses too.
-    showLoadPage(m_pages, {settingsLoadingPage, settingsFormPage, -1, settingsFormPage}, m_error, m_load, true);
-    const std::optional<QString>& loadError = m_load.errorText();
-    if (!loadError)
-        m_error->showFailure(m_saveError.value_or(QString()), false);
-    m_error->setVisible(loadError || m_saveError);
     m_saveButton->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Save Changes"));
-    m_saveButton->setEnabled(!m_saving && m_loaded && !loadError);
+    m_saveButton->setEnabled(!m_saving && m_loaded && !m_view->errorText());
 }
 
 }  // namespace trovel

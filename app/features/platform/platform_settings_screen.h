@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "features/platform/platform_service_records.h"
 
 #include <QCoro/QCoroTask>
@@ -10,24 +10,24 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace trovel {
 
 class AppServices;
 class BrandingPreview;
-class ErrorBox;
+class FailureBox;
 
 // The console's Settings section: the platform's default branding in a form beside a live
 // preview of the login screen. A save has this device's branding read again before it reports.
 // Only a form filled by a successful load can be saved: after a failed load the error offers
-// "Retry" and "Save Changes" stays disabled, so empty fields never replace the stored texts.
+// "Retry" and "Save Changes" stays disabled, so empty fields never replace the stored texts. A
+// refused save shows the server's message above "Save Changes".
 class PlatformSettingsScreen : public QWidget {
     Q_OBJECT
 public:
     explicit PlatformSettingsScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     bool isSaving() const { return m_saving; }
     QCoro::Task<> load();
     QCoro::Task<> save();
@@ -40,14 +40,12 @@ private:
     void fill(const PlatformSettings& settings);
     void showPreview();
     void applyWidth();
-    void applyState();
+    void showSaving();
 
     AppServices& m_services;
-    LatestLoad m_load;
     bool m_loaded = false;
     bool m_saving = false;
-    std::optional<QString> m_saveError;
-    QStackedWidget* m_pages;
+    LoadView* m_view;
     QBoxLayout* m_cards;
     QBoxLayout* m_pageMargins;
     QLineEdit* m_appName;
@@ -55,7 +53,7 @@ private:
     QLineEdit* m_logoUrl;
     QLineEdit* m_colour;
     QLabel* m_appNameMessage;
-    ErrorBox* m_error;
+    FailureBox* m_saveError;
     QPushButton* m_saveButton;
     BrandingPreview* m_preview;
 };

@@ -40,9 +40,8 @@ std::optional<QString> nonEmpty(const QString& text)
 
 }  // namespace
 
-SubscriptionPaymentDialog::SubscriptionPaymentDialog(QWidget* parent,
-                                                     const std::optional<SubscriptionPaymentDraft>& draft)
-    : FormDialog(parent, QStringLiteral("Record Payment"), QStringLiteral("Record")),
+SubscriptionPaymentDialog::SubscriptionPaymentDialog(QWidget* parent, PendingWrite<SubscriptionPaymentDraft> payment)
+    : DraftDialog(parent, QStringLiteral("Record Payment"), QStringLiteral("Record"), std::move(payment)),
       m_fields(content(), this, subscriptionPaymentLook())
 {
     setObjectName(QStringLiteral("subscription_payment_dialog"));
@@ -61,7 +60,7 @@ SubscriptionPaymentDialog::SubscriptionPaymentDialog(QWidget* parent,
     m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 2 + 18);
     content()->addWidget(m_notes);
 
-    if (draft) {
+    if (const std::optional<SubscriptionPaymentDraft>& draft = refill()) {
         m_fields.fill({draft->amount, draft->method, draft->reference.value_or(QString())});
         m_notes->setPlainText(draft->notes.value_or(QString()));
     }
@@ -80,12 +79,6 @@ SubscriptionPaymentDialog::Result SubscriptionPaymentDialog::answer() const
 {
     const MoneyEntry entry = m_fields.entry();
     return {entry.amount, entry.method, nonEmpty(entry.reference), nonEmpty(m_notes->toPlainText().trimmed())};
-}
-
-QCoro::Task<std::optional<SubscriptionPaymentDraft>> askSubscriptionPayment(
-    QWidget* parent, std::optional<SubscriptionPaymentDraft> draft)
-{
-    co_return co_await askForm(new SubscriptionPaymentDialog(parent, draft));
 }
 
 }  // namespace trovel

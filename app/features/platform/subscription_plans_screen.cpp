@@ -1,26 +1,19 @@
 #include "features/platform/subscription_plans_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/json/read_error.h"
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
-#include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/load_page.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/form_dialog.h"
 #include "core/ui/navigator.h"
-#include "core/ui/pending_create.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/scrolling_column.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_button.h"
 #include "core/widgets/tappable_card.h"
-#include "features/platform/console_load_failure.h"
 #include "features/platform/plan_form_dialog.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
@@ -29,16 +22,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace trovel {
 
 namespace {
-
-enum PlansPage { plansLoadingPage, plansFailedPage, plansEmptyPage, plansListPage };
 
 // Room under the last card for the floating button.
 constexpr int plansFabRoom = 96;
@@ -55,44 +43,43 @@ SubscriptionPlansScreen::SubscriptionPlansScreen(AppServices& services, QWidget*
     : QWidget(parent)
     , m_services(services)
     , m_create(services.platformApiClient().pendingWrites().entry<NewPlan>(QStringLiteral("plan create")))
-    , m_load(this, [this] { applyState(); })
 {
     AppTheme::fillBackground(this);
-    m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(plansLoadingPage, new CentredSpinner(m_pages));
-    m_failure = new ConsoleLoadFailure(QStringLiteral("subscription_plans_error"), m_pages);
-    connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });
-    m_pages->insertWidget(plansFailedPage, m_failure);
-    auto* empty = new EmptyState(QStringLiteral("workspace_premium"), QStringLiteral("No plans yet"), m_pages);
+    auto* empty = new EmptyState(QStringLiteral("workspace_premium"), QStringLiteral("No plans yet"));
     empty->setObjectName(QStringLiteral("subscription_plans_empty"));
-    m_pages->insertWidget(plansEmptyPage, empty);
-    const ScrollingColumn list = makeScrollingColumn(m_pages, QMargins(16, 16, 16, plansFabRoom), 10);
+    const ScrollingColumn list = makeScrollingColumn(nullptr, QMargins(16, 16, 16, plansFabRoom), 10);
     list.area->setObjectName(QStringLiteral("subscription_plans_list"));
     m_rowsHolder = list.holder;
     list.rows->addStretch(1);
     m_rows = RowsInPlace<SubscriptionPlan>(list.rows);
-    m_pages->insertWidget(plansListPage, list.area);
+
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("subscription_plans_error");
+    parts.content = list.area;
+    parts.empty = empty;
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return !m_plans.empty(); });
+    m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
+    layout->addWidget(m_view);
 
     auto* add = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Plan"), this);
     add->setObjectName(QStringLiteral("subscription_plans_add_fab"));
     connect(add, &QPushButton::clicked, this, [this] { detach(addPlan()); });
     disableWhileInFlight(add, m_create);
 
-    applyState();
     detach(load());
 }
 
 QCoro::Task<> SubscriptionPlansScreen::load()
 {
-    co_await m_load.load(PlatformApi(m_services.platformApiClient()).listPlans(),
-                         [this](std::vector<SubscriptionPlan> plans) {
-                             m_plans = std::move(plans);
-                             m_rows.show(m_plans, [this](const SubscriptionPlan& plan) { return makeCard(plan); });
-                         });
+    co_await m_view->load(PlatformApi(m_services.platformApiClient()).listPlans(),
+                          [this](std::vector<SubscriptionPlan> plans) {
+                              m_plans = std::move(plans);
+                              m_rows.show(m_plans, [this](const SubscriptionPlan& plan) { return makeCard(plan); });
+                          });
 }
 
 QWidget* SubscriptionPlansScreen::makeCard(const SubscriptionPlan& plan)
@@ -143,10 +130,13 @@ QCoro::Task<> SubscriptionPlansScreen::addPlan()
     const auto post = [this](NewPlan plan, QString key) {
         return PlatformApi(m_services.platformApiClient()).createPlan(std::move(plan), std::move(key));
     };
-    const std::function<QString(const NewPlan&)> done = [](const NewPlan& plan) {
-        return plan.name + QStringLiteral(" added");
+    const auto options = [this](const NewPlan& plan) {
+        WriteOptions<QString> added;
+        added.done = plan.name + QStringLiteral(" added");
+        added.reload = [this] { return load(); };
+        return added;
     };
-    co_await createFromPending(this, m_create, ask, post, done, [this] { return load(); });
+    co_await askThenWrite(this, m_create, ask, post, options);
 }
 
 QCoro::Task<> SubscriptionPlansScreen::editPlan(SubscriptionPlan plan)
@@ -157,21 +147,20 @@ QCoro::Task<> SubscriptionPlansScreen::editPlan(SubscriptionPlan plan)
     if (!answer || !Navigator::stillOpen(self))
         co_return;
     const PlanUpdate update{answer->name, answer->price, answer->gracePeriodDays, answer->active};
-    co_await applyChange(this, PlatformApi(m_services.platformApiClient()).updatePlan(plan.id, update),
-                         [this] { return load(); }, QStringLiteral("Plan updated"));
+    WriteOptions<void> options;
+    options.done = QStringLiteral("Plan updated");
+    options.reload = [this] { return load(); };
+    co_await runWrite(this, PlatformApi(m_services.platformApiClient()).updatePlan(plan.id, update),
+                      std::move(options));
 }
 
 QCoro::Task<> SubscriptionPlansScreen::setActive(SubscriptionPlan plan, bool active)
 {
     const PlanUpdate update{plan.name, plan.price, int(plan.gracePeriodDays), active};
-    co_await applyChange(this, PlatformApi(m_services.platformApiClient()).updatePlan(plan.id, update),
-                         [this] { return load(); });
-}
-
-void SubscriptionPlansScreen::applyState()
-{
-    showLoadPage(m_pages, {plansLoadingPage, plansFailedPage, plansEmptyPage, plansListPage}, m_failure, m_load,
-                 !m_plans.empty());
+    WriteOptions<void> options;
+    options.reload = [this] { return load(); };
+    co_await runWrite(this, PlatformApi(m_services.platformApiClient()).updatePlan(plan.id, update),
+                      std::move(options));
 }
 
 }  // namespace trovel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "core/widgets/rows_in_place.h"
 #include "features/platform/platform_billing_records.h"
 #include "features/platform/platform_requests.h"
@@ -11,12 +11,9 @@
 
 #include <vector>
 
-class QStackedWidget;
-
 namespace trovel {
 
 class AppServices;
-class ConsoleLoadFailure;
 
 // The console's Plans section: the plan catalogue as cards, a plan added or edited in a form,
 // and a plan switched active or inactive from its card, which shows the new state only once the
@@ -27,7 +24,7 @@ class SubscriptionPlansScreen : public QWidget {
 public:
     explicit SubscriptionPlansScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     QCoro::Task<> load();
 
 private:
@@ -35,14 +32,11 @@ private:
     QCoro::Task<> editPlan(SubscriptionPlan plan);
     QCoro::Task<> setActive(SubscriptionPlan plan, bool active);
     QWidget* makeCard(const SubscriptionPlan& plan);
-    void applyState();
 
     AppServices& m_services;
     PendingWrite<NewPlan> m_create;
-    LatestLoad m_load;
     std::vector<SubscriptionPlan> m_plans;
-    QStackedWidget* m_pages;
-    ConsoleLoadFailure* m_failure;
+    LoadView* m_view;
     QWidget* m_rowsHolder;
     RowsInPlace<SubscriptionPlan> m_rows;
 };

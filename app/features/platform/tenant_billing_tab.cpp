@@ -7,24 +7,18 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
-#include "core/ui/ask_pending.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/form_dialog.h"
 #include "core/ui/kept_focus.h"
-#include "core/ui/kept_send.h"
-#include "core/ui/load_page.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/page_stepper.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/platform/change_plan_dialog.h"
-#include "features/platform/console_load_failure.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/platform_api_client.h"
 #include "features/platform/subscription_payment_dialog.h"
@@ -39,7 +33,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,8 +42,6 @@
 namespace trovel {
 
 namespace {
-
-enum BillingBodyPage { billingLoading, billingFailed, billingEmpty, billingShown };
 
 const QString historyPreviousKey = QStringLiteral("tenant_billing_history_prev");
 const QString historyNextKey = QStringLiteral("tenant_billing_history_next");
@@ -78,21 +69,13 @@ TenantBillingTab::TenantBillingTab(AppServices& services, QString tenantId, QWid
     : QWidget(parent)
     , m_services(services)
     , m_tenantId(std::move(tenantId))
-    , m_load(this, [this] { applyState(); })
     , m_payment(services.platformApiClient().pendingWrites().entry<SubscriptionPaymentDraft>(
           QStringLiteral("subscription payment"), m_tenantId))
 {
     setObjectName(QStringLiteral("tenant_billing_tab"));
     AppTheme::fillBackground(this);
 
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(new CentredSpinner(m_body));
-
-    m_failure = new ConsoleLoadFailure(QStringLiteral("tenant_billing_error"), m_body);
-    connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });
-    m_body->addWidget(m_failure);
-
-    auto* empty = new QWidget(m_body);
+    auto* empty = new QWidget;
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setSpacing(12);
     emptyColumn->addStretch(1);
@@ -115,26 +98,31 @@ TenantBillingTab::TenantBillingTab(AppServices& services, QString tenantId, QWid
     connect(assign, &QPushButton::clicked, this, [this] { detach(changePlan()); });
     emptyColumn->addWidget(assign, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
-    m_body->addWidget(empty);
 
-    m_scrollArea = new QScrollArea(m_body);
+    m_scrollArea = new QScrollArea;
     m_scrollArea->setObjectName(QStringLiteral("tenant_billing_list"));
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->viewport()->setAutoFillBackground(false);
-    m_body->addWidget(m_scrollArea);
+
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("tenant_billing_error");
+    parts.content = m_scrollArea;
+    parts.empty = empty;
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return m_subscription.has_value(); });
+    m_view->onRetry([this] { return load(); });
 
     // The desktop's pull-down refresh, offered where the cards are shown.
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, [this] {
-        if (m_body->currentIndex() == billingShown)
+        if (m_subscription)
             detach(load());
     });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_body);
-    m_body->setCurrentIndex(billingLoading);
+    layout->addWidget(m_view);
 }
 
 void TenantBillingTab::showEvent(QShowEvent* event)
@@ -148,7 +136,7 @@ void TenantBillingTab::showEvent(QShowEvent* event)
 
 QCoro::Task<> TenantBillingTab::load()
 {
-    const quint64 request = m_load.begin();
+    const quint64 request = m_view->begin();
     // The full load's history is the latest asked for, until a page change asks again.
     const quint64 historyRequest = m_historyRequests.begin();
     const int offset = m_offset;
@@ -163,16 +151,15 @@ QCoro::Task<> TenantBillingTab::load()
             m_total = billing.history.total;
             m_shownOffset = offset;
         }
+        rebuildContent();
     };
-    co_await m_load.settle(request, std::move(found), apply);
+    co_await m_view->settle(request, std::move(found), apply);
 }
 
 QCoro::Task<> TenantBillingTab::refresh()
 {
-    if (!m_loaded)
-        co_return;
-    const BusyFlagScope inPlace(this, m_refreshingInPlace, [] {});
-    co_await load();
+    if (m_loaded)
+        co_await load();
 }
 
 QCoro::Task<> TenantBillingTab::changePage(int offset)
@@ -236,58 +223,34 @@ QCoro::Task<> TenantBillingTab::changePlan()
     if (!change || !Navigator::stillOpen(self))
         co_return;
     PlatformApi api(m_services.platformApiClient());
-    QCoro::Task<> write = api.setTenantSubscriptionPlan(m_tenantId, change->planId, change->periodStart);
-    const Reload firstPage = [self]() -> QCoro::Task<> {
-        if (!self)
-            co_return;
-        self->m_offset = 0;
-        co_await self->load();
-    };
-    co_await applyChange(this, std::move(write), firstPage, QStringLiteral("Plan updated"));
+    WriteOptions<void> options;
+    options.done = QStringLiteral("Plan updated");
+    options.reload = [this] { return loadFirstPage(); };
+    co_await runWrite(this, api.setTenantSubscriptionPlan(m_tenantId, change->planId, change->periodStart),
+                      std::move(options));
 }
 
 QCoro::Task<> TenantBillingTab::recordPayment()
 {
-    QPointer<TenantBillingTab> self(this);
-    const auto ask = [this](std::optional<SubscriptionPaymentDraft> kept) {
-        return askSubscriptionPayment(this, std::move(kept));
+    const auto ask = [this](const std::optional<SubscriptionPaymentDraft>&) {
+        return askForm(new SubscriptionPaymentDialog(this, m_payment));
     };
-    const std::optional<SubscriptionPaymentDraft> draft = co_await askPending(this, m_payment, ask);
-    if (!draft)
-        co_return;
-    std::optional<PendingSend> sending = m_payment.send(*draft);
-    if (!sending)
-        co_return;
-    PlatformApi api(m_services.platformApiClient());
-    QCoro::Task<RecordSubscriptionPaymentResult> write =
-        api.recordSubscriptionPayment(m_tenantId, *draft, sending->key());
-    QCoro::Task<std::optional<SentWrite<RecordSubscriptionPaymentResult>>> kept =
-        sendKept(this, std::move(*sending), std::move(write));
-    const std::optional<SentWrite<RecordSubscriptionPaymentResult>> sent = co_await std::move(kept);
-    if (!sent)
-        co_return;
-    if (Navigator::stillOpen(self)) {
-        m_offset = 0;
-        const Reload reload = [self]() -> QCoro::Task<> {
-            if (self)
-                co_await self->load();
-        };
-        const bool duplicate = sent->reply && sent->reply->duplicate;
-        const QString done = duplicate ? QStringLiteral("Payment already recorded (duplicate ignored)")
-                                       : QStringLiteral("Payment recorded");
-        co_await reportThenReload(done, reload);
-    }
+    const auto post = [this](const SubscriptionPaymentDraft& draft, QString key) {
+        return PlatformApi(m_services.platformApiClient()).recordSubscriptionPayment(m_tenantId, draft, std::move(key));
+    };
+    WriteOptions<RecordSubscriptionPaymentResult> options;
+    options.reportFor = [](const RecordSubscriptionPaymentResult* reply) {
+        return reply && reply->duplicate ? QStringLiteral("Payment already recorded (duplicate ignored)")
+                                         : QStringLiteral("Payment recorded");
+    };
+    options.reload = [this] { return loadFirstPage(); };
+    co_await askThenWrite(this, m_payment, ask, post, std::move(options));
 }
 
-void TenantBillingTab::applyState()
+QCoro::Task<> TenantBillingTab::loadFirstPage()
 {
-    // A refresh leaves the cards, their focus and their place until its reply comes.
-    if (m_load.isLoading() && m_refreshingInPlace && m_body->currentIndex() == billingShown)
-        return;
-    if (!m_load.isLoading() && !m_load.errorText())
-        rebuildContent();
-    showLoadPage(m_body, {billingLoading, billingFailed, billingEmpty, billingShown}, m_failure, m_load,
-                 m_subscription.has_value());
+    m_offset = 0;
+    co_await load();
 }
 
 void TenantBillingTab::rebuildContent()

@@ -2,7 +2,7 @@
 
 #include "core/async/latest_request.h"
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "features/platform/platform_billing_records.h"
 #include "features/platform/platform_requests.h"
 
@@ -14,15 +14,11 @@
 #include <optional>
 #include <vector>
 
-class QPushButton;
 class QScrollArea;
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
-class ConsoleLoadFailure;
 
 // The Billing tab of a tenant: the subscription (plan, status, period, grace period, past-due
 // date) with "Change Plan" and "Record Payment", and the billing history 20 payments a page.
@@ -38,13 +34,12 @@ public:
 
     TenantBillingTab(AppServices& services, QString tenantId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     const std::optional<TenantSubscription>& subscription() const { return m_subscription; }
     int historyOffset() const { return m_offset; }
 
     QCoro::Task<> load();
-    // Loads again with the cards kept on view until the reply, after the tenant changed
-    // elsewhere; a tab not yet shown waits.
+    // Loads again after the tenant changed elsewhere; a tab not yet shown waits.
     QCoro::Task<> refresh();
 
 protected:
@@ -54,7 +49,8 @@ private:
     QCoro::Task<> changePage(int offset);
     QCoro::Task<> changePlan();
     QCoro::Task<> recordPayment();
-    void applyState();
+    // After a change: the history goes back to its first page.
+    QCoro::Task<> loadFirstPage();
     void rebuildContent();
     QWidget* subscriptionCard(const TenantSubscription& subscription);
     QWidget* historySection();
@@ -66,14 +62,11 @@ private:
     std::int64_t m_total = 0;
     int m_offset = 0;       // the page asked for
     int m_shownOffset = 0;  // the page the pager reads: the rows shown, or the page that failed to come
-    LatestLoad m_load;
     LatestRequest m_historyRequests;
     PendingWrite<SubscriptionPaymentDraft> m_payment;
     bool m_loaded = false;
-    bool m_refreshingInPlace = false;
 
-    QStackedWidget* m_body;
-    ConsoleLoadFailure* m_failure;
+    LoadView* m_view;
     QScrollArea* m_scrollArea;
     QWidget* m_content = nullptr;
 };

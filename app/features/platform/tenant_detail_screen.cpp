@@ -5,14 +5,13 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
-#include "core/ui/load_page.h"
+#include "core/ui/form_dialog.h"
+#include "core/ui/kept_focus.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/screen_title_bar.h"
-#include "core/widgets/spinner.h"
-#include "features/platform/console_load_failure.h"
 #include "features/platform/plan_dialog.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/tenant_billing_tab.h"
@@ -37,8 +36,6 @@ namespace {
 // Named before it is awaited: a temporary held across co_await is destroyed twice by this compiler.
 using ChangeAction = std::function<QCoro::Task<>(PlatformApi&)>;
 
-enum DetailBodyPage { detailLoading, detailFailed, detailNothing, detailTabs };
-
 template <class Tab>
 QCoro::Task<> refreshIfOpen(QPointer<Tab> tab)
 {
@@ -51,7 +48,7 @@ const char* const detailTabNames[] = {"Overview", "Users", "Devices", "Billing"}
 }  // namespace
 
 TenantDetailScreen::TenantDetailScreen(AppServices& services, QString tenantId, QWidget* parent)
-    : QWidget(parent), m_services(services), m_tenantId(std::move(tenantId)), m_load(this, [this] { applyState(); })
+    : QWidget(parent), m_services(services), m_tenantId(std::move(tenantId))
 {
     AppTheme::fillBackground(this);
     m_title = new ScreenTitleBar(QStringLiteral("Tenant"), this);
@@ -68,36 +65,37 @@ TenantDetailScreen::TenantDetailScreen(AppServices& services, QString tenantId, 
     for (const char* name : detailTabNames)
         m_tabs->addTab(literalButtonText(QString::fromLatin1(name)));
 
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(new CentredSpinner(m_body));
-    m_failure = new ConsoleLoadFailure(QStringLiteral("tenant_detail_error"), m_body);
-    connect(m_failure, &ConsoleLoadFailure::retryClicked, this, [this] { detach(load()); });
-    m_body->addWidget(m_failure);
-    m_body->addWidget(new QWidget(m_body));
-    m_pages = new QStackedWidget(m_body);
-    m_body->addWidget(m_pages);
+    m_pages = new QStackedWidget;
     m_overviewSlot = new QStackedWidget(m_pages);
-    m_overviewSlot->addWidget(new CentredSpinner(m_overviewSlot));
     m_pages->addWidget(m_overviewSlot);
     m_tabPages[overviewTab] = m_overviewSlot;
     connect(m_tabs, &QTabBar::currentChanged, this, &TenantDetailScreen::showTab);
+
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("tenant_detail_error");
+    parts.content = m_pages;
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return m_tenant.has_value(); });
+    m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_title);
     layout->addWidget(m_tabs);
-    layout->addWidget(m_body, 1);
+    layout->addWidget(m_view, 1);
 
-    applyState();
+    showTitle();
     detach(load());
 }
 
 QCoro::Task<> TenantDetailScreen::load()
 {
-    co_await m_load.load(PlatformApi(m_services.platformApiClient()).getTenant(m_tenantId), [this](TenantDetail tenant) {
+    co_await m_view->load(PlatformApi(m_services.platformApiClient()).getTenant(m_tenantId), [this](TenantDetail tenant) {
         m_tenant = std::move(tenant);
+        showTitle();
         showOverview();
+        showTab(m_tabs->currentIndex());
     });
 }
 
@@ -112,7 +110,9 @@ QCoro::Task<> TenantDetailScreen::run(std::function<QCoro::Task<>(PlatformApi&)>
         if (self)
             self->refreshTabs();
     };
-    co_await applyChange(this, action(api), reload);
+    WriteOptions<void> options;
+    options.reload = reload;
+    co_await runWrite(this, action(api), std::move(options));
 }
 
 QCoro::Task<> TenantDetailScreen::changeStatus(QString target)
@@ -191,37 +191,21 @@ QCoro::Task<> TenantDetailScreen::editBranding()
     co_await run(action);
 }
 
-void TenantDetailScreen::applyState()
+void TenantDetailScreen::showTitle()
 {
     m_title->setTitle(m_tenant ? m_tenant->legalName : QStringLiteral("Tenant"));
     m_edit->setVisible(m_tenant.has_value());
     m_tabs->setVisible(m_tenant.has_value());
-    if (m_load.isLoading()) {
-        if (m_overview && m_overviewSlot->currentWidget() == m_overview) {
-            // Held for the next Overview, so a reload leaves the page where it was.
-            m_overviewScroll = m_overview->scrollArea()->verticalScrollBar()->value();
-            m_overviewFocus.emplace(m_overviewSlot);
-        }
-        m_overviewSlot->setCurrentIndex(0);
-    } else if (m_load.errorText()) {
-        // The Overview the focus was kept for is gone; a later load starts afresh.
-        m_overviewFocus.reset();
-    } else if (m_overview) {
-        m_overviewSlot->setCurrentWidget(m_overview);
-    }
-    // A reload leaves the other tabs as they are: only a first load has nothing to show yet.
-    if (m_load.isLoading() && m_tenant)
-        m_body->setCurrentIndex(detailTabs);
-    else
-        showLoadPage(m_body, {detailLoading, detailFailed, detailNothing, detailTabs}, m_failure, m_load,
-                     m_tenant.has_value());
-    if (m_body->currentIndex() == detailTabs && !m_load.isLoading())
-        showTab(m_tabs->currentIndex());
 }
 
 void TenantDetailScreen::showOverview()
 {
+    // Noted before the Overview is made again, so the page stays where it was.
+    int scroll = 0;
+    std::optional<KeptFocus> focus;
     if (m_overview) {
+        scroll = m_overview->scrollArea()->verticalScrollBar()->value();
+        focus.emplace(m_overviewSlot);
         m_overviewSlot->removeWidget(m_overview);
         m_overview->hide();
         // It may hold the switch whose click started this reload.
@@ -235,15 +219,14 @@ void TenantDetailScreen::showOverview()
     connect(m_overview, &TenantOverview::editPlanAsked, this, [this] { detach(editPlan()); });
     connect(m_overview, &TenantOverview::editBrandingAsked, this, [this] { detach(editBranding()); });
     m_overviewSlot->addWidget(m_overview);
-    QPointer<QScrollArea> scroll(m_overview->scrollArea());
-    QTimer::singleShot(0, m_overview, [scroll, value = m_overviewScroll] {
-        if (scroll)
-            scroll->verticalScrollBar()->setValue(value);
+    m_overviewSlot->setCurrentWidget(m_overview);
+    QPointer<QScrollArea> area(m_overview->scrollArea());
+    QTimer::singleShot(0, m_overview, [area, scroll] {
+        if (area)
+            area->verticalScrollBar()->setValue(scroll);
     });
-    if (m_overviewFocus) {
-        m_overviewFocus->restore();
-        m_overviewFocus.reset();
-    }
+    if (focus)
+        focus->restore();
 }
 
 template <class Tab>

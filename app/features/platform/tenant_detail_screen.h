@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/ui/kept_focus.h"
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "features/platform/platform_tenant_records.h"
 
 #include <QCoro/QCoroTask>
@@ -20,18 +19,16 @@ class QToolButton;
 namespace trovel {
 
 class AppServices;
-class ConsoleLoadFailure;
 class PlatformApi;
 class ScreenTitleBar;
 class TenantOverview;
 
 // One tenant on a page of its own: Overview, Users, Devices and Billing. Each change made here
 // runs through run(), which reloads the tenant after a success and shows a refusal in a message
-// bar. A reload shows its spinner and then the new record on the Overview alone, which keeps its
-// scroll and focus; the Users, Devices and Billing tabs are given only the tenant id, so they are
-// built once and keep their dialogs, searches, pages and focus across every reload, and a change
-// refreshes those built so far in place. A failed load shows its message in place of the tabs,
-// with "Retry" when trying again may help.
+// bar. A reload keeps the page on view and then shows the new record on the Overview alone, which
+// keeps its scroll and focus; the Users, Devices and Billing tabs are given only the tenant id, so
+// they are built once and keep their dialogs, searches, pages and focus across every reload, and a
+// change refreshes those built so far in place.
 class TenantDetailScreen : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +36,7 @@ public:
 
     TenantDetailScreen(AppServices& services, QString tenantId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     const std::optional<TenantDetail>& tenant() const { return m_tenant; }
 
     QCoro::Task<> load();
@@ -51,7 +48,7 @@ private:
     QCoro::Task<> editTenant();
     QCoro::Task<> editPlan();
     QCoro::Task<> editBranding();
-    void applyState();
+    void showTitle();
     void showOverview();
     void showTab(int index);
     void refreshTabs();
@@ -62,17 +59,13 @@ private:
     AppServices& m_services;
     QString m_tenantId;
     std::optional<TenantDetail> m_tenant;
-    LatestLoad m_load;
-    int m_overviewScroll = 0;
-    std::optional<KeptFocus> m_overviewFocus;  // noted as a reload takes the Overview away
 
     ScreenTitleBar* m_title;
     QToolButton* m_edit;
     QTabBar* m_tabs;
-    QStackedWidget* m_body;
-    ConsoleLoadFailure* m_failure;
+    LoadView* m_view;
     QStackedWidget* m_pages;
-    QStackedWidget* m_overviewSlot;  // the spinner while the tenant loads, then its Overview
+    QStackedWidget* m_overviewSlot;  // the tenant's Overview, made again by each load
     TenantOverview* m_overview = nullptr;
     std::array<QWidget*, 4> m_tabPages{};
     std::vector<std::function<QCoro::Task<>()>> m_tabRefreshes;  // one per tab built

@@ -6,13 +6,10 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/load_page.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/empty_state.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/search_field.h"
-#include "core/widgets/spinner.h"
 #include "features/platform/create_tenant_screen.h"
 #include "features/platform/platform_api.h"
 #include "features/platform/tenant_card.h"
@@ -21,7 +18,6 @@
 #include "features/platform/tenant_list_filter.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -33,7 +29,6 @@ namespace trovel {
 
 namespace {
 
-enum TenantListPage { listLoading, listFailed, listShown };
 enum TenantResultsPage { resultsCards, resultsNoTenants, resultsNoMatches };
 
 constexpr int pageWidthLimit = 1200;
@@ -57,27 +52,10 @@ const FigureLook figureLooks[] = {
 }  // namespace
 
 TenantListScreen::TenantListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_load(this, [this] { applyState(); })
+    : QWidget(parent), m_services(services)
 {
     AppTheme::fillBackground(this);
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(new CentredSpinner(m_body));
-
-    auto* failed = new QWidget(m_body);
-    auto* failedColumn = new QVBoxLayout(failed);
-    failedColumn->addStretch(1);
-    auto* failedIcon = new QLabel(failed);
-    failedIcon->setPixmap(IconFont::icon(QStringLiteral("error_outline"), AppColors::error, 48).pixmap(48, 48));
-    failedColumn->addWidget(failedIcon, 0, Qt::AlignHCenter);
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, failed);
-    m_error->setObjectName(QStringLiteral("tenant_list_error"));
-    m_error->setMaximumWidth(520);
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    failedColumn->addWidget(m_error, 0, Qt::AlignHCenter);
-    failedColumn->addStretch(1);
-    m_body->addWidget(failed);
-
-    m_page = new QScrollArea(m_body);
+    m_page = new QScrollArea;
     m_page->setObjectName(QStringLiteral("tenant_list_page"));
     m_page->setWidgetResizable(true);
     m_page->setFrameShape(QFrame::NoFrame);
@@ -142,29 +120,35 @@ TenantListScreen::TenantListScreen(AppServices& services, QWidget* parent)
     column->addWidget(m_results);
     column->addStretch(1);
     m_page->setWidget(holder);
-    m_body->addWidget(m_page);
     m_grid->setScrollArea(m_page);
+
+    // The page holds the list's own empty states: no tenants, or none matching the filter.
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("tenant_list_error");
+    parts.content = m_page;
+    parts.failureLook = FailureLook{QStringLiteral("error_outline"), AppColors::error, true};
+    m_view = new LoadView(this, parts, this);
+    m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_body);
+    layout->addWidget(m_view);
 
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     refresh->setContext(Qt::WidgetWithChildrenShortcut);
     connect(refresh, &QShortcut::activated, this, [this] { detach(load()); });
 
     applyWidth();
-    applyState();
     detach(load());
 }
 
 QCoro::Task<> TenantListScreen::load()
 {
-    co_await m_load.load(PlatformApi(m_services.platformApiClient()).listTenants(),
-                         [this](std::vector<TenantSummary> tenants) {
-                             m_tenants = std::move(tenants);
-                             showTenants();
-                         });
+    co_await m_view->load(PlatformApi(m_services.platformApiClient()).listTenants(),
+                          [this](std::vector<TenantSummary> tenants) {
+                              m_tenants = std::move(tenants);
+                              showTenants();
+                          });
 }
 
 std::vector<const TenantSummary*> TenantListScreen::filtered() const
@@ -197,12 +181,6 @@ QCoro::Task<> TenantListScreen::openDetail(QString id)
     co_await Navigator::pushOnRoot(new TenantDetailScreen(m_services, id));
     if (Navigator::stillOpen(self))
         co_await load();
-}
-
-void TenantListScreen::applyState()
-{
-    // The shown page holds the list's own empty states: no tenants, or none matching the filter.
-    showLoadPage(m_body, {listLoading, listFailed, -1, listShown}, m_error, m_load, true);
 }
 
 void TenantListScreen::showTenants()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "features/platform/platform_tenant_records.h"
 
 #include <QCoro/QCoroTask>
@@ -19,7 +19,6 @@ namespace trovel {
 
 class AppServices;
 class EmptyState;
-class ErrorBox;
 class TenantCard;
 class TenantCardGrid;
 class TenantFigureCard;
@@ -33,7 +32,7 @@ class TenantListScreen : public QWidget {
 public:
     explicit TenantListScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     const std::vector<TenantSummary>& tenants() const { return m_tenants; }
     // The tenants that pass the filter, in the server's order.
     std::vector<const TenantSummary*> filtered() const;
@@ -47,7 +46,6 @@ protected:
 private:
     QCoro::Task<> openCreate();
     QCoro::Task<> openDetail(QString id);
-    void applyState();
     void showTenants();
     void showFiltered();
     void applyWidth();
@@ -56,14 +54,12 @@ private:
     AppServices& m_services;
     std::vector<TenantSummary> m_tenants;
     std::vector<QString> m_haystacks;  // each tenant's filter texts, made once a load
-    LatestLoad m_load;
     QString m_query;
     // Each loaded tenant by id; a card is kept while its record is unchanged, so a reload leaves
     // focus and scroll in place.
     QHash<QString, TenantSummary> m_byId;
 
-    QStackedWidget* m_body;
-    ErrorBox* m_error;
+    LoadView* m_view;
     QScrollArea* m_page;
     QWidget* m_column;
     QScrollArea* m_figureStrip;

@@ -6,14 +6,12 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/form_dialog.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/pending_create.h"
-#include "core/ui/sent_write.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/floating_action_button.h"
 #include "features/platform/console_list_tab.h"
 #include "features/platform/platform_api.h"
@@ -61,23 +59,17 @@ QWidget* TenantUsersTab::makeRow(const PlatformTenantUser& user, QWidget* parent
 
 QCoro::Task<> TenantUsersTab::addUser()
 {
-    const auto ask = [this](std::optional<NewTenantUser> kept) -> QCoro::Task<std::optional<NewTenantUser>> {
-        auto* dialog = new UserFormDialog(this, m_services.platformApiClient(), m_tenantId, std::nullopt);
-        if (kept)
-            dialog->refill(*kept);
-        const std::optional<UserFormResult> form = co_await askForm(dialog);
-        if (!form)
-            co_return std::nullopt;
-        NewTenantUser typed{form->username, form->password.value_or(QString()), form->displayName,
-                            form->phone,    form->email,                       form->roleIds};
-        co_return typed;
+    const auto ask = [this](const std::optional<NewTenantUser>&) {
+        return askForm(new NewUserDialog(this, m_services.platformApiClient(), m_tenantId, m_create));
     };
     const auto post = [this](NewTenantUser user, QString key) { return postUser(std::move(user), std::move(key)); };
-    const std::function<QString(const NewTenantUser&)> done = [](const NewTenantUser& user) {
-        return user.displayName + QStringLiteral(" added");
+    const auto options = [this](const NewTenantUser& user) {
+        WriteOptions<QString> added;
+        added.done = user.displayName + QStringLiteral(" added");
+        added.reload = [this] { return m_list->reload(); };
+        return added;
     };
-    const Reload reload = [this] { return m_list->reload(); };
-    co_await createFromPending(this, m_create, ask, post, done, reload);
+    co_await askThenWrite(this, m_create, ask, post, options);
 }
 
 QCoro::Task<QString> TenantUsersTab::postUser(NewTenantUser user, QString key)
@@ -99,13 +91,14 @@ QCoro::Task<> TenantUsersTab::editUser(PlatformTenantUser user)
     }
     if (!Navigator::stillOpen(self))
         co_return;
-    auto* dialog = new UserFormDialog(this, client, m_tenantId, detail);
+    auto* dialog = new EditUserDialog(this, client, m_tenantId, *detail);
     const std::optional<UserFormResult> form = co_await askForm(dialog);
     if (!form || !Navigator::stillOpen(self))
         co_return;
-    QCoro::Task<> write = saveUser(user.id, *form);
-    const Reload reload = [this] { return m_list->reload(); };
-    co_await applyChange(this, std::move(write), reload, QStringLiteral("User updated"));
+    WriteOptions<void> options;
+    options.done = QStringLiteral("User updated");
+    options.reload = [this] { return m_list->reload(); };
+    co_await runWrite(this, saveUser(user.id, *form), std::move(options));
 }
 
 QCoro::Task<> TenantUsersTab::saveUser(QString userId, UserFormResult form)
@@ -151,10 +144,10 @@ QCoro::Task<> TenantUsersTab::toggleStatus(PlatformTenantUser user)
     if (!yes || !Navigator::stillOpen(self))
         co_return;
     PlatformApi api(m_services.platformApiClient());
-    QCoro::Task<> write = api.setTenantUserStatus(m_tenantId, user.id, activate, newUuidV4());
-    const QString done = activate ? QStringLiteral("User activated") : QStringLiteral("User deactivated");
-    const Reload reload = [this] { return m_list->reload(); };
-    co_await applyChange(this, std::move(write), reload, done);
+    WriteOptions<void> options;
+    options.done = activate ? QStringLiteral("User activated") : QStringLiteral("User deactivated");
+    options.reload = [this] { return m_list->reload(); };
+    co_await runWrite(this, api.setTenantUserStatus(m_tenantId, user.id, activate, newUuidV4()), std::move(options));
 }
 
 QCoro::Task<> TenantUsersTab::resetPassword(PlatformTenantUser user)
@@ -169,23 +162,21 @@ QCoro::Task<> TenantUsersTab::resetPassword(PlatformTenantUser user)
     if (!yes || !Navigator::stillOpen(self))
         co_return;
     PlatformApi api(m_services.platformApiClient());
-    QCoro::Task<QString> write = api.resetTenantUserPassword(m_tenantId, user.id, newUuidV4());
-    const SentWrite<QString> sent = co_await sendWrite(std::move(write));
-    if (!Navigator::stillOpen(self))
-        co_return;
-    if (!sent.taken()) {
-        showMessageBar(sent.refusal->message());
-        co_return;
-    }
-    if (sent.reply) {
-        co_await showDialog(new NewPasswordDialog(this, *sent.reply));
-        co_return;
-    }
+    WriteOptions<QString> options;
     // Reset, but the new password cannot be shown: only another reset gives one.
-    const Reload reload = [this] { return m_list->reload(); };
-    co_await reportThenReload(QStringLiteral("Password reset, but the new password could not be read. Reset it "
-                                             "again to get one."),
-                              reload);
+    options.reportFor = [](const QString* password) {
+        return password ? QString()
+                        : QStringLiteral("Password reset, but the new password could not be read. Reset it again "
+                                         "to get one.");
+    };
+    const SentWrite<QString> sent =
+        co_await runWrite(this, api.resetTenantUserPassword(m_tenantId, user.id, newUuidV4()), std::move(options));
+    if (!sent.taken() || !Navigator::stillOpen(self))
+        co_return;
+    if (sent.reply)
+        co_await showDialog(new NewPasswordDialog(this, *sent.reply));
+    else
+        co_await m_list->reload();
 }
 
 }  // namespace trovel

@@ -1,168 +1,65 @@
 #include "features/platform/user_form_dialog.h"
 
-#include "core/async/detach.h"
 #include "core/theme/app_colors.h"
-#include "core/theme/app_theme.h"
 #include "core/ui/copy_to_clipboard.h"
-#include "core/widgets/labelled_field.h"
-#include "core/widgets/refilled_field.h"
-#include "core/widgets/role_chip_row.h"
-#include "core/widgets/rose_box.h"
-#include "core/widgets/spinner.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/tappable_card.h"
-#include "features/platform/create_tenant_screen.h"
-#include "features/platform/platform_api.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace trovel {
 
 namespace {
 
-enum UserRolesPage { userRolesLoading, userRolesFailed, userRolesShown };
-
-std::optional<QString> noneWhenBlank(const QLineEdit* field)
+// The user form's look, shared by adding and editing.
+UserFormFields* addUserFields(FormDialog* dialog, UserFormFields* fields)
 {
-    const QString text = field->text().trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    dialog->setObjectName(QStringLiteral("platform_user_form_dialog"));
+    dialog->setMinimumWidth(460);
+    dialog->submitButton()->setObjectName(QStringLiteral("platform_user_form_submit"));
+    dialog->content()->addWidget(fields);
+    return fields;
 }
 
 }  // namespace
 
-UserFormDialog::UserFormDialog(QWidget* parent, PlatformApiClient& client, QString tenantId,
-                               std::optional<PlatformTenantUserDetail> user)
-    : FormDialog(parent, user ? QStringLiteral("Edit User") : QStringLiteral("Add User"),
-                 user ? QStringLiteral("Save") : QStringLiteral("Add"))
-    , m_client(client)
-    , m_tenantId(std::move(tenantId))
-    , m_isEdit(user.has_value())
+NewUserDialog::NewUserDialog(QWidget* parent, PlatformApiClient& client, QString tenantId,
+                             PendingWrite<NewTenantUser> create)
+    : DraftDialog(parent, QStringLiteral("Add User"), QStringLiteral("Add"), std::move(create))
 {
-    setObjectName(QStringLiteral("platform_user_form_dialog"));
-    setMinimumWidth(460);
-    submitButton()->setObjectName(QStringLiteral("platform_user_form_submit"));
-
-    m_username = addField(QStringLiteral("Username"), QStringLiteral("person"), QStringLiteral("platform_user_username_field"),
-                          user ? user->username : QString());
-    m_username->setReadOnly(m_isEdit);
-    m_usernameMessage = addFieldMessage(QStringLiteral("platform_user_username_message"));
-    content()->addWidget(m_usernameMessage);
-    if (!m_isEdit) {
-        auto* password = new LabelledField(QStringLiteral("Password"), QStringLiteral("lock"), this);
-        password->setObscured(true);
-        m_password = password->edit();
-        m_password->setObjectName(QStringLiteral("platform_user_password_field"));
-        content()->addWidget(password);
-        m_passwordMessage = addFieldMessage(QStringLiteral("platform_user_password_message"));
-        content()->addWidget(m_passwordMessage);
-    }
-    m_displayName = addField(QStringLiteral("Display Name"), QStringLiteral("badge"),
-                             QStringLiteral("platform_user_display_name_field"), user ? user->displayName : QString());
-    m_displayNameMessage = addFieldMessage(QStringLiteral("platform_user_display_name_message"));
-    content()->addWidget(m_displayNameMessage);
-    m_phone = addField(QStringLiteral("Phone (optional)"), QStringLiteral("phone"), QStringLiteral("platform_user_phone_field"),
-                       user ? user->phone.value_or(QString()) : QString());
-    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_email = addField(QStringLiteral("Email (optional)"), QStringLiteral("email"), QStringLiteral("platform_user_email_field"),
-                       user ? user->email.value_or(QString()) : QString());
-    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-
-    content()->addWidget(styledLabel(QStringLiteral("Roles"), 14, QFont::Bold, AppColors::mainText, this));
-    m_roles = new QStackedWidget(this);
-    m_roles->addWidget(new Spinner(24, AppColors::primary, m_roles));
-    QLabel* failed = styledLabel(QStringLiteral("Failed to load roles"), 13, QFont::Normal, AppColors::error, m_roles);
-    failed->setObjectName(QStringLiteral("platform_user_roles_error"));
-    m_roles->addWidget(failed);
-    m_roleChips = new RoleChipRow(QStringLiteral("platform_user_role_chip_"), RoleChipRow::Taps::select, m_roles);
-    m_roles->addWidget(m_roleChips);
-    m_roles->setCurrentIndex(userRolesLoading);
-    content()->addWidget(m_roles);
-    if (user)
-        m_roleChips->setSelected(user->roleIds);
-    (m_isEdit ? m_displayName : m_username)->setFocus();
+    const auto addMessage = [this](const QString& key) { return addFieldMessage(key); };
+    m_fields = addUserFields(this, new UserFormFields(client, std::move(tenantId), std::nullopt, addMessage, this));
+    if (refill())
+        m_fields->refill(*refill());
 }
 
-void UserFormDialog::refill(const NewTenantUser& kept)
+NewUserDialog::Result NewUserDialog::answer() const
 {
-    m_username->setText(kept.username);
-    if (m_password) {
-        m_password->setText(kept.password);
-        replaceOnFirstEdit(m_password);
-    }
-    m_displayName->setText(kept.displayName);
-    m_phone->setText(kept.phone.value_or(QString()));
-    m_email->setText(kept.email.value_or(QString()));
-    m_roleChips->setSelected(kept.roleIds);
+    const UserFormResult form = m_fields->answer();
+    return {form.username, form.password.value_or(QString()), form.displayName, form.phone, form.email, form.roleIds};
 }
 
-QLineEdit* UserFormDialog::addField(const QString& label, const QString& icon, const QString& key, const QString& text)
+QString NewUserDialog::check()
 {
-    auto* field = new LabelledField(label, icon, this);
-    field->edit()->setObjectName(key);
-    field->edit()->setText(text);
-    content()->addWidget(field);
-    return field->edit();
-}
-
-void UserFormDialog::showEvent(QShowEvent* event)
-{
-    FormDialog::showEvent(event);
-    if (m_rolesAsked)
-        return;
-    m_rolesAsked = true;
-    QTimer::singleShot(0, this, [this] { detach(loadRoles()); });
-}
-
-QCoro::Task<> UserFormDialog::loadRoles()
-{
-    QPointer<UserFormDialog> self(this);
-    std::optional<std::vector<PlatformRole>> roles;
-    try {
-        roles = co_await PlatformApi(m_client).listTenantRoles(m_tenantId);
-    } catch (...) {
-        // Any failure leaves the form usable, with the chosen roles as they were.
-    }
-    if (!self)
-        co_return;
-    if (!roles) {
-        m_roles->setCurrentIndex(userRolesFailed);
-        co_return;
-    }
-    std::vector<ChipChoice> choices;
-    for (const PlatformRole& role : *roles)
-        choices.push_back({role.id, role.name});
-    // The row keeps only ids it shows; the chosen ones stay chosen whatever the tenant's roles.
-    const QStringList chosen = m_roleChips->selected();
-    m_roleChips->setChoices(std::move(choices));
-    m_roleChips->setSelected(chosen);
-    m_roles->setCurrentIndex(userRolesShown);
-}
-
-QString UserFormDialog::check()
-{
-    if (m_username->text().trimmed().isEmpty())
-        setFieldMessage(m_usernameMessage, QStringLiteral("Required"));
-    if (m_password && m_password->text().size() < CreateTenantScreen::minimumPasswordLength)
-        setFieldMessage(m_passwordMessage, QStringLiteral("At least 8 characters"));
-    if (m_displayName->text().trimmed().isEmpty())
-        setFieldMessage(m_displayNameMessage, QStringLiteral("Required"));
+    m_fields->check([this](QLabel* message, const QString& text) { setFieldMessage(message, text); });
     return {};
 }
 
-UserFormDialog::Result UserFormDialog::answer() const
+EditUserDialog::EditUserDialog(QWidget* parent, PlatformApiClient& client, QString tenantId,
+                               const PlatformTenantUserDetail& user)
+    : FormDialog(parent, QStringLiteral("Edit User"), QStringLiteral("Save"))
 {
-    return {m_username->text().trimmed(),
-            m_password ? std::optional<QString>(m_password->text()) : std::nullopt,
-            m_displayName->text().trimmed(),
-            noneWhenBlank(m_phone),
-            noneWhenBlank(m_email),
-            m_roleChips->selected()};
+    const auto addMessage = [this](const QString& key) { return addFieldMessage(key); };
+    m_fields = addUserFields(this, new UserFormFields(client, std::move(tenantId), user, addMessage, this));
+}
+
+QString EditUserDialog::check()
+{
+    m_fields->check([this](QLabel* message, const QString& text) { setFieldMessage(message, text); });
+    return {};
 }
 
 NewPasswordDialog::NewPasswordDialog(QWidget* parent, const QString& password)
@@ -171,8 +68,9 @@ NewPasswordDialog::NewPasswordDialog(QWidget* parent, const QString& password)
     setObjectName(QStringLiteral("platform_reset_password_dialog"));
     setMinimumWidth(420);
     setTitleIcon(QStringLiteral("key"), AppColors::pending);
-    auto* warning = new RoseBox(QString(), this);
-    warning->setText(QStringLiteral(
+    auto* warning = new FailureBox(QStringLiteral("platform_new_password_warning"), FailureBox::Retry::none,
+                                   FailureLook{QString(), AppColors::onErrorContainer, false}, this);
+    warning->setMessage(QStringLiteral(
         "This password will not be shown again. Copy it now and hand it to the tenant out of band."));
     content()->addWidget(warning);
 

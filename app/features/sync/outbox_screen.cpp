@@ -126,21 +126,33 @@ OutboxScreen::OutboxScreen(AppServices& services, QWidget* parent)
     m_syncSpinner = ScreenTitleBar::addSpinner(m_syncButton);
     connect(m_syncButton, &QToolButton::clicked, this, [this] { detach(syncNow()); });
 
+    auto* page = new QWidget;
+    m_page = new QVBoxLayout(page);
+    m_page->setContentsMargins(0, 0, 0, 0);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("outbox_error");
+    parts.content = page;
+    parts.empty = emptyOutbox(nullptr);
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return !m_entries.empty(); });
+    m_view->onRetry([this] { return refresh(); });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    m_body = new QVBoxLayout;
-    layout->addLayout(m_body, 1);
+    layout->addWidget(m_view, 1);
 
     detach(refresh());
 }
 
 QCoro::Task<> OutboxScreen::refresh()
 {
-    // A store that cannot be read leaves the rows as they were; the failure reaches the hook.
-    co_await m_load.load(m_database.allOutboxEntries(),
-                         [this](std::vector<Json> entries) { m_entries = std::move(entries); });
+    // A store that cannot be read leaves the rows as they were, its failure above them and sent on to the hook.
+    co_await m_view->load(m_database.allOutboxEntries(), [this](std::vector<Json> entries) {
+        m_entries = std::move(entries);
+        showEntries();
+    });
 }
 
 QCoro::Task<> OutboxScreen::syncNow()
@@ -193,38 +205,29 @@ void OutboxScreen::showSyncing()
     m_syncSpinner->setVisible(syncing);
 }
 
-void OutboxScreen::rebuild()
+void OutboxScreen::showEntries()
 {
-    // The old content may hold the button whose click led here.
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
+    // The old list may hold the button whose click led here.
+    if (m_shown) {
+        m_shown->hide();
+        m_shown->deleteLater();
+        m_shown = nullptr;
     }
-    if (m_load.isLoading())
-        m_content = new CentredSpinner(this);
-    else if (m_entries.empty())
-        m_content = emptyOutbox(this);
-    else
-        m_content = buildEntries();
-    m_body->addWidget(m_content);
-}
-
-QWidget* OutboxScreen::buildEntries()
-{
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
+    if (m_entries.empty())
+        return;
+    m_shown = new QWidget;
+    auto* column = new QVBoxLayout(m_shown);
     column->setContentsMargins(16, 16, 16, 0);
     column->setSpacing(12);
-    column->addWidget(headerCard(m_entries.size(), page));
+    column->addWidget(headerCard(m_entries.size(), m_shown));
 
     QPointer<OutboxScreen> self(this);
     const auto onRetry = [self](const QString& id) {
         if (self)
             detach(self->retry(id));
     };
-    auto* list = new OutboxList(m_entries, onRetry, page);
-    column->addWidget(list, 1);
-    return page;
+    column->addWidget(new OutboxList(m_entries, onRetry, m_shown), 1);
+    m_page->addWidget(m_shown);
 }
 
 }  // namespace trovel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json.h"
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -26,7 +26,7 @@ class OutboxScreen : public QWidget {
 public:
     explicit OutboxScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const { return m_view->isLoading(); }
     bool isSyncing() const { return m_syncRuns > 0; }
 
     QCoro::Task<> refresh();
@@ -38,8 +38,7 @@ public:
 private:
     class SyncingScope;
 
-    void rebuild();
-    QWidget* buildEntries();
+    void showEntries();
     void showSyncing();
 
     SyncService& m_sync;
@@ -49,9 +48,9 @@ private:
 
     QToolButton* m_syncButton;
     Spinner* m_syncSpinner;
-    QVBoxLayout* m_body;
-    QWidget* m_content = nullptr;
-    LatestLoad m_load{this, [this] { rebuild(); }};
+    LoadView* m_view;
+    QVBoxLayout* m_page;  // the header card and the list of what was read
+    QWidget* m_shown = nullptr;  // the entries read last, while there are some
 };
 
 }  // namespace trovel

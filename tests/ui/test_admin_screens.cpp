@@ -9,7 +9,7 @@
 #include "core/ui/form_dialog.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "fake_api_server.h"
 #include "features/auditlog/audit_log_screen.h"
 #include "features/settings/logo_choice.h"
@@ -234,7 +234,7 @@ private Q_SLOTS:
         shop.server.on("GET", prefsPath, FakeReply::ok(Json::object()));
         auto* screen = shop.push<StoreSettingsScreen>();
         QTRY_VERIFY(!screen->isLoading());
-        auto* error = child<ErrorBox>(screen, "store_settings_error");
+        auto* error = child<FailureBox>(screen, "store_settings_error");
         QVERIFY(error->isVisibleTo(screen));
         QVERIFY(!child<QWidget>(screen, "store_settings_form")->isVisibleTo(screen));
         QVERIFY2(error->message().startsWith(shown), qPrintable(error->message()));
@@ -369,7 +369,8 @@ private Q_SLOTS:
     {
         Shop shop;
         shop.server.on("GET", rolesPath, FakeReply::ok(roles()));
-        StaffFormDialog dialog(nullptr, (*shop.services)->apiClient());
+        StaffFormDialog dialog(nullptr, (*shop.services)->apiClient(),
+                               pendingStaffCreate((*shop.services)->authSession().pendingWrites()));
         dialog.show();
         QTRY_VERIFY(dialog.findChild<QPushButton*>("staff_role_chip_r-c"));
         QCOMPARE(child<QPushButton>(&dialog, "staff_role_chip_r-a")->text(), "Accounts && Reports");

@@ -5,15 +5,13 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
-#include "core/ui/ask_pending.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
+#include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/screen_title_bar.h"
-#include "features/products/master_data_name_dialog.h"
 #include "features/products/master_data_tab.h"
 #include "shared/catalogue/product_admin_api.h"
 
@@ -22,7 +20,34 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <memory>
+#include <vector>
+
 namespace trovel {
+
+namespace {
+
+// The categories' reply, its failure noted for the brands' tab, which shows it as well.
+QCoro::Task<std::vector<CategoryDetail>> notingFailure(ProductAdminApi api, std::shared_ptr<std::exception_ptr> failure)
+{
+    try {
+        co_return co_await api.listAllCategories();
+    } catch (...) {
+        *failure = std::current_exception();
+        throw;
+    }
+}
+
+// The brands, asked for only once the categories arrived.
+QCoro::Task<std::vector<BrandDetail>> brandsAfter(ProductAdminApi api, std::exception_ptr categoriesFailure)
+{
+    if (categoriesFailure)
+        std::rethrow_exception(categoriesFailure);
+    co_return co_await api.listAllBrands();
+}
+
+}  // namespace
 
 MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     : QWidget(parent), m_api(services.apiClient()), m_pendingWrites(services.authSession().pendingWrites())
@@ -35,8 +60,9 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     m_tabs->addTab(QStringLiteral("Brands"));
     m_tabs->setExpanding(true);
 
-    m_categoryTab = new MasterDataTab(QStringLiteral("No categories yet"), QStringLiteral("master_data_categories"), this);
-    m_brandTab = new MasterDataTab(QStringLiteral("No brands yet"), QStringLiteral("master_data_brands"), this);
+    m_categoryTab =
+        new MasterDataTab(this, QStringLiteral("No categories yet"), QStringLiteral("master_data_categories"), this);
+    m_brandTab = new MasterDataTab(this, QStringLiteral("No brands yet"), QStringLiteral("master_data_brands"), this);
     connect(m_categoryTab, &MasterDataTab::editRequested, this,
             [this](const MasterDataDetail& entry) { detach(edit(EntryKind::category, entry)); });
     connect(m_categoryTab, &MasterDataTab::toggleRequested, this,
@@ -50,7 +76,7 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     m_pages->addWidget(m_brandTab);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     for (MasterDataTab* tab : {m_categoryTab, m_brandTab})
-        connect(tab, &MasterDataTab::retryRequested, this, [this] { detach(load()); });
+        tab->view()->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,43 +89,44 @@ MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
     m_add->setObjectName(QStringLiteral("master_data_add_fab"));
     connect(m_add, &QPushButton::clicked, this, [this] { detach(add()); });
     // Disabled while the create of the tab in view is under way.
-    const auto showAdd = [this] { m_add->setEnabled(!createOf(currentKind()).inFlight()); };
+    const auto showAdd = [this] { m_add->setEnabled(!pendingOf(currentKind()).inFlight()); };
     connect(&m_pendingWrites, &PendingWrites::changed, this, showAdd);
     connect(m_tabs, &QTabBar::currentChanged, this, showAdd);
 
-    applyState();
     detach(load());
 }
 
-namespace {
-
-struct MasterDataLists {
-    std::vector<CategoryDetail> categories;
-    std::vector<BrandDetail> brands;
-};
-
-// The brands are asked for only once the categories arrived.
-QCoro::Task<MasterDataLists> fetchLists(ProductAdminApi api)
+bool MasterDataScreen::isLoading() const
 {
-    MasterDataLists lists;
-    lists.categories = co_await api.listAllCategories();
-    lists.brands = co_await api.listAllBrands();
-    co_return lists;
+    return m_categoryTab->view()->isLoading() || m_brandTab->view()->isLoading();
 }
-
-}  // namespace
 
 QCoro::Task<> MasterDataScreen::load()
 {
-    co_await m_load.load(fetchLists(ProductAdminApi(m_api)), [this](MasterDataLists lists) {
-        m_categories = std::move(lists.categories);
-        m_brands = std::move(lists.brands);
-    });
-}
-
-QCoro::Task<bool> MasterDataScreen::change(QCoro::Task<> request, std::source_location where)
-{
-    co_return co_await applyChange(this, std::move(request), [this] { return load(); }, QString(), where);
+    const QPointer<MasterDataScreen> self(this);
+    LoadView* categories = m_categoryTab->view();
+    LoadView* brands = m_brandTab->view();
+    const quint64 categoryRequest = categories->begin();
+    const quint64 brandRequest = brands->begin();
+    const ProductAdminApi api(m_api);
+    const auto categoriesFailure = std::make_shared<std::exception_ptr>();
+    bool read = false;
+    std::exception_ptr unexpected;
+    try {
+        read = co_await categories->settle(categoryRequest, notingFailure(api, categoriesFailure),
+                                           [this](std::vector<CategoryDetail> found) { m_categoryTab->showEntries(found); });
+    } catch (...) {
+        // Shown by the categories' view; the brands' view ends with it below.
+        unexpected = std::current_exception();
+    }
+    // A later load took over, or the screen closed.
+    if (!Navigator::stillOpen(self) || (!read && !*categoriesFailure)) {
+        if (unexpected)
+            std::rethrow_exception(unexpected);
+        co_return;
+    }
+    co_await brands->settle(brandRequest, brandsAfter(api, read ? nullptr : *categoriesFailure),
+                            [this](std::vector<BrandDetail> found) { m_brandTab->showEntries(found); });
 }
 
 MasterDataScreen::EntryKind MasterDataScreen::currentKind() const
@@ -107,63 +134,51 @@ MasterDataScreen::EntryKind MasterDataScreen::currentKind() const
     return m_tabs->currentIndex() == 0 ? EntryKind::category : EntryKind::brand;
 }
 
-PendingWrite<MasterDataScreen::CreateDraft> MasterDataScreen::createOf(EntryKind kind) const
+PendingWrite<NameAnswer> MasterDataScreen::pendingOf(EntryKind kind, const std::optional<QString>& entryId) const
 {
-    return m_pendingWrites.entry<CreateDraft>(
-        kind == EntryKind::category ? QStringLiteral("category create") : QStringLiteral("brand create"));
+    const bool category = kind == EntryKind::category;
+    if (entryId)
+        return m_pendingWrites.entry<NameAnswer>(
+            category ? QStringLiteral("category update") : QStringLiteral("brand update"), *entryId);
+    return m_pendingWrites.entry<NameAnswer>(category ? QStringLiteral("category create")
+                                                      : QStringLiteral("brand create"));
 }
 
 QCoro::Task<> MasterDataScreen::add()
 {
     // The tab in view when the button is pressed decides what is added.
     const EntryKind kind = currentKind();
-    PendingWrite<CreateDraft> pending = createOf(kind);
-    const auto ask = [this, kind](std::optional<CreateDraft> kept) -> QCoro::Task<std::optional<CreateDraft>> {
-        const std::optional<QString> name = kept ? std::optional(kept->name) : std::nullopt;
-        const std::optional<QString> localName = kept ? kept->localName : std::nullopt;
-        auto* dialog = kind == EntryKind::category
+    const PendingWrite<NameAnswer> pending = pendingOf(kind);
+    const auto ask = [this, kind, pending](const std::optional<NameAnswer>&) {
+        return askForm(kind == EntryKind::category
                            ? new MasterDataNameDialog(this, QStringLiteral("category_name_field"),
-                                                      QStringLiteral("Add Category"), name, localName)
+                                                      QStringLiteral("Add Category"), pending)
                            : new MasterDataNameDialog(this, QStringLiteral("brand_name_field"),
-                                                      QStringLiteral("Add Brand"), name, localName);
-        const std::optional<NameAnswer> answer = co_await askForm(dialog);
-        if (!answer)
-            co_return std::nullopt;
-        co_return CreateDraft{kind, answer->name, answer->localName};
+                                                      QStringLiteral("Add Brand"), pending));
     };
-    const std::optional<CreateDraft> draft = co_await askPending(this, pending, ask);
-    if (!draft)
-        co_return;
-    std::optional<PendingSend> sending = pending.send(*draft);
-    if (!sending)
-        co_return;
-    ProductAdminApi api(m_api);
-    auto create = [](ProductAdminApi api, CreateDraft draft, QString key) -> QCoro::Task<> {
-        if (draft.kind == EntryKind::category)
-            co_await api.createCategory(draft.name, draft.localName, key);
-        else
-            co_await api.createBrand(draft.name, draft.localName, key);
+    const auto post = [api = ProductAdminApi(m_api), kind](const NameAnswer& answer, QString key) mutable {
+        return kind == EntryKind::category ? api.createCategory(answer.name, answer.localName, key)
+                                           : api.createBrand(answer.name, answer.localName, key);
     };
-    const bool created = co_await change(create(api, *draft, sending->key()));
-    if (created)
-        sending->succeeded();
+    co_await askThenWrite(this, pending, ask, post, WriteOptions<MasterDataOption>{.reload = [this] { return load(); }});
 }
 
 QCoro::Task<> MasterDataScreen::edit(EntryKind kind, MasterDataDetail entry)
 {
-    QPointer<MasterDataScreen> self(this);
-    auto* dialog = kind == EntryKind::category
-                       ? new MasterDataNameDialog(this, QStringLiteral("category_edit_name_field"),
-                                                  QStringLiteral("Edit Category"), entry.name, entry.localName)
-                       : new MasterDataNameDialog(this, QStringLiteral("brand_edit_name_field"),
-                                                  QStringLiteral("Edit Brand"), entry.name, entry.localName);
-    const std::optional<NameAnswer> answer = co_await askForm(dialog);
-    if (!answer || !Navigator::stillOpen(self))
-        co_return;
-    ProductAdminApi api(m_api);
-    QCoro::Task<> update = kind == EntryKind::category ? api.updateCategory(entry.id, answer->name, answer->localName)
-                                                       : api.updateBrand(entry.id, answer->name, answer->localName);
-    co_await change(std::move(update));
+    const PendingWrite<NameAnswer> pending = pendingOf(kind, entry.id);
+    const NameAnswer names{entry.name, entry.localName};
+    const auto ask = [this, kind, pending, names](const std::optional<NameAnswer>&) {
+        return askForm(kind == EntryKind::category
+                           ? new MasterDataNameDialog(this, QStringLiteral("category_edit_name_field"),
+                                                      QStringLiteral("Edit Category"), pending, names)
+                           : new MasterDataNameDialog(this, QStringLiteral("brand_edit_name_field"),
+                                                      QStringLiteral("Edit Brand"), pending, names));
+    };
+    const auto post = [api = ProductAdminApi(m_api), kind, id = entry.id](const NameAnswer& answer, QString) mutable {
+        return kind == EntryKind::category ? api.updateCategory(id, answer.name, answer.localName)
+                                           : api.updateBrand(id, answer.name, answer.localName);
+    };
+    co_await askThenWrite(this, pending, ask, post, WriteOptions<void>{.reload = [this] { return load(); }});
 }
 
 QCoro::Task<> MasterDataScreen::toggleActive(EntryKind kind, MasterDataDetail entry)
@@ -181,13 +196,7 @@ QCoro::Task<> MasterDataScreen::toggleActive(EntryKind kind, MasterDataDetail en
     ProductAdminApi api(m_api);
     QCoro::Task<> setActive = kind == EntryKind::category ? api.setCategoryActive(entry.id, !entry.active)
                                                           : api.setBrandActive(entry.id, !entry.active);
-    co_await change(std::move(setActive));
-}
-
-void MasterDataScreen::applyState()
-{
-    m_categoryTab->showEntries(m_load, m_categories);
-    m_brandTab->showEntries(m_load, m_brands);
+    co_await runWrite(this, std::move(setActive), {.reload = [this] { return load(); }});
 }
 
 }  // namespace trovel

@@ -21,30 +21,34 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace trovel {
 
 namespace {
 
-// The categories' reply, its failure noted for the brands' tab, which shows it as well.
-QCoro::Task<std::vector<CategoryDetail>> notingFailure(ProductAdminApi api, std::shared_ptr<std::exception_ptr> failure)
+struct MasterDataLists {
+    std::vector<CategoryDetail> categories;
+    std::vector<BrandDetail> brands;
+};
+
+// The brands are asked for only once the categories arrived.
+QCoro::Task<MasterDataLists> fetchLists(ProductAdminApi api)
 {
-    try {
-        co_return co_await api.listAllCategories();
-    } catch (...) {
-        *failure = std::current_exception();
-        throw;
-    }
+    MasterDataLists lists;
+    lists.categories = co_await api.listAllCategories();
+    lists.brands = co_await api.listAllBrands();
+    co_return lists;
 }
 
-// The brands, asked for only once the categories arrived.
-QCoro::Task<std::vector<BrandDetail>> brandsAfter(ProductAdminApi api, std::exception_ptr categoriesFailure)
+// One part of the load's outcome, for the view of one tab: both tabs show the load's failure.
+template <class T>
+QCoro::Task<T> partOf(std::optional<T> value, std::exception_ptr failure)
 {
-    if (categoriesFailure)
-        std::rethrow_exception(categoriesFailure);
-    co_return co_await api.listAllBrands();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::move(*value);
 }
 
 }  // namespace
@@ -108,25 +112,32 @@ QCoro::Task<> MasterDataScreen::load()
     LoadView* brands = m_brandTab->view();
     const quint64 categoryRequest = categories->begin();
     const quint64 brandRequest = brands->begin();
-    const ProductAdminApi api(m_api);
-    const auto categoriesFailure = std::make_shared<std::exception_ptr>();
-    bool read = false;
+    std::optional<MasterDataLists> lists;
+    std::exception_ptr failure;
+    try {
+        lists = co_await fetchLists(ProductAdminApi(m_api));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    // A failure that is no refusal or unreadable reply shows in both tabs, and is thrown on once.
     std::exception_ptr unexpected;
     try {
-        read = co_await categories->settle(categoryRequest, notingFailure(api, categoriesFailure),
-                                           [this](std::vector<CategoryDetail> found) { m_categoryTab->showEntries(found); });
+        co_await categories->settle(categoryRequest,
+                                    partOf(lists ? std::optional(lists->categories) : std::nullopt, failure),
+                                    [this](std::vector<CategoryDetail> found) { m_categoryTab->showEntries(found); });
     } catch (...) {
-        // Shown by the categories' view; the brands' view ends with it below.
         unexpected = std::current_exception();
     }
-    // A later load took over, or the screen closed.
-    if (!Navigator::stillOpen(self) || (!read && !*categoriesFailure)) {
-        if (unexpected)
-            std::rethrow_exception(unexpected);
-        co_return;
+    try {
+        co_await brands->settle(brandRequest, partOf(lists ? std::optional(lists->brands) : std::nullopt, failure),
+                                [this](std::vector<BrandDetail> found) { m_brandTab->showEntries(found); });
+    } catch (...) {
+        unexpected = std::current_exception();
     }
-    co_await brands->settle(brandRequest, brandsAfter(api, read ? nullptr : *categoriesFailure),
-                            [this](std::vector<BrandDetail> found) { m_brandTab->showEntries(found); });
+    if (unexpected)
+        std::rethrow_exception(unexpected);
 }
 
 MasterDataScreen::EntryKind MasterDataScreen::currentKind() const

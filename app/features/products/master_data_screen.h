@@ -23,8 +23,7 @@ class MasterDataTab;
 // The categories and brands the product form offers, active and inactive, in two tabs. Entries
 // are added and renamed through one name dialog, deactivated after a confirmation and
 // reactivated at once; every change reloads both lists, and a failed change shows in a
-// message bar. The brands are read once the categories are: a failed category load shows in
-// both tabs.
+// message bar. Both lists are one load: its failure shows in both tabs.
 class MasterDataScreen : public QWidget {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 #include "core/ui/form_dialog.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "fake_api_server.h"
 #include "features/auditlog/audit_log_screen.h"
 #include "features/settings/logo_choice.h"
@@ -23,6 +23,7 @@
 #include "run_task.h"
 #include "test_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
@@ -234,13 +235,33 @@ private Q_SLOTS:
         shop.server.on("GET", prefsPath, FakeReply::ok(Json::object()));
         auto* screen = shop.push<StoreSettingsScreen>();
         QTRY_VERIFY(!screen->isLoading());
-        auto* error = child<ErrorBox>(screen, "store_settings_error");
+        auto* error = child<FailureBox>(screen, "store_settings_error");
         QVERIFY(error->isVisibleTo(screen));
         QVERIFY(!child<QWidget>(screen, "store_settings_form")->isVisibleTo(screen));
         QVERIFY2(error->message().startsWith(shown), qPrintable(error->message()));
         QCOMPARE(error->message().size() > shown.size(), unreadable);
         QCOMPARE(error->retryButton()->isVisibleTo(screen), retry);
         QCOMPARE(shop.bar(), QString());
+    }
+
+    // The switches failing to load say so in place of their card, with Retry; the profile works on.
+    void failedSwitchesSayItWithRetry()
+    {
+        Shop shop;
+        shop.server.on("GET", profilePath, FakeReply::ok(requiredOnly));
+        shop.server.once("GET", prefsPath, FakeReply::error(503, "UNAVAILABLE", "Prefs resting"));
+        shop.server.on("GET", prefsPath, FakeReply::ok({{"notify_low_stock", true}}));
+        auto* screen = shop.push<StoreSettingsScreen>();
+        auto* failure = child<FailureBox>(screen, "notification_prefs_error");
+        QTRY_VERIFY(failure->isVisibleTo(screen));
+        QCOMPARE(failure->message(), "Prefs resting");
+        QVERIFY(!child<QWidget>(screen, "notification_prefs_card")->isVisibleTo(screen));
+        QVERIFY(child<QWidget>(screen, "store_settings_save_button")->isVisibleTo(screen));
+
+        failure->retryButton()->click();
+        QTRY_VERIFY(child<QWidget>(screen, "notification_prefs_card")->isVisibleTo(screen));
+        QVERIFY(!failure->isVisibleTo(screen));
+        QVERIFY(child<QAbstractButton>(screen, "notify_low_stock_switch")->isChecked());
     }
 
     // Either save the server took with a reply that cannot be read: reported, read again, and
@@ -369,7 +390,8 @@ private Q_SLOTS:
     {
         Shop shop;
         shop.server.on("GET", rolesPath, FakeReply::ok(roles()));
-        StaffFormDialog dialog(nullptr, (*shop.services)->apiClient());
+        StaffFormDialog dialog(nullptr, (*shop.services)->apiClient(),
+                               pendingStaffCreate((*shop.services)->authSession().pendingWrites()));
         dialog.show();
         QTRY_VERIFY(dialog.findChild<QPushButton*>("staff_role_chip_r-c"));
         QCOMPARE(child<QPushButton>(&dialog, "staff_role_chip_r-a")->text(), "Accounts && Reports");
@@ -390,6 +412,65 @@ private Q_SLOTS:
         QCOMPARE(result.username, "ravi");
         QCOMPARE(result.password, "        ");
         QVERIFY(!result.phone);
+    }
+
+    // A create the server refused is kept: the next form opens refilled, its password replaced by
+    // what is typed, and an unchanged account goes out under the same key. Cancel gives it up.
+    void aRefusedStaffCreateRefillsTheNextForm()
+    {
+        Shop shop;
+        shop.server.on("GET", "/api/v1/users", FakeReply::ok({{"users", Json::array()}}));
+        shop.server.once("GET", rolesPath, FakeReply::error(503, "UNAVAILABLE", "Roles resting"));
+        shop.server.on("GET", rolesPath, FakeReply::ok(roles()));
+        shop.server.on("POST", "/api/v1/users", FakeReply::error(503, "UNAVAILABLE", "Try again"));
+        auto* screen = shop.push<StaffListScreen>();
+        QTRY_VERIFY(!screen->isLoading());
+        auto* add = child<QPushButton>(screen, "add_staff_fab");
+
+        // The roles fail first: the form says so, and Retry brings the chips.
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            auto* failure = child<FailureBox>(&dialog, "staff_roles_error");
+            QTRY_VERIFY(failure->isVisibleTo(&dialog));
+            QVERIFY(failure->message().startsWith("Failed to load roles: "));
+            failure->retryButton()->click();
+            QTRY_VERIFY(dialog.findChild<QPushButton*>("staff_role_chip_r-b"));
+            child<QPushButton>(&dialog, "staff_role_chip_r-b")->click();
+            child<QLineEdit>(&dialog, "staff_username_field")->setText("ravi");
+            child<QLineEdit>(&dialog, "staff_display_name_field")->setText("Ravi");
+            child<QLineEdit>(&dialog, "staff_password_field")->setText("secret123");
+            child<QPushButton>(&dialog, "staff_form_submit")->click();
+        });
+        add->click();
+        QTRY_COMPARE(shop.server.countOf("POST", "/api/v1/users"), 1);
+        QTRY_COMPARE(shop.bar(), "Try again");
+        QTRY_VERIFY(add->isEnabled());
+
+        QString refilled;
+        DialogAnswerer::answerNext([&refilled](QDialog& dialog) {
+            QTRY_VERIFY(dialog.findChild<QPushButton*>("staff_role_chip_r-b"));
+            refilled = child<QLineEdit>(&dialog, "staff_username_field")->text() + "|" +
+                       child<QLineEdit>(&dialog, "staff_password_field")->text() + "|" +
+                       (child<QPushButton>(&dialog, "staff_role_chip_r-b")->isChecked() ? "r-b" : "");
+            child<QPushButton>(&dialog, "staff_form_submit")->click();
+        });
+        add->click();
+        QTRY_COMPARE(shop.server.countOf("POST", "/api/v1/users"), 2);
+        QCOMPARE(refilled, "ravi|secret123|r-b");
+        QTRY_VERIFY(add->isEnabled());
+
+        DialogAnswerer::answerNext([](QDialog& dialog) {
+            auto* password = child<QLineEdit>(&dialog, "staff_password_field");
+            password->setFocus();
+            QTest::keyClicks(password, "fresh4567");
+            QCOMPARE(password->text(), "fresh4567");
+            QTest::mouseClick(static_cast<FormDialog&>(dialog).cancelButton(), Qt::LeftButton);
+        });
+        add->click();
+        QTRY_COMPARE(DialogAnswerer::pendingAnswers(), 0);
+        QTRY_VERIFY(!pendingStaffCreate((*shop.services)->authSession().pendingWrites()).kept());
+        const QList<RecordedRequest> posts = shop.server.requestsTo("POST", "/api/v1/users");
+        QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+        QCOMPARE(QString::fromUtf8(posts[1].body), QString::fromUtf8(posts[0].body));
     }
 
     void aRoleTappedWhileAChangeRunsDropsNothing()

@@ -2,7 +2,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/switch_button.h"
 #include "fake_api_server.h"
 #include "features/products/master_data_row.h"
@@ -337,7 +337,7 @@ private Q_SLOTS:
         admin.server.on("GET", allCategories, FakeReply::error(500, "INTERNAL_ERROR", "Lookups down"));
         admin.open<MasterDataScreen>();
         QTRY_VERIFY(admin.find("master_data_categories_error")->isVisible());
-        QCOMPARE(admin.find<ErrorBox>("master_data_categories_error")->message(), "Lookups down");
+        QCOMPARE(admin.find<FailureBox>("master_data_categories_error")->message(), "Lookups down");
         QCOMPARE(countAfterDelays(admin.server, "GET", allBrands), 0);
         QVERIFY(admin.find<QPushButton>("master_data_add_fab")->isVisible());
     }

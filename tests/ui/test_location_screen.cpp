@@ -3,7 +3,7 @@
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/switch_button.h"
 #include "fake_api_server.h"
 #include "features/products/location_form.h"
@@ -158,7 +158,7 @@ private Q_SLOTS:
         held->close();
         held->reject();
         QVERIFY(held->isVisible());
-        QVERIFY(held->isSaving());
+        QVERIFY(held->isSending());
 
         s.server.on("GET", allPath, FakeReply::ok(listOf(Json::array({location("loc-1", "MAIN", "Main Shop", "GODOWN")}))));
         s.server.releaseHeld();
@@ -236,7 +236,7 @@ private Q_SLOTS:
         auto* again = new LocationScreen(**s.services);
         (void)s.window.navigator().push(again);
         QTRY_VERIFY(!again->isLoading());
-        auto* error = again->findChild<ErrorBox*>("location_error");
+        auto* error = again->findChild<FailureBox*>("location_error");
         QVERIFY(error->isVisible());
         QCOMPARE(error->message(), "Not allowed");
     }

@@ -197,6 +197,30 @@ private Q_SLOTS:
         QVERIFY(picker.find("product_picker_results_empty")->isVisible());
     }
 
+    // A failed category load says so above the list, with Retry; the search works on, and Retry
+    // brings the chips.
+    void failedCategoriesSayItWithRetry()
+    {
+        FakeApiServer server;
+        server.listen();
+        server.once("GET", categoriesPath, FakeReply::error(503, "UNAVAILABLE", "Categories resting"));
+        server.on("GET", categoriesPath, FakeReply::ok(twoCategories));
+        server.on("GET", searchPath, FakeReply::ok(twoProducts));
+        ProductPicker picker(server.baseUrl());
+        QTRY_VERIFY(picker.find("product_picker_categories_error") &&
+                    picker.find("product_picker_categories_error")->isVisible());
+        QCOMPARE(picker.labelIn("product_picker_categories_error", "product_picker_categories_error_text"),
+                 "Categories resting");
+        QTRY_VERIFY(!picker.screen->isLoading());
+        QCOMPARE(picker.rows("product_picker_results_rows"), (QStringList{"product_picker_result_p1", "product_picker_result_p2"}));
+        QVERIFY(!picker.find("product_picker_category_chip_list"));
+
+        picker.find<QPushButton>("product_picker_categories_error_retry")->click();
+        QTRY_VERIFY(picker.find("product_picker_category_chip_list"));
+        QVERIFY(!picker.find("product_picker_categories_error")->isVisible());
+        QVERIFY(picker.find<QPushButton>("product_picker_category_chip_all")->isChecked());
+    }
+
     void supplierPickerListsAndPopsWithTheChoice()
     {
         FakeApiServer server;

@@ -201,7 +201,7 @@ struct Form {
     void save() const { shop.find<QPushButton>("product_form_save_button")->click(); }
     QString error() const
     {
-        return shop.find("product_form_error")->isVisible() ? shop.labelText("rose_box_text") : QString();
+        return shop.find("product_form_error")->isVisible() ? shop.labelText("product_form_error_text") : QString();
     }
     bool isOpen() const { return shop.top() == screen; }
 };
@@ -663,19 +663,34 @@ private Q_SLOTS:
         QVERIFY(!sent.contains("id") && !sent.contains("active"));
     }
 
-    void failedOptionListShowsTheFirstFailure()
+    // A failed option list shows the first failure above the form, which stays usable; Retry
+    // reads the lists again and fills the drop-downs.
+    void failedOptionListShowsTheFirstFailureWithRetry()
     {
         Shop shop;
-        shop.server.on("GET", "/api/v1/uoms", FakeReply::error(500, "INTERNAL_ERROR", "Units down"));
-        shop.server.on("GET", "/api/v1/tax-profiles", FakeReply::error(500, "INTERNAL_ERROR", "Tax down"));
+        shop.server.once("GET", "/api/v1/uoms", FakeReply::error(500, "INTERNAL_ERROR", "Units down"));
+        shop.server.once("GET", "/api/v1/tax-profiles", FakeReply::error(500, "INTERNAL_ERROR", "Tax down"));
         Form form(shop, std::nullopt);
-        QCOMPARE(form.error(), "Units down");
+        auto* failure = shop.find("product_form_options_error");
+        QVERIFY(failure && failure->isVisible());
+        QCOMPARE(shop.labelText("product_form_options_error_text"), "Units down");
+        QVERIFY(shop.find("product_form")->isVisible());
         QCOMPARE(shop.find<QComboBox>("product_form_sale_uom_dropdown")->count(), 0);
         QCOMPARE(shop.find<QComboBox>("product_form_category_dropdown")->count(), 0);
         form.type("product_form_sku_field", "N-1");
         form.type("product_form_name_field", "New Feed");
         form.save();
         QTRY_COMPARE(form.error(), "Default sale, purchase, and base UOMs are all required");
+
+        auto* retry = shop.find<QPushButton>("product_form_options_error_retry");
+        QVERIFY(retry && retry->isVisible());
+        retry->click();
+        QTRY_COMPARE(shop.find<QComboBox>("product_form_sale_uom_dropdown")->count(), 2);
+        QTRY_VERIFY(!form.screen->isLoadingOptions());
+        QVERIFY(!failure->isVisible());
+        QCOMPARE(shop.find<QComboBox>("product_form_tax_profile_dropdown")->count(), 1);
+        QCOMPARE(shop.find<QLineEdit>("product_form_name_field")->text(), "New Feed");
+        QCOMPARE(shop.server.countOf("GET", "/api/v1/uoms"), 1);
     }
 
     void deletingAChipRenumbersTheRest()

@@ -4,7 +4,6 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/dialogs.h"
-#include "core/ui/sent_write.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/styled_label.h"
@@ -21,30 +20,25 @@ namespace trovel {
 
 namespace {
 
-QLabel* locationMessageLine(const QString& key, QWidget* parent)
+// Creates the location, or updates the one of id; the create's reply is not used, the list
+// reads the stored location again.
+QCoro::Task<> storeLocation(LocationAdminApi locations, std::optional<QString> id, LocationDraft draft, QString key)
 {
-    QLabel* line = styledLabel(QString(), 12, QFont::Normal, AppColors::error, parent);
-    line->setObjectName(key);
-    line->hide();
-    return line;
-}
-
-void showLocationLine(QLabel* line, const QString& text)
-{
-    line->setText(text);
-    line->setVisible(!text.isEmpty());
+    if (id)
+        co_await locations.update(*id, draft.name, draft.type);
+    else
+        co_await locations.create(draft.code, draft.name, draft.type, key);
 }
 
 }  // namespace
 
 LocationForm::LocationForm(QWidget* parent, ApiClient& api, std::optional<LocationDetail> location,
-                           PendingWrite<CreateDraft> create)
-    : AppDialog(parent, location ? QStringLiteral("Edit Location") : QStringLiteral("Add Location")),
+                           PendingWrite<LocationDraft> write)
+    : DraftDialog(parent, location ? QStringLiteral("Edit Location") : QStringLiteral("Add Location"), QString(),
+                  std::move(write)),
       m_api(api),
       m_location(std::move(location))
 {
-    if (!m_location)
-        m_create.emplace(std::move(create));
     setObjectName(QStringLiteral("location_form"));
     setMinimumWidth(440);
 
@@ -58,32 +52,30 @@ LocationForm::LocationForm(QWidget* parent, ApiClient& api, std::optional<Locati
         m_type->addItem(locationTypeLabel(code), code);
     content()->addWidget(m_type);
 
-    m_error = locationMessageLine(QStringLiteral("location_form_error"), this);
+    m_error = styledLabel(QString(), 12, QFont::Normal, AppColors::error, this);
+    m_error->setObjectName(QStringLiteral("location_form_error"));
+    m_error->hide();
     content()->addWidget(m_error);
 
-    m_save = addButton(QString(), Kind::filled);
-    m_save->setObjectName(QStringLiteral("location_save_button"));
-    // Enter in a field saves, as in the other forms.
-    m_save->setDefault(true);
-    connect(m_save, &QPushButton::clicked, this, [this] { detach(save()); });
+    submitButton()->setObjectName(QStringLiteral("location_save_button"));
+    showSaveLabel(false);
 
-    if (m_location) {
+    // A failed save's draft, else the location edited as it is.
+    if (const std::optional<LocationDraft>& kept = refill()) {
+        m_code->setText(kept->code);
+        m_name->setText(kept->name);
+    } else if (m_location) {
         m_code->setText(m_location->code);
-        m_code->setEnabled(false);
         m_name->setText(m_location->name);
-        if (m_type->findData(m_location->type) < 0)
-            m_type->addItem(m_location->type, m_location->type);
-        m_type->setCurrentIndex(m_type->findData(m_location->type));
-        m_name->setFocus();
-    } else {
-        if (const std::optional<CreateDraft>& kept = m_create->refill()) {
-            m_code->setText(kept->code);
-            m_name->setText(kept->name);
-            m_type->setCurrentIndex(m_type->findData(kept->type));
-        }
-        m_code->setFocus();
     }
-    setSaving(false);
+    const QString type = refill() ? refill()->type : m_location ? m_location->type : QString();
+    // A type that is none of the five stays one more entry.
+    if (!type.isEmpty() && m_type->findData(type) < 0)
+        m_type->addItem(type, type);
+    if (!type.isEmpty())
+        m_type->setCurrentIndex(m_type->findData(type));
+    m_code->setEnabled(!isEdit());
+    (isEdit() ? m_name : m_code)->setFocus();
 }
 
 QLineEdit* LocationForm::addField(const QString& label, const QString& key, QLabel*& message)
@@ -92,79 +84,71 @@ QLineEdit* LocationForm::addField(const QString& label, const QString& key, QLab
     auto* field = new QLineEdit(this);
     field->setObjectName(key);
     content()->addWidget(field);
-    message = locationMessageLine(key + QStringLiteral("_message"), this);
+    message = addFieldMessage(key + QStringLiteral("_message"));
     content()->addWidget(message);
     return field;
 }
 
-void LocationForm::dismissed()
-{
-    if (m_create)
-        m_create->cancelled();
-}
-
 QString LocationForm::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
 
-bool LocationForm::validate()
+QString LocationForm::check()
 {
-    const bool codeMissing = !isEdit() && m_code->text().trimmed().isEmpty();
-    const bool nameMissing = m_name->text().trimmed().isEmpty();
-    showLocationLine(m_codeMessage, codeMissing ? QStringLiteral("Code is required") : QString());
-    showLocationLine(m_nameMessage, nameMissing ? QStringLiteral("Name is required") : QString());
-    return !codeMissing && !nameMissing;
+    if (!isEdit() && m_code->text().trimmed().isEmpty())
+        setFieldMessage(m_codeMessage, QStringLiteral("Code is required"));
+    if (m_name->text().trimmed().isEmpty())
+        setFieldMessage(m_nameMessage, QStringLiteral("Name is required"));
+    return QString();
 }
 
-void LocationForm::setSaving(bool saving)
+void LocationForm::accept()
 {
-    m_saving = saving;
-    holdOpen(saving);
-    m_save->setEnabled(!saving);
-    m_save->setText(saving ? QStringLiteral("Saving…")
-                           : isEdit() ? QStringLiteral("Save Changes") : QStringLiteral("Create Location"));
+    if (!isSending())
+        detach(save());
+}
+
+void LocationForm::showSending(bool sending)
+{
+    DraftDialog::showSending(sending);
+    showSaveLabel(sending);
+}
+
+void LocationForm::showSaveLabel(bool sending)
+{
+    submitButton()->setText(sending ? QStringLiteral("Saving…")
+                                    : isEdit() ? QStringLiteral("Save Changes") : QStringLiteral("Create Location"));
 }
 
 QCoro::Task<> LocationForm::save()
 {
-    if (m_saving || !validate())
-        co_return;
     QPointer<LocationForm> self(this);
-    setSaving(true);
-    showLocationLine(m_error, QString());
+    m_error->hide();
+    const LocationDraft draft{isEdit() ? m_location->code : m_code->text().trimmed(), m_name->text().trimmed(),
+                              m_type->currentData().toString()};
+    const std::optional<QString> id = m_location ? std::optional(m_location->id) : std::nullopt;
+    const auto post = [locations = LocationAdminApi(m_api), id, draft](QString key) {
+        return storeLocation(locations, id, draft, std::move(key));
+    };
+    const std::optional<ApiError> refusal = co_await sendDraft(draft, post);
+    if (refusal && self) {
+        m_error->setText(refusal->message());
+        m_error->show();
+    }
+}
 
-    const QString name = m_name->text().trimmed();
-    const QString type = m_type->currentData().toString();
-    LocationAdminApi locations(m_api);
-    std::optional<ApiError> refusal;
-    if (isEdit()) {
-        const SentWrite<void> sent = co_await sendWrite(locations.update(m_location->id, name, type));
-        refusal = sent.refusal;
-    } else {
-        const CreateDraft draft{m_code->text().trimmed(), name, type};
-        std::optional<PendingSend> sending = m_create->send(draft);
-        if (!sending) {
-            setSaving(false);
-            co_return;
-        }
-        QCoro::Task<LocationDetail> write = locations.create(draft.code, draft.name, draft.type, sending->key());
-        const SentWrite<LocationDetail> sent = co_await sendWrite(std::move(write));
-        refusal = sent.refusal;
-        if (sent.taken())
-            sending->succeeded();
-    }
-    if (!self)
-        co_return;
-    if (!refusal) {
-        accept();
-        co_return;
-    }
-    setSaving(false);
-    showLocationLine(m_error, refusal->message());
+PendingWrite<LocationDraft> pendingLocationCreate(PendingWrites& writes)
+{
+    return writes.entry<LocationDraft>(QStringLiteral("location create"));
+}
+
+PendingWrite<LocationDraft> pendingLocationUpdate(PendingWrites& writes, const QString& locationId)
+{
+    return writes.entry<LocationDraft>(QStringLiteral("location update"), locationId);
 }
 
 QCoro::Task<bool> openLocationForm(QWidget* parent, ApiClient& api, std::optional<LocationDetail> location,
-                                   PendingWrite<LocationForm::CreateDraft> create)
+                                   PendingWrite<LocationDraft> write)
 {
-    co_return co_await showDialog(new LocationForm(parent, api, std::move(location), std::move(create))) ==
+    co_return co_await showDialog(new LocationForm(parent, api, std::move(location), std::move(write))) ==
               QDialog::Accepted;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/ui/app_dialog.h"
-#include "core/ui/pending_form.h"
+#include "core/ui/draft_dialog.h"
 #include "features/products/location_detail.h"
 
 #include <QCoro/QCoroTask>
@@ -11,48 +10,48 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace trovel {
 
 class ApiClient;
 
+struct LocationDraft {
+    QString code;  // not sent on edit
+    QString name;
+    QString type;
+    bool operator==(const LocationDraft&) const = default;
+};
+
 // "Add Location" or "Edit Location", the modal sheet of the location screen. It saves by
 // itself and closes as accepted only once the server took the save; a failure shows inside it
-// for another try. The code is typed only when adding and is never sent on edit; an add opens
-// refilled with the draft of one that failed. A location
-// whose type is none of the five keeps its code as one more entry, sent back unless changed.
-class LocationForm : public AppDialog {
+// for another try. The code is typed only when adding and is never sent on edit; the sheet
+// opens refilled with the draft of a save that failed, and one sent unchanged goes under the same
+// key. A location whose type is none of the five keeps its code as one more entry, sent back
+// unless changed.
+class LocationForm : public DraftDialog<LocationDraft> {
     Q_OBJECT
 public:
-    // What a create sends; one kept unchanged is sent again under the same key.
-    struct CreateDraft {
-        QString code;
-        QString name;
-        QString type;
-        bool operator==(const CreateDraft&) const = default;
-    };
-
+    // write is the pending create, or the pending update of the location edited.
     LocationForm(QWidget* parent, ApiClient& api, std::optional<LocationDetail> location,
-                 PendingWrite<CreateDraft> create);
+                 PendingWrite<LocationDraft> write);
 
     bool isEdit() const { return m_location.has_value(); }
-    bool isSaving() const { return m_saving; }
+    // The save's refusal, or an empty text.
     QString errorText() const;
 
 protected:
-    void dismissed() override;
+    QString check() override;
+    // Sends the checked draft; the sheet closes only when the server has taken it.
+    void accept() override;
+    void showSending(bool sending) override;
 
 private:
     QLineEdit* addField(const QString& label, const QString& key, QLabel*& message);
-    bool validate();
     QCoro::Task<> save();
-    void setSaving(bool saving);
+    void showSaveLabel(bool sending);
 
     ApiClient& m_api;
     std::optional<LocationDetail> m_location;
-    bool m_saving = false;
-    std::optional<PendingForm<CreateDraft>> m_create;  // none when editing
 
     QLineEdit* m_code;
     QLineEdit* m_name;
@@ -60,11 +59,14 @@ private:
     QLabel* m_codeMessage;
     QLabel* m_nameMessage;
     QLabel* m_error;
-    QPushButton* m_save;
 };
+
+// The pending create of a location, and the pending update of one, kept for the signed-in account.
+PendingWrite<LocationDraft> pendingLocationCreate(PendingWrites& writes);
+PendingWrite<LocationDraft> pendingLocationUpdate(PendingWrites& writes, const QString& locationId);
 
 // Opens the form: true once a save went through, false when it was dismissed.
 QCoro::Task<bool> openLocationForm(QWidget* parent, ApiClient& api, std::optional<LocationDetail> location,
-                                   PendingWrite<LocationForm::CreateDraft> create);
+                                   PendingWrite<LocationDraft> write);
 
 }  // namespace trovel

@@ -5,15 +5,13 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/load_page.h"
+#include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/location_admin_api.h"
 #include "features/products/location_row.h"
@@ -21,14 +19,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace trovel {
 
 namespace {
-
-enum LocationPage { locationSpinnerPage, locationErrorPage, locationEmptyPage, locationListPage };
 
 QWidget* locationEmptyHint(QWidget* parent)
 {
@@ -52,47 +47,45 @@ QWidget* locationEmptyHint(QWidget* parent)
 LocationScreen::LocationScreen(AppServices& services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
-    , m_create(services.authSession().pendingWrites().entry<LocationForm::CreateDraft>(QStringLiteral("location create")))
+    , m_create(pendingLocationCreate(services.authSession().pendingWrites()))
 {
     AppTheme::fillBackground(this);
 
-    m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(locationSpinnerPage, new CentredSpinner(m_pages));
-    auto* errorPlace = new QWidget(m_pages);
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
-    m_error->setObjectName(QStringLiteral("location_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    auto* errorLayout = new QVBoxLayout(errorPlace);
-    errorLayout->addStretch(1);
-    errorLayout->addWidget(m_error, 0, Qt::AlignCenter);
-    errorLayout->addStretch(1);
-    m_pages->insertWidget(locationErrorPage, errorPlace);
-    m_pages->insertWidget(locationEmptyPage, locationEmptyHint(m_pages));
-    const ScrollingColumn list = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 96), 10);
+    const ScrollingColumn list = makeScrollingColumn(this, QMargins(16, 16, 16, 96), 10);
     list.area->setObjectName(QStringLiteral("location_list"));
     m_rowsHolder = list.holder;
     list.rows->addStretch(1);
     m_rows = RowsInPlace<LocationDetail>(list.rows);
-    m_pages->insertWidget(locationListPage, list.area);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("location_error");
+    parts.content = list.area;
+    parts.empty = locationEmptyHint(this);
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return !m_locations.empty(); });
+    m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Locations & Warehouses"), this));
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_view, 1);
 
     auto* add = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add Location"), this);
     add->setObjectName(QStringLiteral("location_add_fab"));
     connect(add, &QPushButton::clicked, this, [this] { detach(openForm(std::nullopt)); });
     disableWhileInFlight(add, m_create);
 
-    applyState();
     detach(load());
+}
+
+bool LocationScreen::isLoading() const
+{
+    return m_view->isLoading();
 }
 
 QCoro::Task<> LocationScreen::load()
 {
-    co_await m_load.load(LocationAdminApi(m_services.apiClient()).listAll(), [this](std::vector<LocationDetail> found) {
+    co_await m_view->load(LocationAdminApi(m_services.apiClient()).listAll(), [this](std::vector<LocationDetail> found) {
         m_locations = std::move(found);
         m_rows.show(m_locations, [this](const LocationDetail& location) {
             auto* row = new LocationRow(location, m_rowsHolder);
@@ -106,21 +99,17 @@ QCoro::Task<> LocationScreen::load()
 QCoro::Task<> LocationScreen::openForm(std::optional<LocationDetail> existing)
 {
     QPointer<LocationScreen> self(this);
-    const bool saved = co_await openLocationForm(this, m_services.apiClient(), std::move(existing), m_create);
+    PendingWrite<LocationDraft> write =
+        existing ? pendingLocationUpdate(m_services.authSession().pendingWrites(), existing->id) : m_create;
+    const bool saved = co_await openLocationForm(this, m_services.apiClient(), std::move(existing), std::move(write));
     if (saved && Navigator::stillOpen(self))
         co_await load();
 }
 
 QCoro::Task<> LocationScreen::toggleActive(LocationDetail location)
 {
-    LocationAdminApi locations(m_services.apiClient());
-    co_await applyChange(this, locations.setActive(location.id, !location.active), [this] { return load(); });
-}
-
-void LocationScreen::applyState()
-{
-    showLoadPage(m_pages, {locationSpinnerPage, locationErrorPage, locationEmptyPage, locationListPage}, m_error, m_load,
-                 !m_locations.empty());
+    co_await runWrite(this, LocationAdminApi(m_services.apiClient()).setActive(location.id, !location.active),
+                      {.reload = [this] { return load(); }});
 }
 
 }  // namespace trovel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
 #include "core/widgets/rows_in_place.h"
 #include "features/products/location_detail.h"
 #include "features/products/location_form.h"
@@ -12,12 +11,10 @@
 #include <optional>
 #include <vector>
 
-class QStackedWidget;
-
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
+class LoadView;
 
 // "Locations & Warehouses": every stock location, active or not, with add, edit and an active
 // switch that acts at once without asking. A failed load, an unreadable reply included, shows
@@ -27,22 +24,19 @@ class LocationScreen : public QWidget {
 public:
     explicit LocationScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const;
     const std::vector<LocationDetail>& locations() const { return m_locations; }
 
 private:
     QCoro::Task<> load();
     QCoro::Task<> openForm(std::optional<LocationDetail> existing);
     QCoro::Task<> toggleActive(LocationDetail location);
-    void applyState();
 
     AppServices& m_services;
-    PendingWrite<LocationForm::CreateDraft> m_create;
+    PendingWrite<LocationDraft> m_create;
     std::vector<LocationDetail> m_locations;
-    LatestLoad m_load{this, [this] { applyState(); }};
 
-    QStackedWidget* m_pages;
-    ErrorBox* m_error;
+    LoadView* m_view;
     QWidget* m_rowsHolder;
     RowsInPlace<LocationDetail> m_rows;
 };

@@ -28,21 +28,22 @@ QLineEdit* namedField(const QString& label, const QString& key, const QString& t
 }  // namespace
 
 MasterDataNameDialog::MasterDataNameDialog(QWidget* parent, const QString& fieldKey, const QString& title,
-                                           std::optional<QString> initialName, std::optional<QString> initialLocalName)
-    : FormDialog(parent, title, initialName ? QStringLiteral("Save") : QStringLiteral("Add"))
+                                           PendingWrite<NameAnswer> write, std::optional<NameAnswer> entry)
+    : DraftDialog(parent, title, entry ? QStringLiteral("Save") : QStringLiteral("Add"), std::move(write))
 {
     setObjectName(QStringLiteral("master_data_name_dialog"));
-    setTitleIcon(initialName ? QStringLiteral("edit") : QStringLiteral("add"), AppColors::primary);
-    m_name = namedField(QStringLiteral("Name"), fieldKey, initialName.value_or(QString()), this);
+    setTitleIcon(entry ? QStringLiteral("edit") : QStringLiteral("add"), AppColors::primary);
+    const std::optional<NameAnswer> start = refill() ? refill() : entry;
+    m_name = namedField(QStringLiteral("Name"), fieldKey, start ? start->name : QString(), this);
     m_name->setPlaceholderText(QStringLiteral("Enter name"));
     m_localName = namedField(QStringLiteral("Local name (Tamil, optional)"), fieldKey + QStringLiteral("_local"),
-                             initialLocalName.value_or(QString()), this);
+                             start ? start->localName.value_or(QString()) : QString(), this);
     submitButton()->setObjectName(fieldKey + QStringLiteral("_submit"));
 }
 
 void MasterDataNameDialog::showEvent(QShowEvent* event)
 {
-    FormDialog::showEvent(event);
+    DraftDialog::showEvent(event);
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
@@ -55,7 +56,7 @@ void MasterDataNameDialog::accept()
 {
     // A blank name is refused without a word: the dialog simply stays open.
     if (!m_name->text().trimmed().isEmpty())
-        FormDialog::accept();
+        DraftDialog::accept();
 }
 
 NameAnswer MasterDataNameDialog::answer() const

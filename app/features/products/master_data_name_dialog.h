@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 
 #include <QString>
 
@@ -15,20 +15,21 @@ namespace trovel {
 struct NameAnswer {
     QString name;
     std::optional<QString> localName;
+    bool operator==(const NameAnswer&) const = default;
 };
 
 // The dialog that adds or renames a category or brand. It is in edit mode when it is given the
-// entry's name. The confirming button does nothing while the name is blank.
-class MasterDataNameDialog : public FormDialog {
+// entry's names, and opens refilled with the draft of a change that failed. The confirming
+// button does nothing while the name is blank.
+class MasterDataNameDialog : public DraftDialog<NameAnswer> {
     Q_OBJECT
 public:
     using Result = NameAnswer;
 
     // fieldKey names the "Name" field; the local name field and the button take it with
-    // "_local" and "_submit".
-    MasterDataNameDialog(QWidget* parent, const QString& fieldKey, const QString& title,
-                         std::optional<QString> initialName = std::nullopt,
-                         std::optional<QString> initialLocalName = std::nullopt);
+    // "_local" and "_submit". write is the pending create, or the pending update of the entry.
+    MasterDataNameDialog(QWidget* parent, const QString& fieldKey, const QString& title, PendingWrite<NameAnswer> write,
+                         std::optional<NameAnswer> entry = std::nullopt);
 
     Result answer() const;
 

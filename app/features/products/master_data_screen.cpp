@@ -5,15 +5,13 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
-#include "core/ui/ask_pending.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/form_dialog.h"
+#include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/screen_title_bar.h"
-#include "features/products/master_data_name_dialog.h"
 #include "features/products/master_data_tab.h"
 #include "shared/catalogue/product_admin_api.h"
 
@@ -22,54 +20,11 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <optional>
+#include <vector>
+
 namespace trovel {
-
-MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_api(services.apiClient()), m_pendingWrites(services.authSession().pendingWrites())
-{
-    AppTheme::fillBackground(this);
-
-    m_tabs = new QTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("master_data_tabs"));
-    m_tabs->addTab(QStringLiteral("Categories"));
-    m_tabs->addTab(QStringLiteral("Brands"));
-    m_tabs->setExpanding(true);
-
-    m_categoryTab = new MasterDataTab(QStringLiteral("No categories yet"), QStringLiteral("master_data_categories"), this);
-    m_brandTab = new MasterDataTab(QStringLiteral("No brands yet"), QStringLiteral("master_data_brands"), this);
-    connect(m_categoryTab, &MasterDataTab::editRequested, this,
-            [this](const MasterDataDetail& entry) { detach(edit(EntryKind::category, entry)); });
-    connect(m_categoryTab, &MasterDataTab::toggleRequested, this,
-            [this](const MasterDataDetail& entry) { detach(toggleActive(EntryKind::category, entry)); });
-    connect(m_brandTab, &MasterDataTab::editRequested, this,
-            [this](const MasterDataDetail& entry) { detach(edit(EntryKind::brand, entry)); });
-    connect(m_brandTab, &MasterDataTab::toggleRequested, this,
-            [this](const MasterDataDetail& entry) { detach(toggleActive(EntryKind::brand, entry)); });
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(m_categoryTab);
-    m_pages->addWidget(m_brandTab);
-    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
-    for (MasterDataTab* tab : {m_categoryTab, m_brandTab})
-        connect(tab, &MasterDataTab::retryRequested, this, [this] { detach(load()); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new ScreenTitleBar(QStringLiteral("Categories & Brands"), this));
-    layout->addWidget(m_tabs);
-    layout->addWidget(m_pages, 1);
-
-    m_add = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add"), this);
-    m_add->setObjectName(QStringLiteral("master_data_add_fab"));
-    connect(m_add, &QPushButton::clicked, this, [this] { detach(add()); });
-    // Disabled while the create of the tab in view is under way.
-    const auto showAdd = [this] { m_add->setEnabled(!createOf(currentKind()).inFlight()); };
-    connect(&m_pendingWrites, &PendingWrites::changed, this, showAdd);
-    connect(m_tabs, &QTabBar::currentChanged, this, showAdd);
-
-    applyState();
-    detach(load());
-}
 
 namespace {
 
@@ -87,19 +42,102 @@ QCoro::Task<MasterDataLists> fetchLists(ProductAdminApi api)
     co_return lists;
 }
 
+// One part of the load's outcome, for the view of one tab: both tabs show the load's failure.
+template <class T>
+QCoro::Task<T> partOf(std::optional<T> value, std::exception_ptr failure)
+{
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::move(*value);
+}
+
 }  // namespace
+
+MasterDataScreen::MasterDataScreen(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_api(services.apiClient()), m_pendingWrites(services.authSession().pendingWrites())
+{
+    AppTheme::fillBackground(this);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("master_data_tabs"));
+    m_tabs->addTab(QStringLiteral("Categories"));
+    m_tabs->addTab(QStringLiteral("Brands"));
+    m_tabs->setExpanding(true);
+
+    m_categoryTab =
+        new MasterDataTab(this, QStringLiteral("No categories yet"), QStringLiteral("master_data_categories"), this);
+    m_brandTab = new MasterDataTab(this, QStringLiteral("No brands yet"), QStringLiteral("master_data_brands"), this);
+    connect(m_categoryTab, &MasterDataTab::editRequested, this,
+            [this](const MasterDataDetail& entry) { detach(edit(EntryKind::category, entry)); });
+    connect(m_categoryTab, &MasterDataTab::toggleRequested, this,
+            [this](const MasterDataDetail& entry) { detach(toggleActive(EntryKind::category, entry)); });
+    connect(m_brandTab, &MasterDataTab::editRequested, this,
+            [this](const MasterDataDetail& entry) { detach(edit(EntryKind::brand, entry)); });
+    connect(m_brandTab, &MasterDataTab::toggleRequested, this,
+            [this](const MasterDataDetail& entry) { detach(toggleActive(EntryKind::brand, entry)); });
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(m_categoryTab);
+    m_pages->addWidget(m_brandTab);
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    for (MasterDataTab* tab : {m_categoryTab, m_brandTab})
+        tab->view()->onRetry([this] { return load(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(QStringLiteral("Categories & Brands"), this));
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_pages, 1);
+
+    m_add = FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add"), this);
+    m_add->setObjectName(QStringLiteral("master_data_add_fab"));
+    connect(m_add, &QPushButton::clicked, this, [this] { detach(add()); });
+    // Disabled while the create of the tab in view is under way.
+    const auto showAdd = [this] { m_add->setEnabled(!pendingOf(currentKind()).inFlight()); };
+    connect(&m_pendingWrites, &PendingWrites::changed, this, showAdd);
+    connect(m_tabs, &QTabBar::currentChanged, this, showAdd);
+
+    detach(load());
+}
+
+bool MasterDataScreen::isLoading() const
+{
+    return m_categoryTab->view()->isLoading() || m_brandTab->view()->isLoading();
+}
 
 QCoro::Task<> MasterDataScreen::load()
 {
-    co_await m_load.load(fetchLists(ProductAdminApi(m_api)), [this](MasterDataLists lists) {
-        m_categories = std::move(lists.categories);
-        m_brands = std::move(lists.brands);
-    });
-}
-
-QCoro::Task<bool> MasterDataScreen::change(QCoro::Task<> request, std::source_location where)
-{
-    co_return co_await applyChange(this, std::move(request), [this] { return load(); }, QString(), where);
+    const QPointer<MasterDataScreen> self(this);
+    LoadView* categories = m_categoryTab->view();
+    LoadView* brands = m_brandTab->view();
+    const quint64 categoryRequest = categories->begin();
+    const quint64 brandRequest = brands->begin();
+    std::optional<MasterDataLists> lists;
+    std::exception_ptr failure;
+    try {
+        lists = co_await fetchLists(ProductAdminApi(m_api));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    // A failure that is no refusal or unreadable reply shows in both tabs, and is thrown on once.
+    std::exception_ptr unexpected;
+    try {
+        co_await categories->settle(categoryRequest,
+                                    partOf(lists ? std::optional(lists->categories) : std::nullopt, failure),
+                                    [this](std::vector<CategoryDetail> found) { m_categoryTab->showEntries(found); });
+    } catch (...) {
+        unexpected = std::current_exception();
+    }
+    try {
+        co_await brands->settle(brandRequest, partOf(lists ? std::optional(lists->brands) : std::nullopt, failure),
+                                [this](std::vector<BrandDetail> found) { m_brandTab->showEntries(found); });
+    } catch (...) {
+        unexpected = std::current_exception();
+    }
+    if (unexpected)
+        std::rethrow_exception(unexpected);
 }
 
 MasterDataScreen::EntryKind MasterDataScreen::currentKind() const
@@ -107,63 +145,51 @@ MasterDataScreen::EntryKind MasterDataScreen::currentKind() const
     return m_tabs->currentIndex() == 0 ? EntryKind::category : EntryKind::brand;
 }
 
-PendingWrite<MasterDataScreen::CreateDraft> MasterDataScreen::createOf(EntryKind kind) const
+PendingWrite<NameAnswer> MasterDataScreen::pendingOf(EntryKind kind, const std::optional<QString>& entryId) const
 {
-    return m_pendingWrites.entry<CreateDraft>(
-        kind == EntryKind::category ? QStringLiteral("category create") : QStringLiteral("brand create"));
+    const bool category = kind == EntryKind::category;
+    if (entryId)
+        return m_pendingWrites.entry<NameAnswer>(
+            category ? QStringLiteral("category update") : QStringLiteral("brand update"), *entryId);
+    return m_pendingWrites.entry<NameAnswer>(category ? QStringLiteral("category create")
+                                                      : QStringLiteral("brand create"));
 }
 
 QCoro::Task<> MasterDataScreen::add()
 {
     // The tab in view when the button is pressed decides what is added.
     const EntryKind kind = currentKind();
-    PendingWrite<CreateDraft> pending = createOf(kind);
-    const auto ask = [this, kind](std::optional<CreateDraft> kept) -> QCoro::Task<std::optional<CreateDraft>> {
-        const std::optional<QString> name = kept ? std::optional(kept->name) : std::nullopt;
-        const std::optional<QString> localName = kept ? kept->localName : std::nullopt;
-        auto* dialog = kind == EntryKind::category
+    const PendingWrite<NameAnswer> pending = pendingOf(kind);
+    const auto ask = [this, kind, pending](const std::optional<NameAnswer>&) {
+        return askForm(kind == EntryKind::category
                            ? new MasterDataNameDialog(this, QStringLiteral("category_name_field"),
-                                                      QStringLiteral("Add Category"), name, localName)
+                                                      QStringLiteral("Add Category"), pending)
                            : new MasterDataNameDialog(this, QStringLiteral("brand_name_field"),
-                                                      QStringLiteral("Add Brand"), name, localName);
-        const std::optional<NameAnswer> answer = co_await askForm(dialog);
-        if (!answer)
-            co_return std::nullopt;
-        co_return CreateDraft{kind, answer->name, answer->localName};
+                                                      QStringLiteral("Add Brand"), pending));
     };
-    const std::optional<CreateDraft> draft = co_await askPending(this, pending, ask);
-    if (!draft)
-        co_return;
-    std::optional<PendingSend> sending = pending.send(*draft);
-    if (!sending)
-        co_return;
-    ProductAdminApi api(m_api);
-    auto create = [](ProductAdminApi api, CreateDraft draft, QString key) -> QCoro::Task<> {
-        if (draft.kind == EntryKind::category)
-            co_await api.createCategory(draft.name, draft.localName, key);
-        else
-            co_await api.createBrand(draft.name, draft.localName, key);
+    const auto post = [api = ProductAdminApi(m_api), kind](const NameAnswer& answer, QString key) mutable {
+        return kind == EntryKind::category ? api.createCategory(answer.name, answer.localName, key)
+                                           : api.createBrand(answer.name, answer.localName, key);
     };
-    const bool created = co_await change(create(api, *draft, sending->key()));
-    if (created)
-        sending->succeeded();
+    co_await askThenWrite(this, pending, ask, post, WriteOptions<MasterDataOption>{.reload = [this] { return load(); }});
 }
 
 QCoro::Task<> MasterDataScreen::edit(EntryKind kind, MasterDataDetail entry)
 {
-    QPointer<MasterDataScreen> self(this);
-    auto* dialog = kind == EntryKind::category
-                       ? new MasterDataNameDialog(this, QStringLiteral("category_edit_name_field"),
-                                                  QStringLiteral("Edit Category"), entry.name, entry.localName)
-                       : new MasterDataNameDialog(this, QStringLiteral("brand_edit_name_field"),
-                                                  QStringLiteral("Edit Brand"), entry.name, entry.localName);
-    const std::optional<NameAnswer> answer = co_await askForm(dialog);
-    if (!answer || !Navigator::stillOpen(self))
-        co_return;
-    ProductAdminApi api(m_api);
-    QCoro::Task<> update = kind == EntryKind::category ? api.updateCategory(entry.id, answer->name, answer->localName)
-                                                       : api.updateBrand(entry.id, answer->name, answer->localName);
-    co_await change(std::move(update));
+    const PendingWrite<NameAnswer> pending = pendingOf(kind, entry.id);
+    const NameAnswer names{entry.name, entry.localName};
+    const auto ask = [this, kind, pending, names](const std::optional<NameAnswer>&) {
+        return askForm(kind == EntryKind::category
+                           ? new MasterDataNameDialog(this, QStringLiteral("category_edit_name_field"),
+                                                      QStringLiteral("Edit Category"), pending, names)
+                           : new MasterDataNameDialog(this, QStringLiteral("brand_edit_name_field"),
+                                                      QStringLiteral("Edit Brand"), pending, names));
+    };
+    const auto post = [api = ProductAdminApi(m_api), kind, id = entry.id](const NameAnswer& answer, QString) mutable {
+        return kind == EntryKind::category ? api.updateCategory(id, answer.name, answer.localName)
+                                           : api.updateBrand(id, answer.name, answer.localName);
+    };
+    co_await askThenWrite(this, pending, ask, post, WriteOptions<void>{.reload = [this] { return load(); }});
 }
 
 QCoro::Task<> MasterDataScreen::toggleActive(EntryKind kind, MasterDataDetail entry)
@@ -181,13 +207,7 @@ QCoro::Task<> MasterDataScreen::toggleActive(EntryKind kind, MasterDataDetail en
     ProductAdminApi api(m_api);
     QCoro::Task<> setActive = kind == EntryKind::category ? api.setCategoryActive(entry.id, !entry.active)
                                                           : api.setBrandActive(entry.id, !entry.active);
-    co_await change(std::move(setActive));
-}
-
-void MasterDataScreen::applyState()
-{
-    m_categoryTab->showEntries(m_load, m_categories);
-    m_brandTab->showEntries(m_load, m_brands);
+    co_await runWrite(this, std::move(setActive), {.reload = [this] { return load(); }});
 }
 
 }  // namespace trovel

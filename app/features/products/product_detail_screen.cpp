@@ -5,15 +5,12 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/dialogs.h"
-#include "core/ui/load_page.h"
-#include "core/widgets/error_box.h"
+#include "core/ui/load_view.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
-#include "core/widgets/spinner.h"
 #include "features/products/product_detail_cards.h"
 #include "features/products/product_form_screen.h"
 #include "shared/catalogue/product_admin_api.h"
@@ -23,7 +20,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,15 +52,6 @@ ProductDetailScreen::ProductDetailScreen(AppServices& services, QString productI
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
 
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, this);
-    m_error->setObjectName(QStringLiteral("product_detail_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    auto* errorPlace = new QWidget(this);
-    auto* errorLayout = new QVBoxLayout(errorPlace);
-    errorLayout->addStretch(1);
-    errorLayout->addWidget(m_error, 0, Qt::AlignCenter);
-    errorLayout->addStretch(1);
-
     const ScrollingColumn cards = makeScrollingColumn(this, QMargins(16, 16, 16, 24), 12);
     cards.area->setObjectName(QStringLiteral("product_detail_cards"));
     QWidget* holder = cards.holder;
@@ -74,20 +61,26 @@ ProductDetailScreen::ProductDetailScreen(AppServices& services, QString productI
     m_toggle->setObjectName(QStringLiteral("product_detail_toggle_status_button"));
     connect(m_toggle, &QPushButton::clicked, this, [this] { detach(toggleActive()); });
 
-    m_body = new QStackedWidget(this);
-    m_body->insertWidget(loadingPage, new CentredSpinner(this));
-    m_body->insertWidget(errorPage, errorPlace);
-    m_body->insertWidget(emptyPage, new QWidget(this));
-    m_body->insertWidget(cardsPage, cards.area);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("product_detail_error");
+    parts.content = cards.area;
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return m_product.has_value(); });
+    m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_bar);
-    layout->addWidget(m_body, 1);
+    layout->addWidget(m_view, 1);
 
-    applyState();
+    showActions();
     detach(load());
+}
+
+bool ProductDetailScreen::isLoading() const
+{
+    return m_view->isLoading();
 }
 
 void ProductDetailScreen::handleBack()
@@ -98,8 +91,8 @@ void ProductDetailScreen::handleBack()
 QCoro::Task<> ProductDetailScreen::load()
 {
     QPointer<ProductDetailScreen> self(this);
-    const quint64 request = m_load.begin();
-    const bool loaded = co_await m_load.settle(request, ProductAdminApi(m_api).getDetail(m_productId),
+    const quint64 request = m_view->begin();
+    const bool loaded = co_await m_view->settle(request, ProductAdminApi(m_api).getDetail(m_productId),
                                                [this](ProductDetail product) {
                                                    m_product = std::move(product);
                                                    rebuildCards();
@@ -109,7 +102,7 @@ QCoro::Task<> ProductDetailScreen::load()
 
     try {
         const StockSummary summary = co_await ReportsApi(m_api).stockSummary();
-        if (!Navigator::stillOpen(self) || !m_load.isLatest(request))
+        if (!Navigator::stillOpen(self) || !m_view->isLatest(request))
             co_return;
         const auto line = std::find_if(summary.products.begin(), summary.products.end(),
                                        [this](const StockSummaryLine& l) { return l.productId == m_productId; });
@@ -138,12 +131,14 @@ QCoro::Task<> ProductDetailScreen::toggleActive()
     if (!yes || !Navigator::stillOpen(self))
         co_return;
 
-    BusyFlagScope busy(this, m_busy, [this] { applyState(); });
-    ProductAdminApi products(m_api);
-    co_await applyChange(this, products.setActive(m_productId, target), [this] {
+    WriteOptions<void> options;
+    options.reload = [this] {
         m_changed = true;
         return load();
-    });
+    };
+    options.busy = &m_busy;
+    options.showBusy = [this] { showActions(); };
+    co_await runWrite(this, ProductAdminApi(m_api).setActive(m_productId, target), std::move(options));
 }
 
 QCoro::Task<> ProductDetailScreen::edit()
@@ -159,7 +154,7 @@ QCoro::Task<> ProductDetailScreen::edit()
     co_await load();
 }
 
-void ProductDetailScreen::applyState()
+void ProductDetailScreen::showActions()
 {
     const bool mayManage = m_session.hasPermission(manage);
     m_bar->setTitle(m_product ? m_product->name : QStringLiteral("Product Detail"));
@@ -173,7 +168,6 @@ void ProductDetailScreen::applyState()
         m_toggle->setIcon(IconFont::icon(active ? QStringLiteral("block") : QStringLiteral("check"), color, 20));
         m_toggle->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; }").arg(color.name()));
     }
-    showLoadPage(m_body, {loadingPage, errorPage, emptyPage, cardsPage}, m_error, m_load, m_product.has_value());
 }
 
 void ProductDetailScreen::rebuildCards()
@@ -200,7 +194,7 @@ void ProductDetailScreen::rebuildCards()
         m_cards->addWidget(aliases);
     m_cards->addWidget(m_toggle);
     m_cards->addStretch(1);
-    applyState();
+    showActions();
 }
 
 }  // namespace trovel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
 #include "core/ui/navigator.h"
 #include "shared/catalogue/product_detail.h"
 #include "shared/reports/stock_summary.h"
@@ -12,7 +11,6 @@
 #include <optional>
 
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -21,7 +19,7 @@ namespace trovel {
 class ApiClient;
 class AppServices;
 class AuthSession;
-class ErrorBox;
+class LoadView;
 class ScreenTitleBar;
 
 // One product's full record in cards, with its stock on hand. With product.manage it offers
@@ -32,20 +30,17 @@ class ProductDetailScreen : public QWidget, public BackHandler {
 public:
     ProductDetailScreen(AppServices& services, QString productId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const;
     bool changed() const { return m_changed; }
     const std::optional<ProductDetail>& product() const { return m_product; }
 
     void handleBack() override;
 
 private:
-    // The pages of the screen's stack, in the order they are added.
-    enum Page { loadingPage, errorPage, emptyPage, cardsPage };
-
     QCoro::Task<> load();
     QCoro::Task<> toggleActive();
     QCoro::Task<> edit();
-    void applyState();
+    void showActions();
     void rebuildCards();
 
     AppServices& m_services;
@@ -57,12 +52,10 @@ private:
     std::optional<StockSummaryLine> m_stockLine;
     bool m_busy = false;
     bool m_changed = false;
-    LatestLoad m_load{this, [this] { applyState(); }};
 
     ScreenTitleBar* m_bar;
     QToolButton* m_editButton;
-    QStackedWidget* m_body;
-    ErrorBox* m_error;
+    LoadView* m_view;
     QVBoxLayout* m_cards;
     QPushButton* m_toggle;
 };

@@ -9,16 +9,17 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/busy_flag_scope.h"
+#include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/drop_down.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/icon_font.h"
-#include "core/widgets/rose_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/section_card.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_row.h"
 #include "features/products/entry_list_editor.h"
@@ -28,10 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -42,6 +42,8 @@ namespace {
 
 const QStringList productTypes{"FEED", "SUPPLEMENT", "ADDITIVE", "SERVICE", "OTHER"};
 
+const FailureLook productFormFailureLook{QStringLiteral("error_outline"), AppColors::onErrorContainer, false};
+
 // A task's value or its failure, so that tasks started together can all be awaited.
 template <class T>
 struct Settled {
@@ -50,7 +52,7 @@ struct Settled {
 };
 
 template <class T>
-QCoro::Task<Settled<T>> settle(QCoro::Task<T> task)
+QCoro::Task<Settled<T>> settledOf(QCoro::Task<T> task)
 {
     Settled<T> settled;
     try {
@@ -59,6 +61,34 @@ QCoro::Task<Settled<T>> settle(QCoro::Task<T> task)
         settled.failure = std::current_exception();
     }
     co_return settled;
+}
+
+struct ProductOptions {
+    std::vector<MasterDataOption> categories;
+    std::vector<MasterDataOption> brands;
+    std::vector<MasterDataOption> uoms;
+    std::vector<MasterDataOption> taxProfiles;
+};
+
+// The four option lists, asked for at the same time; the first of them to fail, in this order,
+// fails the whole.
+QCoro::Task<ProductOptions> fetchProductOptions(ProductAdminApi api)
+{
+    auto categories = settledOf(api.listCategories());
+    auto brands = settledOf(api.listBrands());
+    auto uoms = settledOf(api.listUoms());
+    auto taxProfiles = settledOf(api.listTaxProfiles());
+    std::vector<Settled<std::vector<MasterDataOption>>> results;
+    results.push_back(co_await std::move(categories));
+    results.push_back(co_await std::move(brands));
+    results.push_back(co_await std::move(uoms));
+    results.push_back(co_await std::move(taxProfiles));
+    for (const auto& result : results) {
+        if (result.failure)
+            std::rethrow_exception(result.failure);
+    }
+    co_return ProductOptions{std::move(*results[0].value), std::move(*results[1].value), std::move(*results[2].value),
+                             std::move(*results[3].value)};
 }
 
 QVBoxLayout* labelled(const QString& label, QWidget* field, QWidget* parent)
@@ -122,22 +152,33 @@ ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<Produc
         m_create.emplace(pendingCreate(services));
     AppTheme::fillBackground(this);
 
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(new CentredSpinner(this));
-    m_body->addWidget(buildForm());
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("product_form_options_error");
+    parts.content = buildForm();
+    parts.failureLook = productFormFailureLook;
+    m_options = new LoadView(this, parts, this);
+    // The form stands once the lists answered, whatever they answered: a unit already chosen
+    // can still be saved.
+    m_options->setHasContent([this] { return m_optionsAnswered || !m_options->isLoading(); });
+    m_options->onRetry([this] { return loadOptions(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(isEdit() ? QStringLiteral("Edit Product") : QStringLiteral("Add Product"), this));
-    layout->addWidget(m_body, 1);
+    layout->addWidget(m_options, 1);
 
     fillFields();
     // Opened on a create sent from a form since closed, the save shows busy until it lands.
     if (m_create)
-        m_create->followFlight(this, [this](bool) { applyState(); });
-    applyState();
+        m_create->followFlight(this, [this](bool) { showState(); });
+    showState();
     detach(loadOptions());
+}
+
+bool ProductFormScreen::isLoadingOptions() const
+{
+    return m_options->isLoading();
 }
 
 ProductFormScreen::~ProductFormScreen()
@@ -178,8 +219,7 @@ QWidget* ProductFormScreen::buildForm()
                                        13, QFont::Normal, AppColors::secondaryText, header));
     column->addWidget(header);
 
-    m_errorBox = new RoseBox(QStringLiteral("error_outline"), form);
-    m_errorBox->setObjectName(QStringLiteral("product_form_error"));
+    m_errorBox = new FailureBox(QStringLiteral("product_form_error"), FailureBox::Retry::none, productFormFailureLook, form);
     column->addWidget(m_errorBox);
 
     auto* identity = new SectionCard(QStringLiteral("badge"), QStringLiteral("Product Identity & Classification"),
@@ -341,51 +381,18 @@ void ProductFormScreen::fillFields()
 
 QCoro::Task<> ProductFormScreen::loadOptions()
 {
-    QPointer<ProductFormScreen> self(this);
-    ProductAdminApi api(m_api);
-    auto categories = settle(api.listCategories());
-    auto brands = settle(api.listBrands());
-    auto uoms = settle(api.listUoms());
-    auto taxProfiles = settle(api.listTaxProfiles());
-    std::vector<Settled<std::vector<MasterDataOption>>> results;
-    results.push_back(co_await std::move(categories));
-    results.push_back(co_await std::move(brands));
-    results.push_back(co_await std::move(uoms));
-    results.push_back(co_await std::move(taxProfiles));
-
-    std::optional<QString> firstApiError;
-    std::exception_ptr otherFailure;
-    for (const auto& result : results) {
-        if (!result.failure)
-            continue;
-        try {
-            std::rethrow_exception(result.failure);
-        } catch (const ApiError& error) {
-            if (!firstApiError)
-                firstApiError = error.message();
-        } catch (...) {
-            if (!otherFailure)
-                otherFailure = result.failure;
-        }
-    }
-    if (!Navigator::stillOpen(self)) {
-        if (otherFailure)
-            std::rethrow_exception(otherFailure);
-        co_return;
-    }
-    m_loadingOptions = false;
-    if (firstApiError)
-        m_errorText = firstApiError;
-    else if (!otherFailure) {
-        m_categories = std::move(*results[0].value);
-        m_brands = std::move(*results[1].value);
-        m_uoms = std::move(*results[2].value);
-        m_taxProfiles = std::move(*results[3].value);
-    }
-    showChoices();
-    applyState();
-    if (otherFailure)
-        std::rethrow_exception(otherFailure);
+    const QPointer<ProductFormScreen> self(this);
+    const auto answered = qScopeGuard([this, self] {
+        if (self)
+            m_optionsAnswered = true;
+    });
+    co_await m_options->load(fetchProductOptions(ProductAdminApi(m_api)), [this](ProductOptions options) {
+        m_categories = std::move(options.categories);
+        m_brands = std::move(options.brands);
+        m_uoms = std::move(options.uoms);
+        m_taxProfiles = std::move(options.taxProfiles);
+        showChoices();
+    });
 }
 
 void ProductFormScreen::showChoices()
@@ -475,19 +482,13 @@ QCoro::Task<> ProductFormScreen::save()
     m_errorText.reset();
     const std::optional<ProductDetail> record = checkedRecord();
     if (!record) {
-        applyState();
+        showState();
         m_scroll->verticalScrollBar()->setValue(0);
         co_return;
     }
 
-    m_saving = true;
-    applyState();
-    auto idle = qScopeGuard([&] {
-        if (self) {
-            m_saving = false;
-            applyState();
-        }
-    });
+    // Held until the form closes or shows why it did not: the read-back follows the write.
+    const BusyFlagScope saving(this, m_saving, [this] { showState(); });
     std::optional<PendingSend> sending = m_create ? m_create->send(*record) : std::nullopt;
     if (m_create && !sending)
         co_return;
@@ -495,20 +496,23 @@ QCoro::Task<> ProductFormScreen::save()
     QString storedId;
     if (m_editing) {
         storedId = m_editing->id;
-        const SentWrite<void> sent = co_await sendWrite(api.putProduct(storedId, *record));
+        const SentWrite<void> sent =
+            co_await runWrite(this, api.putProduct(storedId, *record), {.refusal = RefusalShown::byScreen});
         if (!sent.taken()) {
             if (Navigator::stillOpen(self))
                 m_errorText = sent.refusal->message();
             co_return;
         }
     } else {
-        const SentWrite<QString> sent = co_await sendWrite(api.postProduct(*record, sending->key()));
+        const QString key = sending->key();
+        WriteOptions<QString> options{.refusal = RefusalShown::byScreen};
+        options.sending.emplace(std::move(*sending));
+        const SentWrite<QString> sent = co_await runWrite(this, api.postProduct(*record, key), std::move(options));
         if (!sent.taken()) {
             if (Navigator::stillOpen(self))
                 m_errorText = sent.refusal->message();
             co_return;
         }
-        sending->succeeded();
         // Stored, though which id it got is not known: the opener's reload shows it.
         if (!sent.reply) {
             if (Navigator::stillOpen(self))
@@ -531,11 +535,10 @@ QCoro::Task<> ProductFormScreen::save()
         Navigator::popFrom(this, QVariant::fromValue(true));
 }
 
-void ProductFormScreen::applyState()
+void ProductFormScreen::showState()
 {
-    m_body->setCurrentIndex(m_loadingOptions ? 0 : 1);
     m_errorBox->setVisible(m_errorText.has_value());
-    m_errorBox->setText(m_errorText.value_or(QString()));
+    m_errorBox->setMessage(m_errorText.value_or(QString()));
     m_saveButton->setBusy(m_saving || (m_create && m_create->inFlight()));
 }
 

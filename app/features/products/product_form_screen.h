@@ -15,7 +15,6 @@
 class QComboBox;
 class QLineEdit;
 class QScrollArea;
-class QStackedWidget;
 
 namespace trovel {
 
@@ -23,15 +22,17 @@ class ApiClient;
 class AppServices;
 class BusyButton;
 class EntryListEditor;
-class RoseBox;
+class FailureBox;
+class LoadView;
 class SectionCard;
 class SwitchButton;
 
 // Creates a product, or edits the one it is given: identity, units, tax and prices, pack and
 // reorder figures, handling flags, barcodes and aliases. It loads the four option lists
-// together, checks the required entries and every figure locally, and pops with true once
-// the server has stored the record (even when reading it back then fails), so that its opener
-// reloads. A create that failed is kept for the account: the next "Add Product" opens refilled
+// together, behind a spinner the first time; a failed load shows above the form, with Retry
+// where a retry may help, and leaves the form usable. It checks the required entries and every
+// figure locally, and pops with true once the server has stored the record (even when reading
+// it back then fails), so that its opener reloads. A create that failed is kept for the account: the next "Add Product" opens refilled
 // with it, and sent unchanged it repeats its Idempotency-Key. Leaving a refilled form unsaved
 // gives it up.
 class ProductFormScreen : public QWidget {
@@ -44,7 +45,7 @@ public:
     static PendingWrite<ProductDetail> pendingCreate(AppServices& services);
 
     bool isEdit() const { return m_editing.has_value(); }
-    bool isLoadingOptions() const { return m_loadingOptions; }
+    bool isLoadingOptions() const;
     bool isSaving() const { return m_saving; }
     const std::optional<QString>& errorText() const { return m_errorText; }
 
@@ -64,7 +65,7 @@ private:
     std::optional<ProductDetail> startingRecord() const;
     void fillFields();
     void showChoices();
-    void applyState();
+    void showState();
     QWidget* buildForm();
     QComboBox* addChoice(SectionCard* card, const QString& label, const QString& key,
                          const std::vector<MasterDataOption>& options, std::optional<QString>& selected);
@@ -83,15 +84,15 @@ private:
     std::vector<MasterDataOption> m_brands;
     std::vector<MasterDataOption> m_uoms;
     std::vector<MasterDataOption> m_taxProfiles;
-    bool m_loadingOptions = true;
+    bool m_optionsAnswered = false;  // a load of the option lists ended, read or not
     bool m_saving = false;
     std::optional<QString> m_errorText;
     std::optional<PendingForm<ProductDetail>> m_create;  // none when editing
 
     std::vector<Choice> m_choices;
-    QStackedWidget* m_body;
+    LoadView* m_options;
     QScrollArea* m_scroll;
-    RoseBox* m_errorBox;
+    FailureBox* m_errorBox;
     QLineEdit* m_sku;
     QLineEdit* m_name;
     QLineEdit* m_localName;

@@ -4,7 +4,6 @@
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/sent_write.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_row.h"
@@ -16,7 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -42,17 +40,25 @@ std::optional<Decimal> rateOf(const QLineEdit* field)
     return text.isEmpty() ? std::optional(Decimal()) : Decimal::parse(text);
 }
 
+// Creates the profile, or updates the one of id. The create's reply is not used: the list reads
+// the stored profile again.
+QCoro::Task<> storeTaxProfile(ProductAdminApi api, std::optional<QString> id, TaxProfileDetail profile, QString key)
+{
+    if (id)
+        co_await api.updateTaxProfile(*id, profile);
+    else
+        co_await api.createTaxProfile(profile, key);
+}
+
 }  // namespace
 
 TaxProfileForm::TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> profile,
-                               PendingWrite<TaxProfileDetail> create, QWidget* parent)
-    : FormDialog(parent, profile ? QStringLiteral("Edit Tax Profile") : QStringLiteral("Add Tax Profile"),
-                 profile ? QStringLiteral("Save Changes") : QStringLiteral("Create Tax Profile")),
+                               PendingWrite<TaxProfileDetail> write, QWidget* parent)
+    : DraftDialog(parent, profile ? QStringLiteral("Edit Tax Profile") : QStringLiteral("Add Tax Profile"),
+                  profile ? QStringLiteral("Save Changes") : QStringLiteral("Create Tax Profile"), std::move(write)),
       m_api(api),
       m_profile(std::move(profile))
 {
-    if (!m_profile)
-        m_create.emplace(std::move(create));
     setObjectName(QStringLiteral("tax_profile_form"));
     setMinimumWidth(480);
     submitButton()->setObjectName(QStringLiteral("tax_profile_save_button"));
@@ -129,9 +135,9 @@ TaxProfileForm::TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> p
     m_saveError->hide();
     fields->addWidget(m_saveError);
 
-    // Start: the profile's values, a failed create's draft, or an empty code and description
-    // with 0 % rates.
-    const std::optional<TaxProfileDetail> start = m_profile ? m_profile : m_create->refill();
+    // Start: a failed save's draft, the profile's values, or an empty code and description with
+    // 0 % rates.
+    const std::optional<TaxProfileDetail> start = refill() ? refill() : m_profile;
     m_code->setText(start ? start->code : QString());
     m_description->setText(start ? start->description : QString());
     m_cgst->setText(start ? start->cgstRate.toPlainString() : QStringLiteral("0"));
@@ -176,66 +182,42 @@ TaxProfileDetail TaxProfileForm::drafted() const
 
 void TaxProfileForm::accept()
 {
-    if (!m_saving)
+    if (!isSending())
         detach(save());
-}
-
-void TaxProfileForm::dismissed()
-{
-    if (m_create)
-        m_create->cancelled();
 }
 
 QCoro::Task<> TaxProfileForm::save()
 {
     QPointer<TaxProfileForm> self(this);
-    m_saving = true;
     m_saveError->hide();
-    showSaving();
-    auto idle = qScopeGuard([&] {
-        if (self) {
-            m_saving = false;
-            showSaving();
-        }
-    });
     const TaxProfileDetail profile = drafted();
-    std::optional<PendingSend> sending = m_create ? m_create->send(profile) : std::nullopt;
-    if (m_create && !sending)
-        co_return;
-    ProductAdminApi api(m_api);
-    std::optional<ApiError> refusal;
-    if (m_profile) {
-        const SentWrite<void> sent = co_await sendWrite(api.updateTaxProfile(m_profile->id, profile));
-        refusal = sent.refusal;
-    } else {
-        const SentWrite<TaxProfileDetail> sent = co_await sendWrite(api.createTaxProfile(profile, sending->key()));
-        refusal = sent.refusal;
+    const std::optional<QString> id = m_profile ? std::optional(m_profile->id) : std::nullopt;
+    const auto post = [api = ProductAdminApi(m_api), id, profile](QString key) {
+        return storeTaxProfile(api, id, profile, std::move(key));
+    };
+    const std::optional<ApiError> refusal = co_await sendDraft(profile, post);
+    if (refusal && self) {
+        m_saveError->setText(refusal->message());
+        m_saveError->show();
     }
-    if (refusal) {
-        if (self) {
-            m_saveError->setText(refusal->message());
-            m_saveError->show();
-        }
-        co_return;
-    }
-    if (sending)
-        sending->succeeded();
-    if (self && isVisible())
-        FormDialog::accept();
 }
 
-void TaxProfileForm::showSaving()
+void TaxProfileForm::showSending(bool sending)
 {
-    holdOpen(m_saving);
-    submitButton()->setEnabled(!m_saving);
-    submitButton()->setText(m_saving ? QStringLiteral("Saving…")
-                                     : isEdit() ? QStringLiteral("Save Changes") : QStringLiteral("Create Tax Profile"));
+    DraftDialog::showSending(sending);
+    submitButton()->setText(sending ? QStringLiteral("Saving…")
+                                    : isEdit() ? QStringLiteral("Save Changes") : QStringLiteral("Create Tax Profile"));
+}
+
+PendingWrite<TaxProfileDetail> pendingTaxProfileUpdate(PendingWrites& writes, const QString& profileId)
+{
+    return writes.entry<TaxProfileDetail>(QStringLiteral("tax profile update"), profileId);
 }
 
 QCoro::Task<bool> askTaxProfile(ApiClient& api, std::optional<TaxProfileDetail> profile,
-                                PendingWrite<TaxProfileDetail> create, QWidget* parent)
+                                PendingWrite<TaxProfileDetail> write, QWidget* parent)
 {
-    co_return co_await showDialog(new TaxProfileForm(api, std::move(profile), std::move(create), parent)) ==
+    co_return co_await showDialog(new TaxProfileForm(api, std::move(profile), std::move(write), parent)) ==
               QDialog::Accepted;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/ui/form_dialog.h"
-#include "core/ui/pending_form.h"
+#include "core/ui/draft_dialog.h"
 #include "shared/catalogue/tax_profile_detail.h"
 
 #include <QCoro/QCoroTask>
@@ -20,33 +19,31 @@ class SwitchButton;
 
 // Creates a tax profile, or edits the one it is given (its code then stays). The save runs in
 // the form: it closes as accepted once the server stored the profile, and stays open with the
-// server's message otherwise. A create opens refilled with the draft of one that failed. Rates are read by the decimal grammar; an emptied rate counts as
-// 0, and a rate that does not read stops the save with a message under its field.
-class TaxProfileForm : public FormDialog {
+// server's message otherwise. It opens refilled with the draft of a save that failed. Rates are
+// read by the decimal grammar; an emptied rate counts as 0, and a rate that does not read stops
+// the save with a message under its field.
+class TaxProfileForm : public DraftDialog<TaxProfileDetail> {
     Q_OBJECT
 public:
-    TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> profile, PendingWrite<TaxProfileDetail> create,
+    // write is the pending create, or the pending update of the profile edited.
+    TaxProfileForm(ApiClient& api, std::optional<TaxProfileDetail> profile, PendingWrite<TaxProfileDetail> write,
                    QWidget* parent = nullptr);
 
     bool isEdit() const { return m_profile.has_value(); }
-    bool isSaving() const { return m_saving; }
 
 protected:
     QString check() override;
     // Sends the checked profile; the dialog closes only when the server has stored it.
     void accept() override;
-    void dismissed() override;
+    void showSending(bool sending) override;
 
 private:
     QCoro::Task<> save();
     // The profile as the fields hold it; the rates were checked by check().
     TaxProfileDetail drafted() const;
-    void showSaving();
 
     ApiClient& m_api;
     std::optional<TaxProfileDetail> m_profile;
-    bool m_saving = false;
-    std::optional<PendingForm<TaxProfileDetail>> m_create;  // none when editing
 
     QLineEdit* m_code;
     QLineEdit* m_description;
@@ -64,8 +61,11 @@ private:
     QLabel* m_saveError;
 };
 
+// The pending update of one tax profile, kept for the signed-in account.
+PendingWrite<TaxProfileDetail> pendingTaxProfileUpdate(PendingWrites& writes, const QString& profileId);
+
 // Opens the form; true once a save succeeded.
 QCoro::Task<bool> askTaxProfile(ApiClient& api, std::optional<TaxProfileDetail> profile,
-                                PendingWrite<TaxProfileDetail> create, QWidget* parent);
+                                PendingWrite<TaxProfileDetail> write, QWidget* parent);
 
 }  // namespace trovel

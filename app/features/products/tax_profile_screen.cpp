@@ -5,16 +5,13 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
-#include "core/ui/busy_flag_scope.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/load_page.h"
+#include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/error_box.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/products/tax_profile_form.h"
 #include "features/products/tax_profile_row.h"
@@ -24,7 +21,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -55,18 +51,10 @@ QWidget* emptyText(QWidget* parent)
 TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
     : QWidget(parent)
     , m_api(services.apiClient())
-    , m_create(services.authSession().pendingWrites().entry<TaxProfileDetail>(QStringLiteral("tax profile create")))
+    , m_pendingWrites(services.authSession().pendingWrites())
+    , m_create(m_pendingWrites.entry<TaxProfileDetail>(QStringLiteral("tax profile create")))
 {
     AppTheme::fillBackground(this);
-
-    auto* errorPlace = new QWidget(this);
-    m_errorBox = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
-    m_errorBox->setObjectName(QStringLiteral("tax_profile_error"));
-    connect(m_errorBox, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    auto* errorLayout = new QVBoxLayout(errorPlace);
-    errorLayout->setContentsMargins(16, 12, 16, 12);
-    errorLayout->addWidget(m_errorBox);
-    errorLayout->addStretch(1);
 
     const ScrollingColumn list = makeScrollingColumn(this, QMargins(16, 8, 16, 96), 8);
     list.area->setObjectName(QStringLiteral("tax_profile_list"));
@@ -74,11 +62,13 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
     list.rows->addStretch(1);
     m_rows = RowsInPlace<TaxProfileDetail>(list.rows);
 
-    m_body = new QStackedWidget(this);
-    m_body->insertWidget(loadingPage, new CentredSpinner(this));
-    m_body->insertWidget(errorPage, errorPlace);
-    m_body->insertWidget(emptyPage, emptyText(this));
-    m_body->insertWidget(rowsPage, list.area);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("tax_profile_error");
+    parts.content = list.area;
+    parts.empty = emptyText(this);
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return !m_profiles.empty(); });
+    m_view->onRetry([this] { return load(); });
 
     auto* bannerPlace = new QVBoxLayout;
     bannerPlace->setContentsMargins(16, 12, 16, 4);
@@ -90,7 +80,7 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(QStringLiteral("Tax Profiles (GST)"), this));
     layout->addLayout(bannerPlace);
-    layout->addWidget(m_body, 1);
+    layout->addWidget(m_view, 1);
 
     auto* addButton =
         FloatingActionButton::iconOnly(QStringLiteral("add"), QStringLiteral("Add Tax Profile"), this);
@@ -98,13 +88,17 @@ TaxProfileScreen::TaxProfileScreen(AppServices& services, QWidget* parent)
     connect(addButton, &QPushButton::clicked, this, [this] { detach(openForm(std::nullopt)); });
     disableWhileInFlight(addButton, m_create);
 
-    applyState();
     detach(load());
+}
+
+bool TaxProfileScreen::isLoading() const
+{
+    return m_view->isLoading();
 }
 
 QCoro::Task<> TaxProfileScreen::load()
 {
-    co_await m_load.load(ProductAdminApi(m_api).listAllTaxProfiles(), [this](std::vector<TaxProfileDetail> profiles) {
+    co_await m_view->load(ProductAdminApi(m_api).listAllTaxProfiles(), [this](std::vector<TaxProfileDetail> profiles) {
         m_profiles = std::move(profiles);
         m_rows.show(m_profiles, [this](const TaxProfileDetail& profile) {
             auto* row = new TaxProfileRow(profile, m_rowHolder);
@@ -118,20 +112,16 @@ QCoro::Task<> TaxProfileScreen::load()
 QCoro::Task<> TaxProfileScreen::openForm(std::optional<TaxProfileDetail> existing)
 {
     QPointer<TaxProfileScreen> self(this);
-    const bool saved = co_await askTaxProfile(m_api, std::move(existing), m_create, this);
+    PendingWrite<TaxProfileDetail> write = existing ? pendingTaxProfileUpdate(m_pendingWrites, existing->id) : m_create;
+    const bool saved = co_await askTaxProfile(m_api, std::move(existing), std::move(write), this);
     if (saved && Navigator::stillOpen(self))
         co_await load();
 }
 
 QCoro::Task<> TaxProfileScreen::toggleActive(TaxProfileDetail profile)
 {
-    ProductAdminApi products(m_api);
-    co_await applyChange(this, products.setTaxProfileActive(profile.id, !profile.active), [this] { return load(); });
-}
-
-void TaxProfileScreen::applyState()
-{
-    showLoadPage(m_body, {loadingPage, errorPage, emptyPage, rowsPage}, m_errorBox, m_load, !m_profiles.empty());
+    co_await runWrite(this, ProductAdminApi(m_api).setTaxProfileActive(profile.id, !profile.active),
+                      {.reload = [this] { return load(); }});
 }
 
 }  // namespace trovel

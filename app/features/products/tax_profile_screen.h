@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
 #include "core/widgets/rows_in_place.h"
 #include "shared/catalogue/tax_profile_detail.h"
 
@@ -12,13 +11,11 @@
 #include <optional>
 #include <vector>
 
-class QStackedWidget;
-
 namespace trovel {
 
 class ApiClient;
 class AppServices;
-class ErrorBox;
+class LoadView;
 
 // The shop's GST tax profiles, active and inactive, in the server's order. A row's switch
 // changes the profile's active flag at once; a tap or the add button opens the profile form,
@@ -28,25 +25,20 @@ class TaxProfileScreen : public QWidget {
 public:
     explicit TaxProfileScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const;
     const std::vector<TaxProfileDetail>& profiles() const { return m_profiles; }
 
 private:
-    // The pages of the screen's stack, in the order they are added.
-    enum Page { loadingPage, errorPage, emptyPage, rowsPage };
-
     QCoro::Task<> load();
     QCoro::Task<> openForm(std::optional<TaxProfileDetail> existing);
     QCoro::Task<> toggleActive(TaxProfileDetail profile);
-    void applyState();
 
     ApiClient& m_api;
+    PendingWrites& m_pendingWrites;
     PendingWrite<TaxProfileDetail> m_create;
     std::vector<TaxProfileDetail> m_profiles;
-    LatestLoad m_load{this, [this] { applyState(); }};
 
-    QStackedWidget* m_body;
-    ErrorBox* m_errorBox;
+    LoadView* m_view;
     QWidget* m_rowHolder;
     RowsInPlace<TaxProfileDetail> m_rows;
 };

@@ -11,17 +11,14 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/switch_button.h"
-#include "features/settings/save_then_apply.h"
 #include "shared/store/store_settings_api.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <exception>
-#include <functional>
 
 namespace trovel {
 
@@ -48,11 +45,12 @@ const PrefSwitch prefSwitches[] = {
 
 }  // namespace
 
-NotificationPrefsCard::NotificationPrefsCard(AppServices& services, QWidget* parent)
+NotificationPrefsCard::NotificationPrefsCard(AppServices& services, Reload reload, QWidget* parent)
     : SectionCard(QStringLiteral("notifications_active"), QStringLiteral("Notification Preferences"),
                   QStringLiteral("Choose which events push a notification to this shop's devices"), parent,
                   AppColors::secondary),
-      m_services(services)
+      m_services(services),
+      m_reload(std::move(reload))
 {
     setObjectName(QStringLiteral("notification_prefs_card"));
     for (const PrefSwitch& pref : prefSwitches) {
@@ -69,7 +67,7 @@ NotificationPrefsCard::NotificationPrefsCard(AppServices& services, QWidget* par
             NotificationPrefs changed = *m_prefs;
             changed.*field = !((*m_prefs).*field);
             m_prefs = changed;
-            showPrefs();
+            showSwitches();
         });
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
@@ -82,26 +80,12 @@ NotificationPrefsCard::NotificationPrefsCard(AppServices& services, QWidget* par
     m_save->setObjectName(QStringLiteral("save_notification_prefs_button"));
     connect(m_save, &QPushButton::clicked, this, [this] { detach(save()); });
     body()->addWidget(m_save, 0, Qt::AlignRight);
-    showPrefs();
 }
 
-QCoro::Task<> NotificationPrefsCard::load()
+void NotificationPrefsCard::showPrefs(NotificationPrefs prefs)
 {
-    QPointer<NotificationPrefsCard> self(this);
-    const auto loaded = qScopeGuard([&] {
-        if (self) {
-            m_loading = false;
-            showPrefs();
-        }
-    });
-    try {
-        const NotificationPrefs prefs = co_await StoreSettingsApi(m_services.apiClient()).getNotificationPrefs();
-        if (self)
-            m_prefs = prefs;
-    } catch (...) {
-        // The card stays hidden and nothing is said: the profile works on without it.
-        printFailure(QStringLiteral("StoreSettingsScreen._loadNotificationPrefs failed: "), std::current_exception());
-    }
+    m_prefs = std::move(prefs);
+    showSwitches();
 }
 
 QCoro::Task<> NotificationPrefsCard::save()
@@ -109,21 +93,18 @@ QCoro::Task<> NotificationPrefsCard::save()
     if (!m_prefs || m_saving)
         co_return;
     QPointer<NotificationPrefsCard> self(this);
+    // Held until the stored switches are back, from the reply or read again.
     const BusyFlagScope saving(this, m_saving, [this] { showSaving(); });
     try {
-        StoreSettingsApi api(m_services.apiClient());
-        QCoro::Task<NotificationPrefs> write = api.updateNotificationPrefs(*m_prefs);
-        const std::function<void(NotificationPrefs)> apply = [this](NotificationPrefs stored) {
-            m_prefs = std::move(stored);
-            showPrefs();
-        };
-        const Reload reload = [self]() -> QCoro::Task<> {
-            if (self)
-                co_await self->load();
-        };
-        QCoro::Task<> settling =
-            saveThenApply(this, std::move(write), QStringLiteral("Notification preferences saved"), apply, reload);
-        co_await std::move(settling);
+        QCoro::Task<NotificationPrefs> write = StoreSettingsApi(m_services.apiClient()).updateNotificationPrefs(*m_prefs);
+        const SentWrite<NotificationPrefs> sent =
+            co_await runWrite(this, std::move(write), {.done = QStringLiteral("Notification preferences saved")});
+        if (!sent.taken() || !Navigator::stillOpen(self))
+            co_return;
+        if (sent.reply)
+            showPrefs(*sent.reply);
+        else
+            co_await m_reload();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         printFailure(QStringLiteral("StoreSettingsScreen._saveNotificationPrefs failed: "), failure);
@@ -132,9 +113,8 @@ QCoro::Task<> NotificationPrefsCard::save()
     }
 }
 
-void NotificationPrefsCard::showPrefs()
+void NotificationPrefsCard::showSwitches()
 {
-    setVisible(!m_loading && m_prefs.has_value());
     if (!m_prefs)
         return;
     for (std::size_t i = 0; i < m_switches.size(); ++i)

@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
+#include "core/ui/write_step.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/icon_font.h"
@@ -15,7 +16,6 @@
 #include "core/widgets/section_card.h"
 #include "core/widgets/styled_label.h"
 #include "features/settings/logo_choice.h"
-#include "features/settings/save_then_apply.h"
 #include "shared/store/store_settings_api.h"
 
 #include <QHBoxLayout>
@@ -27,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <functional>
 
 namespace trovel {
 
@@ -70,7 +69,8 @@ void StoreProfileForm::TextField::setText(const QString& text) const
         block->setPlainText(text);
 }
 
-StoreProfileForm::StoreProfileForm(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
+StoreProfileForm::StoreProfileForm(AppServices& services, Reload reload, QWidget* parent)
+    : QWidget(parent), m_services(services), m_reload(std::move(reload))
 {
     m_fields.reserve(profileFieldCount);
     auto* column = new QVBoxLayout(this);
@@ -120,8 +120,6 @@ StoreProfileForm::StoreProfileForm(AppServices& services, QWidget* parent) : QWi
     addField(receipt, QStringLiteral("Receipt Footer"), {}, QStringLiteral("store_settings_receipt_footer"), false, true);
     column->addWidget(receipt);
 
-    m_load.wordUnexpected(QStringLiteral("StoreSettingsScreen._load failed: "),
-                          QStringLiteral("Unexpected error loading store settings: "));
     showLogo();
 }
 
@@ -198,29 +196,23 @@ SectionCard* StoreProfileForm::buildLogoCard()
     return card;
 }
 
-QCoro::Task<> StoreProfileForm::loadProfile()
-{
-    co_await m_load.load(StoreSettingsApi(m_services.apiClient()).getStoreProfile(),
-                         [this](StoreProfile profile) { fill(profile); });
-}
-
 QCoro::Task<> StoreProfileForm::saveProfile()
 {
     if (m_saving || !validate())
         co_return;
     QPointer<StoreProfileForm> self(this);
+    // Held until the stored profile is back in the fields, from the reply or read again.
     const BusyFlagScope saving(this, m_saving, [this] { showSaving(); });
     try {
-        StoreSettingsApi api(m_services.apiClient());
-        QCoro::Task<StoreProfile> write = api.updateStoreProfile(drafted());
-        const std::function<void(StoreProfile)> apply = [this](StoreProfile stored) { fill(stored); };
-        const Reload reload = [self]() -> QCoro::Task<> {
-            if (self)
-                co_await self->loadProfile();
-        };
-        QCoro::Task<> settling =
-            saveThenApply(this, std::move(write), QStringLiteral("Store settings saved"), apply, reload);
-        co_await std::move(settling);
+        QCoro::Task<StoreProfile> write = StoreSettingsApi(m_services.apiClient()).updateStoreProfile(drafted());
+        const SentWrite<StoreProfile> sent =
+            co_await runWrite(this, std::move(write), {.done = QStringLiteral("Store settings saved")});
+        if (!sent.taken() || !Navigator::stillOpen(self))
+            co_return;
+        if (sent.reply)
+            fill(*sent.reply);
+        else
+            co_await m_reload();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         printFailure(QStringLiteral("StoreSettingsScreen._save failed: "), failure);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/ui/write_step.h"
 #include "shared/store/store_profile.h"
 
 #include <QCoro/QCoroTask>
@@ -21,23 +21,22 @@ class AppServices;
 class SectionCard;
 
 // The store profile as a form: the logo card (the logo becomes a data URI) and the cards of the
-// legal identity, contact, address, invoice prefix and receipt texts. It loads the profile and
-// saves it when told; the button that tells it is the screen's, which follows savingChanged.
-// Nothing typed is kept while a save runs, so the fields and the logo stay disabled meanwhile.
+// legal identity, contact, address, invoice prefix and receipt texts. It shows the profile its
+// screen loaded and saves it when told; the button that tells it is the screen's, which follows
+// savingChanged. Nothing typed is kept while a save runs, so the fields and the logo stay
+// disabled meanwhile, until the stored profile is back in them.
 class StoreProfileForm : public QWidget {
     Q_OBJECT
 public:
-    explicit StoreProfileForm(AppServices& services, QWidget* parent = nullptr);
+    // reload reads the profile again, for a save whose reply could not be read.
+    StoreProfileForm(AppServices& services, Reload reload, QWidget* parent = nullptr);
 
-    const LatestLoad& profileLoad() const { return m_load; }
     bool isSaving() const { return m_saving; }
 
-    QCoro::Task<> loadProfile();
+    void fill(const StoreProfile& profile);
     QCoro::Task<> saveProfile();
 
 Q_SIGNALS:
-    // A load began or ended.
-    void loadChanged();
     void savingChanged(bool saving);
 
 private:
@@ -62,7 +61,6 @@ private:
     TextField& addField(SectionCard* card, const QString& label, const QString& icon, const QString& key,
                         bool required, bool twoLines = false);
 
-    void fill(const StoreProfile& profile);
     bool validate();
     StoreProfile drafted() const;
     std::optional<QString> logoToSave() const;
@@ -70,6 +68,7 @@ private:
     void showSaving();
 
     AppServices& m_services;
+    Reload m_reload;
     bool m_saving = false;
     std::optional<QString> m_storedLogo;
     LogoChoice m_logoChoice = LogoChoice::keep;
@@ -79,7 +78,6 @@ private:
     QLabel* m_logoPreview;
     QPushButton* m_uploadLogo;
     QPushButton* m_removeLogo;
-    LatestLoad m_load{this, [this] { Q_EMIT loadChanged(); }};
 };
 
 }  // namespace trovel

@@ -1,22 +1,21 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
-
-class QStackedWidget;
 
 namespace trovel {
 
 class AppServices;
 class BusyButton;
-class ErrorBox;
+class LoadView;
 class NotificationPrefsCard;
 class StoreProfileForm;
 
 // "Store Settings": the store profile form and, apart from it, the notification preferences
-// card, each loaded and saved on its own. The profile's load decides the screen's page: a failed
-// one replaces the whole form, the notification card with it. A save the server took is reported
-// even when its reply cannot be read, and read again. Failures that are not the server's
-// refusals are caught here too.
+// card, each loaded and saved on its own. A failed profile load replaces the whole form, the
+// notification card with it; a failed load of the switches shows in place of their card alone.
+// A save the server took is reported even when its reply cannot be read, and read again.
+// Failures that are not the server's refusals are caught here too.
 class StoreSettingsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -27,10 +26,12 @@ public:
 
 private:
     QWidget* buildForm(AppServices& services);
-    void applyState();
+    QCoro::Task<> loadProfile();
+    QCoro::Task<> loadPrefs();
 
-    QStackedWidget* m_pages;
-    ErrorBox* m_error;
+    AppServices& m_services;
+    LoadView* m_profileView;
+    LoadView* m_prefsView;
     StoreProfileForm* m_profile;
     NotificationPrefsCard* m_prefs;
     BusyButton* m_save;

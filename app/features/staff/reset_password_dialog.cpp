@@ -2,10 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
-#include "core/ui/disable_while_in_flight.h"
-#include "core/ui/sent_write.h"
 #include "core/widgets/labelled_field.h"
-#include "core/widgets/refilled_field.h"
 #include "core/widgets/styled_label.h"
 #include "features/staff/staff_api.h"
 #include "features/staff/staff_form_dialog.h"
@@ -14,16 +11,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace trovel {
 
 ResetPasswordDialog::ResetPasswordDialog(QWidget* parent, ApiClient& api, QString userId, PendingWrite<QString> reset)
-    : FormDialog(parent, QStringLiteral("Reset Password"), QStringLiteral("Reset Password"))
+    : DraftDialog(parent, QStringLiteral("Reset Password"), QStringLiteral("Reset Password"), std::move(reset))
     , m_api(api)
     , m_userId(std::move(userId))
-    , m_reset(reset)
 {
     setObjectName(QStringLiteral("reset_password_dialog"));
     setMinimumWidth(400);
@@ -32,10 +27,8 @@ ResetPasswordDialog::ResetPasswordDialog(QWidget* parent, ApiClient& api, QStrin
     field->setObscured(true);
     m_password = field->edit();
     m_password->setObjectName(QStringLiteral("reset_password_field"));
-    if (m_reset.refill()) {
-        m_password->setText(*m_reset.refill());
-        replaceOnFirstEdit(m_password);
-    }
+    if (refill())
+        refillSecret(m_password, *refill());
     content()->addWidget(field);
     m_passwordMessage = addFieldMessage(QStringLiteral("reset_password_message"));
     content()->addWidget(m_passwordMessage);
@@ -48,7 +41,7 @@ ResetPasswordDialog::ResetPasswordDialog(QWidget* parent, ApiClient& api, QStrin
                                 AppColors::secondaryText, this);
     sending->setObjectName(QStringLiteral("reset_password_sending"));
     content()->addWidget(sending);
-    disableWhileInFlight(submitButton(), reset, sending);
+    showWhileInFlight(sending);
     m_password->setFocus();
 }
 
@@ -61,48 +54,29 @@ QString ResetPasswordDialog::check()
 
 void ResetPasswordDialog::accept()
 {
-    if (!m_saving)
+    if (!isSending())
         detach(save());
-}
-
-void ResetPasswordDialog::dismissed()
-{
-    m_reset.cancelled();
 }
 
 QCoro::Task<> ResetPasswordDialog::save()
 {
     QPointer<ResetPasswordDialog> self(this);
-    const QString password = m_password->text();
-    std::optional<PendingSend> sending = m_reset.send(password);
-    if (!sending)
-        co_return;
-    m_saving = true;
     m_saveError->hide();
-    showSaving();
-    const auto idle = qScopeGuard([&] {
-        if (self) {
-            m_saving = false;
-            showSaving();
-        }
-    });
-    const SentWrite<void> sent = co_await sendWrite(StaffApi(m_api).resetPassword(m_userId, password, sending->key()));
-    if (!sent.taken()) {
-        if (self) {
-            m_saveError->setText(sent.refusal->message());
-            m_saveError->show();
-        }
-        co_return;
+    const QString password = m_password->text();
+    const auto post = [staff = StaffApi(m_api), userId = m_userId, password](QString key) mutable {
+        return staff.resetPassword(userId, password, std::move(key));
+    };
+    const std::optional<ApiError> refusal = co_await sendDraft(password, post);
+    if (refusal && self) {
+        m_saveError->setText(refusal->message());
+        m_saveError->show();
     }
-    sending->succeeded();
-    if (self && isVisible())
-        FormDialog::accept();
 }
 
-void ResetPasswordDialog::showSaving()
+void ResetPasswordDialog::showSending(bool sending)
 {
-    holdOpen(m_saving);
-    submitButton()->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Reset Password"));
+    DraftDialog::showSending(sending);
+    submitButton()->setText(sending ? QStringLiteral("Saving…") : QStringLiteral("Reset Password"));
 }
 
 PendingWrite<QString> pendingPasswordReset(PendingWrites& writes, const QString& userId)

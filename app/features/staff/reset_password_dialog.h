@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/form_dialog.h"
-#include "core/ui/pending_form.h"
+#include "core/ui/draft_dialog.h"
 
 #include <QCoro/QCoroTask>
 
@@ -18,7 +17,7 @@ class ApiClient;
 // again goes under the same repeat key, a changed one under a new key. Cancel gives the password
 // up. Refilled, what is typed replaces the password. While a reset of the account is in flight,
 // from this opening or an earlier one, the button is disabled and a line says it is being sent.
-class ResetPasswordDialog : public FormDialog {
+class ResetPasswordDialog : public DraftDialog<QString> {
     Q_OBJECT
 public:
     ResetPasswordDialog(QWidget* parent, ApiClient& api, QString userId, PendingWrite<QString> reset);
@@ -26,16 +25,13 @@ public:
 protected:
     QString check() override;
     void accept() override;
-    void dismissed() override;
+    void showSending(bool sending) override;
 
 private:
     QCoro::Task<> save();
-    void showSaving();
 
     ApiClient& m_api;
     QString m_userId;
-    PendingForm<QString> m_reset;
-    bool m_saving = false;
     QLineEdit* m_password;
     QLabel* m_passwordMessage;
     QLabel* m_saveError;

@@ -10,17 +10,16 @@
 #include "core/ui/apply_change.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/kept_focus.h"
-#include "core/ui/load_page.h"
+#include "core/ui/load_view.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/chip_label.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/role_chip_row.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/staff/reset_password_dialog.h"
 #include "features/staff/staff_api.h"
@@ -34,15 +33,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace trovel {
 
 namespace {
-
-enum DetailPage { detailLoading, detailFailed, detailShown };
 
 struct StaffAccount {
     StaffDetail detail;
@@ -80,7 +76,7 @@ QLabel* contactLine(const QString& text, const QString& key, QWidget* parent)
 }  // namespace
 
 StaffDetailScreen::StaffDetailScreen(AppServices& services, QString userId, QWidget* parent)
-    : QWidget(parent), m_services(services), m_userId(std::move(userId)), m_load(this, [this] { applyState(); })
+    : QWidget(parent), m_services(services), m_userId(std::move(userId))
 {
     AppTheme::fillBackground(this);
 
@@ -95,19 +91,7 @@ StaffDetailScreen::StaffDetailScreen(AppServices& services, QString userId, QWid
     disableWhileInFlight(m_reset, pendingPasswordReset(m_services.authSession().pendingWrites(), m_userId));
     connect(m_toggle, &QToolButton::clicked, this, [this] { detach(toggleActive()); });
 
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CentredSpinner(m_pages));
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, m_pages);
-    m_error->setObjectName(QStringLiteral("staff_detail_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    auto* errorPage = new QWidget(m_pages);
-    auto* errorColumn = new QVBoxLayout(errorPage);
-    errorColumn->addStretch(1);
-    errorColumn->addWidget(m_error);
-    errorColumn->addStretch(1);
-    m_pages->addWidget(errorPage);
-
-    const ScrollingColumn column = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 24), 12);
+    const ScrollingColumn column = makeScrollingColumn(this, QMargins(16, 16, 16, 24), 12);
     column.area->setObjectName(QStringLiteral("staff_detail_list"));
     m_profilePlace = new QVBoxLayout;
     m_profilePlace->setContentsMargins(0, 0, 0, 0);
@@ -129,21 +113,31 @@ StaffDetailScreen::StaffDetailScreen(AppServices& services, QString userId, QWid
     rolesLayout->addWidget(m_roleChips);
     column.rows->addWidget(rolesCard);
     column.rows->addStretch(1);
-    m_pages->addWidget(column.area);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("staff_detail_error");
+    parts.content = column.area;
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return m_account.has_value(); });
+    m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_view, 1);
 
-    applyState();
+    showActions();
     detach(load());
+}
+
+bool StaffDetailScreen::isLoading() const
+{
+    return m_view->isLoading();
 }
 
 QCoro::Task<> StaffDetailScreen::load()
 {
-    co_await m_load.load(fetchStaffAccount(StaffApi(m_services.apiClient()), m_userId), [this](StaffAccount account) {
+    co_await m_view->load(fetchStaffAccount(StaffApi(m_services.apiClient()), m_userId), [this](StaffAccount account) {
         m_account = std::move(account.detail);
         m_roleIds = std::move(account.roleIds);
         m_roles = std::move(account.roles);
@@ -177,7 +171,8 @@ QCoro::Task<> StaffDetailScreen::switchRole(QString roleId, bool select)
         roleIds.append(roleId);
     if (!select)
         roleIds.removeAll(roleId);
-    co_await applyChange(this, StaffApi(m_services.apiClient()).setRoles(m_userId, roleIds), [this] { return load(); });
+    co_await runWrite(this, StaffApi(m_services.apiClient()).setRoles(m_userId, roleIds),
+                      {.reload = [this] { return load(); }});
 }
 
 QCoro::Task<> StaffDetailScreen::toggleActive()
@@ -219,15 +214,9 @@ QCoro::Task<> StaffDetailScreen::resetPassword()
         showMessageBar(QStringLiteral("Password reset — share the new password with the staff member"));
 }
 
-void StaffDetailScreen::applyState()
-{
-    m_titleBar->setTitle(m_account ? m_account->displayName : QStringLiteral("Staff Details"));
-    showActions();
-    showLoadPage(m_pages, {detailLoading, detailFailed, -1, detailShown}, m_error, m_load, m_account.has_value());
-}
-
 void StaffDetailScreen::showActions()
 {
+    m_titleBar->setTitle(m_account ? m_account->displayName : QStringLiteral("Staff Details"));
     const bool held = m_account.has_value();
     m_edit->setVisible(held);
     m_reset->setVisible(held);
@@ -283,6 +272,7 @@ void StaffDetailScreen::rebuildProfile()
         choices.push_back({role.id, role.name});
     m_roleChips->setChoices(std::move(choices));
     m_roleChips->setSelected(m_roleIds);
+    showActions();
 }
 
 }  // namespace trovel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
 #include "features/staff/staff_records.h"
 
 #include <QCoro/QCoroTask>
@@ -10,14 +9,13 @@
 #include <optional>
 #include <vector>
 
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
+class LoadView;
 class RoleChipRow;
 class ScreenTitleBar;
 
@@ -31,7 +29,7 @@ public:
     StaffDetailScreen(AppServices& services, QString userId, QWidget* parent = nullptr);
 
     const std::optional<StaffDetail>& account() const { return m_account; }
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const;
 
 private:
     QCoro::Task<> load();
@@ -39,7 +37,6 @@ private:
     QCoro::Task<> toggleActive();
     QCoro::Task<> editProfile();
     QCoro::Task<> resetPassword();
-    void applyState();
     void showActions();
     void rebuildProfile();
 
@@ -48,15 +45,13 @@ private:
     std::optional<StaffDetail> m_account;
     QStringList m_roleIds;  // of the account, as read
     std::vector<Role> m_roles;
-    LatestLoad m_load;
     bool m_changingRoles = false;
 
     ScreenTitleBar* m_titleBar;
     QToolButton* m_edit;
     QToolButton* m_reset;
     QToolButton* m_toggle;
-    QStackedWidget* m_pages;
-    ErrorBox* m_error;
+    LoadView* m_view;
     QVBoxLayout* m_profilePlace;
     QWidget* m_profile = nullptr;
     RoleChipRow* m_roleChips;

@@ -2,7 +2,7 @@
 
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
-#include "core/ui/sent_write.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/styled_label.h"
 #include "features/staff/staff_api.h"
@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -62,26 +61,22 @@ void StaffEditDialog::accept()
 QCoro::Task<> StaffEditDialog::save()
 {
     QPointer<StaffEditDialog> self(this);
-    m_saving = true;
     m_saveError->hide();
-    showSaving();
-    const auto idle = qScopeGuard([&] {
-        if (self) {
-            m_saving = false;
-            showSaving();
-        }
-    });
-    QCoro::Task<> write = StaffApi(m_api).update(m_userId, m_displayName->text().trimmed(), m_phone->text().trimmed(),
-                                                 m_email->text().trimmed());
-    const SentWrite<void> sent = co_await sendWrite(std::move(write));
+    StaffApi staff(m_api);
+    QCoro::Task<> write = staff.update(m_userId, m_displayName->text().trimmed(), m_phone->text().trimmed(),
+                                       m_email->text().trimmed());
+    WriteOptions<void> options{.refusal = RefusalShown::byScreen};
+    options.busy = &m_saving;
+    options.showBusy = [this] { showSaving(); };
+    const SentWrite<void> sent = co_await runWrite(this, std::move(write), std::move(options));
+    if (!self)
+        co_return;
     if (!sent.taken()) {
-        if (self) {
-            m_saveError->setText(sent.refusal->message());
-            m_saveError->show();
-        }
+        m_saveError->setText(sent.refusal->message());
+        m_saveError->show();
         co_return;
     }
-    if (self && isVisible())
+    if (isVisible())
         FormDialog::accept();
 }
 

@@ -1,18 +1,16 @@
 #include "features/staff/staff_form_dialog.h"
 
 #include "core/async/detach.h"
+#include "core/ui/load_view.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/role_chip_row.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/staff/staff_api.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,8 +20,6 @@ namespace {
 
 constexpr int minimumPasswordLength = 8;
 
-enum RolesPage { rolesLoading, rolesFailed, rolesShown };
-
 std::optional<QString> blankAsNone(const QLineEdit* field)
 {
     const QString text = field->text().trimmed();
@@ -32,13 +28,18 @@ std::optional<QString> blankAsNone(const QLineEdit* field)
 
 }  // namespace
 
+PendingWrite<StaffFormResult> pendingStaffCreate(PendingWrites& writes)
+{
+    return writes.entry<StaffFormResult>(QStringLiteral("staff create"));
+}
+
 QString staffPasswordMessage(const QString& password)
 {
     return password.size() < minimumPasswordLength ? QStringLiteral("At least 8 characters") : QString();
 }
 
-StaffFormDialog::StaffFormDialog(QWidget* parent, ApiClient& api)
-    : FormDialog(parent, QStringLiteral("Add Staff"), QStringLiteral("Add")), m_api(api)
+StaffFormDialog::StaffFormDialog(QWidget* parent, ApiClient& api, PendingWrite<StaffFormResult> create)
+    : DraftDialog(parent, QStringLiteral("Add Staff"), QStringLiteral("Add"), std::move(create)), m_api(api)
 {
     setObjectName(QStringLiteral("staff_form_dialog"));
     setMinimumWidth(460);
@@ -64,15 +65,27 @@ StaffFormDialog::StaffFormDialog(QWidget* parent, ApiClient& api)
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
 
     content()->addWidget(styledLabel(QStringLiteral("Roles"), 14, QFont::Bold, AppColors::mainText, this));
-    m_roles = new QStackedWidget(this);
-    m_roles->addWidget(new Spinner(24, AppColors::primary, m_roles));
-    QLabel* failed = styledLabel(QStringLiteral("Failed to load roles"), 13, QFont::Normal, AppColors::error, m_roles);
-    failed->setObjectName(QStringLiteral("staff_roles_error"));
-    m_roles->addWidget(failed);
-    m_roleChips = new RoleChipRow(QStringLiteral("staff_role_chip_"), RoleChipRow::Taps::select, m_roles);
-    m_roles->addWidget(m_roleChips);
-    m_roles->setCurrentIndex(rolesLoading);
+    m_roleChips = new RoleChipRow(QStringLiteral("staff_role_chip_"), RoleChipRow::Taps::select);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("staff_roles_error");
+    parts.content = m_roleChips;
+    parts.failureLook.centred = false;
+    parts.failureMargins = QMargins();
+    m_roles = new LoadView(this, parts, this);
+    // Any failure says so in the dialog; the form goes on without the roles.
+    m_roles->wordUnexpected(QStringLiteral("StaffFormDialog._loadRoles failed: "), QString());
+    m_roles->leadFailuresWith(QStringLiteral("Failed to load roles: "));
+    m_roles->onRetry([this] { return loadRoles(); });
     content()->addWidget(m_roles);
+
+    if (const std::optional<StaffFormResult>& kept = refill()) {
+        m_username->setText(kept->username);
+        refillSecret(m_password, kept->password);
+        m_displayName->setText(kept->displayName);
+        m_phone->setText(kept->phone.value_or(QString()));
+        m_email->setText(kept->email.value_or(QString()));
+        m_roleChips->setSelected(kept->roleIds);
+    }
     m_username->setFocus();
 }
 
@@ -86,7 +99,7 @@ QLineEdit* StaffFormDialog::addField(const QString& label, const QString& icon, 
 
 void StaffFormDialog::showEvent(QShowEvent* event)
 {
-    FormDialog::showEvent(event);
+    DraftDialog::showEvent(event);
     if (m_rolesAsked)
         return;
     m_rolesAsked = true;
@@ -96,26 +109,13 @@ void StaffFormDialog::showEvent(QShowEvent* event)
 
 QCoro::Task<> StaffFormDialog::loadRoles()
 {
-    QPointer<StaffFormDialog> self(this);
-    std::vector<Role> roles;
-    bool loaded = false;
-    try {
-        roles = co_await StaffApi(m_api).listRoles();
-        loaded = true;
-    } catch (...) {
-        // Any failure leaves the dialog usable without roles.
-    }
-    if (!self)
-        co_return;
-    if (!loaded) {
-        m_roles->setCurrentIndex(rolesFailed);
-        co_return;
-    }
-    std::vector<ChipChoice> choices;
-    for (const Role& role : roles)
-        choices.push_back({role.id, role.name});
-    m_roleChips->setChoices(std::move(choices));
-    m_roles->setCurrentIndex(rolesShown);
+    co_await m_roles->load(StaffApi(m_api).listRoles(), [this](std::vector<Role> roles) {
+        // The refilled roles that are still roles stay chosen.
+        std::vector<ChipChoice> choices;
+        for (const Role& role : roles)
+            choices.push_back({role.id, role.name});
+        m_roleChips->setChoices(std::move(choices));
+    });
 }
 
 QString StaffFormDialog::check()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -10,11 +10,11 @@
 
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 
 namespace trovel {
 
 class ApiClient;
+class LoadView;
 class RoleChipRow;
 
 // A new account as the add-staff form gives it: the texts trimmed but for the password, which
@@ -30,18 +30,23 @@ struct StaffFormResult {
     friend bool operator==(const StaffFormResult&, const StaffFormResult&) = default;
 };
 
+// The pending create of a staff account, kept for the signed-in account.
+PendingWrite<StaffFormResult> pendingStaffCreate(PendingWrites& writes);
+
 // The password rule of both staff dialogs: at least 8 characters as typed, spaces included.
 // Answers the field's message, or an empty text when it passes.
 QString staffPasswordMessage(const QString& password);
 
 // "Add Staff": the account's fields and the shop's roles as chips, loaded once the dialog shows.
-// A failed role load, of any kind, shows "Failed to load roles" and leaves the form usable.
-class StaffFormDialog : public FormDialog {
+// A failed role load, of any kind, shows "Failed to load roles", with Retry where a retry may
+// help, and leaves the form usable. It opens refilled with the draft of a create that failed;
+// what is typed replaces the refilled password.
+class StaffFormDialog : public DraftDialog<StaffFormResult> {
     Q_OBJECT
 public:
     using Result = StaffFormResult;
 
-    StaffFormDialog(QWidget* parent, ApiClient& api);
+    StaffFormDialog(QWidget* parent, ApiClient& api, PendingWrite<StaffFormResult> create);
 
     Result answer() const;
 
@@ -63,7 +68,7 @@ private:
     QLabel* m_usernameMessage;
     QLabel* m_passwordMessage;
     QLabel* m_displayNameMessage;
-    QStackedWidget* m_roles;
+    LoadView* m_roles;
     RoleChipRow* m_roleChips;
 };
 

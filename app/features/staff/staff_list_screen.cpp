@@ -1,15 +1,14 @@
 #include "features/staff/staff_list_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/kept_send.h"
+#include "core/ui/form_dialog.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/gradient_banner.h"
 #include "core/widgets/screen_title_bar.h"
@@ -20,7 +19,6 @@
 #include "features/staff/staff_row.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -28,7 +26,7 @@ namespace trovel {
 StaffListScreen::StaffListScreen(AppServices& services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
-    , m_create(services.authSession().pendingWrites().entry<StaffFormResult>(QStringLiteral("staff create")))
+    , m_create(pendingStaffCreate(services.authSession().pendingWrites()))
 {
     AppTheme::fillBackground(this);
 
@@ -84,29 +82,18 @@ QWidget* StaffListScreen::makeRow(const StaffSummary& staff, QWidget* parent)
 
 QCoro::Task<> StaffListScreen::addStaff()
 {
-    QPointer<StaffListScreen> self(this);
-    if (m_create.inFlight())
-        co_return;
-    const std::optional<StaffFormResult> form = co_await askForm(new StaffFormDialog(this, m_services.apiClient()));
-    if (!form || !Navigator::stillOpen(self))
-        co_return;
-    std::optional<PendingSend> sending = m_create.send(*form);
-    if (!sending)
-        co_return;
-    // What was typed goes with the dialog, so a later form is a new account under a new key.
-    const auto forget = qScopeGuard([create = m_create]() mutable { create.drop(); });
-    QCoro::Task<QString> write = StaffApi(m_services.apiClient())
-                                     .create(form->username, form->password, form->displayName, form->phone,
-                                             form->email, form->roleIds, sending->key());
-    QCoro::Task<std::optional<SentWrite<QString>>> kept = sendKept(this, std::move(*sending), std::move(write));
-    const std::optional<SentWrite<QString>> sent = co_await std::move(kept);
-    if (!sent)
-        co_return;
-    if (Navigator::stillOpen(self)) {
-        const QString done = form->displayName + QStringLiteral(" added to staff");
-        const Reload reload = [this] { return m_list->reload(); };
-        co_await reportThenReload(done, reload);
-    }
+    const auto ask = [this](const std::optional<StaffFormResult>&) {
+        return askForm(new StaffFormDialog(this, m_services.apiClient(), m_create));
+    };
+    const auto post = [staff = StaffApi(m_services.apiClient())](const StaffFormResult& form, QString key) mutable {
+        return staff.create(form.username, form.password, form.displayName, form.phone, form.email, form.roleIds,
+                            std::move(key));
+    };
+    const auto options = [this](const StaffFormResult& form) {
+        return WriteOptions<QString>{.done = form.displayName + QStringLiteral(" added to staff"),
+                                     .reload = [this] { return m_list->reload(); }};
+    };
+    co_await askThenWrite(this, m_create, ask, post, options);
 }
 
 QCoro::Task<> StaffListScreen::openStaff(QString id)

@@ -37,7 +37,8 @@ private:
     QCoro::Task<> openStaff(QString id);
 
     AppServices& m_services;
-    // Held while a create is sent, so "Add Staff" cannot send a second one meanwhile.
+    // The create kept until the server takes it: held while it is sent, so "Add Staff" cannot
+    // send a second one meanwhile, and refilling the next form after a failure.
     PendingWrite<StaffFormResult> m_create;
 
     SearchField* m_field;

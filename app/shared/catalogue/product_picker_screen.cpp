@@ -1,11 +1,11 @@
 #include "shared/catalogue/product_picker_screen.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/first_show_focus.h"
+#include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/search_field.h"
@@ -14,7 +14,6 @@
 #include "shared/catalogue/product_picker_row.h"
 #include "shared/catalogue/product_repository.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -43,9 +42,18 @@ ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
     top->setContentsMargins(16, 12, 16, 8);
     top->setSpacing(10);
     top->addWidget(m_field);
-    m_chipSlot = new QVBoxLayout;
+    auto* chipHolder = new QWidget(this);
+    m_chipSlot = new QVBoxLayout(chipHolder);
     m_chipSlot->setContentsMargins(0, 0, 0, 0);
-    top->addLayout(m_chipSlot);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("product_picker_categories_error");
+    parts.content = chipHolder;
+    parts.running = LoadRunning::bar;
+    parts.failureLook = {QStringLiteral("error_outline"), AppColors::onErrorContainer, false};
+    parts.failureMargins = QMargins();
+    m_categories = new LoadView(this, parts, this);
+    m_categories->onRetry([this] { return loadCategories(); });
+    top->addWidget(m_categories);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -76,18 +84,17 @@ QWidget* ProductPickerScreen::makeRow(const Product& product, QWidget* parent)
 
 QCoro::Task<> ProductPickerScreen::loadCategories()
 {
-    QPointer<ProductPickerScreen> self(this);
-    std::vector<MasterDataOption> categories;
-    try {
-        categories = co_await ProductAdminApi(m_services.apiClient()).listCategories();
-    } catch (const ApiError&) {
-        co_return;  // no chips; searching works without them
-    }
-    if (!Navigator::stillOpen(self) || categories.empty())
-        co_return;
-    m_chipSlot->addWidget(new CategoryChips(
-        QStringLiteral("product_picker_category_chip"), std::move(categories),
-        [this](std::optional<QString> categoryId) { onCategorySelected(std::move(categoryId)); }, this));
+    co_await m_categories->load(ProductAdminApi(m_services.apiClient()).listCategories(),
+                                [this](std::vector<MasterDataOption> categories) {
+                                    if (categories.empty())
+                                        return;
+                                    m_chipSlot->addWidget(new CategoryChips(
+                                        QStringLiteral("product_picker_category_chip"), std::move(categories),
+                                        [this](std::optional<QString> categoryId) {
+                                            onCategorySelected(std::move(categoryId));
+                                        },
+                                        this));
+                                });
 }
 
 void ProductPickerScreen::onCategorySelected(std::optional<QString> categoryId)

@@ -17,12 +17,14 @@ namespace trovel {
 
 class AppServices;
 class CategoryChips;
+class LoadView;
 class SearchField;
 
 // "Select Product to Receive": the back office's one product picker. It searches the catalogue
 // through the repository (the local cache when the server is unreachable) at once on opening
 // and 300 ms after the last change of the field, and offers category chips once the categories
-// have arrived; a chip searches at once. Pushed as a route, it pops with the chosen Product
+// have arrived; a chip searches at once. A failed category load says so over the list, with
+// Retry where a retry may help; searching works without the chips. Pushed as a route, it pops with the chosen Product
 // (as a QVariant), or with nothing on back. Only the latest search is shown.
 class ProductPickerScreen : public QWidget {
     Q_OBJECT
@@ -44,6 +46,7 @@ private:
     std::optional<QString> m_selectedCategory;
 
     SearchField* m_field;
+    LoadView* m_categories;
     QVBoxLayout* m_chipSlot;
     SearchedList<Product>* m_list;
 };

@@ -120,7 +120,7 @@ class ReturnScreenTest : public QObject {
     // The message on view: a failed look-up's, or a check's or a post's.
     static QString errorShown(QWidget* s)
     {
-        for (const QString key : {QStringLiteral("return_error_box"), QStringLiteral("return_post_error")}) {
+        for (const QString& key : {QStringLiteral("return_error_box"), QStringLiteral("return_post_error")}) {
             QWidget* box = child(s, key);
             if (box->isVisible())
                 return box->findChild<QLabel*>(key + "_text")->text();

@@ -191,35 +191,45 @@ QCoro::Task<> EodScreen::closeDay()
     PendingWrite<CloseFormResult> pending = dayWrite<CloseFormResult>(m_services, closeWrite);
     QString serverMessage;
     // Until the close goes through, the cashier cancels, or the server refuses for another reason.
-    while (true) {
-        const auto ask = [this, pending, serverMessage](std::optional<CloseFormResult>) {
-            return askForm(new CloseDayDialog(this, pending, serverMessage));
-        };
-        const auto post = [this](const CloseFormResult& form, QString key) {
-            return EodApi(m_services.apiClient()).closeSession(form.actualCash, form.varianceReason, std::move(key));
-        };
+    while (!pending.inFlight()) {
+        const std::optional<CloseFormResult> form =
+            co_await askForm(new CloseDayDialog(this, pending, serverMessage));
+        if (!Navigator::stillOpen(self))
+            co_return;
+        if (!form) {
+            pending.drop();
+            co_return;
+        }
+        std::optional<PendingSend> sending = pending.send(*form);
+        if (!sending)
+            co_return;
+        QCoro::Task<CloseSessionResult> write =
+            EodApi(m_services.apiClient()).closeSession(form->actualCash, form->varianceReason, sending->key());
         WriteOptions<CloseSessionResult> options;
         // Closed, but with its reckoning unread: the reload shows the day as it now stands.
         options.reportFor = [](const CloseSessionResult* reckoned) {
             return reckoned ? QString() : QStringLiteral("Day closed");
         };
         options.reload = [this] { return load(); };
-        // A missing variance reason asks again; any other refusal shows in a message bar.
         options.refusal = RefusalShown::byScreen;
-        const std::optional<SentWrite<CloseSessionResult>> sent =
-            co_await askThenWrite(this, pending, ask, post, std::move(options));
-        if (!sent || !Navigator::stillOpen(self))
+        const SentWrite<CloseSessionResult> sent = co_await runWrite(this, std::move(write), std::move(options));
+        // Held here rather than by the write step: a refusal asking for a reason asks again at once.
+        if (sent.taken())
+            sending->succeeded();
+        sending.reset();
+        if (!Navigator::stillOpen(self))
             co_return;
-        if (sent->taken()) {
-            if (sent->reply)
-                co_await showDayClosed(this, *sent->reply);
+        if (sent.taken()) {
+            if (sent.reply)
+                co_await showDayClosed(this, *sent.reply);
             co_return;
         }
-        if (!asksForVarianceReason(*sent->refusal)) {
-            showMessageBar(sent->refusal->message());
+        // A missing variance reason asks again; any other refusal shows in a message bar.
+        if (!asksForVarianceReason(*sent.refusal)) {
+            showMessageBar(sent.refusal->message());
             co_return;
         }
-        serverMessage = sent->refusal->message();
+        serverMessage = sent.refusal->message();
     }
 }
 

@@ -54,10 +54,11 @@ CartLocations::CartLocations(ApiClient& api, LocalDatabase& database, QWidget* p
     LoadViewParts parts;
     parts.failureKey = QStringLiteral("fulfillment_location_error");
     parts.content = choice;
-    parts.running = LoadRunning::bar;
     parts.failureLook = {QStringLiteral("error_outline"), AppColors::onErrorContainer, false};
     parts.failureMargins = QMargins();
     m_view = new LoadView(this, parts, this);
+    // A spinner, not an empty chooser, while a retry runs.
+    m_view->setHasContent([this] { return !m_locations.empty(); });
     m_view->leadFailuresWith(QStringLiteral("Failed to load locations: "));
     m_view->onRetry([this] { return load(); });
     m_view->onShown([this] { shown(); });

@@ -77,6 +77,10 @@ InvoiceDetailScreen::InvoiceDetailScreen(AppServices& services, QString invoiceI
     m_view = new LoadView(this, parts, this);
     // A refusal is final; a reply that cannot be read may read on a second try.
     m_view->onRetry([this] { return load(); });
+    m_view->onShown([this] {
+        if (!m_view->isLoading())
+            Q_EMIT loadEnded();
+    });
     m_layout->addWidget(m_view, 1);
 
     rebuildTitleBar();

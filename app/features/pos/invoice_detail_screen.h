@@ -42,6 +42,10 @@ public:
     QCoro::Task<> share();
     QCoro::Task<> download();
 
+Q_SIGNALS:
+    // The load ended: the invoice, or its failure, is on view.
+    void loadEnded();
+
 private:
     QCoro::Task<> load();
     void rebuildTitleBar();

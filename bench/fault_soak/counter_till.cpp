@@ -21,7 +21,6 @@
 
 #include <QAbstractButton>
 #include <QScopeGuard>
-#include <QStackedWidget>
 
 #include <stdexcept>
 
@@ -131,12 +130,8 @@ void CounterTill::tryEdits(SoakClient& client, const SaleRecord& sale)
 
 QCoro::Task<> CounterTill::invoiceLoaded(const InvoiceDetailScreen& shown)
 {
-    // The screen turns to its content, or to its failure, when its load ends.
-    auto* pages = shown.findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!pages)
-        throw std::runtime_error("the invoice screen has no pages");
     StateWait loaded(QStringLiteral("the invoice the checkout opened to load"));
-    loaded.wakeOn(pages, &QStackedWidget::currentChanged);
+    loaded.wakeOn(&shown, &InvoiceDetailScreen::loadEnded);
     co_await loaded.until([&shown] { return !shown.isLoading(); });
 }
 

@@ -346,6 +346,43 @@ private Q_SLOTS:
         }
     }
 
+    // A location list that could not be had says so where the choice stands, with "Retry" where a
+    // retry may help; a good reply then offers the choice and ends the message on the panel's line.
+    void aFailedLocationLoadOffersRetry_data()
+    {
+        QTest::addColumn<int>("status");  // 200: a reply without its list
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("unreadable reply") << 200 << true;
+        QTest::newRow("server fault") << 503 << true;
+        QTest::newRow("refusal") << 403 << false;
+    }
+    void aFailedLocationLoadOffersRetry()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, retry);
+        Counter f;
+        f.server.once("GET", locationsPath,
+                      status == 200 ? FakeReply::ok({{"stores", Json::array()}})
+                                    : FakeReply::error(status, "REFUSED", "Not now"));
+        f.server.on("GET", locationsPath, FakeReply::ok(locationsReply(2)));
+        f.open();
+        QTRY_VERIFY(f.panel->errorText());
+        f.addAndQuote({product("p1")});
+        QVERIFY(f.shown("fulfillment_location_error"));
+        QVERIFY(f.text("fulfillment_location_error_text").startsWith("Failed to load locations: "));
+        QCOMPARE(f.panel->errorText(), std::optional(f.text("fulfillment_location_error_text")));
+        QVERIFY(!f.shown("fulfillment_location_dropdown"));
+        QCOMPARE(f.shown("fulfillment_location_error_retry"), retry);
+        if (!retry)
+            return;
+
+        f.click("fulfillment_location_error_retry");
+        QTRY_VERIFY(f.shown("fulfillment_location_dropdown"));
+        QVERIFY(!f.shown("fulfillment_location_error"));
+        QVERIFY(!f.panel->errorText());
+        QCOMPARE(f.panel->locations().size(), std::size_t(2));
+    }
+
     void offlineCheckoutNeedsALocation()
     {
         Counter f;

@@ -1,5 +1,6 @@
 #include "core/async/detach.h"
 #include "core/json/json.h"
+#include "core/session/pending_writes.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
@@ -7,7 +8,7 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/alert_banner.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "fake_api_server.h"
 #include "features/eod/cash_movement_dialog.h"
 #include "features/eod/eod_screen.h"
@@ -225,23 +226,23 @@ private Q_SLOTS:
         EodScreen* screen = open(session("OPEN"));
         m_server->once("GET", eodPath, FakeReply::error(500, "INTERNAL_ERROR", "Server unavailable"));
         runTask(screen->load());
-        QCOMPARE(qobject_cast<ErrorBox*>(shown(screen, "eod_error"))->message(), "Server unavailable");
+        QCOMPARE(qobject_cast<FailureBox*>(shown(screen, "eod_error"))->message(), "Server unavailable");
         QCOMPARE(shownText(screen, "eod_status"), "OPEN");
 
         // The movements' NOT_FOUND, once the session was read, is a failure, not an unopened day.
         m_server->once("GET", movementsPath, FakeReply::error(404, "NOT_FOUND", "No movements"));
         runTask(screen->load());
         QVERIFY(!screen->isNotOpened());
-        QCOMPARE(qobject_cast<ErrorBox*>(shown(screen, "eod_error"))->message(), "No movements");
+        QCOMPARE(qobject_cast<FailureBox*>(shown(screen, "eod_error"))->message(), "No movements");
         // A refusal: asking again cannot help, so no Retry.
-        QVERIFY(!qobject_cast<ErrorBox*>(shown(screen, "eod_error"))->retryButton()->isVisibleTo(screen));
+        QVERIFY(!qobject_cast<FailureBox*>(shown(screen, "eod_error"))->retryButton()->isVisibleTo(screen));
 
         // An unreadable reply is an error too, with Retry; the last view stays under it.
         Json broken = session("OPEN");
         broken["opening_cash"] = 1500;
         m_server->once("GET", eodPath, FakeReply::ok(broken));
         runTask(screen->load());
-        auto* error = qobject_cast<ErrorBox*>(shown(screen, "eod_error"));
+        auto* error = qobject_cast<FailureBox*>(shown(screen, "eod_error"));
         QVERIFY(error && !error->message().isEmpty());
         QCOMPARE(shownText(screen, "eod_status"), "OPEN");
         QVERIFY(error->retryButton()->isVisibleTo(screen));
@@ -396,7 +397,8 @@ private Q_SLOTS:
     void directionToggleKeepsAdjustmentOnly()
     {
         QWidget parent;
-        CashMovementDialog dialog(&parent);
+        PendingWrites writes;
+        CashMovementDialog dialog(&parent, writes.entry<CashMovementFormResult>(QStringLiteral("cash movement")));
         QCOMPARE(dialog.direction(), "OUT");
         QCOMPARE(dialog.movementType(), "EXPENSE");
         auto* types = child<QComboBox>(&dialog, "cash_movement_type_dropdown");

@@ -8,7 +8,7 @@
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/switch_button.h"
 #include "core/widgets/tappable_card.h"
 #include "fake_api_server.h"
@@ -225,7 +225,7 @@ class GoodsInScreensTest : public QObject {
     {
         m_server->once("GET", locationsPath, failure);
         auto* screen = open<Screen>(locations({"loc-a"}), {"grn.post", "contra.approve", "product.manage"});
-        auto* error = child<ErrorBox>(screen, prefix + "_locations_error");
+        auto* error = child<FailureBox>(screen, prefix + "_locations_error");
         QVERIFY(error->isVisible());
         QVERIFY(error->message().startsWith("Failed to load locations: "));
         QVERIFY(!child(screen, prefix + "_no_locations_prompt")->isVisible());
@@ -297,7 +297,7 @@ private Q_SLOTS:
     {
         m_server->once("GET", locationsPath, FakeReply::error(500, "INTERNAL", "Server down"));
         GrnScreen* screen = open<GrnScreen>(locations({"loc-a"}), {"grn.post", "product.manage"});
-        QCOMPARE(child<ErrorBox>(screen, "grn_locations_error")->message(), "Failed to load locations: Server down");
+        QCOMPARE(child<FailureBox>(screen, "grn_locations_error")->message(), "Failed to load locations: Server down");
         QVERIFY(!child(screen, "grn_no_locations_prompt")->isVisible());
         QVERIFY(!screen->errorText());
 
@@ -764,14 +764,14 @@ private Q_SLOTS:
         (void)m_window->navigator().push(refused);
         QTRY_VERIFY(refused->errorText());
         QCOMPARE(*refused->errorText(), "GRN not found");
-        QVERIFY(!refused->findChild<QPushButton*>("error_box_retry")->isVisibleTo(refused));
+        QVERIFY(!refused->findChild<QPushButton*>("grn_detail_error_retry")->isVisibleTo(refused));
 
         m_server->on("GET", grnsPath + "/g2", FakeReply::ok({{"id", "g2"}}));
         auto* unreadable = new GrnDetailScreen(**m_services, "g2");
         (void)m_window->navigator().push(unreadable);
         QTRY_VERIFY(unreadable->errorText());
         QVERIFY(!unreadable->detail());
-        QVERIFY(child(unreadable, "grn_detail_error")->findChild<QPushButton*>("error_box_retry"));
+        QVERIFY(child(unreadable, "grn_detail_error")->findChild<QPushButton*>("grn_detail_error_retry"));
     }
 
     void homeOffersGoodsInByPermission_data()

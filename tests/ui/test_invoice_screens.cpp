@@ -481,15 +481,15 @@ private Q_SLOTS:
         QCOMPARE(shop.text("title_bar_title"), "Invoice Details");
         QVERIFY(shop.find("invoice_detail_error")->isVisibleTo(screen));
         if (!unreadable)
-            QCOMPARE(shop.textIn("invoice_detail_error", "error_box_message"), "Invoice not found");
+            QCOMPARE(shop.textIn("invoice_detail_error", "invoice_detail_error_text"), "Invoice not found");
         QVERIFY(!shop.find("invoice_detail_preview_button"));
         QVERIFY(!shop.find("invoice_detail_download_button"));
         QVERIFY(!shop.find("invoice_detail_share_button"));
-        auto* retry = shop.find<QPushButton>("error_box_retry");
+        auto* retry = shop.find<QPushButton>("invoice_detail_error_retry");
         QCOMPARE(retry->isVisibleTo(screen), unreadable);
         if (!unreadable)
             return;
-        QVERIFY(!shop.textIn("invoice_detail_error", "error_box_message").isEmpty());
+        QVERIFY(!shop.textIn("invoice_detail_error", "invoice_detail_error_text").isEmpty());
         shop.server.on("GET", path, FakeReply::ok(fullInvoice()));
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(shop.find("invoice_detail_content"));

@@ -117,10 +117,15 @@ class ReturnScreenTest : public QObject {
     {
         return child<ReturnActionButton>(s, "return_lookup_button");
     }
+    // The message on view: a failed look-up's, or a check's or a post's.
     static QString errorShown(QWidget* s)
     {
-        QWidget* box = child(s, "return_error_box");
-        return box->isVisible() ? box->findChild<QLabel*>("rose_box_text")->text() : QString();
+        for (const QString& key : {QStringLiteral("return_error_box"), QStringLiteral("return_post_error")}) {
+            QWidget* box = child(s, key);
+            if (box->isVisible())
+                return box->findChild<QLabel*>(key + "_text")->text();
+        }
+        return QString();
     }
     static QStringList cardIds(QWidget* s)
     {
@@ -329,7 +334,7 @@ private Q_SLOTS:
         QVERIFY(lookupButton(screen)->isEnabled());
         QVERIFY(!screen->invoice());
         QVERIFY(!errorShown(screen).isEmpty());
-        auto* retry = child(screen, "return_error_box")->findChild<QPushButton*>("rose_box_retry");
+        auto* retry = child(screen, "return_error_box")->findChild<QPushButton*>("return_error_box_retry");
         QVERIFY(retry->isVisible());
         retry->click();
         QTRY_VERIFY(screen->invoice());

@@ -6,8 +6,7 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/chip_label.h"
-#include "core/widgets/error_box.h"
-#include "core/widgets/rose_box.h"
+#include "core/widgets/failure_box.h"
 #include "fake_api_server.h"
 #include "features/stockcount/stock_count_history_screen.h"
 #include "features/stockcount/stock_count_line_form_screen.h"
@@ -318,7 +317,7 @@ private Q_SLOTS:
         shop.server.on("GET", countPath, FakeReply::ok(broken));
         QTest::keyClick(screen, Qt::Key_F5);
         QTRY_VERIFY(!screen->isLoading() && shown(screen, "stock_count_error"));
-        QVERIFY(in<ErrorBox>(screen, "stock_count_error")->retryButton());
+        QVERIFY(in<FailureBox>(screen, "stock_count_error")->retryButton());
         QVERIFY(shown(screen, "stock_count_bottom_bar"));  // the count held before still rules the actions
         QCOMPARE(screen->count()->lines.size(), 3u);
     }
@@ -358,7 +357,7 @@ private Q_SLOTS:
         in<QPushButton>(form, "stock_count_line_save_button")->click();
         if (taken.isEmpty()) {
             QVERIFY(shown(form, "stock_count_line_error"));
-            QCOMPARE(in<RoseBox>(form, "stock_count_line_error")->text(), "Enter a valid, non-negative counted quantity");
+            QCOMPARE(in<FailureBox>(form, "stock_count_line_error")->message(), "Enter a valid, non-negative counted quantity");
             QVERIFY(!result);
             shop.window.navigator().pop();
             QTRY_VERIFY(result);
@@ -397,7 +396,7 @@ private Q_SLOTS:
             return;
         shop.server.on("GET", countPath + "/batches",
                        FakeReply::ok({{"batches", Json::array({{{"id", "b1"}, {"batch_code", "B-07"}, {"available_qty", "4"}}})}}));
-        QTest::mouseClick(in<ErrorBox>(form, "stock_count_line_load_error")->retryButton(), Qt::LeftButton);
+        QTest::mouseClick(in<FailureBox>(form, "stock_count_line_load_error")->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(in(form, "stock_count_line_save_button")->isEnabled());
         QVERIFY(!shown(form, "stock_count_line_load_error"));
         QCOMPARE(in<QComboBox>(form, "stock_count_line_batch_dropdown")->currentText(), "B-07 (on hand: 4)");
@@ -465,16 +464,16 @@ private Q_SLOTS:
             auto* dialogOf = qobject_cast<StartCountDialog*>(&dialog);
             QTRY_VERIFY(!dialogOf->isLoading());
             QCOMPARE(start->isEnabled(), startsAtOnce);
-            QCOMPARE(dialog.findChild<QPushButton*>("stock_count_start_retry")->isVisibleTo(&dialog), locations < 0);
+            QCOMPARE(dialog.findChild<QPushButton*>("stock_count_start_error_retry")->isVisibleTo(&dialog), locations < 0);
             if (locations < 0) {
-                QVERIFY(dialog.findChild<QLabel*>("stock_count_start_error")->isVisibleTo(&dialog));
+                QVERIFY(dialog.findChild<QLabel*>("stock_count_start_error_text")->isVisibleTo(&dialog));
                 if (locations == -1)
-                    QCOMPARE(dialog.findChild<QLabel*>("stock_count_start_error")->text(), "Locations are resting");
+                    QCOMPARE(dialog.findChild<QLabel*>("stock_count_start_error_text")->text(), "Locations are resting");
                 shop.server.on("GET", "/api/v1/locations",
                                FakeReply::ok({{"locations", Json::array({{{"id", "loc-1"}, {"name", "Shop"}}})}}));
-                dialog.findChild<QPushButton*>("stock_count_start_retry")->click();
+                dialog.findChild<QPushButton*>("stock_count_start_error_retry")->click();
                 QTRY_VERIFY(start->isEnabled());
-                QVERIFY(!dialog.findChild<QLabel*>("stock_count_start_error")->isVisibleTo(&dialog));
+                QVERIFY(!dialog.findChild<QLabel*>("stock_count_start_error_text")->isVisibleTo(&dialog));
             }
             if (locations == 2) {
                 dialog.findChild<QComboBox*>("stock_count_location_dropdown")->setCurrentIndex(1);

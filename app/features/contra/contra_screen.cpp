@@ -8,8 +8,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/kept_send.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/write_step.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/card_frame.h"
@@ -90,7 +89,8 @@ ContraScreen::ContraScreen(AppServices& services, QWidget* parent) : QWidget(par
         m_selectedLocation = id;
         contraChanged();
     });
-    connect(m_composer, &DocumentComposer::retryLocationsClicked, this, [this] { detach(loadLocations()); });
+    m_composer->locationsView().onRetry([this] { return loadLocations(); });
+    m_composer->locationsView().onShown([this] { showState(); });
     connect(m_composer, &DocumentComposer::addLineClicked, this, [this] { detach(addLine()); });
     connect(m_composer, &DocumentComposer::lineTapped, this, [this](int index) { detach(editLine(index)); });
     connect(m_composer, &DocumentComposer::lineDeleted, this, [this](int index) {
@@ -110,6 +110,11 @@ ContraScreen::ContraScreen(AppServices& services, QWidget* parent) : QWidget(par
     detach(loadLocations());
 }
 
+bool ContraScreen::isLoading() const
+{
+    return m_composer->locationsView().isLoading();
+}
+
 bool ContraScreen::isPosting() const
 {
     return m_posting || pendingPost().inFlight();
@@ -117,7 +122,7 @@ bool ContraScreen::isPosting() const
 
 bool ContraScreen::canPost() const
 {
-    return m_customer && m_selectedLocation && !m_locationLoad.errorText() && !m_lines.empty() && !isPosting();
+    return m_customer && m_selectedLocation && !m_composer->locationsView().errorText() && !m_lines.empty() && !isPosting();
 }
 
 PendingWrite<ContraDocument> ContraScreen::pendingPost() const
@@ -171,9 +176,11 @@ void ContraScreen::pendingChanged()
 
 QCoro::Task<> ContraScreen::loadLocations()
 {
-    co_await loadReceivingLocations(m_locationLoad, m_services.apiClient(), [this](std::vector<LocationInfo> locations) {
+    LoadView& view = m_composer->locationsView();
+    co_await loadReceivingLocations(view, m_services.apiClient(), [this](std::vector<LocationInfo> locations) {
         m_locations = std::move(locations);
         m_selectedLocation = locationAfterLoad(m_locations, m_selectedLocation);
+        m_composer->showLocations(m_locations, m_selectedLocation);
     });
 }
 
@@ -219,17 +226,14 @@ QCoro::Task<> ContraScreen::post()
     const QString customerName = m_customer->name;
     m_error.reset();
 
-    const std::function<void()> show = [this] { showState(); };
     QCoro::Task<PostContraResult> request = ContraApi(m_services.apiClient()).postContra(composedPost(), sending->key());
-    QCoro::Task<SentWrite<PostContraResult>> posting =
-        postKeptWhileBusy(this, m_posting, show, std::move(*sending), std::move(request));
-    const SentWrite<PostContraResult> sent = co_await std::move(posting);
-    if (!Navigator::stillOpen(self))
+    WriteOptions<PostContraResult> options;
+    options.sending.emplace(std::move(*sending));
+    options.busy = &m_posting;
+    options.showBusy = [this] { showState(); };
+    const SentWrite<PostContraResult> sent = co_await runWrite(this, std::move(request), std::move(options));
+    if (!sent.taken() || !Navigator::stillOpen(self))
         co_return;
-    if (!sent.taken()) {
-        showMessageBar(sent.refusal->message());
-        co_return;
-    }
     const QString message = sent.reply ? QStringLiteral("Contra ") + sent.reply->contraNumber +
                                              QStringLiteral(" was posted, crediting ") +
                                              money(sent.reply->totalValue) + QStringLiteral(" against ") +
@@ -255,7 +259,7 @@ void ContraScreen::showState()
     m_composer->setParty(m_customer ? std::optional<ComposedLine>(ComposedLine{m_customer->name,
                                                                                 m_customer->customerCode})
                                     : std::nullopt);
-    m_composer->showLocations(m_locationLoad, m_locations, m_selectedLocation);
+    m_composer->showLocations(m_locations, m_selectedLocation);
     std::vector<ComposedLine> cards;
     for (const ContraLineDraft& line : m_lines)
         cards.push_back({line.product.name, QStringLiteral("Batch ") + line.batchCode + QStringLiteral(" · Qty ") +

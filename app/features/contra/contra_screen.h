@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/json/json.h"
-#include "core/ui/latest_load.h"
 #include "features/contra/contra_line_draft.h"
 #include "shared/customers/customer_summary.h"
 #include "shared/documents/stock_document.h"
@@ -35,7 +34,7 @@ class ContraScreen : public QWidget {
 public:
     explicit ContraScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_locationLoad.isLoading(); }
+    bool isLoading() const;
     // This screen's post, or the kept contra's post from a screen since closed.
     bool isPosting() const;
     const std::optional<QString>& errorText() const { return m_error; }
@@ -68,7 +67,6 @@ private:
     bool m_posting = false;
     bool m_awaitingKept = false;  // opened while the kept contra's post was on its way
     std::optional<QString> m_error;
-    LatestLoad m_locationLoad{this, [this] { showState(); }};
 
     DocumentComposer* m_composer;
     QLineEdit* m_reference;

@@ -11,8 +11,8 @@
 namespace trovel {
 
 AmountDialog::AmountDialog(QWidget* parent, const QString& title, const QString& fieldLabel,
-                           const QString& confirmLabel, const std::optional<Decimal>& filled)
-    : FormDialog(parent, title, confirmLabel)
+                           const QString& confirmLabel, PendingWrite<Decimal> write)
+    : DraftDialog(parent, title, confirmLabel, std::move(write))
 {
     setObjectName(QStringLiteral("amount_dialog"));
     setMinimumWidth(380);
@@ -21,7 +21,7 @@ AmountDialog::AmountDialog(QWidget* parent, const QString& title, const QString&
     m_field = field->edit();
     m_field->setObjectName(QStringLiteral("amount_dialog_field"));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    if (filled)
+    if (const std::optional<Decimal>& filled = refill())
         m_field->setText(amountFieldText(*filled));
     content()->addWidget(field);
     m_message = addFieldMessage(QStringLiteral("amount_dialog_message"));

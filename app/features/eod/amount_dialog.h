@@ -1,9 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "core/ui/form_dialog.h"
-
-#include <optional>
+#include "core/ui/draft_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,14 +10,14 @@ namespace trovel {
 
 // One amount of zero or more, such as the day's opening float. A text that is not a number, or
 // a negative one, keeps the dialog open with the field's message.
-class AmountDialog : public FormDialog {
+class AmountDialog : public DraftDialog<Decimal> {
     Q_OBJECT
 public:
     using Result = Decimal;
 
-    // filled: the amount of a request that failed, shown again.
+    // Refilled with the amount of write's request that failed.
     AmountDialog(QWidget* parent, const QString& title, const QString& fieldLabel, const QString& confirmLabel,
-                 const std::optional<Decimal>& filled = std::nullopt);
+                 PendingWrite<Decimal> write);
 
     QLineEdit* field() const { return m_field; }
     Result answer() const;

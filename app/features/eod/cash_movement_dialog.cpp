@@ -37,8 +37,8 @@ QStringList CashMovementDialog::typesFor(const QString& direction)
             QStringLiteral("ADJUSTMENT")};
 }
 
-CashMovementDialog::CashMovementDialog(QWidget* parent, const std::optional<CashMovementFormResult>& filled)
-    : FormDialog(parent, QStringLiteral("Cash In / Out"), QStringLiteral("Record"))
+CashMovementDialog::CashMovementDialog(QWidget* parent, PendingWrite<CashMovementFormResult> write)
+    : DraftDialog(parent, QStringLiteral("Cash In / Out"), QStringLiteral("Record"), std::move(write))
 {
     setObjectName(QStringLiteral("cash_movement_dialog"));
     setMinimumWidth(420);
@@ -81,6 +81,7 @@ CashMovementDialog::CashMovementDialog(QWidget* parent, const std::optional<Cash
     content()->addWidget(amount);
     content()->addWidget(reason);
 
+    const std::optional<CashMovementFormResult>& filled = refill();
     setDirection(filled ? filled->direction : QString::fromLatin1(CashMovement::directionOut));
     if (filled) {
         m_type->setCurrentIndex(std::max(0, int(m_type->findText(filled->movementType))));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ struct CashMovementFormResult {
 
 // "Cash In / Out": the direction, a type the direction offers, an amount above zero and an
 // optional note. The types follow the direction; ADJUSTMENT, offered both ways, stays chosen.
-class CashMovementDialog : public FormDialog {
+class CashMovementDialog : public DraftDialog<CashMovementFormResult> {
     Q_OBJECT
 public:
     using Result = CashMovementFormResult;
@@ -35,8 +35,8 @@ public:
     // The types offered for a direction, in order.
     static QStringList typesFor(const QString& direction);
 
-    // filled: the movement of a request that failed, shown again.
-    explicit CashMovementDialog(QWidget* parent, const std::optional<CashMovementFormResult>& filled = std::nullopt);
+    // Refilled with the movement of write's request that failed.
+    CashMovementDialog(QWidget* parent, PendingWrite<CashMovementFormResult> write);
 
     QString direction() const { return m_direction; }
     QString movementType() const;

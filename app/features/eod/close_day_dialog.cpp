@@ -12,9 +12,8 @@
 
 namespace trovel {
 
-CloseDayDialog::CloseDayDialog(QWidget* parent, const std::optional<CloseFormResult>& filled,
-                               const QString& serverMessage)
-    : FormDialog(parent, QStringLiteral("Close Cash Day"), QStringLiteral("Close Session"))
+CloseDayDialog::CloseDayDialog(QWidget* parent, PendingWrite<CloseFormResult> write, const QString& serverMessage)
+    : DraftDialog(parent, QStringLiteral("Close Cash Day"), QStringLiteral("Close Session"), std::move(write))
 {
     setObjectName(QStringLiteral("close_day_dialog"));
     setMinimumWidth(420);
@@ -40,7 +39,7 @@ CloseDayDialog::CloseDayDialog(QWidget* parent, const std::optional<CloseFormRes
     m_reason->setObjectName(QStringLiteral("close_variance_reason_field"));
     content()->addWidget(reason);
 
-    if (filled) {
+    if (const std::optional<CloseFormResult>& filled = refill()) {
         m_count->setText(amountFieldText(filled->actualCash));
         m_reason->setText(filled->varianceReason);
     }

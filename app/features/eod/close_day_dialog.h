@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 
 #include <QString>
 
@@ -23,14 +23,14 @@ struct CloseFormResult {
 // "Close Cash Day": the counted cash and an optional variance reason; the expected cash is not
 // shown. When the server asked for a reason, its message stands in an amber box above the
 // fields and the reason field has the focus.
-class CloseDayDialog : public FormDialog {
+class CloseDayDialog : public DraftDialog<CloseFormResult> {
     Q_OBJECT
 public:
     using Result = CloseFormResult;
 
-    // filled: the count sent last, shown again; serverMessage: empty unless the server asked
-    // for a reason.
-    CloseDayDialog(QWidget* parent, const std::optional<CloseFormResult>& filled, const QString& serverMessage);
+    // Refilled with the count of write's request that failed; serverMessage: empty unless the
+    // server asked for a reason.
+    CloseDayDialog(QWidget* parent, PendingWrite<CloseFormResult> write, const QString& serverMessage);
 
     QLineEdit* countField() const { return m_count; }
     QLineEdit* reasonField() const { return m_reason; }

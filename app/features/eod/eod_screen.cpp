@@ -7,17 +7,13 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
-#include "core/ui/apply_change.h"
-#include "core/ui/ask_pending.h"
 #include "core/ui/disable_while_in_flight.h"
-#include "core/ui/kept_send.h"
-#include "core/ui/load_page.h"
+#include "core/ui/load_view.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/centred_scroll_page.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/screen_title_bar.h"
-#include "core/widgets/spinner.h"
 #include "features/eod/amount_dialog.h"
 #include "features/eod/day_closed_dialog.h"
 #include "features/eod/eod_amounts.h"
@@ -28,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,7 +32,6 @@ namespace trovel {
 namespace {
 
 constexpr int eodColumnWidth = 720;
-enum EodPage { eodLoadingPage, eodDayPage };
 
 QPushButton* actionButton(const QString& text, const char* key, const char* kind, QWidget* parent)
 {
@@ -68,6 +62,16 @@ bool asksForVarianceReason(const ApiError& error)
     return error.code() == QLatin1String("VALIDATION_ERROR") && error.message().contains(QStringLiteral("reason is required"));
 }
 
+// Why a closed day is reopened; a blank reason confirmed sends nothing and is given up like a cancel.
+QCoro::Task<std::optional<QString>> askReopenReason(QWidget* parent, PendingWrite<QString> write)
+{
+    const std::optional<QString> reason = co_await askForm(
+        new ReasonDialog(parent, QStringLiteral("Reopen Day"), QStringLiteral("Reason for reopening"), write));
+    if (reason && reason->isEmpty())
+        co_return std::nullopt;
+    co_return reason;
+}
+
 }  // namespace
 
 EodScreen::EodScreen(AppServices& services, QWidget* parent) : QWidget(parent), m_services(services)
@@ -81,25 +85,22 @@ EodScreen::EodScreen(AppServices& services, QWidget* parent) : QWidget(parent), 
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     connect(f5, &QShortcut::activated, this, [this] { detach(load()); });
 
-    // While a load runs the whole body is the spinner; its failure stands above the day read before.
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CentredSpinner(m_pages));
     auto* column = new QWidget;
     m_column = new QVBoxLayout(column);
     m_column->setContentsMargins(16, 16, 16, 24);
     m_column->setSpacing(14);
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, column);
-    m_error->setObjectName(QStringLiteral("eod_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    m_column->addWidget(m_error);
     m_column->addStretch(1);
-    m_pages->addWidget(new CentredScrollPage(column, eodColumnWidth, m_pages));
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("eod_error");
+    parts.content = new CentredScrollPage(column, eodColumnWidth);
+    m_view = new LoadView(this, parts, this);
+    m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_view, 1);
 
     detach(load());
 }
@@ -132,141 +133,116 @@ QCoro::Task<CashDay> fetchDay(EodApi days, QPointer<QWidget> screen)
 
 }  // namespace
 
+bool EodScreen::isLoading() const
+{
+    return m_view->isLoading();
+}
+
 QCoro::Task<> EodScreen::load()
 {
-    m_notOpened = false;
-    // A failed load keeps the session shown before under the error.
-    co_await m_load.load(fetchDay(EodApi(m_services.apiClient()), this), [this](CashDay day) {
+    // A failed load keeps the day read before under the error.
+    co_await m_view->load(fetchDay(EodApi(m_services.apiClient()), this), [this](CashDay day) {
         m_notOpened = !day.session;
         m_session = std::move(day.session);
         m_movements = std::move(day.movements);
+        rebuildDay();
     });
 }
 
 QCoro::Task<> EodScreen::openDay()
 {
-    QPointer<EodScreen> self(this);
     PendingWrite<Decimal> pending = dayWrite<Decimal>(m_services, openingWrite);
-    const std::optional<Decimal> amount = co_await askPending(this, pending, [this](std::optional<Decimal> kept) {
+    const auto ask = [this, pending](std::optional<Decimal>) {
         return askForm(new AmountDialog(this, QStringLiteral("Open Cash Drawer"), QStringLiteral("Opening cash float (₹)"),
-                                        QStringLiteral("Open Session"), kept));
-    });
-    if (!amount)
-        co_return;
-    std::optional<PendingSend> sending = pending.send(*amount);
-    if (!sending)
-        co_return;
-    QCoro::Task<QString> write = EodApi(m_services.apiClient()).openSession(*amount, sending->key());
-    QCoro::Task<std::optional<SentWrite<QString>>> kept = sendKept(this, std::move(*sending), std::move(write));
-    const std::optional<SentWrite<QString>> sent = co_await std::move(kept);
-    if (sent && Navigator::stillOpen(self))
-        co_await load();
+                                        QStringLiteral("Open Session"), pending));
+    };
+    const auto post = [this](const Decimal& amount, QString key) {
+        return EodApi(m_services.apiClient()).openSession(amount, std::move(key));
+    };
+    WriteOptions<QString> options;
+    options.reload = [this] { return load(); };
+    co_await askThenWrite(this, pending, ask, post, std::move(options));
 }
 
 QCoro::Task<> EodScreen::recordMovement()
 {
-    QPointer<EodScreen> self(this);
     PendingWrite<CashMovementFormResult> pending = dayWrite<CashMovementFormResult>(m_services, movementWrite);
-    const std::optional<CashMovementFormResult> form =
-        co_await askPending(this, pending, [this](std::optional<CashMovementFormResult> kept) {
-            return askForm(new CashMovementDialog(this, kept));
-        });
-    if (!form)
-        co_return;
-    std::optional<PendingSend> sending = pending.send(*form);
-    if (!sending)
-        co_return;
-    QCoro::Task<> write = EodApi(m_services.apiClient())
-                              .recordCashMovement(form->amount, form->direction, form->movementType, form->reason,
-                                                  sending->key());
-    QCoro::Task<std::optional<SentWrite<void>>> kept = sendKept(this, std::move(*sending), std::move(write));
-    const std::optional<SentWrite<void>> sent = co_await std::move(kept);
-    if (!sent || !Navigator::stillOpen(self))
-        co_return;
-    const bool in = form->direction == QLatin1String(CashMovement::directionIn);
-    const QString done = (in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
-                         eodMoney(form->amount) + QStringLiteral(" recorded");
-    const Reload reload = [this] { return load(); };
-    co_await reportThenReload(done, reload);
+    const auto ask = [this, pending](std::optional<CashMovementFormResult>) {
+        return askForm(new CashMovementDialog(this, pending));
+    };
+    const auto post = [this](const CashMovementFormResult& form, QString key) {
+        return EodApi(m_services.apiClient())
+            .recordCashMovement(form.amount, form.direction, form.movementType, form.reason, std::move(key));
+    };
+    const auto options = [this](const CashMovementFormResult& form) {
+        const bool in = form.direction == QLatin1String(CashMovement::directionIn);
+        WriteOptions<void> recorded;
+        recorded.done = (in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
+                        eodMoney(form.amount) + QStringLiteral(" recorded");
+        recorded.reload = [this] { return load(); };
+        return recorded;
+    };
+    co_await askThenWrite(this, pending, ask, post, options);
 }
 
 QCoro::Task<> EodScreen::closeDay()
 {
     QPointer<EodScreen> self(this);
     PendingWrite<CloseFormResult> pending = dayWrite<CloseFormResult>(m_services, closeWrite);
-    std::optional<CloseFormResult> filled;
     QString serverMessage;
-    std::optional<SentWrite<CloseSessionResult>> closed;
     // Until the close goes through, the cashier cancels, or the server refuses for another reason.
-    while (!closed) {
+    while (!pending.inFlight()) {
         const std::optional<CloseFormResult> form =
-            co_await askPending(this, pending, [this, &filled, &serverMessage](std::optional<CloseFormResult> kept) {
-                return askForm(new CloseDayDialog(this, filled ? filled : kept, serverMessage));
-            });
-        if (!form)
+            co_await askForm(new CloseDayDialog(this, pending, serverMessage));
+        if (!Navigator::stillOpen(self))
             co_return;
+        if (!form) {
+            pending.drop();
+            co_return;
+        }
         std::optional<PendingSend> sending = pending.send(*form);
         if (!sending)
             co_return;
         QCoro::Task<CloseSessionResult> write =
             EodApi(m_services.apiClient()).closeSession(form->actualCash, form->varianceReason, sending->key());
-        SentWrite<CloseSessionResult> sent = co_await sendWrite(std::move(write));
-        if (sent.taken()) {
+        WriteOptions<CloseSessionResult> options;
+        // Closed, but with its reckoning unread: the reload shows the day as it now stands.
+        options.reportFor = [](const CloseSessionResult* reckoned) {
+            return reckoned ? QString() : QStringLiteral("Day closed");
+        };
+        options.reload = [this] { return load(); };
+        options.refusal = RefusalShown::byScreen;
+        const SentWrite<CloseSessionResult> sent = co_await runWrite(this, std::move(write), std::move(options));
+        // Held here rather than by the write step: a refusal asking for a reason asks again at once.
+        if (sent.taken())
             sending->succeeded();
-            closed = std::move(sent);
-            break;
-        }
+        sending.reset();
         if (!Navigator::stillOpen(self))
             co_return;
+        if (sent.taken()) {
+            if (sent.reply)
+                co_await showDayClosed(this, *sent.reply);
+            co_return;
+        }
+        // A missing variance reason asks again; any other refusal shows in a message bar.
         if (!asksForVarianceReason(*sent.refusal)) {
             showMessageBar(sent.refusal->message());
             co_return;
         }
-        filled = form;
         serverMessage = sent.refusal->message();
     }
-    if (!Navigator::stillOpen(self))
-        co_return;
-    if (!closed->reply) {
-        // Closed, but its reckoning cannot be shown: the reload shows the day as it now stands.
-        const Reload reload = [this] { return load(); };
-        co_await reportThenReload(QStringLiteral("Day closed"), reload);
-        co_return;
-    }
-    co_await load();
-    if (Navigator::stillOpen(self))
-        co_await showDayClosed(this, *closed->reply);
 }
 
 QCoro::Task<> EodScreen::reopenDay()
 {
     PendingWrite<QString> pending = dayWrite<QString>(m_services, reopenWrite);
-    const std::optional<QString> reason = co_await askPending(this, pending, [this](std::optional<QString> kept) {
-        return askForm(new ReasonDialog(this, QStringLiteral("Reopen Day"), QStringLiteral("Reason for reopening"),
-                                        kept.value_or(QString())));
-    });
-    if (!reason)
-        co_return;
-    if (reason->isEmpty()) {
-        // Confirmed blank, it sends nothing: given up like a cancel.
-        pending.drop();
-        co_return;
-    }
-    std::optional<PendingSend> sending = pending.send(*reason);
-    if (!sending)
-        co_return;
-    EodApi days(m_services.apiClient());
-    if (co_await applyChange(this, days.reopenSession(*reason, sending->key()), [this] { return load(); }))
-        sending->succeeded();
-}
-
-void EodScreen::showLoad()
-{
-    if (!m_load.isLoading())
-        rebuildDay();
-    showLoadPage(m_pages, {eodLoadingPage, eodDayPage, -1, eodDayPage}, m_error, m_load, true);
-    // The page step has put the failure in the box; only where it stands is left.
-    showLoadParts({nullptr, m_error, nullptr, nullptr, true}, nullptr, m_load, true);
+    const auto ask = [this, pending](std::optional<QString>) { return askReopenReason(this, pending); };
+    const auto post = [this](const QString& reason, QString key) {
+        return EodApi(m_services.apiClient()).reopenSession(reason, std::move(key));
+    };
+    WriteOptions<void> options;
+    options.reload = [this] { return load(); };
+    co_await askThenWrite(this, pending, ask, post, std::move(options));
 }
 
 void EodScreen::rebuildDay()
@@ -279,7 +255,7 @@ void EodScreen::rebuildDay()
         old->hide();
         old->deleteLater();
     }
-    QWidget* page = m_error->parentWidget();
+    QWidget* page = m_column->parentWidget();
     m_date = eodDateCard(Clock::today(), page);
     m_column->insertWidget(0, m_date);
 
@@ -318,8 +294,8 @@ void EodScreen::rebuildDay()
                                     &EodScreen::reopenDay, dayWrite<QString>(m_services, reopenWrite)));
         }
     }
-    // Under the error box, above the closing stretch.
-    m_column->insertWidget(m_column->indexOf(m_error) + 1, m_day);
+    // Above the closing stretch.
+    m_column->insertWidget(1, m_day);
 }
 
 }  // namespace trovel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "core/ui/latest_load.h"
 #include "features/eod/cash_movement_dialog.h"
 #include "features/eod/close_day_dialog.h"
 #include "shared/eod/cash_movement.h"
@@ -14,13 +13,12 @@
 #include <optional>
 #include <vector>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
+class LoadView;
 
 // "Cash Register (EOD)": today's cash drawer. The day is opened with a counted float, cash paid
 // in and out is recorded, the close is a blind count that the server reckons (asking for a
@@ -35,7 +33,7 @@ class EodScreen : public QWidget {
 public:
     explicit EodScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const;
     bool isNotOpened() const { return m_notOpened; }
     const std::optional<EodSession>& session() const { return m_session; }
     const std::vector<CashMovement>& movements() const { return m_movements; }
@@ -48,7 +46,6 @@ public:
     QCoro::Task<> reopenDay();
 
 private:
-    void showLoad();
     // The date and the day as now read: the not-opened card, or the session with its actions.
     void rebuildDay();
 
@@ -57,12 +54,10 @@ private:
     std::vector<CashMovement> m_movements;
     bool m_notOpened = false;
 
-    QStackedWidget* m_pages;
     QVBoxLayout* m_column;
     QWidget* m_date = nullptr;
-    ErrorBox* m_error;
     QWidget* m_day = nullptr;
-    LatestLoad m_load{this, [this] { showLoad(); }};
+    LoadView* m_view;
 };
 
 }  // namespace trovel

@@ -8,8 +8,9 @@
 
 namespace trovel {
 
-ReasonDialog::ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel, const QString& filled)
-    : FormDialog(parent, title, QStringLiteral("Confirm"))
+ReasonDialog::ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel,
+                           PendingWrite<QString> write)
+    : DraftDialog(parent, title, QStringLiteral("Confirm"), std::move(write))
 {
     setObjectName(QStringLiteral("reason_dialog"));
     setMinimumWidth(380);
@@ -17,7 +18,7 @@ ReasonDialog::ReasonDialog(QWidget* parent, const QString& title, const QString&
     auto* field = new LabelledField(fieldLabel, QStringLiteral("edit_note"), this);
     m_field = field->edit();
     m_field->setObjectName(QStringLiteral("reason_dialog_field"));
-    m_field->setText(filled);
+    m_field->setText(refill().value_or(QString()));
     content()->addWidget(field);
     m_field->setFocus();
 }

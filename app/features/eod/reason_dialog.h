@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 
 #include <QString>
 
@@ -8,14 +8,14 @@ class QLineEdit;
 
 namespace trovel {
 
-// One line of text, such as why a closed day is reopened, filled with an earlier answer when
-// given. It answers the text trimmed of blanks without any check, so it may be empty.
-class ReasonDialog : public FormDialog {
+// One line of text, such as why a closed day is reopened, refilled with the text of a request
+// that failed. It answers the text trimmed of blanks without any check, so it may be empty.
+class ReasonDialog : public DraftDialog<QString> {
     Q_OBJECT
 public:
     using Result = QString;
 
-    ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel, const QString& filled = QString());
+    ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel, PendingWrite<QString> write);
 
     QLineEdit* field() const { return m_field; }
     Result answer() const;

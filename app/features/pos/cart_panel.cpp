@@ -97,8 +97,12 @@ CartPanel::CartPanel(AppServices& services, QWidget* parent)
     connect(m_quote, &CartQuote::wentOffline, m_tender, &CartTender::leaveForOffline);
     connect(m_quote, &CartQuote::changed, this, &CartPanel::redraw);
     connect(m_locations, &CartLocations::changed, this, &CartPanel::redraw);
-    connect(m_locations, &CartLocations::loadFailed, this, [this] {
-        m_errorText = m_locations->loadError();
+    // A location failure stands on the line until a later load ends it.
+    connect(m_locations, &CartLocations::failureChanged, this, [this](const std::optional<QString>& before) {
+        if (m_locations->loadError())
+            m_errorText = m_locations->loadError();
+        else if (before && m_errorText == before)
+            m_errorText.reset();
         redraw();
     });
     connect(m_tender, &CartTender::changed, this, &CartPanel::redraw);

@@ -5,11 +5,13 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
+#include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
 #include "core/ui/routes.h"
 #include "core/ui/route_timer.h"
+#include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
-#include "core/widgets/search_results_panel.h"
+#include "core/widgets/scrolling_column.h"
 #include "shared/catalogue/category_chips.h"
 #include "shared/catalogue/product_admin_api.h"
 #include "shared/catalogue/product_card.h"
@@ -126,18 +128,28 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
                                    AppColors::pendingText, offlineText, this);
     m_offlineBand->setObjectName(QStringLiteral("offline_cache_banner"));
     offlineText->setText(QStringLiteral("Offline — showing cached products"));
-    SearchResultsLook look;
-    look.namePrefix = QStringLiteral("catalog");
-    look.listKey = QStringLiteral("results_list");
-    look.accent = AppColors::primary;
-    look.track = AppColors::primaryContainer;
-    look.errorTopMargin = 0;
-    look.errorIcon = QStringLiteral("error_outline");
-    look.errorIconColor = AppColors::error;
-    look.rowMargins = QMargins(0, 0, 4, 12);
-    look.emptyIcon = QStringLiteral("inventory_2");
-    m_results = new SearchResultsPanel(look, this);
-    connect(m_results, &SearchResultsPanel::retryClicked, this, [this] { detach(search(m_field->text())); });
+    const ScrollingColumn list = makeScrollingColumn(nullptr, QMargins(0, 0, 4, 12), 10);
+    list.area->setObjectName(QStringLiteral("results_list"));
+    list.holder->setObjectName(QStringLiteral("catalog_results_rows"));
+    list.rows->addStretch(1);
+    m_list = list.area;
+    m_rowsHolder = list.holder;
+    m_rows = list.rows;
+    auto* empty = new EmptyState(QStringLiteral("inventory_2"), QString());
+    empty->setObjectName(QStringLiteral("catalog_results_empty"));
+    m_emptyText = empty->findChild<QLabel*>(QStringLiteral("empty_state_text"));
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("catalog_error");
+    parts.content = list.area;
+    parts.empty = empty;
+    parts.running = LoadRunning::bar;
+    parts.failureLook = {QStringLiteral("error_outline"), AppColors::error, false};
+    parts.failureMargins = QMargins(16, 0, 16, 0);
+    parts.barKey = QStringLiteral("catalog_progress");
+    m_results = new LoadView(this, parts, this);
+    m_results->setHasContent([this] { return !m_products.empty(); });
+    m_results->onRetry([this] { return search(m_field->text()); });
+    m_results->onShown([this] { showStatus(); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 0);
@@ -164,6 +176,16 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
 }
 
 CatalogPanel::~CatalogPanel() = default;
+
+bool CatalogPanel::isLoading() const
+{
+    return m_firstSearchQueued || m_results->isLoading();
+}
+
+const std::optional<QString>& CatalogPanel::errorText() const
+{
+    return m_results->errorText();
+}
 
 QString CatalogPanel::queryText() const
 {
@@ -203,15 +225,21 @@ QCoro::Task<> CatalogPanel::search(QString text)
 {
     QPointer<CatalogPanel> self(this);
     bool signedOut = false;
-    const quint64 request = m_load.begin();
-    co_await m_load.settle(request, fetch(text, m_selectedCategory, &signedOut), [this](ProductSearchResult result) {
+    const quint64 request = m_results->begin();
+    co_await m_results->settle(request, fetch(text, m_selectedCategory, &signedOut), [this](ProductSearchResult result) {
         m_products = std::move(result.results);
         m_fromCache = result.fromCache;
         showProducts();
     });
     // Only the latest search speaks for the list; an older one that ends later is dropped.
-    if (!stillShown(self) || !m_load.isLatest(request))
+    if (!stillShown(self) || !m_results->isLatest(request))
         co_return;
+    // A failed search leaves no card of the earlier one to be tapped into the cart.
+    if (m_results->errorText() && !m_products.empty()) {
+        m_products.clear();
+        showProducts();
+        m_results->refresh();
+    }
     Q_EMIT searchApplied();
     if (signedOut)
         co_await logoutAfterRefusal();
@@ -314,16 +342,10 @@ void CatalogPanel::addToCart(const Product& product)
 
 void CatalogPanel::showStatus()
 {
-    // A failed search leaves no card of the earlier one to be tapped into the cart.
-    if (m_load.errorText() && !m_products.empty()) {
-        m_products.clear();
-        showProducts();
-    }
     m_offlineBand->setVisible(m_fromCache);
-    m_results->setEmptyText(!m_field->text().isEmpty() || m_selectedCategory
-                                ? QStringLiteral("No products matched your search")
-                                : QStringLiteral("No active products in the catalog yet"));
-    m_results->showState(isLoading(), m_load.errorText(), m_load.retryMayHelp(), !m_products.empty());
+    m_emptyText->setText(!m_field->text().isEmpty() || m_selectedCategory
+                             ? QStringLiteral("No products matched your search")
+                             : QStringLiteral("No active products in the catalog yet"));
 }
 
 void CatalogPanel::showProducts()
@@ -334,9 +356,9 @@ void CatalogPanel::showProducts()
 
     // Cards are kept from one search to the next; only the missing ones are made.
     while (m_cards.size() < m_products.size()) {
-        auto* card = new ProductCard(m_results->rowsHolder());
+        auto* card = new ProductCard(m_rowsHolder);
         connect(card, &ProductCard::tapped, this, [this, card] { addToCart(card->product()); });
-        m_results->rowsLayout()->insertWidget(int(m_cards.size()), card);
+        m_rows->insertWidget(int(m_cards.size()), card);
         m_cards.push_back(card);
     }
     for (std::size_t i = 0; i < m_cards.size(); ++i) {
@@ -352,7 +374,7 @@ void CatalogPanel::showProducts()
             card->release();
         }
     }
-    m_results->listArea()->verticalScrollBar()->setValue(0);
+    m_list->verticalScrollBar()->setValue(0);
 }
 
 void CatalogPanel::showCategories()

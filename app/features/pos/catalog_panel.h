@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
 #include "shared/catalogue/master_data_option.h"
 #include "shared/catalogue/product.h"
 #include "shared/reports/stock_summary.h"
@@ -13,7 +12,9 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 
@@ -23,7 +24,7 @@ class AppServices;
 class CartModel;
 class CategoryChips;
 class ProductCard;
-class SearchResultsPanel;
+class LoadView;
 
 // The counter's catalogue: a search field for barcodes, names (English or Tamil) and SKUs,
 // category chips, and one card per product found, each with its stock level; a tap adds the
@@ -39,9 +40,9 @@ public:
 
     QString queryText() const;
     const std::vector<Product>& products() const { return m_products; }
-    bool isLoading() const { return m_firstSearchQueued || m_load.isLoading(); }
+    bool isLoading() const;
     bool fromCache() const { return m_fromCache; }
-    const std::optional<QString>& errorText() const { return m_load.errorText(); }
+    const std::optional<QString>& errorText() const;
     const std::vector<MasterDataOption>& categories() const { return m_categories; }
     const std::optional<QString>& selectedCategory() const { return m_selectedCategory; }
     bool isLoadingCategories() const { return m_loadingCategories; }
@@ -97,9 +98,12 @@ private:
     QVBoxLayout* m_chipsPlace;
     CategoryChips* m_chips = nullptr;
     QWidget* m_offlineBand;
-    SearchResultsPanel* m_results;
+    QScrollArea* m_list;
+    QWidget* m_rowsHolder;
+    QVBoxLayout* m_rows;
+    QLabel* m_emptyText;
+    LoadView* m_results;
     std::vector<ProductCard*> m_cards;  // the first m_products.size() show the products
-    LatestLoad m_load{this, [this] { showStatus(); }};
 };
 
 }  // namespace trovel

@@ -10,7 +10,7 @@
 #include "core/session/auth_session.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
+#include "core/ui/write_step.h"
 #include "features/pos/cart_panel.h"
 #include "features/pos/credit_override_dialog.h"
 #include "features/pos/invoice_detail_screen.h"
@@ -253,39 +253,41 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         co_return;
     const QString transactionId = sending->key();
 
-    m_panel.setSubmitting(true);
     m_panel.setErrorText(std::nullopt);
-    const auto ends = submittingEnds(panel);
 
-    const SentWrite<FinalizeResult> sent =
-        co_await sendWrite(PosApi(services.apiClient()).finalizeSale(sale.request(transactionId)));
+    QCoro::Task<FinalizeResult> post = PosApi(services.apiClient()).finalizeSale(sale.request(transactionId));
+    WriteOptions<FinalizeResult> options;
+    // Sold, though which invoice it became is not known when the reply cannot be read: the invoice
+    // history lists it.
+    options.reportFor = [](const FinalizeResult* posted) {
+        return posted ? QStringLiteral("Sale complete — Invoice ") + posted->invoiceNumber + QStringLiteral(" for ") +
+                            money(posted->grandTotal)
+                      : QStringLiteral("Sale complete");
+    };
+    // A network failure queues the sale, a credit refusal asks for an override: the flow answers each.
+    options.refusal = RefusalShown::byScreen;
+    options.busy = &m_posting;
+    options.showBusy = [this] { m_panel.setSubmitting(m_posting); };
+    const SentWrite<FinalizeResult> sent = co_await runWrite(&m_panel, std::move(post), std::move(options));
     const std::optional<ApiError>& failure = sent.refusal;
+    // The flow holds the sending itself: a refusal is answered at once (its id dropped, or an
+    // override charged), so the sending must have landed by then, not when the step's frame goes.
+    if (sent.taken())
+        sending->succeeded();
+    sending.reset();
 
     if (sent.taken()) {
         // The server has the sale: the cart is sold even when the panel has gone.
-        sending->succeeded();
         hold->clearCart();
         if (!Navigator::stillOpen(panel))
             co_return;
         m_panel.clearQuote();
-        m_panel.setSubmitting(false);
         m_panel.clearCustomer();
-        if (!sent.reply) {
-            // Sold, though which invoice it became is not known: the invoice history lists it.
-            showMessageBar(QStringLiteral("Sale complete"));
-            co_return;
-        }
-        const FinalizeResult* posted = &*sent.reply;
-        MessageBar done;
-        done.text = QStringLiteral("Sale complete — Invoice ") + posted->invoiceNumber + QStringLiteral(" for ") +
-                    money(posted->grandTotal);
-        showMessageBar(std::move(done));
-        co_await Navigator::pushOnRoot(new InvoiceDetailScreen(services, posted->invoiceId));
+        if (sent.reply)
+            co_await Navigator::pushOnRoot(new InvoiceDetailScreen(services, sent.reply->invoiceId));
         co_return;
     }
 
-    // Landed: what follows may send the sale again.
-    sending.reset();
     const QString& code = failure->code();
     if (code == QLatin1String("NETWORK_ERROR")) {
         // The server may have booked it: queued at once as charged, under the post's id, so the

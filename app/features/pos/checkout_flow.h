@@ -85,6 +85,7 @@ private:
     // panel, so this is kept for the account, not the panel.
     PendingWrite<SaleDraft> m_unsettledSale;
     std::optional<QString> m_shownCheck;
+    bool m_posting = false;  // the sale's post is under way; the panel shows it as submitting
 };
 
 }  // namespace trovel

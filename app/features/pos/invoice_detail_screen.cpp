@@ -6,11 +6,9 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
-#include "core/ui/load_page.h"
+#include "core/ui/load_view.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
-#include "core/widgets/centred_error_page.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/spinner.h"
@@ -22,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,8 +28,6 @@
 namespace trovel {
 
 namespace {
-
-enum DetailPage { detailLoading, detailFailed, detailShown };
 
 constexpr int actionIconSize = 22;
 
@@ -73,33 +68,44 @@ InvoiceDetailScreen::InvoiceDetailScreen(AppServices& services, QString invoiceI
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CentredSpinner(m_pages));
+    auto* content = new QWidget;
+    m_contentPlace = new QVBoxLayout(content);
+    m_contentPlace->setContentsMargins(0, 0, 0, 0);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("invoice_detail_error");
+    parts.content = content;
+    m_view = new LoadView(this, parts, this);
     // A refusal is final; a reply that cannot be read may read on a second try.
-    m_error = addCentredErrorPage(m_pages, QStringLiteral("invoice_detail_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    m_content = new QWidget(m_pages);
-    m_pages->addWidget(m_content);
-    m_layout->addWidget(m_pages, 1);
+    m_view->onRetry([this] { return load(); });
+    m_view->onShown([this] {
+        if (!m_view->isLoading())
+            Q_EMIT loadEnded();
+    });
+    m_layout->addWidget(m_view, 1);
 
-    showLoad();
+    rebuildTitleBar();
     detach(load());
+}
+
+bool InvoiceDetailScreen::isLoading() const
+{
+    return m_view->isLoading();
+}
+
+const std::optional<QString>& InvoiceDetailScreen::errorText() const
+{
+    return m_view->errorText();
 }
 
 QCoro::Task<> InvoiceDetailScreen::load()
 {
-    co_await m_load.load(InvoiceHistoryApi(m_services.apiClient()).getDetail(m_invoiceId),
-                         [this](InvoiceDetail detail) {
-                             m_detail = std::move(detail);
-                             rebuildContent();
-                         });
-}
-
-void InvoiceDetailScreen::showLoad()
-{
-    rebuildTitleBar();
-    showLoadPage(m_pages, {detailLoading, detailFailed, -1, detailShown}, m_error, m_load, m_detail.has_value());
-    showBusy();
+    co_await m_view->load(InvoiceHistoryApi(m_services.apiClient()).getDetail(m_invoiceId),
+                          [this](InvoiceDetail detail) {
+                              m_detail = std::move(detail);
+                              rebuildTitleBar();
+                              rebuildContent();
+                              showBusy();
+                          });
 }
 
 void InvoiceDetailScreen::preview()
@@ -168,11 +174,13 @@ void InvoiceDetailScreen::rebuildTitleBar()
 
 void InvoiceDetailScreen::rebuildContent()
 {
-    m_pages->removeWidget(m_content);
-    m_content->hide();
-    m_content->deleteLater();
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
     m_content = buildContent();
-    m_pages->insertWidget(detailShown, m_content);
+    m_contentPlace->addWidget(m_content);
+    m_content->show();
 }
 
 QWidget* InvoiceDetailScreen::buildContent()

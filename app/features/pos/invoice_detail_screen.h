@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
 #include "features/pos/invoice_detail.h"
 #include "features/pos/invoice_pdf_actions.h"
 
@@ -12,13 +11,12 @@
 
 class QPushButton;
 class QToolButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
+class LoadView;
 class Spinner;
 
 // One finalised invoice in full, loaded by its id when the screen opens: the shop's letterhead,
@@ -35,18 +33,21 @@ public:
 
     const QString& invoiceId() const { return m_invoiceId; }
     const std::optional<InvoiceDetail>& detail() const { return m_detail; }
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const;
     bool isSharing() const { return m_sharing; }
     bool isSaving() const { return m_saving; }
-    const std::optional<QString>& errorText() const { return m_load.errorText(); }
+    const std::optional<QString>& errorText() const;
 
     void preview();
     QCoro::Task<> share();
     QCoro::Task<> download();
 
+Q_SIGNALS:
+    // The load ended: the invoice, or its failure, is on view.
+    void loadEnded();
+
 private:
     QCoro::Task<> load();
-    void showLoad();
     void rebuildTitleBar();
     void rebuildContent();
     QWidget* buildContent();
@@ -62,16 +63,15 @@ private:
 
     QVBoxLayout* m_layout;
     QWidget* m_titleBar = nullptr;
-    QStackedWidget* m_pages;
-    ErrorBox* m_error;
-    QWidget* m_content;
+    QVBoxLayout* m_contentPlace;
+    QWidget* m_content = nullptr;
+    LoadView* m_view;
     QToolButton* m_downloadAction = nullptr;
     Spinner* m_downloadSpinner = nullptr;
     QToolButton* m_shareAction = nullptr;
     Spinner* m_shareSpinner = nullptr;
     QPushButton* m_downloadButton = nullptr;
     QPushButton* m_shareButton = nullptr;
-    LatestLoad m_load{this, [this] { showLoad(); }};
 };
 
 }  // namespace trovel

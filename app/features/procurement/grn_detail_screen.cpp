@@ -7,26 +7,20 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/load_page.h"
+#include "core/ui/load_view.h"
 #include "core/widgets/card_frame.h"
-#include "core/widgets/centred_error_page.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/screen_title_bar.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/procurement/procurement_api.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace trovel {
 
 namespace {
-
-enum DetailPage { detailLoading, detailFailed, detailShown };
 
 QWidget* grnHeaderCard(const GRNDetail& grn, QWidget* parent)
 {
@@ -93,40 +87,45 @@ GrnDetailScreen::GrnDetailScreen(AppServices& services, QString grnId, QWidget* 
     AppTheme::fillBackground(this);
     m_titleBar = new ScreenTitleBar(QStringLiteral("GRN"), this);
 
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CentredSpinner(m_pages));
+    auto* content = new QWidget;
+    m_contentPlace = new QVBoxLayout(content);
+    m_contentPlace->setContentsMargins(0, 0, 0, 0);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("grn_detail_error");
+    parts.content = content;
+    m_view = new LoadView(this, parts, this);
     // A refusal is final (opening the note again loads again); a reply that cannot be read may
     // read on a second try.
-    m_error = addCentredErrorPage(m_pages, QStringLiteral("grn_detail_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    m_content = new QWidget(m_pages);
-    m_pages->addWidget(m_content);
+    m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
-    layout->addWidget(m_pages, 1);
-    showLoad();
+    layout->addWidget(m_view, 1);
     detach(load());
+}
+
+bool GrnDetailScreen::isLoading() const
+{
+    return m_view->isLoading();
+}
+
+const std::optional<QString>& GrnDetailScreen::errorText() const
+{
+    return m_view->errorText();
 }
 
 QCoro::Task<> GrnDetailScreen::load()
 {
-    co_await m_load.load(GRNHistoryApi(m_services.apiClient()).getDetail(m_grnId), [this](GRNDetail detail) {
+    co_await m_view->load(GRNHistoryApi(m_services.apiClient()).getDetail(m_grnId), [this](GRNDetail detail) {
         m_detail = std::move(detail);
-        QWidget* content = buildContent();
-        m_pages->removeWidget(m_content);
+        m_titleBar->setTitle(m_detail->grnNumber);
         delete m_content;
-        m_content = content;
-        m_pages->insertWidget(detailShown, m_content);
+        m_content = buildContent();
+        m_contentPlace->addWidget(m_content);
+        m_content->show();
     });
-}
-
-void GrnDetailScreen::showLoad()
-{
-    m_titleBar->setTitle(m_detail ? m_detail->grnNumber : QStringLiteral("GRN"));
-    showLoadPage(m_pages, {detailLoading, detailFailed, -1, detailShown}, m_error, m_load, m_detail.has_value());
 }
 
 QWidget* GrnDetailScreen::buildContent()

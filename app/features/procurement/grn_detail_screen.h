@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
 #include "features/procurement/grn_records.h"
 
 #include <QCoro/QCoroTask>
@@ -9,12 +8,12 @@
 
 #include <optional>
 
-class QStackedWidget;
+class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
+class LoadView;
 class ScreenTitleBar;
 
 // One posted goods-received note: its header facts and the received lines with their values.
@@ -23,25 +22,23 @@ class GrnDetailScreen : public QWidget {
 public:
     GrnDetailScreen(AppServices& services, QString grnId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const;
     const std::optional<GRNDetail>& detail() const { return m_detail; }
-    const std::optional<QString>& errorText() const { return m_load.errorText(); }
+    const std::optional<QString>& errorText() const;
 
     QCoro::Task<> load();
 
 private:
-    void showLoad();
     QWidget* buildContent();
 
     AppServices& m_services;
     QString m_grnId;
     std::optional<GRNDetail> m_detail;
-    LatestLoad m_load{this, [this] { showLoad(); }};
 
     ScreenTitleBar* m_titleBar;
-    QStackedWidget* m_pages;
-    ErrorBox* m_error;
-    QWidget* m_content;
+    QVBoxLayout* m_contentPlace;
+    QWidget* m_content = nullptr;
+    LoadView* m_view;
 };
 
 }  // namespace trovel

@@ -8,7 +8,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/kept_send.h"
+#include "core/ui/write_step.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/routes.h"
@@ -100,7 +100,8 @@ GrnScreen::GrnScreen(AppServices& services, QWidget* parent) : QWidget(parent), 
         noteChanged();
     });
     connect(m_composer, &DocumentComposer::manageLocationsClicked, this, [this] { detach(manageLocations()); });
-    connect(m_composer, &DocumentComposer::retryLocationsClicked, this, [this] { detach(loadLocations()); });
+    m_composer->locationsView().onRetry([this] { return loadLocations(); });
+    m_composer->locationsView().onShown([this] { showState(); });
     connect(m_composer, &DocumentComposer::addLineClicked, this, [this] { detach(addLine()); });
     connect(m_composer, &DocumentComposer::lineTapped, this, [this](int index) { detach(editLine(index)); });
     connect(m_composer, &DocumentComposer::lineDeleted, this, [this](int index) {
@@ -122,6 +123,11 @@ GrnScreen::GrnScreen(AppServices& services, QWidget* parent) : QWidget(parent), 
     detach(loadLocations());
 }
 
+bool GrnScreen::isLoadingLocations() const
+{
+    return m_composer->locationsView().isLoading();
+}
+
 bool GrnScreen::isPosting() const
 {
     return m_posting || pendingPost(false).inFlight() || pendingPost(true).inFlight();
@@ -129,7 +135,7 @@ bool GrnScreen::isPosting() const
 
 bool GrnScreen::canPost() const
 {
-    return m_supplier && m_selectedLocation && !m_locationLoad.errorText() && !m_lines.empty() && !isPosting();
+    return m_supplier && m_selectedLocation && !m_composer->locationsView().errorText() && !m_lines.empty() && !isPosting();
 }
 
 PendingWrite<GrnDocument> GrnScreen::pendingPost(bool overrideTare) const
@@ -188,9 +194,11 @@ void GrnScreen::pendingChanged()
 
 QCoro::Task<> GrnScreen::loadLocations()
 {
-    co_await loadReceivingLocations(m_locationLoad, m_services.apiClient(), [this](std::vector<LocationInfo> locations) {
+    LoadView& view = m_composer->locationsView();
+    co_await loadReceivingLocations(view, m_services.apiClient(), [this](std::vector<LocationInfo> locations) {
         m_locations = std::move(locations);
         m_selectedLocation = locationAfterLoad(m_locations, m_selectedLocation);
+        m_composer->showLocations(m_locations, m_selectedLocation);
     });
 }
 
@@ -247,11 +255,14 @@ QCoro::Task<> GrnScreen::submitPost(bool overrideTare, std::optional<QString> ov
     note.overrideTareReason = std::move(overrideReason);
     m_error.reset();
 
-    const std::function<void()> show = [this] { showState(); };
     QCoro::Task<PostGRNResult> request = ProcurementApi(m_services.apiClient()).postGRN(std::move(note), sending->key());
-    QCoro::Task<SentWrite<PostGRNResult>> posting =
-        postKeptWhileBusy(this, m_posting, show, std::move(*sending), std::move(request));
-    const SentWrite<PostGRNResult> sent = co_await std::move(posting);
+    WriteOptions<PostGRNResult> options;
+    // A tare conflict asks for an override; the screen shows every refusal itself.
+    options.refusal = RefusalShown::byScreen;
+    options.sending.emplace(std::move(*sending));
+    options.busy = &m_posting;
+    options.showBusy = [this] { showState(); };
+    const SentWrite<PostGRNResult> sent = co_await runWrite(this, std::move(request), std::move(options));
     // Booked: neither the note's key nor its override's serves another note.
     if (sent.taken())
         otherPost.drop();
@@ -292,7 +303,7 @@ void GrnScreen::showState()
     m_composer->setParty(m_supplier ? std::optional<ComposedLine>(ComposedLine{m_supplier->name,
                                                                                 m_supplier->supplierCode})
                                     : std::nullopt);
-    m_composer->showLocations(m_locationLoad, m_locations, m_selectedLocation);
+    m_composer->showLocations(m_locations, m_selectedLocation);
     std::vector<ComposedLine> cards;
     for (const GRNLineDraft& line : m_lines)
         cards.push_back({line.product.name, QStringLiteral("Batch ") + line.batchCode + QStringLiteral(" · Qty ") +

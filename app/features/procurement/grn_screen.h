@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/json/json.h"
-#include "core/ui/latest_load.h"
 #include "features/procurement/grn_line_draft.h"
 #include "shared/documents/stock_document.h"
 #include "shared/locations/location_info.h"
@@ -38,7 +37,7 @@ class GrnScreen : public QWidget {
 public:
     explicit GrnScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoadingLocations() const { return m_locationLoad.isLoading(); }
+    bool isLoadingLocations() const;
     // This screen's post, or the kept note's post from a screen since closed.
     bool isPosting() const;
     const std::optional<QString>& errorText() const { return m_error; }
@@ -75,7 +74,6 @@ private:
     bool m_posting = false;
     bool m_awaitingKept = false;  // opened while the kept note's post was on its way
     std::optional<QString> m_error;
-    LatestLoad m_locationLoad{this, [this] { showState(); }};
 
     DocumentComposer* m_composer;
     QLabel* m_lineCount;

@@ -8,17 +8,15 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/latest_load.h"
-#include "core/ui/load_page.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
-#include "core/ui/sent_write.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/labelled_field.h"
-#include "core/widgets/rose_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/styled_label.h"
 #include "features/returns/return_action_button.h"
@@ -119,13 +117,8 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
     lookupColumn->addLayout(headingRow);
     lookupColumn->addLayout(searchRow);
 
-    // The one message of the screen: a failed look-up's, a check's or a post's.
-    m_errorBox = new RoseBox(QStringLiteral("error_outline"), content, RoseBox::Retry::offered);
-    m_errorBox->setObjectName(QStringLiteral("return_error_box"));
-    connect(m_errorBox, &RoseBox::retryClicked, this, [this] { detach(lookUp()); });
-
     // The loaded invoice.
-    m_invoiceSection = new QWidget(content);
+    m_invoiceSection = new QWidget;
     m_invoiceSection->setObjectName(QStringLiteral("return_invoice_section"));
 
     auto* summary = new CardFrame(m_invoiceSection, darkCard());
@@ -201,6 +194,11 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
         styledLabel(QStringLiteral("Refund & Reason"), 16, QFont::Bold, AppColors::mainText, refundCard));
     refundColumn->addLayout(refundInputs);
 
+    const FailureLook roseLook{QStringLiteral("error_outline"), AppColors::onErrorContainer, false};
+    m_postError = new FailureBox(QStringLiteral("return_post_error"), FailureBox::Retry::none, roseLook,
+                                 m_invoiceSection);
+    m_postError->hide();
+
     m_postButton = new ReturnActionButton(QStringLiteral("Post Return"), QStringLiteral("Posting Return..."),
                                           QStringLiteral("check"), AppColors::error, m_invoiceSection);
     m_postButton->setObjectName(QStringLiteral("return_post_button"));
@@ -213,14 +211,29 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
     sectionColumn->addLayout(m_lineCards);
     sectionColumn->addWidget(m_nothingEligible);
     sectionColumn->addWidget(refundCard);
+    sectionColumn->addWidget(m_postError);
     sectionColumn->addWidget(m_postButton);
+
+    // The look-up's failure stands where the invoice would; the button says it is searching.
+    auto* lookedUp = new QWidget;
+    auto* lookedUpColumn = new QVBoxLayout(lookedUp);
+    lookedUpColumn->setContentsMargins(0, 0, 0, 0);
+    lookedUpColumn->addWidget(m_invoiceSection);
+    LoadViewParts lookupParts;
+    lookupParts.failureKey = QStringLiteral("return_error_box");
+    lookupParts.content = lookedUp;
+    lookupParts.running = LoadRunning::bar;
+    lookupParts.failureLook = roseLook;
+    lookupParts.failureMargins = QMargins(0, 0, 0, 14);
+    m_lookup = new LoadView(this, lookupParts, content);
+    m_lookup->onRetry([this] { return lookUp(); });
+    m_lookup->onShown([this] { showState(); });
 
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(14);
     contentColumn->addWidget(lookupCard);
-    contentColumn->addWidget(m_errorBox);
-    contentColumn->addWidget(m_invoiceSection);
+    contentColumn->addWidget(m_lookup);
     contentColumn->addStretch(1);
 
     auto* scrolled = new QWidget;
@@ -257,6 +270,16 @@ ReturnScreen::~ReturnScreen()
     giveUpUnposted();
 }
 
+bool ReturnScreen::isLookingUp() const
+{
+    return m_lookup->isLoading();
+}
+
+std::optional<QString> ReturnScreen::error() const
+{
+    return m_error ? m_error : m_lookup->errorText();
+}
+
 void ReturnScreen::holdReturnDraft()
 {
     m_return.emplace(
@@ -286,14 +309,14 @@ QCoro::Task<> ReturnScreen::lookUp()
     const QString number = m_invoiceNumber->text().trimmed();
     // Enter again while the same number is looked up, or while a post runs, does what the disabled
     // button would: nothing. A new number is looked up instead; only its reply is shown.
-    if (number.isEmpty() || m_posting || (m_lookup.isLoading() && number == m_lookingUp))
+    if (number.isEmpty() || m_posting || (m_lookup->isLoading() && number == m_lookingUp))
         co_return;
     m_lookingUp = number;
     giveUpUnposted();
     m_error.reset();
     m_invoice.reset();
     clearLines();
-    co_await m_lookup.load(lookUpForReturn(m_services.apiClient(), number, this), [this](InvoiceLookup found) {
+    co_await m_lookup->load(lookUpForReturn(m_services.apiClient(), number, this), [this](InvoiceLookup found) {
         m_invoice = std::move(found.invoice);
         m_locations = std::move(found.locations);
         showLines();
@@ -337,31 +360,32 @@ QCoro::Task<> ReturnScreen::post()
     std::optional<PendingSend> sending = m_return->send(draft);
     if (!sending)
         co_return;
-    m_posting = true;
     m_error.reset();
-    showState();
 
     QCoro::Task<PostReturnResult> write = ReturnsApi(api).postReturn(
         std::move(draft.lines), std::move(draft.invoiceId), std::move(draft.reason), method, sending->key());
-    const SentWrite<PostReturnResult> sent = co_await sendWrite(std::move(write));
-    if (sent.taken())
-        sending->succeeded();
+    WriteOptions<PostReturnResult> options;
+    // Posted, but with its number and refund unread: the bar says so instead of the posted dialog.
+    options.reportFor = [](const PostReturnResult* posted) {
+        return posted ? QString() : QStringLiteral("Return posted");
+    };
+    options.refusal = RefusalShown::byScreen;
+    options.sending.emplace(std::move(*sending));
+    options.busy = &m_posting;
+    options.showBusy = [this] { showState(); };
+    const SentWrite<PostReturnResult> sent = co_await runWrite(this, std::move(write), std::move(options));
     if (!Navigator::stillOpen(self))
         co_return;
-    m_posting = false;
     if (!sent.taken()) {
         m_error = sent.refusal->message();
         showState();
         co_return;
     }
     if (!sent.reply) {
-        // Posted, but its number and refund cannot be shown; the entries must not stay ready to be
-        // posted a second time.
+        // The entries must not stay ready to be posted a second time.
         resetForNextReturn();
-        showMessageBar(QStringLiteral("Return posted"));
         co_return;
     }
-    showState();
 
     co_await showReturnPosted(this, *sent.reply, method);
     if (!Navigator::stillOpen(self))
@@ -418,15 +442,12 @@ void ReturnScreen::resetForNextReturn()
 
 void ReturnScreen::showState()
 {
-    m_lookupButton->setBusy(m_lookup.isLoading());
+    m_lookupButton->setBusy(m_lookup->isLoading());
     m_lookupButton->setAllowed(!m_posting);
 
-    showLoadParts({nullptr, m_errorBox, nullptr, m_invoiceSection}, m_errorBox, m_lookup, m_invoice.has_value());
-    // A check's or a post's message stands in the same box, with nothing to retry.
-    if (m_error) {
-        m_errorBox->showFailure(*m_error, false);
-        m_errorBox->show();
-    }
+    m_invoiceSection->setVisible(m_invoice.has_value());
+    m_postError->setMessage(m_error.value_or(QString()));
+    m_postError->setVisible(m_error.has_value());
     if (m_invoice) {
         m_summaryTitle->setText(QStringLiteral("Invoice ") + m_invoice->invoiceNumber);
         m_summaryTotal->setText(money(m_invoice->grandTotal));
@@ -434,7 +455,7 @@ void ReturnScreen::showState()
                                 QStringLiteral(" original item(s) · Select lines to return below"));
         m_eligibleCount->setText(QString::number(m_lines.size()) + QStringLiteral(" eligible"));
         // The lines an answered look-up left to return, or the card that says there are none.
-        showLoadParts({nullptr, nullptr, m_nothingEligible, nullptr}, nullptr, m_lookup, !m_lines.empty());
+        m_nothingEligible->setVisible(m_lines.empty());
     }
     // A return of this invoice posted from a screen since closed shows as posting until it lands.
     m_postButton->setBusy(m_posting || (m_return && m_return->inFlight()));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
 #include "core/ui/pending_form.h"
 #include "features/returns/invoice_for_return.h"
 #include "features/returns/return_line_draft.h"
@@ -23,7 +22,8 @@ namespace trovel {
 class AppServices;
 class ReturnActionButton;
 class ReturnLineCard;
-class RoseBox;
+class FailureBox;
+class LoadView;
 
 // "Sales Return & Refund": look up an invoice by its number, say for each line still eligible
 // how much comes back and in what condition, and post the return with a refund method.
@@ -33,10 +33,10 @@ public:
     explicit ReturnScreen(AppServices& services, QWidget* parent = nullptr);
     ~ReturnScreen() override;
 
-    bool isLookingUp() const { return m_lookup.isLoading(); }
+    bool isLookingUp() const;
     bool isPosting() const { return m_posting; }
     // The message on view: a check's or a post's, else a failed look-up's.
-    std::optional<QString> error() const { return m_error ? m_error : m_lookup.errorText(); }
+    std::optional<QString> error() const;
     const std::optional<InvoiceForReturn>& invoice() const { return m_invoice; }
 
     QCoro::Task<> lookUp();
@@ -58,15 +58,15 @@ private:
     std::vector<LocationInfo> m_locations;
     std::vector<ReturnLineCard*> m_lines;  // the line states, in invoice order
     std::optional<PendingForm<ReturnDraft>> m_return;  // the shown invoice's, kept for the account
-    LatestLoad m_lookup{this, [this] { showState(); }};
     QString m_lookingUp;  // the number of the latest look-up
     bool m_posting = false;
     std::optional<QString> m_error;
 
     QLineEdit* m_invoiceNumber;
     ReturnActionButton* m_lookupButton;
-    RoseBox* m_errorBox;
+    LoadView* m_lookup;
     QWidget* m_invoiceSection;
+    FailureBox* m_postError;  // a check's or a post's message
     QLabel* m_summaryTitle;
     QLabel* m_summaryTotal;
     QLabel* m_summaryLines;

@@ -1,19 +1,14 @@
 #include "features/stockcount/start_count_dialog.h"
 
 #include "core/async/detach.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/dialogs.h"
+#include "core/ui/load_view.h"
 #include "core/widgets/drop_down.h"
-#include "core/widgets/spinner.h"
-#include "core/widgets/styled_label.h"
 #include "shared/sales/pos_api.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,29 +21,17 @@ const QString cycleMode = QStringLiteral("CYCLE");
 
 }  // namespace
 
-StartCountDialog::StartCountDialog(QWidget* parent, ApiClient& api, std::optional<StartCountResult> refill)
-    : AppDialog(parent, QStringLiteral("Start Stock Count")), m_api(api), m_refill(std::move(refill))
+StartCountDialog::StartCountDialog(QWidget* parent, ApiClient& api, PendingWrite<StartCountResult> write)
+    : DraftDialog(parent, QStringLiteral("Start Stock Count"), QStringLiteral("Start"), std::move(write)), m_api(api)
 {
     setObjectName(QStringLiteral("start_stock_count_dialog"));
     setMinimumWidth(380);
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CentredSpinner(m_pages));
-    auto* fields = new QWidget(m_pages);
+    cancelButton()->setObjectName(QStringLiteral("stock_count_start_cancel"));
+    submitButton()->setObjectName(QStringLiteral("stock_count_start_submit"));
+    auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_errorText = styledLabel(QString(), 13, QFont::Normal, AppColors::error, fields);
-    m_errorText->setObjectName(QStringLiteral("stock_count_start_error"));
-    m_errorText->setTextFormat(Qt::PlainText);
-    m_errorText->setWordWrap(true);
-    m_retry = new QPushButton(QStringLiteral("Retry"), fields);
-    m_retry->setObjectName(QStringLiteral("stock_count_start_retry"));
-    AppTheme::setKind(m_retry, Kind::text);
-    connect(m_retry, &QPushButton::clicked, this, [this] { detach(loadLocations()); });
-    auto* errorRow = new QHBoxLayout;
-    errorRow->addWidget(m_errorText, 1);
-    errorRow->addWidget(m_retry, 0, Qt::AlignTop);
-    column->addLayout(errorRow);
     const auto addLabelled = [&](const QString& label, DropDown* field) {
         auto* caption = new QLabel(label, fields);
         caption->setProperty("kind", Kind::fieldLabel);
@@ -62,22 +45,28 @@ StartCountDialog::StartCountDialog(QWidget* parent, ApiClient& api, std::optiona
     m_mode->setObjectName(QStringLiteral("stock_count_mode_dropdown"));
     m_mode->addItem(QStringLiteral("Cycle (subset of products)"), cycleMode);
     m_mode->addItem(QStringLiteral("Full (every product)"), QStringLiteral("FULL"));
-    if (m_refill && m_refill->countMode != cycleMode)
-        m_mode->setCurrentIndex(std::max(0, m_mode->findData(m_refill->countMode)));
+    if (refill() && refill()->countMode != cycleMode)
+        m_mode->setCurrentIndex(std::max(0, m_mode->findData(refill()->countMode)));
     addLabelled(QStringLiteral("Count Mode"), m_mode);
-    m_pages->addWidget(fields);
-    content()->addWidget(m_pages);
 
-    QPushButton* cancel = addButton(QStringLiteral("Cancel"), Kind::text);
-    cancel->setObjectName(QStringLiteral("stock_count_start_cancel"));
-    m_start = addButton(QStringLiteral("Start"), Kind::filled);
-    m_start->setObjectName(QStringLiteral("stock_count_start_submit"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_start, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_location, &QComboBox::currentIndexChanged, this, [this] { showState(); });
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("stock_count_start_error");
+    parts.content = fields;
+    parts.failureLook.centred = false;
+    parts.failureMargins = QMargins(0, 0, 0, 8);
+    m_view = new LoadView(this, parts, this);
+    m_view->onRetry([this] { return loadLocations(); });
+    m_view->onShown([this] { showStartAllowed(); });
+    content()->addWidget(m_view);
 
-    showState();
+    connect(m_location, &QComboBox::currentIndexChanged, this, [this] { showStartAllowed(); });
+    showStartAllowed();
     detach(loadLocations());
+}
+
+bool StartCountDialog::isLoading() const
+{
+    return m_view->isLoading();
 }
 
 StartCountResult StartCountDialog::answer() const
@@ -88,8 +77,8 @@ StartCountResult StartCountDialog::answer() const
 
 QCoro::Task<> StartCountDialog::loadLocations()
 {
-    co_await m_load.load(PosApi(m_api).listLocations(),
-                         [this](std::vector<LocationInfo> found) { offer(std::move(found)); });
+    co_await m_view->load(PosApi(m_api).listLocations(),
+                          [this](std::vector<LocationInfo> found) { offer(std::move(found)); });
 }
 
 void StartCountDialog::offer(std::vector<LocationInfo> locations)
@@ -102,32 +91,14 @@ void StartCountDialog::offer(std::vector<LocationInfo> locations)
     int chosen = -1;
     if (m_locations.size() == 1)
         chosen = 0;
-    else if (m_refill)
-        chosen = m_location->findData(m_refill->locationId);
+    else if (refill())
+        chosen = m_location->findData(refill()->locationId);
     m_location->setCurrentIndex(chosen);
 }
 
-void StartCountDialog::showState()
+void StartCountDialog::showStartAllowed()
 {
-    // A failed load leaves the form usable: its text stands above the fields.
-    const std::optional<QString>& error = m_load.errorText();
-    m_pages->setCurrentIndex(m_load.isLoading() ? 0 : 1);
-    m_errorText->setVisible(error.has_value());
-    m_errorText->setText(error.value_or(QString()));
-    m_retry->setVisible(m_load.retryMayHelp());
-    m_start->setEnabled(!m_load.isLoading() && m_location->currentIndex() >= 0);
-}
-
-QCoro::Task<std::optional<StartCountResult>> askStartCount(QWidget* parent, ApiClient& api,
-                                                           std::optional<StartCountResult> refill)
-{
-    auto* dialog = new StartCountDialog(parent, api, std::move(refill));
-    // The dialog is deleted once it has closed; read the choice as it closes.
-    std::optional<StartCountResult> chosen;
-    QObject::connect(dialog, &QDialog::accepted, dialog, [&chosen, dialog] { chosen = dialog->answer(); });
-    if (co_await showDialog(dialog) != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return chosen;
+    submitButton()->setEnabled(!m_view->isLoading() && m_location->currentIndex() >= 0);
 }
 
 }  // namespace trovel

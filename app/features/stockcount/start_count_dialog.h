@@ -1,23 +1,18 @@
 #pragma once
 
-#include "core/ui/app_dialog.h"
-#include "core/ui/latest_load.h"
+#include "core/ui/draft_dialog.h"
 #include "shared/locations/location_info.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <optional>
 #include <vector>
-
-class QLabel;
-class QPushButton;
-class QStackedWidget;
 
 namespace trovel {
 
 class ApiClient;
 class DropDown;
+class LoadView;
 
 // What the start dialog answers: the location to count and the count mode.
 struct StartCountResult {
@@ -31,34 +26,30 @@ struct StartCountResult {
 // and chooses the only one when there is exactly one; a kept draft chooses its own again.
 // "Start" stays disabled until a location is chosen; a failed location load offers Retry. It
 // calls no server beyond the locations.
-class StartCountDialog : public AppDialog {
+class StartCountDialog : public DraftDialog<StartCountResult> {
     Q_OBJECT
 public:
-    StartCountDialog(QWidget* parent, ApiClient& api, std::optional<StartCountResult> refill);
+    using Result = StartCountResult;
 
-    bool isLoading() const { return m_load.isLoading(); }
-    StartCountResult answer() const;
+    // Refilled with the start of write's request that failed.
+    StartCountDialog(QWidget* parent, ApiClient& api, PendingWrite<StartCountResult> write);
+
+    bool isLoading() const;
+    Result answer() const;
+
+protected:
+    QString check() override { return {}; }
 
 private:
     QCoro::Task<> loadLocations();
     void offer(std::vector<LocationInfo> locations);
-    void showState();
+    void showStartAllowed();
 
     ApiClient& m_api;
-    std::optional<StartCountResult> m_refill;
     std::vector<LocationInfo> m_locations;
-    LatestLoad m_load{this, [this] { showState(); }};
-
-    QStackedWidget* m_pages;
-    QLabel* m_errorText;
-    QPushButton* m_retry;
+    LoadView* m_view;
     DropDown* m_location;
     DropDown* m_mode;
-    QPushButton* m_start;
 };
-
-// Opens the dialog; none when it is cancelled or dismissed.
-QCoro::Task<std::optional<StartCountResult>> askStartCount(QWidget* parent, ApiClient& api,
-                                                           std::optional<StartCountResult> refill);
 
 }  // namespace trovel

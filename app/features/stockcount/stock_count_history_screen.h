@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
 #include "core/widgets/rows_in_place.h"
 #include "features/stockcount/start_count_dialog.h"
 #include "features/stockcount/stock_count_records.h"
@@ -12,12 +11,11 @@
 #include <vector>
 
 class QPushButton;
-class QStackedWidget;
 
 namespace trovel {
 
 class AppServices;
-class ErrorBox;
+class LoadView;
 
 // "Stock Counts": the register of the shop's first 50 counts in the server's order, with
 // "Start Count". Starting asks for a location and mode, creates the count and opens it; the
@@ -28,22 +26,19 @@ class StockCountHistoryScreen : public QWidget {
 public:
     explicit StockCountHistoryScreen(AppServices& services, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const;
     const std::vector<StockCountSummary>& counts() const { return m_counts; }
 
 private:
     QCoro::Task<> load();
     QCoro::Task<> startCount();
     QCoro::Task<> openCount(QString countId);
-    void applyState();
 
     AppServices& m_services;
     PendingWrite<StartCountResult> m_start;
     std::vector<StockCountSummary> m_counts;
-    LatestLoad m_load{this, [this] { applyState(); }};
 
-    QStackedWidget* m_pages;
-    ErrorBox* m_error;
+    LoadView* m_view;
     QWidget* m_rowsHolder;
     RowsInPlace<StockCountSummary> m_rows;
 };

@@ -4,15 +4,13 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/load_page.h"
+#include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/drop_down.h"
-#include "core/widgets/error_box.h"
-#include "core/widgets/rose_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/stockcount/stock_count_api.h"
 
@@ -28,7 +26,6 @@ namespace trovel {
 
 namespace {
 
-enum FormPage { formLoading, formFailed, formShown };
 enum BatchSlot { noBatchSlot, batchSlot };
 
 }  // namespace
@@ -46,20 +43,9 @@ StockCountLineFormScreen::StockCountLineFormScreen(AppServices& services, QStrin
     : QWidget(parent), m_services(services), m_countId(std::move(countId)), m_product(std::move(product))
 {
     AppTheme::fillBackground(this);
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CentredSpinner(m_pages));
-    auto* errorPage = new QWidget(m_pages);
-    auto* errorColumn = new QVBoxLayout(errorPage);
-    errorColumn->setContentsMargins(16, 16, 16, 16);
-    m_loadError = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPage);
-    m_loadError->setObjectName(QStringLiteral("stock_count_line_load_error"));
-    connect(m_loadError, &ErrorBox::retryClicked, this, [this] { detach(loadBatches()); });
-    errorColumn->addWidget(m_loadError);
-    errorColumn->addStretch(1);
-    m_pages->addWidget(errorPage);
-    const ScrollingColumn column = makeScrollingColumn(m_pages, QMargins(16, 16, 16, 16), 12);
-    m_errorBox = new RoseBox(QStringLiteral("error_outline"), column.holder);
-    m_errorBox->setObjectName(QStringLiteral("stock_count_line_error"));
+    const ScrollingColumn column = makeScrollingColumn(nullptr, QMargins(16, 16, 16, 16), 12);
+    m_errorBox = new FailureBox(QStringLiteral("stock_count_line_error"), FailureBox::Retry::none,
+                                {QStringLiteral("error_outline"), AppColors::onErrorContainer, false}, column.holder);
     column.rows->addWidget(m_errorBox);
 
     auto* card = new CardFrame(column.holder);
@@ -105,16 +91,26 @@ StockCountLineFormScreen::StockCountLineFormScreen(AppServices& services, QStrin
     connect(m_quantity, &QLineEdit::returnPressed, this, &StockCountLineFormScreen::save);
     column.rows->addWidget(m_save);
     column.rows->addStretch(1);
-    m_pages->addWidget(column.area);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("stock_count_line_load_error");
+    parts.content = column.area;
+    m_view = new LoadView(this, parts, this);
+    m_view->onRetry([this] { return loadBatches(); });
+    m_view->onShown([this] { showState(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(m_product.name, this));
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_view, 1);
 
     showState();
     detach(loadBatches());
+}
+
+bool StockCountLineFormScreen::isLoading() const
+{
+    return m_view->isLoading();
 }
 
 QCoro::Task<> StockCountLineFormScreen::loadBatches()
@@ -131,12 +127,12 @@ QCoro::Task<> StockCountLineFormScreen::loadBatches()
         m_batch->setCurrentIndex(m_batches.empty() ? -1 : 0);
         m_batchSlot->setCurrentIndex(m_batches.empty() ? noBatchSlot : batchSlot);
     };
-    co_await m_load.load(std::move(request), offer);
+    co_await m_view->load(std::move(request), offer);
 }
 
 void StockCountLineFormScreen::save()
 {
-    if (m_load.isLoading() || m_batches.empty())
+    if (m_view->isLoading() || m_batches.empty())
         return;
     if (m_batch->currentIndex() < 0) {
         m_error = QStringLiteral("No batch available for this product at this location");
@@ -155,9 +151,8 @@ void StockCountLineFormScreen::save()
 
 void StockCountLineFormScreen::showState()
 {
-    showLoadPage(m_pages, {formLoading, formFailed, -1, formShown}, m_loadError, m_load, true);
     m_errorBox->setVisible(m_error.has_value());
-    m_errorBox->setText(m_error.value_or(QString()));
+    m_errorBox->setMessage(m_error.value_or(QString()));
     m_save->setEnabled(!m_batches.empty());
 }
 

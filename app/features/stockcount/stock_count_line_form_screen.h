@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "core/ui/latest_load.h"
 #include "features/stockcount/stock_count_records.h"
 #include "shared/catalogue/product.h"
 
@@ -20,8 +19,8 @@ namespace trovel {
 
 class AppServices;
 class DropDown;
-class ErrorBox;
-class RoseBox;
+class FailureBox;
+class LoadView;
 
 // What the line form answers: the batch counted, what was found and why it differs.
 struct StockCountLineResult {
@@ -44,7 +43,7 @@ class StockCountLineFormScreen : public QWidget {
 public:
     StockCountLineFormScreen(AppServices& services, QString countId, Product product, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const;
 
 private:
     QCoro::Task<> loadBatches();
@@ -56,11 +55,9 @@ private:
     Product m_product;
     std::vector<BatchOption> m_batches;
     std::optional<QString> m_error;  // what the last save found wrong
-    LatestLoad m_load{this, [this] { showState(); }};
 
-    QStackedWidget* m_pages;
-    ErrorBox* m_loadError;
-    RoseBox* m_errorBox;
+    LoadView* m_view;
+    FailureBox* m_errorBox;
     QStackedWidget* m_batchSlot;  // "no batches", or the batch drop-down
     DropDown* m_batch;
     QLineEdit* m_quantity;

@@ -8,20 +8,16 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/app_dialog.h"
-#include "core/ui/apply_change.h"
 #include "core/ui/dialogs.h"
-#include "core/ui/kept_send.h"
-#include "core/ui/load_page.h"
-#include "core/ui/message_bar_host.h"
+#include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/empty_state.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/scrolling_column.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/stockcount/stock_count_api.h"
 #include "features/stockcount/stock_count_line_form_screen.h"
@@ -35,7 +31,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,7 +38,6 @@ namespace trovel {
 
 namespace {
 
-enum CountPage { countSpinnerPage, countErrorPage, countNothingPage, countShownPage };
 
 QCoro::Task<> showCountPosted(QWidget* parent, PostCountResult result)
 {
@@ -77,20 +71,7 @@ StockCountScreen::StockCountScreen(AppServices& services, QString countId, QWidg
     connect(m_export, &QToolButton::clicked, this, [this] { detach(exportCsv()); });
     connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] { detach(load()); });
 
-    m_pages = new QStackedWidget(this);
-    m_pages->insertWidget(countSpinnerPage, new CentredSpinner(m_pages));
-    auto* errorPlace = new QWidget(m_pages);
-    m_error = new ErrorBox(QString(), ErrorBox::Retry::offered, errorPlace);
-    m_error->setObjectName(QStringLiteral("stock_count_error"));
-    connect(m_error, &ErrorBox::retryClicked, this, [this] { detach(load()); });
-    auto* errorLayout = new QVBoxLayout(errorPlace);
-    errorLayout->addStretch(1);
-    errorLayout->addWidget(m_error, 0, Qt::AlignCenter);
-    errorLayout->addStretch(1);
-    m_pages->insertWidget(countErrorPage, errorPlace);
-    m_pages->insertWidget(countNothingPage, new QWidget(m_pages));
-
-    auto* shown = new QWidget(m_pages);
+    auto* shown = new QWidget;
     auto* strip = new QFrame(shown);
     strip->setObjectName(QStringLiteral("stock_count_header_strip"));
     auto* stripRow = new QHBoxLayout(strip);
@@ -118,7 +99,13 @@ StockCountScreen::StockCountScreen(AppServices& services, QString countId, QWidg
     shownLayout->addWidget(strip);
     shownLayout->addWidget(m_noLines, 1);
     shownLayout->addWidget(m_linesList, 1);
-    m_pages->insertWidget(countShownPage, shown);
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("stock_count_error");
+    parts.content = shown;
+    m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return m_count.has_value(); });
+    m_view->onRetry([this] { return load(); });
+    m_view->onShown([this] { applyState(); });
 
     m_bottomBar = new QFrame(this);
     m_bottomBar->setObjectName(QStringLiteral("stock_count_bottom_bar"));
@@ -139,10 +126,10 @@ StockCountScreen::StockCountScreen(AppServices& services, QString countId, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_title);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_view, 1);
     layout->addWidget(m_bottomBar);
 
-    m_addItem = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Item"), m_pages);
+    m_addItem = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Add Item"), m_view);
     m_addItem->setObjectName(QStringLiteral("stock_count_add_item_fab"));
     connect(m_addItem, &QPushButton::clicked, this, [this] { detach(addProduct()); });
     connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &StockCountScreen::applyState);
@@ -151,9 +138,14 @@ StockCountScreen::StockCountScreen(AppServices& services, QString countId, QWidg
     detach(load());
 }
 
+bool StockCountScreen::isLoading() const
+{
+    return m_view->isLoading();
+}
+
 QCoro::Task<> StockCountScreen::load()
 {
-    co_await m_load.load(StockCountApi(m_services.apiClient()).getDetail(m_countId), [this](StockCountDetail found) {
+    co_await m_view->load(StockCountApi(m_services.apiClient()).getDetail(m_countId), [this](StockCountDetail found) {
         m_count = std::move(found);
         m_rows.show(m_count->lines, [this](const CountLine& line) { return new StockCountLineRow(line, m_rowsHolder); });
     });
@@ -179,10 +171,10 @@ QCoro::Task<> StockCountScreen::addProduct()
     QCoro::Task<> write = StockCountApi(m_services.apiClient())
                               .recordCount(m_countId, draft.productId, draft.batchId, draft.countedQty, draft.reason,
                                            sending->key());
-    QCoro::Task<std::optional<SentWrite<void>>> kept = sendKept(this, std::move(*sending), std::move(write));
-    const std::optional<SentWrite<void>> sent = co_await std::move(kept);
-    if (sent && Navigator::stillOpen(self))
-        co_await load();
+    WriteOptions<void> options;
+    options.reload = [this] { return load(); };
+    options.sending.emplace(std::move(*sending));
+    co_await runWrite(this, std::move(write), std::move(options));
 }
 
 QCoro::Task<> StockCountScreen::postCount()
@@ -201,26 +193,22 @@ QCoro::Task<> StockCountScreen::postCount()
     std::optional<PendingSend> sending = m_cancel.inFlight() ? std::nullopt : m_post.send(m_countId);
     if (!sending)
         co_return;
-    const std::function<void()> show = [this] { applyState(); };
     QCoro::Task<PostCountResult> request = StockCountApi(m_services.apiClient()).postCount(m_countId, sending->key());
-    QCoro::Task<SentWrite<PostCountResult>> posting =
-        postKeptWhileBusy(this, m_posting, show, std::move(*sending), std::move(request));
-    const SentWrite<PostCountResult> sent = co_await std::move(posting);
-    if (!Navigator::stillOpen(self))
-        co_return;
-    if (!sent.taken()) {
-        showMessageBar(sent.refusal->message());
-        co_return;
-    }
-    if (sent.reply) {
-        co_await showCountPosted(this, *sent.reply);
-        if (Navigator::stillOpen(self))
-            co_await load();
-        co_return;
-    }
+    WriteOptions<PostCountResult> options;
     // Posted, but what it adjusted is not known: the reload shows the count as it now stands.
-    const Reload reload = [this] { return load(); };
-    co_await reportThenReload(QStringLiteral("Stock count posted"), reload);
+    options.reportFor = [](const PostCountResult* posted) {
+        return posted ? QString() : QStringLiteral("Stock count posted");
+    };
+    options.sending.emplace(std::move(*sending));
+    options.busy = &m_posting;
+    options.showBusy = [this] { applyState(); };
+    const SentWrite<PostCountResult> sent = co_await runWrite(this, std::move(request), std::move(options));
+    if (!sent.taken() || !Navigator::stillOpen(self))
+        co_return;
+    if (sent.reply)
+        co_await showCountPosted(this, *sent.reply);
+    if (Navigator::stillOpen(self))
+        co_await load();
 }
 
 QCoro::Task<> StockCountScreen::cancelCount()
@@ -236,10 +224,10 @@ QCoro::Task<> StockCountScreen::cancelCount()
     if (!sending)
         co_return;
     QCoro::Task<> write = StockCountApi(m_services.apiClient()).cancelCount(m_countId, sending->key());
-    QCoro::Task<std::optional<SentWrite<void>>> kept = sendKept(this, std::move(*sending), std::move(write));
-    const std::optional<SentWrite<void>> sent = co_await std::move(kept);
-    if (sent && Navigator::stillOpen(self))
-        co_await load();
+    WriteOptions<void> options;
+    options.reload = [this] { return load(); };
+    options.sending.emplace(std::move(*sending));
+    co_await runWrite(this, std::move(write), std::move(options));
 }
 
 QCoro::Task<> StockCountScreen::exportCsv()
@@ -264,9 +252,7 @@ void StockCountScreen::applyState()
     m_postButton->setEnabled(!settling && hasLines);
     m_postButton->setBusy(m_posting);
 
-    showLoadPage(m_pages, {countSpinnerPage, countErrorPage, countNothingPage, countShownPage}, m_error, m_load,
-                 m_count.has_value());
-    if (m_pages->currentIndex() == countShownPage) {
+    if (m_count) {
         const bool counting = m_count->isInProgress();
         const QColor colour = counting ? AppColors::pending : AppColors::success;
         m_statusIcon->setPixmap(
@@ -274,7 +260,8 @@ void StockCountScreen::applyState()
                 .pixmap(22, 22));
         m_status->setText(QStringLiteral("Status: ") + m_count->status);
         m_itemCount->setText(QString::number(m_count->lines.size()) + QStringLiteral(" item(s)"));
-        showLoadParts({nullptr, nullptr, m_noLines, m_linesList}, nullptr, m_load, hasLines);
+        m_noLines->setVisible(!hasLines);
+        m_linesList->setVisible(hasLines);
     }
 }
 

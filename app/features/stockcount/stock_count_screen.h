@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/session/pending_writes.h"
-#include "core/ui/latest_load.h"
 #include "core/widgets/rows_in_place.h"
 #include "features/stockcount/stock_count_records.h"
 
@@ -13,7 +12,6 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 namespace trovel {
@@ -21,8 +19,8 @@ namespace trovel {
 class AppServices;
 class BusyButton;
 class EmptyState;
-class ErrorBox;
 class FloatingActionButton;
+class LoadView;
 class ScreenTitleBar;
 
 // One recorded line as it is sent: unchanged, a retry goes out under the same key.
@@ -45,7 +43,7 @@ class StockCountScreen : public QWidget {
 public:
     StockCountScreen(AppServices& services, QString countId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_load.isLoading(); }
+    bool isLoading() const;
     bool isPosting() const { return m_posting; }
     const std::optional<StockCountDetail>& count() const { return m_count; }
 
@@ -64,12 +62,10 @@ private:
     PendingWrite<QString> m_cancel;
     std::optional<StockCountDetail> m_count;
     bool m_posting = false;
-    LatestLoad m_load{this, [this] { applyState(); }};
 
     ScreenTitleBar* m_title;
     QToolButton* m_export;
-    QStackedWidget* m_pages;
-    ErrorBox* m_error;
+    LoadView* m_view;
     QLabel* m_statusIcon;
     QLabel* m_status;
     QLabel* m_itemCount;

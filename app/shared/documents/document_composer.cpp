@@ -4,18 +4,15 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/app_dialog.h"
 #include "core/ui/dialogs.h"
-#include "core/ui/latest_load.h"
-#include "core/ui/load_page.h"
+#include "core/ui/load_view.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/drop_down.h"
-#include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/labelled_field.h"
-#include "core/widgets/rose_box.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/tappable_card.h"
 
@@ -26,7 +23,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,8 +53,6 @@ QToolButton* composerIconButton(const QString& icon, const QColor& color, const 
     return button;
 }
 
-enum ComposerPage { composerLoadingPage, composerShownPage };
-
 }  // namespace
 
 DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* header, QWidget* parent)
@@ -72,8 +66,8 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     header->setParent(content);
     column->addWidget(header);
 
-    m_errorBox = new RoseBox(QStringLiteral("error_outline"), content);
-    m_errorBox->setObjectName(key("_error_box"));
+    m_errorBox = new FailureBox(key("_error_box"), FailureBox::Retry::none,
+                                {QStringLiteral("error_outline"), AppColors::onErrorContainer, false}, content);
     m_errorBox->hide();
     column->addWidget(m_errorBox);
 
@@ -101,7 +95,7 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     m_cardColumn = new QVBoxLayout(card);
     m_cardColumn->setContentsMargins(18, 16, 18, 18);
     m_cardColumn->setSpacing(12);
-    m_locationRow = new QWidget(card);
+    m_locationRow = new QWidget;
     auto* locationColumn = new QVBoxLayout(m_locationRow);
     locationColumn->setContentsMargins(0, 0, 0, 0);
     locationColumn->setSpacing(6);
@@ -121,9 +115,9 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     pickRow->addWidget(m_manageButton);
     locationColumn->addWidget(locationCaption);
     locationColumn->addLayout(pickRow);
-    m_cardColumn->addWidget(m_locationRow);
 
-    m_noLocations = new QWidget(card);
+    m_noLocations = new QWidget;
+    m_noLocations->hide();
     auto* promptRow = new QHBoxLayout(m_noLocations);
     promptRow->setContentsMargins(0, 0, 0, 0);
     auto* prompt = styledLabel(look.noLocationsPrompt, 14, QFont::Normal, AppColors::secondaryText, m_noLocations);
@@ -135,12 +129,19 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     m_addLocationButton = addLocation;
     promptRow->addWidget(prompt, 1);
     promptRow->addWidget(addLocation);
-    m_noLocations->hide();
-    m_cardColumn->addWidget(m_noLocations);
-    m_locationFailure = new ErrorBox(QString(), ErrorBox::Retry::offered, card);
-    m_locationFailure->setObjectName(key("_locations_error"));
-    m_locationFailure->hide();
-    m_cardColumn->addWidget(m_locationFailure);
+    LoadViewParts locationParts;
+    locationParts.failureKey = key("_locations_error");
+    locationParts.content = m_locationRow;
+    // Without a prompt, an empty list keeps its empty drop-down.
+    locationParts.empty = look.noLocationsPrompt.isEmpty() ? nullptr : m_noLocations;
+    locationParts.failureLook.centred = false;
+    locationParts.failureMargins = QMargins();
+    m_locationsView = new LoadView(this, locationParts, card);
+    if (locationParts.empty)
+        m_locationsView->setHasContent([this] { return m_locations->count() > 0; });
+    else
+        m_noLocations->setParent(card);  // never shown: the empty drop-down says it
+    m_cardColumn->addWidget(m_locationsView);
     column->addWidget(card);
 
     // The lines.
@@ -190,12 +191,9 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(scrolled);
 
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(new CentredSpinner);
-    m_pages->addWidget(scroll);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
+    layout->addWidget(scroll);
 
     // Only a line's own press leads the focus back to the lines.
     connect(m_partyTile, &TappableCard::tapped, this, [this] { m_pressedLine.reset(); });
@@ -206,7 +204,6 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     });
     connect(m_manageButton, &QToolButton::clicked, this, &DocumentComposer::manageLocationsClicked);
     connect(addLocation, &QPushButton::clicked, this, &DocumentComposer::manageLocationsClicked);
-    connect(m_locationFailure, &ErrorBox::retryClicked, this, &DocumentComposer::retryLocationsClicked);
     connect(addLine, &QPushButton::clicked, this, &DocumentComposer::addLineClicked);
     connect(m_postButton, &QPushButton::clicked, this, &DocumentComposer::postClicked);
 
@@ -217,7 +214,7 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
 
 QLineEdit* DocumentComposer::addTextField(const QString& label, const QString& key, const QString& icon)
 {
-    auto* field = new LabelledField(label, icon, m_locationRow->parentWidget());
+    auto* field = new LabelledField(label, icon, m_cardColumn->parentWidget());
     field->edit()->setObjectName(key);
     field->edit()->setAccessibleName(label);
     m_cardColumn->addWidget(field);
@@ -234,7 +231,7 @@ void DocumentComposer::offerLocationManagement()
 
 void DocumentComposer::setError(const std::optional<QString>& text)
 {
-    m_errorBox->setText(text.value_or(QString()));
+    m_errorBox->setMessage(text.value_or(QString()));
     m_errorBox->setVisible(text.has_value());
 }
 
@@ -245,23 +242,14 @@ void DocumentComposer::setParty(const std::optional<ComposedLine>& party)
     m_partyTile->setAccessibleName(m_partyTitle->text());
 }
 
-void DocumentComposer::showLocations(const LatestLoad& load, const std::vector<LocationInfo>& locations,
+void DocumentComposer::showLocations(const std::vector<LocationInfo>& locations,
                                      const std::optional<QString>& selected)
 {
-    {
-        const QSignalBlocker quiet(m_locations);
-        m_locations->clear();
-        for (const LocationInfo& location : locations)
-            m_locations->addItem(location.name, location.id);
-        m_locations->setCurrentIndex(selected ? m_locations->findData(*selected) : -1);
-    }
-    // Without a prompt, an empty list keeps its empty drop-down.
-    const bool prompts = !m_look.noLocationsPrompt.isEmpty();
-    showLoadPage(m_pages, {composerLoadingPage, composerShownPage, composerShownPage, composerShownPage},
-                 m_locationFailure, load, true);
-    // The page step has put the failure in the card's box; the parts say what of the card shows.
-    showLoadParts({nullptr, m_locationFailure, prompts ? m_noLocations : nullptr, m_locationRow}, nullptr, load,
-                  !locations.empty() || !prompts);
+    const QSignalBlocker quiet(m_locations);
+    m_locations->clear();
+    for (const LocationInfo& location : locations)
+        m_locations->addItem(location.name, location.id);
+    m_locations->setCurrentIndex(selected ? m_locations->findData(*selected) : -1);
 }
 
 std::optional<std::pair<int, bool>> DocumentComposer::lineFocus() const

@@ -13,16 +13,14 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
 namespace trovel {
 
 class BusyButton;
-class ErrorBox;
-class LatestLoad;
-class RoseBox;
+class FailureBox;
+class LoadView;
 class TappableCard;
 
 // The texts, icons and keys one stock document gives the composer.
@@ -49,10 +47,9 @@ struct ComposedLine {
     bool operator==(const ComposedLine&) const = default;
 };
 
-// The shared body of a stock document screen: a centred spinner while the locations load, then
-// the screen's header, the error box, the party tile, a card with the receiving location and the
-// screen's optional text fields, the lines with their count, add and delete, and the post
-// button. It shows what the screen holds and reports what the person does; the screen keeps the
+// The shared body of a stock document screen: the screen's header, the error box, the party tile,
+// a card with the receiving location and the screen's optional text fields, the lines with their
+// count, add and delete, and the post button. It shows what the screen holds and reports what the person does; the screen keeps the
 // document. While a post runs the document's controls are frozen, so nothing changes under it.
 class DocumentComposer : public QWidget {
     Q_OBJECT
@@ -68,11 +65,12 @@ public:
     void setError(const std::optional<QString>& text);
     // None shows the tile's empty texts.
     void setParty(const std::optional<ComposedLine>& party);
-    // The locations as their latest load left them: a centred spinner in place of the whole body
-    // while it runs; its failure, with Retry when a retry may help, in place of the drop-down and
-    // of the no-locations prompt; the prompt only for an answered empty list.
-    void showLocations(const LatestLoad& load, const std::vector<LocationInfo>& locations,
-                       const std::optional<QString>& selected);
+    // The load of the locations, in the location card: a spinner in place of the drop-down until a
+    // list is read; its failure, with Retry when a retry may help, in place of the drop-down and of
+    // the no-locations prompt; the prompt only for an answered empty list. The screen loads through
+    // it and fills it with showLocations as each list is applied.
+    LoadView& locationsView() const { return *m_locationsView; }
+    void showLocations(const std::vector<LocationInfo>& locations, const std::optional<QString>& selected);
     // Lines shown again unchanged keep their cards. After a change the focus that stood on a
     // line, or on the line last pressed, goes to the same place in the new cards, or to the
     // neighbour when that line went.
@@ -84,7 +82,6 @@ Q_SIGNALS:
     void partyTapped();
     void locationChosen(const QString& id);
     void manageLocationsClicked();
-    void retryLocationsClicked();
     void addLineClicked();
     void lineTapped(int index);
     void lineDeleted(int index);
@@ -105,8 +102,7 @@ private:
     std::optional<std::pair<int, bool>> m_pressedLine;
     std::vector<QWidget*> m_documentControls;  // what a running post freezes
 
-    QStackedWidget* m_pages;
-    RoseBox* m_errorBox;
+    FailureBox* m_errorBox;
     TappableCard* m_partyTile;
     QLabel* m_partyTitle;
     QLabel* m_partySubtitle;
@@ -115,7 +111,7 @@ private:
     QToolButton* m_manageButton;
     QWidget* m_noLocations;
     QWidget* m_addLocationButton;
-    ErrorBox* m_locationFailure;
+    LoadView* m_locationsView;
     QWidget* m_addLine;
     QVBoxLayout* m_cardColumn;
     QLabel* m_linesHeading;

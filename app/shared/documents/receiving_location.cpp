@@ -18,12 +18,12 @@ std::optional<QString> locationAfterLoad(const std::vector<LocationInfo>& locati
     return listed ? selected : std::nullopt;
 }
 
-QCoro::Task<> loadReceivingLocations(LatestLoad& load, ApiClient& api,
+QCoro::Task<> loadReceivingLocations(LoadView& view, ApiClient& api,
                                      std::function<void(std::vector<LocationInfo>)> apply)
 {
     PosApi pos(api);
-    load.leadFailuresWith(QStringLiteral("Failed to load locations: "));
-    co_await load.load(pos.listLocations(), std::move(apply));
+    view.leadFailuresWith(QStringLiteral("Failed to load locations: "));
+    co_await view.load(pos.listLocations(), std::move(apply));
 }
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "shared/locations/location_info.h"
 
 #include <QCoro/QCoroTask>
@@ -19,9 +19,9 @@ class ApiClient;
 std::optional<QString> locationAfterLoad(const std::vector<LocationInfo>& locations,
                                          const std::optional<QString>& selected);
 
-// Loads the receiving locations through load, which shows them, a failure led by "Failed to load
+// Loads the receiving locations through view, which shows them, a failure led by "Failed to load
 // locations: "; apply takes the list.
-QCoro::Task<> loadReceivingLocations(LatestLoad& load, ApiClient& api,
+QCoro::Task<> loadReceivingLocations(LoadView& view, ApiClient& api,
                                      std::function<void(std::vector<LocationInfo>)> apply);
 
 }  // namespace trovel

@@ -12,7 +12,7 @@
 #include "core/widgets/drop_down.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/labelled_field.h"
-#include "core/widgets/rose_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/styled_label.h"
 #include "core/widgets/tappable_card.h"
@@ -93,8 +93,8 @@ StockLineForm::StockLineForm(const StockLineFormLook& look, QWidget* parent) : Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    m_errorBox = new RoseBox(QStringLiteral("error_outline"), content);
-    m_errorBox->setObjectName(QStringLiteral("stock_line_error_box"));
+    m_errorBox = new FailureBox(QStringLiteral("stock_line_error_box"), FailureBox::Retry::none,
+                                {QStringLiteral("error_outline"), AppColors::onErrorContainer, false}, content);
 
     QVBoxLayout* batchColumn = nullptr;
     CardFrame* batchCard = titledCard(look.batchCardTitle, batchColumn, content);
@@ -222,7 +222,7 @@ void StockLineForm::addSection(QWidget* section)
 void StockLineForm::showError(const QString& text)
 {
     m_error = text;
-    m_errorBox->setText(text);
+    m_errorBox->setMessage(text);
     m_errorBox->show();
 }
 

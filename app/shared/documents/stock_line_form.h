@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace trovel {
 
-class RoseBox;
+class FailureBox;
 class TappableCard;
 
 // The texts and keys one line form gives the shared fields.
@@ -87,7 +87,7 @@ private:
     std::optional<QDate> m_expiry;
     std::optional<QString> m_error;
 
-    RoseBox* m_errorBox;
+    FailureBox* m_errorBox;
     QLineEdit* m_batch;
     TappableCard* m_manufactureTile;
     TappableCard* m_expiryTile;

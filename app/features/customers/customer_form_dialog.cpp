@@ -35,16 +35,18 @@ CustomerFields CustomerFormResult::fields() const
 }
 
 CustomerFormDialog::CustomerFormDialog(QWidget* parent, std::optional<CustomerDetail> existing,
-                                       std::optional<CustomerFormResult> draft)
-    : FormDialog(parent, existing ? QStringLiteral("Edit Customer") : QStringLiteral("Add Customer"),
-                 existing ? QStringLiteral("Save") : QStringLiteral("Add")),
+                                       std::optional<CustomerFormResult> kept)
+    : DraftDialog(parent, existing ? QStringLiteral("Edit Customer") : QStringLiteral("Add Customer"),
+                  existing ? QStringLiteral("Save") : QStringLiteral("Add"),
+                  existing ? std::nullopt : std::move(kept)),
       m_existing(std::move(existing))
 {
     setObjectName(QStringLiteral("customer_form_dialog"));
     setMinimumWidth(460);
     submitButton()->setObjectName(QStringLiteral("customer_form_submit"));
+    const std::optional<CustomerFormResult>& draft = refill();
     CustomerDetail blank;
-    if (draft && !m_existing) {
+    if (draft) {
         blank.name = draft->name;
         blank.localName = draft->localName;
         blank.phone = draft->phone;
@@ -149,9 +151,9 @@ CustomerFormDialog::Result CustomerFormDialog::answer() const
 }
 
 QCoro::Task<std::optional<CustomerFormResult>> askCustomerForm(QWidget* parent, std::optional<CustomerDetail> existing,
-                                                               std::optional<CustomerFormResult> draft)
+                                                               std::optional<CustomerFormResult> kept)
 {
-    co_return co_await askForm(new CustomerFormDialog(parent, std::move(existing), std::move(draft)));
+    co_return co_await askForm(new CustomerFormDialog(parent, std::move(existing), std::move(kept)));
 }
 
 }  // namespace trovel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 #include "shared/customers/customer_detail.h"
 #include "shared/customers/customer_fields.h"
 
@@ -35,13 +35,14 @@ struct CustomerFormResult {
 // opener sends it. An add may start from a draft whose sending failed, so that resending it
 // unchanged is recognised as a repeat. A stored customer type outside the four known ones is offered as one more
 // entry and kept unless another is chosen, so an edit never reclassifies a customer silently.
-class CustomerFormDialog : public FormDialog {
+class CustomerFormDialog : public DraftDialog<CustomerFormResult> {
     Q_OBJECT
 public:
     using Result = CustomerFormResult;
 
+    // kept refills an add only; an edit starts from existing.
     CustomerFormDialog(QWidget* parent, std::optional<CustomerDetail> existing,
-                       std::optional<CustomerFormResult> draft = std::nullopt);
+                       std::optional<CustomerFormResult> kept = std::nullopt);
 
     bool isEdit() const { return m_existing.has_value(); }
     Result answer() const;
@@ -66,6 +67,6 @@ private:
 
 // Opens the form; its result, or none when it was cancelled or dismissed.
 QCoro::Task<std::optional<CustomerFormResult>> askCustomerForm(QWidget* parent, std::optional<CustomerDetail> existing,
-                                                               std::optional<CustomerFormResult> draft = std::nullopt);
+                                                               std::optional<CustomerFormResult> kept = std::nullopt);
 
 }  // namespace trovel

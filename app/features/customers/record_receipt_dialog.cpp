@@ -22,8 +22,8 @@ MoneyEntryLook receiptLook()
 
 }  // namespace
 
-RecordReceiptDialog::RecordReceiptDialog(QWidget* parent, const std::optional<ReceiptFormResult>& draft)
-    : FormDialog(parent, QStringLiteral("Record Receipt"), QStringLiteral("Record")),
+RecordReceiptDialog::RecordReceiptDialog(QWidget* parent, std::optional<ReceiptFormResult> kept)
+    : DraftDialog(parent, QStringLiteral("Record Receipt"), QStringLiteral("Record"), std::move(kept)),
       m_fields(content(), this, receiptLook())
 {
     setObjectName(QStringLiteral("record_receipt_dialog"));
@@ -31,8 +31,8 @@ RecordReceiptDialog::RecordReceiptDialog(QWidget* parent, const std::optional<Re
     submitButton()->setObjectName(QStringLiteral("receipt_submit_button"));
     setTitleIcon(QStringLiteral("receipt"), AppColors::primary);
 
-    if (draft)
-        m_fields.fill(*draft);
+    if (refill())
+        m_fields.fill(*refill());
     m_fields.focusAmount();
 }
 
@@ -46,9 +46,9 @@ RecordReceiptDialog::Result RecordReceiptDialog::answer() const
     return m_fields.entry();
 }
 
-QCoro::Task<std::optional<ReceiptFormResult>> askReceipt(QWidget* parent, std::optional<ReceiptFormResult> draft)
+QCoro::Task<std::optional<ReceiptFormResult>> askReceipt(QWidget* parent, std::optional<ReceiptFormResult> kept)
 {
-    co_return co_await askForm(new RecordReceiptDialog(parent, draft));
+    co_return co_await askForm(new RecordReceiptDialog(parent, std::move(kept)));
 }
 
 }  // namespace trovel

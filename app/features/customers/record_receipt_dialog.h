@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 #include "core/widgets/money_entry_fields.h"
 
 #include <QCoro/QCoroTask>
@@ -15,12 +15,12 @@ using ReceiptFormResult = MoneyEntry;
 
 // "Record Receipt": an amount above zero, the method and an optional reference. It opens with
 // a draft when one is given: the receipt that failed to record, offered again unchanged.
-class RecordReceiptDialog : public FormDialog {
+class RecordReceiptDialog : public DraftDialog<ReceiptFormResult> {
     Q_OBJECT
 public:
     using Result = ReceiptFormResult;
 
-    RecordReceiptDialog(QWidget* parent, const std::optional<ReceiptFormResult>& draft);
+    RecordReceiptDialog(QWidget* parent, std::optional<ReceiptFormResult> kept);
 
     Result answer() const;
 
@@ -31,6 +31,6 @@ private:
     MoneyEntryFields m_fields;
 };
 
-QCoro::Task<std::optional<ReceiptFormResult>> askReceipt(QWidget* parent, std::optional<ReceiptFormResult> draft);
+QCoro::Task<std::optional<ReceiptFormResult>> askReceipt(QWidget* parent, std::optional<ReceiptFormResult> kept);
 
 }  // namespace trovel

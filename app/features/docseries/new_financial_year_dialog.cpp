@@ -33,12 +33,12 @@ QPushButton* dateTile(const char* key, QWidget* parent)
 
 }  // namespace
 
-NewFinancialYearDialog::NewFinancialYearDialog(QWidget* parent, const std::optional<NewYearResult>& filled)
-    : FormDialog(parent, QStringLiteral("Open New Financial Year"), QStringLiteral("Open Year"))
+NewFinancialYearDialog::NewFinancialYearDialog(QWidget* parent, std::optional<NewYearResult> kept)
+    : DraftDialog(parent, QStringLiteral("Open New Financial Year"), QStringLiteral("Open Year"), std::move(kept))
 {
-    if (filled) {
-        m_start = filled->startDate;
-        m_end = filled->endDate;
+    if (refill()) {
+        m_start = refill()->startDate;
+        m_end = refill()->endDate;
     }
     setObjectName(QStringLiteral("new_financial_year_dialog"));
     setMinimumWidth(420);
@@ -46,8 +46,8 @@ NewFinancialYearDialog::NewFinancialYearDialog(QWidget* parent, const std::optio
     auto* label = new LabelledField(QStringLiteral("Label (e.g. FY2627)"), QStringLiteral("label"), this);
     m_label = label->edit();
     m_label->setObjectName(QStringLiteral("financial_year_label_field"));
-    if (filled)
-        m_label->setText(filled->label);
+    if (refill())
+        m_label->setText(refill()->label);
     m_startTile = dateTile("financial_year_start_date_tile", this);
     m_endTile = dateTile("financial_year_end_date_tile", this);
     showDate(m_startTile, startCaption, m_start);

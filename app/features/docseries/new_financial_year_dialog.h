@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 
 #include <QDate>
 #include <QString>
@@ -23,14 +23,14 @@ struct NewYearResult {
 
 // "Open New Financial Year": a label and the start and end dates, each picked from a calendar
 // five years either side of this one. It checks, in order, that the label is not blank, that
-// both dates are set and that the end comes after the start. It opens filled with an earlier
-// answer when given.
-class NewFinancialYearDialog : public FormDialog {
+// both dates are set and that the end comes after the start. It opens filled with the draft kept
+// from a failed sending when given.
+class NewFinancialYearDialog : public DraftDialog<NewYearResult> {
     Q_OBJECT
 public:
     using Result = NewYearResult;
 
-    explicit NewFinancialYearDialog(QWidget* parent, const std::optional<NewYearResult>& filled = std::nullopt);
+    explicit NewFinancialYearDialog(QWidget* parent, std::optional<NewYearResult> kept = std::nullopt);
 
     const std::optional<QDate>& startDate() const { return m_start; }
     const std::optional<QDate>& endDate() const { return m_end; }

@@ -40,8 +40,8 @@ QLineEdit* addField(QWidget* dialog, QVBoxLayout* content, const QString& label,
 
 }  // namespace
 
-NewSeriesDialog::NewSeriesDialog(QWidget* parent, const std::optional<NewSeriesResult>& filled)
-    : FormDialog(parent, QStringLiteral("Add Document Series"), QStringLiteral("Add"))
+NewSeriesDialog::NewSeriesDialog(QWidget* parent, std::optional<NewSeriesResult> kept)
+    : DraftDialog(parent, QStringLiteral("Add Document Series"), QStringLiteral("Add"), std::move(kept))
 {
     setObjectName(QStringLiteral("new_series_dialog"));
     setMinimumWidth(420);
@@ -65,11 +65,11 @@ NewSeriesDialog::NewSeriesDialog(QWidget* parent, const std::optional<NewSeriesR
                          QStringLiteral("format_list_numbered"), "new_series_padding_field");
     m_start->setText(QStringLiteral("1"));
     m_padding->setText(QStringLiteral("5"));
-    if (filled) {
-        m_type->setCurrentText(filled->documentType);
-        m_prefix->setText(filled->prefix);
-        m_start->setText(QString::number(filled->startingNumber));
-        m_padding->setText(QString::number(filled->padding));
+    if (const std::optional<NewSeriesResult>& draft = refill()) {
+        m_type->setCurrentText(draft->documentType);
+        m_prefix->setText(draft->prefix);
+        m_start->setText(QString::number(draft->startingNumber));
+        m_padding->setText(QString::number(draft->padding));
     }
     m_start->setInputMethodHints(Qt::ImhDigitsOnly);
     m_padding->setInputMethodHints(Qt::ImhDigitsOnly);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 
 #include <QString>
 
@@ -24,13 +24,13 @@ struct NewSeriesResult {
 // "Add Document Series": a document type, a prefix, the first number and the digits it is
 // padded to. It checks, in order, that the prefix is not blank, that the starting number is a
 // whole number of at least 1 and that the padding is a whole number from 1 to 10. It opens filled
-// with an earlier answer when given.
-class NewSeriesDialog : public FormDialog {
+// with the draft kept from a failed sending when given.
+class NewSeriesDialog : public DraftDialog<NewSeriesResult> {
     Q_OBJECT
 public:
     using Result = NewSeriesResult;
 
-    explicit NewSeriesDialog(QWidget* parent, const std::optional<NewSeriesResult>& filled = std::nullopt);
+    explicit NewSeriesDialog(QWidget* parent, std::optional<NewSeriesResult> kept = std::nullopt);
 
     Result answer() const;
 

@@ -21,16 +21,16 @@ MoneyEntryLook paymentLook()
 
 }  // namespace
 
-RecordPaymentDialog::RecordPaymentDialog(QWidget* parent, const std::optional<PaymentFormResult>& draft)
-    : FormDialog(parent, QStringLiteral("Record Payment"), QStringLiteral("Record")),
+RecordPaymentDialog::RecordPaymentDialog(QWidget* parent, std::optional<PaymentFormResult> kept)
+    : DraftDialog(parent, QStringLiteral("Record Payment"), QStringLiteral("Record"), std::move(kept)),
       m_fields(content(), this, paymentLook())
 {
     setObjectName(QStringLiteral("record_payment_dialog"));
     setMinimumWidth(420);
     submitButton()->setObjectName(QStringLiteral("payment_submit_button"));
 
-    if (draft)
-        m_fields.fill(*draft);
+    if (refill())
+        m_fields.fill(*refill());
     m_fields.focusAmount();
 }
 
@@ -44,9 +44,9 @@ RecordPaymentDialog::Result RecordPaymentDialog::answer() const
     return m_fields.entry();
 }
 
-QCoro::Task<std::optional<PaymentFormResult>> askPayment(QWidget* parent, std::optional<PaymentFormResult> draft)
+QCoro::Task<std::optional<PaymentFormResult>> askPayment(QWidget* parent, std::optional<PaymentFormResult> kept)
 {
-    co_return co_await askForm(new RecordPaymentDialog(parent, draft));
+    co_return co_await askForm(new RecordPaymentDialog(parent, std::move(kept)));
 }
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 #include "core/widgets/money_entry_fields.h"
 
 #include <QCoro/QCoroTask>
@@ -15,12 +15,12 @@ using PaymentFormResult = MoneyEntry;
 
 // "Record Payment": the amount paid, the method and an optional reference. It calls no server.
 // Opened with a kept draft it starts filled with it, so a failed payment can be sent again.
-class RecordPaymentDialog : public FormDialog {
+class RecordPaymentDialog : public DraftDialog<PaymentFormResult> {
     Q_OBJECT
 public:
     using Result = PaymentFormResult;
 
-    RecordPaymentDialog(QWidget* parent, const std::optional<PaymentFormResult>& draft);
+    RecordPaymentDialog(QWidget* parent, std::optional<PaymentFormResult> kept);
 
     Result answer() const;
 
@@ -31,6 +31,6 @@ private:
     MoneyEntryFields m_fields;
 };
 
-QCoro::Task<std::optional<PaymentFormResult>> askPayment(QWidget* parent, std::optional<PaymentFormResult> draft);
+QCoro::Task<std::optional<PaymentFormResult>> askPayment(QWidget* parent, std::optional<PaymentFormResult> kept);
 
 }  // namespace trovel

@@ -14,9 +14,10 @@
 namespace trovel {
 
 SupplierFormDialog::SupplierFormDialog(QWidget* parent, const std::optional<SupplierDetail>& existing,
-                                       const std::optional<SupplierFormResult>& draft)
-    : FormDialog(parent, existing ? QStringLiteral("Edit Supplier") : QStringLiteral("Add Supplier"),
-                 existing ? QStringLiteral("Save") : QStringLiteral("Add")),
+                                       std::optional<SupplierFormResult> kept)
+    : DraftDialog(parent, existing ? QStringLiteral("Edit Supplier") : QStringLiteral("Add Supplier"),
+                  existing ? QStringLiteral("Save") : QStringLiteral("Add"),
+                  existing ? std::nullopt : std::move(kept)),
       m_isEdit(existing.has_value())
 {
     setObjectName(QStringLiteral("supplier_form_dialog"));
@@ -54,7 +55,7 @@ SupplierFormDialog::SupplierFormDialog(QWidget* parent, const std::optional<Supp
     m_paymentTerms->setInputMethodHints(Qt::ImhDigitsOnly);
     m_termsMessage = addFieldMessage(QStringLiteral("supplier_payment_terms_message"));
     content()->addWidget(m_termsMessage);
-    if (draft && !existing) {
+    if (const std::optional<SupplierFormResult>& draft = refill()) {
         m_name->setText(draft->name);
         m_tradeName->setText(draft->tradeName.value_or(QString()));
         m_gstin->setText(draft->gstin.value_or(QString()));
@@ -108,9 +109,9 @@ SupplierFormDialog::Result SupplierFormDialog::answer() const
 }
 
 QCoro::Task<std::optional<SupplierFormResult>> askSupplierForm(QWidget* parent, std::optional<SupplierDetail> existing,
-                                                               std::optional<SupplierFormResult> draft)
+                                                               std::optional<SupplierFormResult> kept)
 {
-    co_return co_await askForm(new SupplierFormDialog(parent, existing, draft));
+    co_return co_await askForm(new SupplierFormDialog(parent, existing, std::move(kept)));
 }
 
 }  // namespace trovel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/form_dialog.h"
+#include "core/ui/draft_dialog.h"
 #include "shared/suppliers/supplier_detail.h"
 #include "shared/suppliers/supplier_fields.h"
 
@@ -17,15 +17,16 @@ namespace trovel {
 using SupplierFormResult = SupplierFields;
 
 // "Add Supplier", or "Edit Supplier" for an existing one (whose code shows read-only and is
-// never sent). A new one may open filled with the draft of an add that failed. The fields are
+// never sent). A new one may open filled with the draft kept from an add that failed. The fields are
 // checked only on submit; each failing field shows its message under itself. It calls no server.
-class SupplierFormDialog : public FormDialog {
+class SupplierFormDialog : public DraftDialog<SupplierFormResult> {
     Q_OBJECT
 public:
     using Result = SupplierFormResult;
 
+    // kept refills an add only; an edit starts from existing.
     SupplierFormDialog(QWidget* parent, const std::optional<SupplierDetail>& existing,
-                       const std::optional<SupplierFormResult>& draft = std::nullopt);
+                       std::optional<SupplierFormResult> kept = std::nullopt);
 
     bool isEdit() const { return m_isEdit; }
     Result answer() const;
@@ -53,6 +54,6 @@ private:
 // Opens the form: its result, or none when it was cancelled or dismissed.
 QCoro::Task<std::optional<SupplierFormResult>> askSupplierForm(QWidget* parent,
                                                                std::optional<SupplierDetail> existing,
-                                                               std::optional<SupplierFormResult> draft = std::nullopt);
+                                                               std::optional<SupplierFormResult> kept = std::nullopt);
 
 }  // namespace trovel

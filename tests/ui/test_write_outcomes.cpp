@@ -149,6 +149,20 @@ struct WriteCase {
     std::function<QByteArray(const RecordedRequest&)> key;  // none: the write keeps no draft
 };
 
+// Whether the server was asked for readPath after the first request to method and path: the
+// screen read its data again once the write was sent.
+bool readAfterTheWrite(const FakeApiServer& server, const QString& method, const QString& path,
+                       const QString& readPath)
+{
+    bool written = false;
+    for (const RecordedRequest& request : server.requests()) {
+        if (written && request.method == QLatin1String("GET") && request.path == readPath)
+            return true;
+        written = written || (request.method == method && request.path == path);
+    }
+    return false;
+}
+
 // Waits for what a screen asks first; a wait that runs out fails the row.
 void awaitFirst(const std::function<bool()>& arrived)
 {
@@ -429,9 +443,10 @@ private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
     void cleanup() { clearDialogAnswers(); }
 
-    // Taken, with a reply that cannot be read: the write's own report stays the message, the
-    // reply is printed with where it was sent from, the screen reads the server again, and the
-    // draft is gone: the next dialog opens empty and its write goes under a new key.
+    // Taken, with a reply that cannot be read: the write's own report stays the message (a write
+    // with none reports nothing), the reply is printed with where it was sent from, the screen reads
+    // the server again after the write, and the draft is gone: no pending write is left, the next
+    // dialog opens empty and its write goes under a new key.
     void aTakenWriteWithAnUnreadableReplyIsDone_data()
     {
         QTest::addColumn<int>("row");
@@ -455,23 +470,28 @@ private Q_SLOTS:
         write.write(shop, screen, &held);
         QTRY_COMPARE(shop.server.countOf(write.method, write.path), 1);
         QTRY_VERIFY(shop.server.countOf("GET", write.reloadPath) > reads);
+        QTRY_VERIFY(readAfterTheWrite(shop.server, write.method, write.path, write.reloadPath));
         QTRY_VERIFY(printed.contains(write.site + QStringLiteral(": write taken, reply unreadable: ")));
         QTest::qWait(100);
         QVERIFY(!printed.contains(QStringLiteral("Uncaught error: ")));  // the error hook shows what it prints
         QVERIFY2(!shop.bar().startsWith(QStringLiteral("Unexpected error")), qPrintable(shop.bar()));
-        if (!write.report.isEmpty())
+        if (!write.report.isEmpty()) {
             QCOMPARE(shop.bar(), write.report);
-        else
+        } else {
             QTRY_COMPARE(shop.window.current(), screen);  // the form closed as saved
+            QCOMPARE(shop.bar(), QString());
+        }
         QCOMPARE(DialogAnswerer::pendingAnswers(), 0);
 
         if (!write.key)
             return;
+        QVERIFY((*shop.services)->authSession().pendingWrites().isEmpty());
         write.write(shop, screen, &held);
         QTRY_COMPARE(shop.server.countOf(write.method, write.path), 2);
         QCOMPARE(held, QString());
         const QList<RecordedRequest> posts = shop.server.requestsTo(write.method, write.path);
         QVERIFY(!write.key(posts[0]).isEmpty());
+        QVERIFY(!write.key(posts[1]).isEmpty());
         QVERIFY(write.key(posts[1]) != write.key(posts[0]));
     }
 

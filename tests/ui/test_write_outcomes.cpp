@@ -576,17 +576,19 @@ private Q_SLOTS:
     }
 
     // However the focus comes to a refilled field and whatever moves its cursor first, the first
-    // edit starts it afresh.
+    // edit starts it afresh. Tab alone selects the whole text, which Backspace would clear anyway: the
+    // rows that erase move the cursor first, so only the field's own handling empties it.
     void aRefilledFieldIsReplacedByTheFirstEdit_data()
     {
         QTest::addColumn<QString>("focus");  // "click", "tab" or "own"
         QTest::addColumn<int>("moveKey");    // 0: none
-        QTest::addColumn<QString>("edit");   // typed text, "<paste>" or "<backspace>"
+        QTest::addColumn<QString>("edit");   // typed text, "<paste>", "<backspace>" or "<delete>"
         QTest::addColumn<QString>("result");
         QTest::newRow("click, typed") << "click" << 0 << "new9" << "new9";
         QTest::newRow("Tab, Home, typed") << "tab" << int(Qt::Key_Home) << "new9" << "new9";
         QTest::newRow("own focus, Left, typed") << "own" << int(Qt::Key_Left) << "new9" << "new9";
-        QTest::newRow("Tab, Backspace") << "tab" << 0 << "<backspace>" << "";
+        QTest::newRow("Tab, End, Backspace") << "tab" << int(Qt::Key_End) << "<backspace>" << "";
+        QTest::newRow("Tab, Home, Delete") << "tab" << int(Qt::Key_Home) << "<delete>" << "";
         QTest::newRow("own focus, End, pasted") << "own" << int(Qt::Key_End) << "<paste>" << "pasted";
     }
     void aRefilledFieldIsReplacedByTheFirstEdit()
@@ -621,6 +623,8 @@ private Q_SLOTS:
             QTest::keyClick(password, Qt::Key(moveKey));
         if (edit == QLatin1String("<backspace>")) {
             QTest::keyClick(password, Qt::Key_Backspace);
+        } else if (edit == QLatin1String("<delete>")) {
+            QTest::keyClick(password, Qt::Key_Delete);
         } else if (edit == QLatin1String("<paste>")) {
             QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
             QTest::keySequence(password, QKeySequence::Paste);

@@ -846,7 +846,9 @@ private Q_SLOTS:
         const QString outside = shownOutsideTheView();
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
 
+        const int asked = m_server->countOf("GET", viewCase.failingPath);
         retryIn(screen, viewCase.errorKey)->click();
+        QTRY_VERIFY(m_server->countOf("GET", viewCase.failingPath) > asked);
         QTRY_VERIFY(contentIn(screen, viewCase.contentKey));
         if (viewCase.loading)
             QTRY_VERIFY(!viewCase.loading(screen));

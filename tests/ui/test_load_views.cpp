@@ -465,7 +465,8 @@ const std::map<QString, ViewCase>& viewCases()
           ReloadCase{yearsPath, namedYears,
                      [](QWidget* screen) { detach(static_cast<DocSeriesScreen*>(screen)->loadYears()); },
                      [](QWidget* screen) {
-                         for (auto* years : screen->findChildren<QComboBox*>(QStringLiteral("financial_year_dropdown"))) {
+                         const QString key = QStringLiteral("financial_year_dropdown");
+                         for (auto* years : screen->findChildren<QComboBox*>(key)) {
                              if (years->isVisibleTo(screen))
                                  return years->itemText(0).section(QStringLiteral(" ("), 0, 0);
                          }
@@ -599,14 +600,14 @@ const std::map<QString, ListCase>& listCases()
          {[](AppServices& s) { return new ProductPickerScreen(s); }, "/api/v1/products/search", "results",
           "product_picker", productHitJson}},
         {"tenant users",
-         {signedInToConsole([](AppServices& s) { return new TenantUsersTab(s, consoleTenant); }), consoleTenantPath + "/users",
-          "users", "platform_user", tenantUserJson}},
+         {signedInToConsole([](AppServices& s) { return new TenantUsersTab(s, consoleTenant); }),
+          consoleTenantPath + "/users", "users", "platform_user", tenantUserJson}},
         {"devices",
          {[](AppServices& s) { return new DeviceManagementScreen(s); }, "/api/v1/devices", "devices", "device",
           deviceJson}},
         {"tenant devices",
-         {signedInToConsole([](AppServices& s) { return new TenantDevicesTab(s, consoleTenant); }), consoleTenantPath + "/devices",
-          "devices", "platform_device", deviceJson}},
+         {signedInToConsole([](AppServices& s) { return new TenantDevicesTab(s, consoleTenant); }),
+          consoleTenantPath + "/devices", "devices", "platform_device", deviceJson}},
     };
     return cases;
 }

@@ -320,7 +320,8 @@ private Q_SLOTS:
         QCOMPARE(f.panel->tenderRows().size(), std::size_t(2));
     }
 
-    // Each failed check shows its text, opens no sheet and posts nothing.
+    // Each failed check shows its text, opens no sheet and posts nothing; the text stays through
+    // changes that leave its cause standing and goes once the cause is mended.
     void checksStopBeforeTheSheet_data()
     {
         QTest::addColumn<int>("locations");
@@ -329,20 +330,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         // What mends the cause: the last split amount typed again; otherwise a location or a customer picked.
         QTest::addColumn<QString>("mendedAmount");
-        QTest::newRow("no location") << 2 << QString() << false << "Select a location before checkout" << QString();
+        // Changes that leave the cause standing: a "customer" chosen, a "line" added (the server
+        // prices every cart at the same total here).
+        QTest::addColumn<QStringList>("unrelated");
+        const QStringList both{QStringLiteral("customer"), QStringLiteral("line")};
+        const QStringList aLine{QStringLiteral("line")};
+        QTest::newRow("no location") << 2 << QString() << false << "Select a location before checkout" << QString()
+                                     << both;
         QTest::newRow("unreadable amount") << 1 << "500|12,5" << false << "Enter a valid amount for every tender line"
-                                           << "680";
-        QTest::newRow("empty amount") << 1 << "1180|" << false << "Enter a valid amount for every tender line" << "0";
+                                           << "680" << both;
+        QTest::newRow("empty amount") << 1 << "1180|" << false << "Enter a valid amount for every tender line" << "0"
+                                      << both;
         QTest::newRow("a paisa short") << 1 << "500|679.99" << false
-                                       << "Split tender amounts must add up to exactly the invoice total" << "680.00";
+                                       << "Split tender amounts must add up to exactly the invoice total" << "680.00"
+                                       << both;
         // Each adds up to the total, yet cannot be paid as it stands.
         const QString unpayable = QStringLiteral("Each split amount must be more than zero, with at most two decimals");
-        QTest::newRow("a negative row") << 1 << "1190|-10" << false << unpayable << "10";
-        QTest::newRow("a fraction of a paisa") << 1 << "1179.995|0.005" << false << unpayable << "0.01";
+        QTest::newRow("a negative row") << 1 << "1190|-10" << false << unpayable << "10" << both;
+        QTest::newRow("a fraction of a paisa") << 1 << "1179.995|0.005" << false << unpayable << "0.01" << both;
         QTest::newRow("credit without customer") << 1 << QString() << true << "Select a customer for a credit sale"
-                                                 << QString();
+                                                 << QString() << aLine;
         QTest::newRow("split credit without customer") << 1 << "1180.00" << true
-                                                       << "Select a customer for a credit sale" << QString();
+                                                       << "Select a customer for a credit sale" << QString() << aLine;
     }
     void checksStopBeforeTheSheet()
     {
@@ -382,6 +391,18 @@ private Q_SLOTS:
         QCOMPARE(f.panel->errorText().value_or(QString()), error);
         QCOMPARE(countAfterDelays(f.server, "POST", invoicesPath), 0);
         QCOMPARE(f.cart().lines().size(), std::size_t(1));
+
+        // A change that leaves the cause standing leaves the message.
+        QFETCH(QStringList, unrelated);
+        for (const QString& change : unrelated) {
+            if (change == QLatin1String("customer"))
+                f.pickCustomer(ravi());
+            else
+                f.addAndQuote({product("p2")});  // asks for a new quote
+            QVERIFY2(f.panel->errorText() == error, qPrintable(change));
+            QCOMPARE(labelText(f.panel, "cart_error_text"), error);
+            QVERIFY(f.find<QLabel>(QStringLiteral("cart_error_text"))->isVisible());
+        }
 
         // The message goes once its cause is mended, as the cashier mends it.
         QFETCH(QString, mendedAmount);

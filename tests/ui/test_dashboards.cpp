@@ -656,7 +656,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server.countOf("GET", overviewPath), 4);
         QTRY_VERIFY(refresh->isEnabled());
 
-        // A failed reload keeps the figures, with its failure and Retry above them; Retry reads them again.
+        // A failed reload keeps the figures, with its failure and Retry above them; Retry asks the
+        // server again and shows what it answers.
         f.server.on("GET", overviewPath, FakeReply::closeConnection());
         QTest::mouseClick(refresh, Qt::LeftButton);
         QTRY_VERIFY(refresh->isEnabled());
@@ -665,9 +666,14 @@ private Q_SLOTS:
         QVERIFY(reloadError->isVisible());
         QVERIFY(!reloadError->message().isEmpty());
         QVERIFY(reloadError->retryButton()->isVisible());
-        f.server.on("GET", overviewPath, FakeReply::ok(overviewSample()));
+        Json later = overviewSample();
+        later["today"]["net_sales"] = "2750.00";
+        f.server.on("GET", overviewPath, FakeReply::ok(later));
+        const int asked = f.server.countOf("GET", overviewPath);
         QTest::mouseClick(reloadError->retryButton(), Qt::LeftButton);
-        QTRY_VERIFY(!reloadError->isVisible());
+        QTRY_COMPARE(f.server.countOf("GET", overviewPath), asked + 1);
+        QTRY_COMPARE(in<ElidedLabel>(screen, "kpi_today_net_sales_value")->accessibleName(), "₹2,750.00");
+        QVERIFY(!reloadError->isVisible());
         QVERIFY(in<QWidget>(screen, "kpi_today_net_sales")->isVisible());
     }
 };

@@ -8,16 +8,20 @@
 #include "core/ui/date_picker.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/draft_dialog.h"
 #include "core/ui/form_dialog.h"
 #include "core/ui/latest_load.h"
+#include "core/ui/load_view.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/write_step.h"
 #include "core/widgets/alert_banner.h"
 #include "core/widgets/app_decorations.h"
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/error_box.h"
+#include "core/widgets/failure_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/spinner.h"
 #include "run_task.h"
@@ -29,7 +33,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -198,6 +204,121 @@ QCoro::Task<> countReload(int* reloads, QString failure)
         throw ReadError("missing key \"id\"");
     co_return;
 }
+
+// ---- The load view, the write step and the draft dialog
+
+// A reply the test gives: a value, or a failure thrown.
+using HeldReply = Completion<std::function<int()>>;
+
+QCoro::Task<int> heldAnswer(HeldReply reply)
+{
+    const std::function<int()> answer = co_await reply;
+    co_return answer();
+}
+
+int offline() { throw ApiError(QStringLiteral("NETWORK_ERROR"), QStringLiteral("No connection"), false, 0); }
+int refusedHere() { throw ApiError(QStringLiteral("FORBIDDEN"), QStringLiteral("Not allowed"), false, 403); }
+
+// A screen reduced to one load view over some rows; its content holds them.
+class LoadViewRoute : public QWidget {
+public:
+    int rows = 0;
+    std::vector<int> applied;
+    QLabel* content = new QLabel(QStringLiteral("rows"));
+    QLabel* empty = new QLabel(QStringLiteral("none"));
+    LoadView* view;
+    std::vector<HeldReply> replies;
+    std::vector<QCoro::Task<bool>> loads;
+
+    explicit LoadViewRoute(LoadRunning running = LoadRunning::spinner)
+    {
+        LoadViewParts parts;
+        parts.failureKey = QStringLiteral("rows_error");
+        parts.content = content;
+        parts.empty = empty;
+        parts.running = running;
+        parts.barKey = QStringLiteral("rows_bar");
+        view = new LoadView(this, parts, this);
+        view->setHasContent([this] { return rows > 0; });
+        (new QVBoxLayout(this))->addWidget(view);
+    }
+
+    // Starts a load that the test answers later.
+    void begin()
+    {
+        replies.emplace_back();
+        loads.push_back(view->load(heldAnswer(replies.back()), [this](int count) {
+            rows = count;
+            applied.push_back(count);
+        }));
+    }
+    void answerLatest(std::function<int()> answer) { replies.back().complete(std::move(answer)); }
+
+    // Ends every load still waiting, answering what each applied.
+    std::vector<bool> settleAll()
+    {
+        std::vector<bool> settled;
+        for (HeldReply& reply : replies)
+            reply.complete([] { return 1; });
+        for (QCoro::Task<bool>& load : loads)
+            settled.push_back(runTask(std::move(load)));
+        loads.clear();
+        return settled;
+    }
+
+    // The parts on view, in a fixed order.
+    QString shownParts() const
+    {
+        const auto shown = [this](const QWidget* part) { return part && part->isVisibleTo(view); };
+        QStringList parts;
+        if (shown(view->findChild<CentredSpinner*>()))
+            parts << QStringLiteral("spinner");
+        if (shown(view->findChild<QProgressBar*>(QStringLiteral("rows_bar"))))
+            parts << QStringLiteral("bar");
+        if (shown(view->failureBox()))
+            parts << QStringLiteral("failure");
+        if (shown(view->failureBox()->retryButton()) && shown(view->failureBox()))
+            parts << QStringLiteral("retry");
+        if (shown(empty))
+            parts << QStringLiteral("empty");
+        if (shown(content))
+            parts << QStringLiteral("content");
+        return parts.join(QLatin1Char(' '));
+    }
+};
+
+struct BrandDraft {
+    QString name;
+    QString secret;
+    bool operator==(const BrandDraft&) const = default;
+};
+
+// What a dialog answers, as ask hands it back.
+QCoro::Task<std::optional<BrandDraft>> dialogAnswer(std::optional<BrandDraft> answer) { co_return answer; }
+
+// A brand form holding its kept draft, with a hidden field.
+class BrandDraftDialog : public DraftDialog<BrandDraft> {
+public:
+    using Result = BrandDraft;
+    QLineEdit* name = new QLineEdit(this);
+    QLineEdit* secret = new QLineEdit(this);
+
+    BrandDraftDialog(QWidget* parent, PendingWrite<BrandDraft> write)
+        : DraftDialog(parent, QStringLiteral("Add Brand"), QStringLiteral("Save"), std::move(write))
+    {
+        secret->setEchoMode(QLineEdit::Password);
+        content()->addWidget(name);
+        content()->addWidget(secret);
+        if (refill()) {
+            name->setText(refill()->name);
+            refillSecret(secret, refill()->secret);
+        }
+    }
+    Result answer() const { return {name->text(), secret->text()}; }
+
+protected:
+    QString check() override { return QString(); }
+};
 
 QImage render(QWidget& widget)
 {
@@ -859,6 +980,346 @@ private Q_SLOTS:
         box.retryButton()->click();
         QCOMPARE(retries.count(), 1);
         QVERIFY(!ErrorBox(QStringLiteral("x")).retryButton());
+    }
+
+    // The message as plain text; "Retry" only where the view offers it, shown only while a retry may help.
+    void failureBoxShowsItsMessageAndRetryOnlyWhileItMayHelp_data()
+    {
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<bool>("retryMayHelp");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("offered, a retry may help") << true << true << QString() << true;
+        QTest::newRow("offered, a refusal") << true << false << QString() << true;
+        QTest::newRow("not offered") << false << true << QString() << true;
+        QTest::newRow("inline, with an icon") << true << true << QStringLiteral("error_outline") << false;
+    }
+    void failureBoxShowsItsMessageAndRetryOnlyWhileItMayHelp()
+    {
+        QFETCH(bool, offered);
+        QFETCH(bool, retryMayHelp);
+        QFETCH(QString, icon);
+        QFETCH(bool, centred);
+        QWidget host;
+        auto* box = new FailureBox(QStringLiteral("stock_error"),
+                                   offered ? FailureBox::Retry::offered : FailureBox::Retry::none,
+                                   FailureLook{icon, AppColors::onErrorContainer, centred}, &host);
+        QSignalSpy retries(box, &FailureBox::retryClicked);
+        const QString message = QStringLiteral("Server <b>busy</b> & down");
+        box->showFailure(message, retryMayHelp);
+
+        QCOMPARE(box->objectName(), "stock_error");
+        auto* text = host.findChild<QLabel*>(QStringLiteral("stock_error_text"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), message);
+        QCOMPARE(text->textFormat(), Qt::PlainText);
+        QCOMPARE(box->message(), message);
+        QCOMPARE(host.findChild<QLabel*>(QStringLiteral("stock_error_icon")) != nullptr, !icon.isEmpty());
+        auto* retry = host.findChild<QPushButton*>(QStringLiteral("stock_error_retry"));
+        QCOMPARE(box->retryButton(), retry);
+        QCOMPARE(retry != nullptr, offered);
+        if (!retry)
+            return;
+        QCOMPARE(retry->isVisibleTo(&host), retryMayHelp);
+        box->showFailure(QStringLiteral("Offline"), true);  // a later failure that a retry may end
+        QVERIFY(retry->isVisibleTo(&host));
+        retry->click();
+        QCOMPARE(retries.count(), 1);
+    }
+
+    // What the load view shows after each course of loads: "begin" a load, answered with "rows", with
+    // "none", "offline" (a retry may help) or "refused".
+    void loadViewShowsOneStateForEachCourse_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("barOnly");
+        QTest::addColumn<QString>("shown");
+        const auto steps = [](const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
+        QTest::newRow("a first load") << steps("begin") << false << "spinner";
+        QTest::newRow("a first load, running as a bar") << steps("begin") << true << "bar content";
+        QTest::newRow("a failure with nothing read") << steps("begin offline") << false << "failure retry";
+        QTest::newRow("a refusal with nothing read") << steps("begin refused") << false << "failure";
+        QTest::newRow("answered empty") << steps("begin none") << false << "empty";
+        QTest::newRow("answered") << steps("begin rows") << false << "content";
+        QTest::newRow("a reload") << steps("begin rows begin") << false << "bar content";
+        QTest::newRow("a reload's failure") << steps("begin rows begin offline") << false << "failure retry content";
+        QTest::newRow("a reload's refusal") << steps("begin rows begin refused") << false << "failure content";
+        QTest::newRow("a reload answered empty") << steps("begin rows begin none") << false << "empty";
+        QTest::newRow("a load after a failure with nothing read") << steps("begin offline begin") << false
+                                                                   << "spinner";
+        QTest::newRow("a retry answered") << steps("begin offline begin rows") << false << "content";
+    }
+    void loadViewShowsOneStateForEachCourse()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, barOnly);
+        QFETCH(QString, shown);
+        Window w;
+        auto* screen = new LoadViewRoute(barOnly ? LoadRunning::bar : LoadRunning::spinner);
+        w.navigator->pushAndRemoveAll(screen);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        for (const QString& step : steps) {
+            if (step == QLatin1String("begin"))
+                screen->begin();
+            else if (step == QLatin1String("rows"))
+                screen->answerLatest([] { return 3; });
+            else if (step == QLatin1String("none"))
+                screen->answerLatest([] { return 0; });
+            else
+                screen->answerLatest(step == QLatin1String("offline") ? offline : refusedHere);
+        }
+        QCOMPARE(screen->shownParts(), shown);
+        QCOMPARE(screen->view->isEmptyShown(), shown == QLatin1String("empty"));
+        if (shown.contains(QLatin1String("failure"))) {
+            QVERIFY(!screen->view->failureBox()->message().isEmpty());
+            if (shown.contains(QLatin1String("content"))) {
+                // The failure stands above what was read.
+                QTRY_VERIFY(screen->view->failureBox()->mapTo(screen, QPoint()).y() <
+                            screen->content->mapTo(screen, QPoint()).y());
+            }
+        }
+        screen->settleAll();
+    }
+
+    void loadViewShowsOnlyTheLatestReplyAndRetryRunsTheLoad()
+    {
+        Window w;
+        auto* screen = new LoadViewRoute;
+        w.navigator->pushAndRemoveAll(screen);
+        screen->begin();
+        HeldReply older = screen->replies.back();
+        screen->begin();
+        screen->answerLatest([] { return 2; });
+        QVERIFY(!screen->view->isLoading());
+        older.complete([] { return 1; });
+        QCOMPARE(screen->applied, std::vector<int>{2});
+        QCOMPARE(screen->shownParts(), "content");
+        QCOMPARE(screen->settleAll(), (std::vector<bool>{false, true}));
+
+        int retries = 0;
+        screen->view->onRetry([screen, &retries]() -> QCoro::Task<> {
+            ++retries;
+            screen->begin();
+            co_return;
+        });
+        screen->begin();
+        screen->answerLatest(offline);
+        screen->view->failureBox()->retryButton()->click();
+        QCOMPARE(retries, 1);
+        QCOMPARE(screen->shownParts(), "bar content");  // the retry runs, the rows read before stay
+        screen->settleAll();
+    }
+
+    void loadViewDropsAReplyThatCameAfterItsScreenClosed()
+    {
+        Window w;
+        w.navigator->pushAndRemoveAll(route("home"));
+        auto* screen = new LoadViewRoute;
+        (void)w.navigator->push(screen);
+        screen->begin();
+        w.navigator->pop();
+        screen->answerLatest([] { return 3; });  // before the deferred deletion
+        QVERIFY(screen->applied.empty());
+        QCOMPARE(screen->shownParts(), "spinner");
+        QCOMPARE(screen->settleAll(), std::vector<bool>{false});
+    }
+
+    // One write of a kept draft: what shows, whether the screen reads again, and whether the draft is kept.
+    void runWriteSettlesTheDraftAndShowsTheOutcome_data()
+    {
+        QTest::addColumn<QString>("answer");  // "taken", "unreadable" (a 2xx whose body cannot be read), "refused"
+        QTest::addColumn<bool>("refusalByScreen");
+        QTest::addColumn<bool>("closedFirst");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("reloads");
+        QTest::addColumn<bool>("draftKept");
+        QTest::newRow("taken") << "taken" << false << false << "Brand 7 saved" << 1 << false;
+        QTest::newRow("taken, reply unreadable") << "unreadable" << false << false << "Brand saved" << 1 << false;
+        QTest::newRow("refused, in a message bar") << "refused" << false << false << "Already exists" << 0 << true;
+        QTest::newRow("refused, shown by the screen") << "refused" << true << false << "" << 0 << true;
+        QTest::newRow("taken after the screen closed") << "taken" << false << true << "" << 0 << false;
+        QTest::newRow("refused after the screen closed") << "refused" << false << true << "" << 0 << true;
+    }
+    void runWriteSettlesTheDraftAndShowsTheOutcome()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, refusalByScreen);
+        QFETCH(bool, closedFirst);
+        QFETCH(QString, bar);
+        QFETCH(int, reloads);
+        QFETCH(bool, draftKept);
+        Window w;
+        w.navigator->pushAndRemoveAll(route("list"));
+        QWidget* screen = route("detail");
+        auto opened = w.navigator->push(screen);
+        PendingWrites drafts;
+        PendingWrite<BrandDraft> pending = drafts.entry<BrandDraft>(QStringLiteral("brand"));
+        bool busy = false;
+        int busyShows = 0;
+        int reloaded = 0;
+        WriteOptions<int> options;
+        options.reportFor = [](const int* reply) {
+            return reply ? QStringLiteral("Brand %1 saved").arg(*reply) : QStringLiteral("Brand saved");
+        };
+        options.reload = [&reloaded] { return countReload(&reloaded, QStringLiteral("none")); };
+        options.refusal = refusalByScreen ? RefusalShown::byScreen : RefusalShown::inMessageBar;
+        options.sending.emplace(std::move(*pending.send(BrandDraft{QStringLiteral("Kibble"), QString()})));
+        options.busy = &busy;
+        options.showBusy = [&busyShows] { ++busyShows; };
+        HeldReply reply;
+        auto write = runWrite(screen, heldAnswer(reply), std::move(options));
+        QVERIFY(busy);
+        QVERIFY(pending.inFlight());
+        if (closedFirst)
+            w.navigator->pop();
+        if (answer == QLatin1String("unreadable")) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(": write taken, reply unreadable: ")));
+            reply.complete([]() -> int { throw ReadError("missing key \"id\""); });
+        } else if (answer == QLatin1String("refused")) {
+            reply.complete([]() -> int {
+                throw ApiError(QStringLiteral("CONFLICT"), QStringLiteral("Already exists"), false, 409);
+            });
+        } else {
+            reply.complete([] { return 7; });
+        }
+
+        const SentWrite<int> sent = runTask(std::move(write));
+        QCOMPARE(sent.taken(), answer != QLatin1String("refused"));
+        QCOMPARE(sent.refusal ? sent.refusal->message() : QString(), answer == QLatin1String("refused")
+                                                                         ? QStringLiteral("Already exists")
+                                                                         : QString());
+        QCOMPARE(w.messages->current() ? w.messages->current()->text : QString(), bar);
+        QCOMPARE(reloaded, reloads);
+        QVERIFY(!pending.inFlight());
+        QCOMPARE(pending.kept().has_value(), draftKept);
+        if (!closedFirst) {
+            QVERIFY(!busy);
+            QCOMPARE(busyShows, 2);
+            w.navigator->pop();  // the first route stays
+        }
+        runTask(std::move(opened));
+    }
+
+    // Ask, post under the draft's key, write: the dialog opens refilled with the kept draft, an unchanged
+    // draft repeats its key, a changed one gets a new key, and Cancel gives the draft up.
+    void askThenWriteRefillsRepeatsItsKeyAndDropsOnCancel()
+    {
+        Window w;
+        QWidget* screen = route("brands");
+        w.navigator->pushAndRemoveAll(screen);
+        PendingWrites drafts;
+        PendingWrite<BrandDraft> pending = drafts.entry<BrandDraft>(QStringLiteral("brand"));
+        std::vector<std::optional<BrandDraft>> refills;
+        QStringList keys;
+        std::function<int()> outcome = [] { return 1; };
+        const auto askAnswering = [&refills](std::optional<BrandDraft> answer) {
+            return [&refills, answer](std::optional<BrandDraft> kept) {
+                refills.push_back(std::move(kept));
+                return dialogAnswer(answer);
+            };
+        };
+        const auto post = [&keys, &outcome](const BrandDraft&, const QString& key) {
+            keys << key;
+            HeldReply reply;
+            reply.complete(outcome);
+            return heldAnswer(reply);
+        };
+        const auto ask = [&](std::optional<BrandDraft> answer) {
+            return runTask(askThenWrite(screen, pending, askAnswering(answer), post, WriteOptions<int>{}));
+        };
+        const BrandDraft kibble{QStringLiteral("Kibble"), QString()};
+        const BrandDraft pellets{QStringLiteral("Pellets"), QString()};
+
+        outcome = refusedHere;
+        QVERIFY(!ask(kibble)->taken());
+        QVERIFY(!ask(kibble)->taken());
+        QVERIFY(!ask(pellets)->taken());
+        QCOMPARE(refills, (std::vector<std::optional<BrandDraft>>{std::nullopt, kibble, kibble}));
+        QCOMPARE(keys.size(), 3);
+        QCOMPARE(keys[1], keys[0]);
+        QVERIFY(keys[2] != keys[0]);
+        QCOMPARE(w.messages->current()->text, "Not allowed");
+
+        QCOMPARE(ask(std::nullopt), std::nullopt);  // Cancel
+        QCOMPARE(refills.back(), pellets);
+        QCOMPARE(keys.size(), 3);
+        QCOMPARE(pending.kept(), std::nullopt);
+
+        // Taken, with options made from the draft for a report naming it.
+        outcome = [] { return 1; };
+        const auto named = [](const BrandDraft& draft) {
+            WriteOptions<int> options;
+            options.done = draft.name + QStringLiteral(" added");
+            return options;
+        };
+        QVERIFY(runTask(askThenWrite(screen, pending, askAnswering(pellets), post, named))->taken());
+        QCOMPARE(refills.back(), std::nullopt);
+        QVERIFY(keys[3] != keys[2]);  // sent afresh after Cancel
+        QCOMPARE(w.messages->current()->text, "Pellets added");
+        QCOMPARE(pending.kept(), std::nullopt);
+    }
+
+    void askThenWriteOpensNothingWhileTheDraftIsInFlight()
+    {
+        Window w;
+        QWidget* screen = route("brands");
+        w.navigator->pushAndRemoveAll(screen);
+        PendingWrites drafts;
+        PendingWrite<BrandDraft> pending = drafts.entry<BrandDraft>(QStringLiteral("brand"));
+        const std::optional<PendingSend> inFlight = pending.send(BrandDraft{QStringLiteral("Kibble"), QString()});
+        int asked = 0;
+        int posted = 0;
+        const auto ask = [&asked](std::optional<BrandDraft>) {
+            ++asked;
+            return dialogAnswer(BrandDraft{QStringLiteral("Kibble"), QString()});
+        };
+        const auto post = [&posted](const BrandDraft&, const QString&) {
+            ++posted;
+            HeldReply reply;
+            reply.complete([] { return 1; });
+            return heldAnswer(reply);
+        };
+        QCOMPARE(runTask(askThenWrite(screen, pending, ask, post, WriteOptions<int>{})), std::nullopt);
+        QCOMPARE(asked, 0);
+        QCOMPARE(posted, 0);
+    }
+
+    void draftDialogRefillsDropsOnCancelAndWaitsForItsFlight()
+    {
+        Window w;
+        PendingWrites drafts;
+        PendingWrite<BrandDraft> pending = drafts.entry<BrandDraft>(QStringLiteral("brand"));
+        {
+            BrandDraftDialog fresh(&w.window, pending);
+            QCOMPARE(fresh.refill(), std::nullopt);
+            QCOMPARE(fresh.name->text(), QString());
+        }
+
+        const BrandDraft kept{QStringLiteral("Kibble"), QStringLiteral("12345678")};
+        pending.keyFor(kept);
+        QPointer<BrandDraftDialog> dialog = new BrandDraftDialog(&w.window, pending);
+        QCOMPARE(dialog->refill(), kept);
+        QCOMPARE(dialog->name->text(), "Kibble");
+        QCOMPARE(dialog->secret->text(), "12345678");
+        QTest::keyClicks(dialog->secret, "new9");  // a refilled hidden field is replaced, not added to
+        QCOMPARE(dialog->secret->text(), "new9");
+        QVERIFY(dialog->submitButton()->isEnabled());
+        dialog->open();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QCOMPARE(pending.kept(), std::nullopt);
+        delete dialog.data();
+
+        // While the draft's write is in flight, its dialog cannot send it again, and Cancel keeps it.
+        std::optional<PendingSend> inFlight = pending.send(kept);
+        dialog = new BrandDraftDialog(&w.window, pending);
+        QVERIFY(!dialog->submitButton()->isEnabled());
+        dialog->open();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QCOMPARE(pending.kept(), kept);
+        inFlight.reset();
+        QVERIFY(dialog->submitButton()->isEnabled());
+        delete dialog.data();
     }
 
     void themeStylesTheComponents()

@@ -149,6 +149,20 @@ struct WriteCase {
     std::function<QByteArray(const RecordedRequest&)> key;  // none: the write keeps no draft
 };
 
+// Whether the server was asked for readPath after the first request to method and path: the
+// screen read its data again once the write was sent.
+bool readAfterTheWrite(const FakeApiServer& server, const QString& method, const QString& path,
+                       const QString& readPath)
+{
+    bool written = false;
+    for (const RecordedRequest& request : server.requests()) {
+        if (written && request.method == QLatin1String("GET") && request.path == readPath)
+            return true;
+        written = written || (request.method == method && request.path == path);
+    }
+    return false;
+}
+
 // Waits for what a screen asks first; a wait that runs out fails the row.
 void awaitFirst(const std::function<bool()>& arrived)
 {
@@ -429,9 +443,10 @@ private Q_SLOTS:
     void initTestCase() { AppTheme::lightTheme().apply(*qApp); }
     void cleanup() { clearDialogAnswers(); }
 
-    // Taken, with a reply that cannot be read: the write's own report stays the message, the
-    // reply is printed with where it was sent from, the screen reads the server again, and the
-    // draft is gone: the next dialog opens empty and its write goes under a new key.
+    // Taken, with a reply that cannot be read: the write's own report stays the message (a write
+    // with none reports nothing), the reply is printed with where it was sent from, the screen reads
+    // the server again after the write, and the draft is gone: no pending write is left, the next
+    // dialog opens empty and its write goes under a new key.
     void aTakenWriteWithAnUnreadableReplyIsDone_data()
     {
         QTest::addColumn<int>("row");
@@ -455,23 +470,28 @@ private Q_SLOTS:
         write.write(shop, screen, &held);
         QTRY_COMPARE(shop.server.countOf(write.method, write.path), 1);
         QTRY_VERIFY(shop.server.countOf("GET", write.reloadPath) > reads);
+        QTRY_VERIFY(readAfterTheWrite(shop.server, write.method, write.path, write.reloadPath));
         QTRY_VERIFY(printed.contains(write.site + QStringLiteral(": write taken, reply unreadable: ")));
         QTest::qWait(100);
         QVERIFY(!printed.contains(QStringLiteral("Uncaught error: ")));  // the error hook shows what it prints
         QVERIFY2(!shop.bar().startsWith(QStringLiteral("Unexpected error")), qPrintable(shop.bar()));
-        if (!write.report.isEmpty())
+        if (!write.report.isEmpty()) {
             QCOMPARE(shop.bar(), write.report);
-        else
+        } else {
             QTRY_COMPARE(shop.window.current(), screen);  // the form closed as saved
+            QCOMPARE(shop.bar(), QString());
+        }
         QCOMPARE(DialogAnswerer::pendingAnswers(), 0);
 
         if (!write.key)
             return;
+        QVERIFY((*shop.services)->authSession().pendingWrites().isEmpty());
         write.write(shop, screen, &held);
         QTRY_COMPARE(shop.server.countOf(write.method, write.path), 2);
         QCOMPARE(held, QString());
         const QList<RecordedRequest> posts = shop.server.requestsTo(write.method, write.path);
         QVERIFY(!write.key(posts[0]).isEmpty());
+        QVERIFY(!write.key(posts[1]).isEmpty());
         QVERIFY(write.key(posts[1]) != write.key(posts[0]));
     }
 
@@ -556,17 +576,19 @@ private Q_SLOTS:
     }
 
     // However the focus comes to a refilled field and whatever moves its cursor first, the first
-    // edit starts it afresh.
+    // edit starts it afresh. Tab alone selects the whole text, which Backspace would clear anyway: the
+    // rows that erase move the cursor first, so only the field's own handling empties it.
     void aRefilledFieldIsReplacedByTheFirstEdit_data()
     {
         QTest::addColumn<QString>("focus");  // "click", "tab" or "own"
         QTest::addColumn<int>("moveKey");    // 0: none
-        QTest::addColumn<QString>("edit");   // typed text, "<paste>" or "<backspace>"
+        QTest::addColumn<QString>("edit");   // typed text, "<paste>", "<backspace>" or "<delete>"
         QTest::addColumn<QString>("result");
         QTest::newRow("click, typed") << "click" << 0 << "new9" << "new9";
         QTest::newRow("Tab, Home, typed") << "tab" << int(Qt::Key_Home) << "new9" << "new9";
         QTest::newRow("own focus, Left, typed") << "own" << int(Qt::Key_Left) << "new9" << "new9";
-        QTest::newRow("Tab, Backspace") << "tab" << 0 << "<backspace>" << "";
+        QTest::newRow("Tab, End, Backspace") << "tab" << int(Qt::Key_End) << "<backspace>" << "";
+        QTest::newRow("Tab, Home, Delete") << "tab" << int(Qt::Key_Home) << "<delete>" << "";
         QTest::newRow("own focus, End, pasted") << "own" << int(Qt::Key_End) << "<paste>" << "pasted";
     }
     void aRefilledFieldIsReplacedByTheFirstEdit()
@@ -601,6 +623,8 @@ private Q_SLOTS:
             QTest::keyClick(password, Qt::Key(moveKey));
         if (edit == QLatin1String("<backspace>")) {
             QTest::keyClick(password, Qt::Key_Backspace);
+        } else if (edit == QLatin1String("<delete>")) {
+            QTest::keyClick(password, Qt::Key_Delete);
         } else if (edit == QLatin1String("<paste>")) {
             QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
             QTest::keySequence(password, QKeySequence::Paste);

@@ -91,9 +91,16 @@ CartPanel::CartPanel(AppServices& services, QWidget* parent)
     layout->addWidget(m_checkoutArea);
 
     // The message line after a quote: the quote's failure, else the location failure, which
-    // stands as long as there is no list.
-    connect(m_quote, &CartQuote::failureChanged, this,
-            [this] { m_errorText = m_quote->failureText() ? m_quote->failureText() : m_locations->loadError(); });
+    // stands as long as there is no list. A message of another cause (a checkout's check) stays
+    // until its own cause ends it or the cart is emptied; only the quote's own earlier failure goes
+    // with a new quote.
+    connect(m_quote, &CartQuote::failureChanged, this, [this] {
+        if (m_quote->failureText())
+            m_errorText = m_quote->failureText();
+        else if (m_cart.isEmpty() || !m_errorText || m_errorText == m_quoteFailureShown)
+            m_errorText = m_locations->loadError();
+        m_quoteFailureShown = m_quote->failureText();
+    });
     connect(m_quote, &CartQuote::wentOffline, m_tender, &CartTender::leaveForOffline);
     connect(m_quote, &CartQuote::changed, this, &CartPanel::redraw);
     connect(m_locations, &CartLocations::changed, this, &CartPanel::redraw);

@@ -86,6 +86,7 @@ private:
     CartQuote* m_quote;
 
     std::optional<QString> m_errorText;
+    std::optional<QString> m_quoteFailureShown;  // the quote failure last put on the message line
     std::optional<CustomerSummary> m_customer;
 
     QWidget* m_offlineBanner;

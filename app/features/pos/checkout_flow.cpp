@@ -98,7 +98,11 @@ void CheckoutFlow::dropMendedCheck()
         return;
     // Another text took its place, or the check passes now: either way it no longer stands.
     const bool stillShown = m_panel.errorText() == m_shownCheck;
-    if (stillShown && failedCheck() == m_shownCheck)
+    const std::optional<QString> failing = failedCheck();
+    if (stillShown && failing == m_shownCheck)
+        return;
+    // A split cannot be checked against a price not yet quoted: nothing is mended meanwhile.
+    if (stillShown && failing == splitMismatchText && !usableQuote())
         return;
     m_shownCheck.reset();
     if (stillShown)

@@ -4,7 +4,6 @@
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/app_dialog.h"
-#include "core/ui/apply_change.h"
 #include "core/ui/date_picker.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/dialogs.h"
@@ -20,7 +19,6 @@
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_frame.h"
-#include "core/widgets/error_box.h"
 #include "core/widgets/failure_box.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/spinner.h"
@@ -647,14 +645,15 @@ private Q_SLOTS:
         auto opened = w.navigator->push(screen);
         Completion<bool> reply;
         int reloaded = 0;
-        auto change = applyChange(screen, writeAnswering(reply),
-                                  [&reloaded, reloadFailure] { return countReload(&reloaded, reloadFailure); },
-                                  QStringLiteral("Supplier deactivated"));
+        WriteOptions<void> options;
+        options.done = QStringLiteral("Supplier deactivated");
+        options.reload = [&reloaded, reloadFailure] { return countReload(&reloaded, reloadFailure); };
+        auto change = runWrite(screen, writeAnswering(reply), std::move(options));
         if (closedFirst)
             w.navigator->pop();
         reply.complete(refused);
 
-        QCOMPARE(runTask(std::move(change)), taken);
+        QCOMPARE(runTask(std::move(change)).taken(), taken);
         QCOMPARE(reloaded, reloads);
         QCOMPARE(w.messages->current() ? w.messages->current()->text : QString(), shown);
         w.navigator->pop();  // the first route stays
@@ -970,16 +969,6 @@ private Q_SLOTS:
         }
         QVERIFY(!button.isBusy() && button.isEnabled());
         QVERIFY(!button.findChild<Spinner*>()->isVisible());
-    }
-
-    void errorBoxOffersRetry()
-    {
-        ErrorBox box(QStringLiteral("Server <b>down</b>"), ErrorBox::Retry::offered);
-        QSignalSpy retries(&box, &ErrorBox::retryClicked);
-        QCOMPARE(box.findChild<QLabel*>("error_box_message")->textFormat(), Qt::PlainText);
-        box.retryButton()->click();
-        QCOMPARE(retries.count(), 1);
-        QVERIFY(!ErrorBox(QStringLiteral("x")).retryButton());
     }
 
     // The message as plain text; "Retry" only where the view offers it, shown only while a retry may help.

@@ -22,10 +22,9 @@ QString writeSite(const std::source_location& where);
 // Prints that a write the server took answered with a body that could not be read.
 void printUnreadableReply(const QString& site, const std::exception_ptr& error);
 
-// What came of one write. The server took it unless it refused (an ApiError). A 2xx whose body
-// cannot be read is a write taken all the same: the screen shows the write's own report, drops
-// its kept draft and reloads. The read failure is printed, never shown: red after a success
-// reads as a failure and invites the same write again under a new key.
+// What came of one write (see runWrite). The server took it unless it refused (an ApiError). A 2xx
+// whose body cannot be read is a write taken all the same: the read failure is printed, never shown:
+// red after a success reads as a failure and invites the same write again under a new key.
 template <class T>
 struct SentWrite {
     using Reply = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
@@ -36,27 +35,5 @@ struct SentWrite {
 
     bool taken() const { return !refusal; }
 };
-
-// Awaits write and sorts its outcome, printing an unreadable reply with where it was sent from;
-// any other failure is thrown on.
-template <class T>
-QCoro::Task<SentWrite<T>> sendWrite(QCoro::Task<T> write, std::source_location where = std::source_location::current())
-{
-    SentWrite<T> sent;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(write);
-            sent.reply.emplace();
-        } else {
-            sent.reply = co_await std::move(write);
-        }
-    } catch (const ApiError& error) {
-        sent.refusal = error;
-    } catch (const ReadError&) {
-        sent.unreadable = std::current_exception();
-        printUnreadableReply(writeSite(where), sent.unreadable);
-    }
-    co_return sent;
-}
 
 }  // namespace trovel

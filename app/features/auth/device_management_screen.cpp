@@ -7,7 +7,7 @@
 #include "core/session/pending_writes.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
+#include "core/ui/write_step.h"
 #include "core/ui/navigator.h"
 #include "core/ui/revoke_device.h"
 #include "core/widgets/app_decorations.h"

@@ -6,7 +6,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/apply_change.h"
+#include "core/ui/switch_active.h"
 #include "core/ui/disable_while_in_flight.h"
 #include "core/ui/navigator.h"
 #include "core/ui/write_step.h"

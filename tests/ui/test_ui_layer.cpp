@@ -9,7 +9,6 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/draft_dialog.h"
 #include "core/ui/form_dialog.h"
-#include "core/ui/latest_load.h"
 #include "core/ui/load_view.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -87,12 +86,25 @@ public:
     }
 };
 
+LoadViewParts routeParts()
+{
+    LoadViewParts parts;
+    parts.failureKey = QStringLiteral("route_error");
+    parts.content = new QWidget;
+    return parts;
+}
+
 // A screen reduced to its loads: what was applied, and how often the state was shown.
 class LoadRoute : public QWidget {
 public:
     std::vector<int> applied;
     int shows = 0;
-    LatestLoad loads{this, [this] { ++shows; }};
+    LoadView loads{this, routeParts(), this};
+
+    LoadRoute()
+    {
+        loads.onShown([this] { ++shows; });
+    }
 
     QCoro::Task<bool> run(Completion<std::function<int()>> reply)
     {
@@ -418,7 +430,7 @@ private Q_SLOTS:
         QVERIFY(!Navigator::stillOpen(nullptr));
     }
 
-    void latestLoadShowsOnlyTheLatestReply()
+    void aLoadShowsOnlyTheLatestReply()
     {
         Window w;
         auto* screen = new LoadRoute;
@@ -450,7 +462,7 @@ private Q_SLOTS:
         QCOMPARE(screen->applied, (std::vector<int>{2, 3}));
     }
 
-    void latestLoadOffersRetryWhereASecondTryMayHelp_data()
+    void aLoadOffersRetryWhereASecondTryMayHelp_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("retryable");
@@ -461,7 +473,7 @@ private Q_SLOTS:
         QTest::newRow("a refusal") << "FORBIDDEN" << false << 403 << false;
         QTest::newRow("a server fault not marked retryable") << "INTERNAL" << false << 500 << true;
     }
-    void latestLoadOffersRetryWhereASecondTryMayHelp()
+    void aLoadOffersRetryWhereASecondTryMayHelp()
     {
         QFETCH(QString, code);
         QFETCH(bool, retryable);
@@ -478,7 +490,7 @@ private Q_SLOTS:
         QCOMPARE(screen->loads.retryMayHelp(), retryMayHelp);
     }
 
-    void latestLoadLeavesAClosedOrDeletedScreenAlone()
+    void aLoadLeavesAClosedOrDeletedScreenAlone()
     {
         Window w;
         w.navigator->pushAndRemoveAll(route("home"));
@@ -502,7 +514,7 @@ private Q_SLOTS:
         QVERIFY(!runTask(std::move(lost)));
     }
 
-    void latestLoadShowsEveryFailureAndThrowsOnlyTheUnexpected()
+    void aLoadShowsEveryFailureAndThrowsOnlyTheUnexpected()
     {
         Window w;
         auto* screen = new LoadRoute;

@@ -189,22 +189,15 @@ QCoro::Task<> EodScreen::closeDay()
 {
     QPointer<EodScreen> self(this);
     PendingWrite<CloseFormResult> pending = dayWrite<CloseFormResult>(m_services, closeWrite);
+    const auto post = [this](const CloseFormResult& form, QString key) {
+        return EodApi(m_services.apiClient()).closeSession(form.actualCash, form.varianceReason, std::move(key));
+    };
     QString serverMessage;
     // Until the close goes through, the cashier cancels, or the server refuses for another reason.
-    while (!pending.inFlight()) {
-        const std::optional<CloseFormResult> form =
-            co_await askForm(new CloseDayDialog(this, pending, serverMessage));
-        if (!Navigator::stillOpen(self))
-            co_return;
-        if (!form) {
-            pending.drop();
-            co_return;
-        }
-        std::optional<PendingSend> sending = pending.send(*form);
-        if (!sending)
-            co_return;
-        QCoro::Task<CloseSessionResult> write =
-            EodApi(m_services.apiClient()).closeSession(form->actualCash, form->varianceReason, sending->key());
+    for (;;) {
+        const auto ask = [this, pending, serverMessage](std::optional<CloseFormResult>) {
+            return askForm(new CloseDayDialog(this, pending, serverMessage));
+        };
         WriteOptions<CloseSessionResult> options;
         // Closed, but with its reckoning unread: the reload shows the day as it now stands.
         options.reportFor = [](const CloseSessionResult* reckoned) {
@@ -212,24 +205,21 @@ QCoro::Task<> EodScreen::closeDay()
         };
         options.reload = [this] { return load(); };
         options.refusal = RefusalShown::byScreen;
-        const SentWrite<CloseSessionResult> sent = co_await runWrite(this, std::move(write), std::move(options));
-        // Held here rather than by the write step: a refusal asking for a reason asks again at once.
-        if (sent.taken())
-            sending->succeeded();
-        sending.reset();
-        if (!Navigator::stillOpen(self))
+        const std::optional<SentWrite<CloseSessionResult>> sent =
+            co_await askThenWrite(this, pending, ask, post, std::move(options));
+        if (!sent || !Navigator::stillOpen(self))
             co_return;
-        if (sent.taken()) {
-            if (sent.reply)
-                co_await showDayClosed(this, *sent.reply);
+        if (sent->taken()) {
+            if (sent->reply)
+                co_await showDayClosed(this, *sent->reply);
             co_return;
         }
         // A missing variance reason asks again; any other refusal shows in a message bar.
-        if (!asksForVarianceReason(*sent.refusal)) {
-            showMessageBar(sent.refusal->message());
+        if (!asksForVarianceReason(*sent->refusal)) {
+            showMessageBar(sent->refusal->message());
             co_return;
         }
-        serverMessage = sent.refusal->message();
+        serverMessage = sent->refusal->message();
     }
 }
 

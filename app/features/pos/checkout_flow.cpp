@@ -272,13 +272,9 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     options.refusal = RefusalShown::byScreen;
     options.busy = &m_posting;
     options.showBusy = [this] { m_panel.setSubmitting(m_posting); };
+    options.sending.emplace(std::move(*sending));
     const SentWrite<FinalizeResult> sent = co_await runWrite(&m_panel, std::move(post), std::move(options));
     const std::optional<ApiError>& failure = sent.refusal;
-    // The flow holds the sending itself: a refusal is answered at once (its id dropped, or an
-    // override charged), so the sending must have landed by then, not when the step's frame goes.
-    if (sent.taken())
-        sending->succeeded();
-    sending.reset();
 
     if (sent.taken()) {
         // The server has the sale: the cart is sold even when the panel has gone.

@@ -44,7 +44,7 @@ struct WriteOptions {
     // The kept draft's sending: the key the write goes under and the draft held in flight, so what
     // would send it again stays disabled; dropped once the server took it.
     std::optional<PendingSend> sending = std::nullopt;
-    // A flag the screen shows as busy for as long as the write runs, and what shows it.
+    // A flag the screen shows as busy for as long as the write and its reload run, and what shows it.
     bool* busy = nullptr;
     std::function<void()> showBusy = {};
 };
@@ -92,10 +92,10 @@ QCoro::Task<SentWrite<T>> runWrite(QWidget* screen, QCoro::Task<T> write, WriteO
             showMessageBar(sent.refusal->message());
         co_return sent;
     }
+    // The sending lands first, so what shows the busy state reads the write as settled; the busy
+    // state lasts until the reload has shown what the write changed.
     if (sending)
         sending->succeeded();
-    // The sending lands before the busy state ends, so what shows it reads the write as settled.
-    busy.reset();
     if (!Navigator::stillOpen(self))
         co_return sent;
     const QString report = options.reportFor ? options.reportFor(sent.reply ? &*sent.reply : nullptr) : options.done;

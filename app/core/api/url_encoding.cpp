@@ -15,4 +15,9 @@ QString encodePathSegment(const QString& id)
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
+QString searchedPath(const QString& path, const QString& query)
+{
+    return query.isEmpty() ? path : path + QStringLiteral("?q=") + encodeQueryComponent(query);
+}
+
 }  // namespace trovel

@@ -12,4 +12,8 @@ QString encodeQueryComponent(const QString& value);
 // holding "/", "?" or "#" cannot reach another endpoint.
 QString encodePathSegment(const QString& id);
 
+// A list's path asked for the rows matching query: "?q=" and the encoded query after path, or
+// path alone when the query is empty.
+QString searchedPath(const QString& path, const QString& query);
+
 }  // namespace trovel

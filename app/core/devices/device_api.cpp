@@ -14,8 +14,7 @@ const QString devicesPath = QStringLiteral("/api/v1/devices");
 
 QCoro::Task<std::vector<RegisteredDevice>> DeviceApi::list(QString query)
 {
-    const QString path = query.isEmpty() ? devicesPath : devicesPath + QStringLiteral("?q=") + encodeQueryComponent(query);
-    const Json reply = co_await m_api.getAuthed(path);
+    const Json reply = co_await m_api.getAuthed(searchedPath(devicesPath, query));
     co_return requireRecordList<RegisteredDevice>(reply, "devices");
 }
 

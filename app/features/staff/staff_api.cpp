@@ -33,10 +33,7 @@ Json textList(const QStringList& texts)
 
 QCoro::Task<std::vector<StaffSummary>> StaffApi::list(QString query)
 {
-    QString path = usersPath;
-    if (!query.isEmpty())
-        path += QStringLiteral("?q=") + encodeQueryComponent(query);
-    const Json reply = co_await m_api.getAuthed(path);
+    const Json reply = co_await m_api.getAuthed(searchedPath(usersPath, query));
     co_return requireRecordList<StaffSummary>(reply, "users");
 }
 

@@ -17,10 +17,7 @@ QString customerPath(const QString& id)
 
 QCoro::Task<std::vector<CustomerSummary>> CustomerApi::search(QString query)
 {
-    QString path = QStringLiteral("/api/v1/customers");
-    if (!query.isEmpty())
-        path += QStringLiteral("?q=") + encodeQueryComponent(query);
-    const Json reply = co_await m_api.getAuthed(path);
+    const Json reply = co_await m_api.getAuthed(searchedPath(QStringLiteral("/api/v1/customers"), query));
     co_return requireRecordList<CustomerSummary>(reply, "customers");
 }
 

@@ -17,10 +17,7 @@ QString supplierPath(const QString& id)
 
 QCoro::Task<std::vector<SupplierSummary>> SupplierApi::search(QString query)
 {
-    QString path = QStringLiteral("/api/v1/suppliers");
-    if (!query.isEmpty())
-        path += QStringLiteral("?q=") + encodeQueryComponent(query);
-    const Json reply = co_await m_api.getAuthed(path);
+    const Json reply = co_await m_api.getAuthed(searchedPath(QStringLiteral("/api/v1/suppliers"), query));
     co_return requireRecordList<SupplierSummary>(reply, "suppliers");
 }
 

@@ -628,7 +628,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, amount);
-        RecordPaymentDialog dialog(nullptr, std::nullopt);
+        MoneyEntryDialog dialog(nullptr, paymentDialogLook(), std::nullopt);
         dialog.findChild<QLineEdit*>("payment_amount_field")->setText(typed);
         dialog.show();
         dialog.findChild<QPushButton*>("payment_submit_button")->click();

@@ -63,7 +63,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(std::optional<QString>, amount);
         QWidget parent;
-        auto* dialog = new RecordPaymentDialog(&parent, std::nullopt);
+        auto* dialog = new MoneyEntryDialog(&parent, paymentDialogLook(), std::nullopt);
         dialog->findChild<QLineEdit*>(QStringLiteral("payment_amount_field"))->setText(text);
         dialog->submitButton()->click();
         if (amount) {

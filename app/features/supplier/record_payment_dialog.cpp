@@ -2,51 +2,26 @@
 
 #include "core/theme/app_colors.h"
 
-#include <QPushButton>
-
 namespace trovel {
 
-namespace {
-
-MoneyEntryLook paymentLook()
+MoneyDialogLook paymentDialogLook()
 {
-    MoneyEntryLook look;
-    look.keyPrefix = QStringLiteral("payment");
-    look.amountLabel = QStringLiteral("Amount paid");
-    look.methodLabel = QStringLiteral("Method");
-    look.methodLabelColor = AppColors::secondaryText;
-    look.referenceIcon = QStringLiteral("note");
+    MoneyDialogLook look;
+    look.title = QStringLiteral("Record Payment");
+    look.objectName = QStringLiteral("record_payment_dialog");
+    look.submitKey = QStringLiteral("payment_submit_button");
+    look.minimumWidth = 420;
+    look.fields.keyPrefix = QStringLiteral("payment");
+    look.fields.amountLabel = QStringLiteral("Amount paid");
+    look.fields.methodLabel = QStringLiteral("Method");
+    look.fields.methodLabelColor = AppColors::secondaryText;
+    look.fields.referenceIcon = QStringLiteral("note");
     return look;
-}
-
-}  // namespace
-
-RecordPaymentDialog::RecordPaymentDialog(QWidget* parent, std::optional<PaymentFormResult> kept)
-    : DraftDialog(parent, QStringLiteral("Record Payment"), QStringLiteral("Record"), std::move(kept)),
-      m_fields(content(), this, paymentLook())
-{
-    setObjectName(QStringLiteral("record_payment_dialog"));
-    setMinimumWidth(420);
-    submitButton()->setObjectName(QStringLiteral("payment_submit_button"));
-
-    if (refill())
-        m_fields.fill(*refill());
-    m_fields.focusAmount();
-}
-
-QString RecordPaymentDialog::check()
-{
-    return m_fields.problem();
-}
-
-RecordPaymentDialog::Result RecordPaymentDialog::answer() const
-{
-    return m_fields.entry();
 }
 
 QCoro::Task<std::optional<PaymentFormResult>> askPayment(QWidget* parent, std::optional<PaymentFormResult> kept)
 {
-    co_return co_await askForm(new RecordPaymentDialog(parent, std::move(kept)));
+    return askMoneyEntry(parent, paymentDialogLook(), std::move(kept));
 }
 
 }  // namespace trovel

@@ -5,7 +5,8 @@
 
 namespace trovel {
 
-CentredScrollPage::CentredScrollPage(QWidget* column, int maxWidth, QWidget* parent) : QScrollArea(parent)
+CentredScrollPage::CentredScrollPage(QWidget* column, int maxWidth, QWidget* parent, ColumnPlace place)
+    : QScrollArea(parent)
 {
     column->setMaximumWidth(maxWidth);
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -16,11 +17,16 @@ CentredScrollPage::CentredScrollPage(QWidget* column, int maxWidth, QWidget* par
     across->addStretch(1);
     across->addWidget(column, 100);
     across->addStretch(1);
-    auto* down = new QVBoxLayout(content);
-    down->setContentsMargins(24, 32, 24, 32);
-    down->addStretch(1);
-    down->addLayout(across);
-    down->addStretch(1);
+    if (place == ColumnPlace::top) {
+        across->setContentsMargins(16, 16, 16, 24);
+        content->setLayout(across);
+    } else {
+        auto* down = new QVBoxLayout(content);
+        down->setContentsMargins(24, 32, 24, 32);
+        down->addStretch(1);
+        down->addLayout(across);
+        down->addStretch(1);
+    }
 
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

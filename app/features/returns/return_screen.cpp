@@ -12,6 +12,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/write_step.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/centred_scroll_page.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/icon_label.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -85,7 +85,6 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
     auto* titleBar = new ScreenTitleBar(QStringLiteral("Sales Return & Refund"), this);
 
     auto* content = new QWidget;
-    content->setMaximumWidth(columnWidth);
 
     // Look-up card.
     auto* lookupCard = new CardFrame(content);
@@ -236,19 +235,8 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
     contentColumn->addWidget(m_lookup);
     contentColumn->addStretch(1);
 
-    auto* scrolled = new QWidget;
-    auto* across = new QHBoxLayout(scrolled);
-    across->setContentsMargins(16, 16, 16, 24);
-    across->addStretch(1);
-    across->addWidget(content, 100);
-    across->addStretch(1);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new CentredScrollPage(content, columnWidth, this, ColumnPlace::top);
     scroll->setObjectName(QStringLiteral("return_scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(scrolled);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/centred_scroll_page.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/failure_box.h"
 #include "core/widgets/icon_font.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,7 +59,6 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     : QWidget(parent), m_look(look)
 {
     auto* content = new QWidget;
-    content->setMaximumWidth(960);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -177,19 +176,8 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     column->addWidget(m_postButton);
     column->addStretch(1);
 
-    auto* scrolled = new QWidget;
-    auto* across = new QHBoxLayout(scrolled);
-    across->setContentsMargins(16, 16, 16, 24);
-    across->addStretch(1);
-    across->addWidget(content, 100);
-    across->addStretch(1);
-    auto* scroll = new QScrollArea;
+    auto* scroll = new CentredScrollPage(content, 960, nullptr, ColumnPlace::top);
     scroll->setObjectName(key("_scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(scrolled);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "core/ui/navigator.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
+#include "core/widgets/centred_scroll_page.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/labelled_field.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -83,12 +83,23 @@ std::optional<Decimal> typedNumber(const QLineEdit* field)
     return Decimal::parse(field->text().trimmed());
 }
 
+std::optional<Decimal> typedAboveZero(const QLineEdit* field)
+{
+    const std::optional<Decimal> number = typedNumber(field);
+    return number && number->sign() > 0 ? number : std::nullopt;
+}
+
+std::optional<Decimal> typedNotBelowZero(const QLineEdit* field)
+{
+    const std::optional<Decimal> number = typedNumber(field);
+    return number && number->sign() >= 0 ? number : std::nullopt;
+}
+
 StockLineForm::StockLineForm(const StockLineFormLook& look, QWidget* parent) : QWidget(parent), m_look(look)
 {
     AppTheme::fillBackground(this);
 
     auto* content = new QWidget;
-    content->setMaximumWidth(760);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -148,18 +159,7 @@ StockLineForm::StockLineForm(const StockLineFormLook& look, QWidget* parent) : Q
     column->addWidget(saveButton);
     column->addStretch(1);
 
-    auto* scrolled = new QWidget;
-    auto* across = new QHBoxLayout(scrolled);
-    across->setContentsMargins(16, 16, 16, 24);
-    across->addStretch(1);
-    across->addWidget(content, 100);
-    across->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(scrolled);
+    auto* scroll = new CentredScrollPage(content, 760, this, ColumnPlace::top);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

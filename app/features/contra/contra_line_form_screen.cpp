@@ -44,13 +44,13 @@ ContraLineFormScreen::ContraLineFormScreen(Product product, std::optional<Contra
 
 std::optional<ContraLineDraft> ContraLineFormScreen::readLine()
 {
-    const std::optional<Decimal> quantity = typedNumber(quantityField());
-    if (!quantity || quantity->sign() <= 0) {
+    const std::optional<Decimal> quantity = typedAboveZero(quantityField());
+    if (!quantity) {
         showError(QStringLiteral("Enter a quantity greater than zero"));
         return std::nullopt;
     }
-    const std::optional<Decimal> price = typedNumber(priceField());
-    if (!price || price->sign() < 0) {
+    const std::optional<Decimal> price = typedNotBelowZero(priceField());
+    if (!price) {
         showError(QStringLiteral("Enter a valid, non-negative unit price"));
         return std::nullopt;
     }

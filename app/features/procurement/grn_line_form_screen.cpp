@@ -149,13 +149,13 @@ std::optional<GRNLineDraft> GrnLineFormScreen::readLine()
         showError(QStringLiteral("Batch code is required"));
         return std::nullopt;
     }
-    const std::optional<Decimal> quantity = typedNumber(quantityField());
-    if (!quantity || quantity->sign() <= 0) {
+    const std::optional<Decimal> quantity = typedAboveZero(quantityField());
+    if (!quantity) {
         showError(QStringLiteral("Enter a valid received quantity greater than zero"));
         return std::nullopt;
     }
-    const std::optional<Decimal> cost = typedNumber(priceField());
-    if (!cost || cost->sign() < 0) {
+    const std::optional<Decimal> cost = typedNotBelowZero(priceField());
+    if (!cost) {
         showError(QStringLiteral("Enter a valid unit cost"));
         return std::nullopt;
     }
@@ -165,15 +165,15 @@ std::optional<GRNLineDraft> GrnLineFormScreen::readLine()
     if (!line.captureWeight)
         return line;
 
-    const std::optional<Decimal> gross = typedNumber(m_grossWeight);
-    if (!gross || gross->sign() <= 0) {
+    const std::optional<Decimal> gross = typedAboveZero(m_grossWeight);
+    if (!gross) {
         showError(QStringLiteral("Enter a valid gross weight (kg)"));
         return std::nullopt;
     }
     line.grossWeightKg = gross;
     if (line.tareMethod == measuredTare) {
-        const std::optional<Decimal> tare = typedNumber(m_measuredTare);
-        if (!tare || tare->sign() < 0) {
+        const std::optional<Decimal> tare = typedNotBelowZero(m_measuredTare);
+        if (!tare) {
             showError(QStringLiteral("Enter a valid measured tare (kg)"));
             return std::nullopt;
         }
@@ -185,8 +185,8 @@ std::optional<GRNLineDraft> GrnLineFormScreen::readLine()
         showError(QStringLiteral("Enter a valid bag count"));
         return std::nullopt;
     }
-    const std::optional<Decimal> perBag = typedNumber(m_standardTare);
-    if (!perBag || perBag->sign() < 0) {
+    const std::optional<Decimal> perBag = typedNotBelowZero(m_standardTare);
+    if (!perBag) {
         showError(QStringLiteral("Enter a valid standard tare per bag (kg)"));
         return std::nullopt;
     }

@@ -47,6 +47,9 @@ QStringList stockQualityStatuses();
 
 // Reads a typed number: the trimmed text as an exact decimal; none when it does not parse.
 std::optional<Decimal> typedNumber(const QLineEdit* field);
+// The same, and none as well when the number is not above zero, or when it is below zero.
+std::optional<Decimal> typedAboveZero(const QLineEdit* field);
+std::optional<Decimal> typedNotBelowZero(const QLineEdit* field);
 
 // A full-screen form for one stock line of a document: batch, manufacture and expiry dates
 // (pickable from 1 January ten years back to 1 January fifteen years on, replaceable but not

@@ -44,6 +44,11 @@ public:
     static void setRoot(Navigator* navigator);
     // push on the window's navigator; with none, route is deleted and the answer is none.
     static QCoro::Task<Result> pushOnRoot(QWidget* route);
+    // pushFor on the window's navigator for the screen from: none as well with no navigator
+    // (route is deleted) and when from has closed while route was shown, so the caller may go on
+    // with its own members at once.
+    template <class T>
+    static QCoro::Task<std::optional<T>> pushForFrom(const QWidget* from, QWidget* route);
     // Closes route with result when it is the top route of the window's navigator; a route
     // covered by another or already gone is left alone, so a double tap pops only once.
     static void popFrom(const QWidget* route, Result result);
@@ -87,6 +92,16 @@ QCoro::Task<std::optional<T>> Navigator::pushFor(QWidget* route)
 {
     const Result result = co_await push(route);
     if (!result || result->metaType() != QMetaType::fromType<T>())
+        co_return std::nullopt;
+    co_return result->template value<T>();
+}
+
+template <class T>
+QCoro::Task<std::optional<T>> Navigator::pushForFrom(const QWidget* from, QWidget* route)
+{
+    const QPointer<const QWidget> self(from);
+    const Result result = co_await pushOnRoot(route);
+    if (!result || !stillOpen(self) || result->metaType() != QMetaType::fromType<T>())
         co_return std::nullopt;
     co_return result->template value<T>();
 }

@@ -186,13 +186,9 @@ QCoro::Task<> ContraScreen::loadLocations()
 
 QCoro::Task<> ContraScreen::pickCustomer()
 {
-    QPointer<ContraScreen> self(this);
-    Navigator* navigator = Navigator::root();
-    if (!navigator)
-        co_return;
     const std::optional<CustomerSummary> chosen =
-        co_await navigator->pushFor<CustomerSummary>(new CustomerPickerScreen(m_services));
-    if (!chosen || !Navigator::stillOpen(self))
+        co_await Navigator::pushForFrom<CustomerSummary>(this, new CustomerPickerScreen(m_services));
+    if (!chosen)
         co_return;
     m_customer = chosen;
     contraChanged();

@@ -175,14 +175,10 @@ void CartPanel::clearCustomer()
 
 QCoro::Task<> CartPanel::pickCustomer()
 {
-    QPointer<CartPanel> self(this);
-    Navigator* navigator = Navigator::root();
-    if (!navigator)
-        co_return;
     const std::optional<CustomerSummary> picked =
-        co_await navigator->pushFor<CustomerSummary>(new CustomerPickerScreen(m_services));
+        co_await Navigator::pushForFrom<CustomerSummary>(this, new CustomerPickerScreen(m_services));
     // Back without a choice keeps the customer there was.
-    if (!picked || !Navigator::stillOpen(self))
+    if (!picked)
         co_return;
     m_customer = *picked;
     redraw();

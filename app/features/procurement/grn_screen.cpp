@@ -212,13 +212,9 @@ QCoro::Task<> GrnScreen::manageLocations()
 
 QCoro::Task<> GrnScreen::pickSupplier()
 {
-    QPointer<GrnScreen> self(this);
-    Navigator* navigator = Navigator::root();
-    if (!navigator)
-        co_return;
     const std::optional<SupplierSummary> chosen =
-        co_await navigator->pushFor<SupplierSummary>(new SupplierPickerScreen(m_services));
-    if (!chosen || !Navigator::stillOpen(self))
+        co_await Navigator::pushForFrom<SupplierSummary>(this, new SupplierPickerScreen(m_services));
+    if (!chosen)
         co_return;
     m_supplier = chosen;
     noteChanged();

@@ -143,12 +143,10 @@ QCoro::Task<> ProductDetailScreen::toggleActive()
 
 QCoro::Task<> ProductDetailScreen::edit()
 {
-    Navigator* navigator = Navigator::root();
-    if (!m_product || !navigator)
+    if (!m_product)
         co_return;
-    QPointer<ProductDetailScreen> self(this);
-    const std::optional<bool> saved = co_await navigator->pushFor<bool>(new ProductFormScreen(m_services, *m_product));
-    if (!saved.value_or(false) || !Navigator::stillOpen(self))
+    const std::optional<bool> saved = co_await Navigator::pushForFrom<bool>(this, new ProductFormScreen(m_services, *m_product));
+    if (!saved.value_or(false))
         co_return;
     m_changed = true;
     co_await load();

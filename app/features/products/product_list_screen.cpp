@@ -169,14 +169,8 @@ QCoro::Task<> ProductListScreen::openDetail(QString productId)
 
 QCoro::Task<> ProductListScreen::openAndReload(QWidget* screen)
 {
-    QPointer<ProductListScreen> self(this);
-    Navigator* navigator = Navigator::root();
-    if (!navigator) {
-        delete screen;
-        co_return;
-    }
-    const std::optional<bool> changed = co_await navigator->pushFor<bool>(screen);
-    if (changed.value_or(false) && Navigator::stillOpen(self))
+    const std::optional<bool> changed = co_await Navigator::pushForFrom<bool>(this, screen);
+    if (changed.value_or(false))
         co_await m_list->reload();
 }
 

@@ -153,16 +153,15 @@ QCoro::Task<> StockCountScreen::load()
 
 QCoro::Task<> StockCountScreen::addProduct()
 {
-    Navigator* navigator = Navigator::root();
-    if (!navigator || m_line.inFlight())
+    if (m_line.inFlight())
         co_return;
-    QPointer<StockCountScreen> self(this);
-    const std::optional<Product> product = co_await navigator->pushFor<Product>(new ProductPickerScreen(m_services));
-    if (!product || !Navigator::stillOpen(self))
+    const std::optional<Product> product =
+        co_await Navigator::pushForFrom<Product>(this, new ProductPickerScreen(m_services));
+    if (!product)
         co_return;
-    const std::optional<StockCountLineResult> counted =
-        co_await navigator->pushFor<StockCountLineResult>(new StockCountLineFormScreen(m_services, m_countId, *product));
-    if (!counted || !Navigator::stillOpen(self))
+    const std::optional<StockCountLineResult> counted = co_await Navigator::pushForFrom<StockCountLineResult>(
+        this, new StockCountLineFormScreen(m_services, m_countId, *product));
+    if (!counted)
         co_return;
     const CountLineDraft draft{product->id, counted->batchId, counted->countedQty, counted->reason};
     std::optional<PendingSend> sending = m_line.send(draft);

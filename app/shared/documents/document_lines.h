@@ -20,13 +20,11 @@ class AppServices;
 template <class Form, class Line>
 QCoro::Task<std::optional<Line>> pickNewLine(AppServices* services, QPointer<QWidget> screen)
 {
-    Navigator* navigator = Navigator::root();
-    if (!navigator)
+    const std::optional<Product> product =
+        co_await Navigator::pushForFrom<Product>(screen.data(), new ProductPickerScreen(*services));
+    if (!product)
         co_return std::nullopt;
-    const std::optional<Product> product = co_await navigator->pushFor<Product>(new ProductPickerScreen(*services));
-    if (!product || !Navigator::stillOpen(screen))
-        co_return std::nullopt;
-    co_return co_await navigator->pushFor<Line>(new Form(*product, std::nullopt));
+    co_return co_await Navigator::pushForFrom<Line>(screen.data(), new Form(*product, std::nullopt));
 }
 
 // An existing line changed in Form; none when the form is left by back.

@@ -3,7 +3,7 @@
 #include "core/json/read_error.h"
 #include "fake_api_server.h"
 #include "features/customers/receipt_api.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "run_task.h"
 #include "shared/store/store_settings_api.h"
 
@@ -51,24 +51,10 @@ bool readFails(QCoro::Task<T>&& task)
 
 }  // namespace
 
-class CustomerAccountsApiTest : public QObject {
+class CustomerAccountsApiTest : public LoggedInApiTest {
     Q_OBJECT
 
-    std::unique_ptr<LoggedInApi> m_fixture;
-    FakeApiServer* m_server = nullptr;
-    ApiClient* m_api = nullptr;
-
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-        m_server = &m_fixture->server;
-        m_api = m_fixture->api.get();
-    }
-
-    void cleanup() { m_fixture.reset(); }
-
     void receiptBodyCarriesTheKeyAndThePlainAmount_data()
     {
         QTest::addColumn<QString>("amount");

@@ -4,7 +4,7 @@
 #include "dashboard_overview_sample.h"
 #include "fake_api_server.h"
 #include "features/dashboard/dashboard_overview_api.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "run_task.h"
 
 #include <QtTest>
@@ -35,22 +35,12 @@ DashboardOverview withNetSales(const char* today, const char* yesterday)
 
 }  // namespace
 
-class DashboardOverviewTest : public QObject {
+class DashboardOverviewTest : public LoggedInApiTest {
     Q_OBJECT
-
-    std::unique_ptr<LoggedInApi> m_fixture;
 
     DashboardOverview fetch() { return runTask(DashboardOverviewApi(*m_fixture->api).fetch()); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-    }
-
-    void cleanup() { m_fixture.reset(); }
-
     void readsTheWholeOverview()
     {
         m_fixture->server.on("GET", overviewPath, FakeReply::ok(overviewSample()));

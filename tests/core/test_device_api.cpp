@@ -5,7 +5,7 @@
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "fake_api_server.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "run_task.h"
 
 #include <QtTest>
@@ -34,30 +34,13 @@ Json device(const char* id, const char* status)
 
 }  // namespace
 
-class DeviceApiTest : public QObject {
+class DeviceApiTest : public LoggedInApiTest {
     Q_OBJECT
-
-    std::unique_ptr<LoggedInApi> m_fixture;
-    FakeApiServer* m_server = nullptr;
-    ApiClient* m_api = nullptr;
 
     DeviceApi api() { return DeviceApi(*m_api); }
     const RecordedRequest& lastRequest() const { return m_server->requests().constLast(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-        m_server = &m_fixture->server;
-        m_api = m_fixture->api.get();
-    }
-
-    void cleanup()
-    {
-        m_fixture.reset();
-    }
-
     void listReadsEveryDeviceInReplyOrder()
     {
         Json unseen = device("dev-2", "PENDING");

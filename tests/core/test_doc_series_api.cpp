@@ -7,7 +7,7 @@
 #include "demo_shop_client.h"
 #include "fake_api_server.h"
 #include "features/docseries/doc_series_api.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "run_task.h"
 
 #include <QtTest>
@@ -45,24 +45,12 @@ QString fyLabel(int startYear) { return QStringLiteral("FY%1%2").arg(startYear %
 
 }  // namespace
 
-class DocSeriesApiTest : public QObject {
+class DocSeriesApiTest : public LoggedInApiTest {
     Q_OBJECT
-
-    std::unique_ptr<LoggedInApi> m_fixture;
-    FakeApiServer* m_server = nullptr;
 
     DocSeriesApi docSeries() { return DocSeriesApi(*m_fixture->api); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-        m_server = &m_fixture->server;
-    }
-
-    void cleanup() { m_fixture.reset(); }
-
     void writesSendTheirBodiesToEncodedPaths()
     {
         m_server->on("POST", yearsPath, FakeReply::ok({{"id", "fy-9"}}));

@@ -6,7 +6,7 @@
 #include "core/session/secure_storage.h"
 #include "demo_shop_client.h"
 #include "fake_api_server.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "run_task.h"
 #include "shared/catalogue/product.h"
 #include "shared/eod/eod_api.h"
@@ -50,24 +50,12 @@ Json movementReply(const char* id, const char* type, const char* direction, cons
 
 }  // namespace
 
-class EodApiTest : public QObject {
+class EodApiTest : public LoggedInApiTest {
     Q_OBJECT
-
-    std::unique_ptr<LoggedInApi> m_fixture;
-    FakeApiServer* m_server = nullptr;
 
     EodApi eod() { return EodApi(*m_fixture->api); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-        m_server = &m_fixture->server;
-    }
-
-    void cleanup() { m_fixture.reset(); }
-
     void requestsSendTheirAmountsInTheirOwnForms()
     {
         m_server->on("POST", eodPath + "/open", FakeReply::ok({{"session_id", "eod-1"}}));

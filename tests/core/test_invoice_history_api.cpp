@@ -3,7 +3,7 @@
 #include "core/platform/share_platform.h"
 #include "features/pos/invoice_history_api.h"
 #include "features/pos/invoice_pdf_actions.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "recording_platforms.h"
 #include "run_task.h"
 
@@ -112,11 +112,8 @@ InvoiceSaveFolders folders(std::optional<QString> downloads, std::optional<QStri
 
 }  // namespace
 
-class InvoiceHistoryApiTest : public QObject {
+class InvoiceHistoryApiTest : public LoggedInApiTest {
     Q_OBJECT
-
-    std::unique_ptr<LoggedInApi> m_fixture;
-    FakeApiServer* m_server = nullptr;
 
     InvoiceHistoryApi api() { return InvoiceHistoryApi(*m_fixture->api); }
 
@@ -127,14 +124,6 @@ class InvoiceHistoryApiTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-        m_server = &m_fixture->server;
-    }
-    void cleanup() { m_fixture.reset(); }
-
     void listSendsTheQueryAsAComponent_data()
     {
         QTest::addColumn<QString>("query");

@@ -4,7 +4,7 @@
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "fake_api_server.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "run_task.h"
 #include "shared/customers/customer_api.h"
 #include "shared/sales/pos_api.h"
@@ -114,12 +114,8 @@ CustomerFields fields()
 
 }  // namespace
 
-class PosApiTest : public QObject {
+class PosApiTest : public LoggedInApiTest {
     Q_OBJECT
-
-    std::unique_ptr<LoggedInApi> m_fixture;
-    FakeApiServer* m_server = nullptr;
-    ApiClient* m_api = nullptr;
 
     PosApi pos() { return PosApi(*m_api); }
     CustomerApi customers() { return CustomerApi(*m_api); }
@@ -141,19 +137,6 @@ class PosApiTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-        m_server = &m_fixture->server;
-        m_api = m_fixture->api.get();
-    }
-
-    void cleanup()
-    {
-        m_fixture.reset();
-    }
-
     void quoteSendsTheLinesAndReadsThePricing()
     {
         m_server->on("POST", quotePath, FakeReply::ok(quoteReply()));

@@ -1,6 +1,6 @@
 #include "core/api/api_error.h"
 #include "core/json/read_error.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "run_task.h"
 #include "shared/catalogue/product_admin_api.h"
 
@@ -91,24 +91,12 @@ Json taxProfile()
 
 }  // namespace
 
-class ProductAdminApiTest : public QObject {
+class ProductAdminApiTest : public LoggedInApiTest {
     Q_OBJECT
-
-    std::unique_ptr<LoggedInApi> m_fixture;
-    FakeApiServer* m_server = nullptr;
 
     ProductAdminApi products() { return ProductAdminApi(*m_fixture->api); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-        m_server = &m_fixture->server;
-    }
-
-    void cleanup() { m_fixture.reset(); }
-
     void listAsksOnePageWithTheEncodedQuery_data()
     {
         QTest::addColumn<bool>("active");

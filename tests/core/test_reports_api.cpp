@@ -4,7 +4,7 @@
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "fake_api_server.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "run_task.h"
 #include "shared/reports/reports_api.h"
 
@@ -40,29 +40,12 @@ Json summary(Json products)
 
 }  // namespace
 
-class ReportsApiTest : public QObject {
+class ReportsApiTest : public LoggedInApiTest {
     Q_OBJECT
-
-    std::unique_ptr<LoggedInApi> m_fixture;
-    FakeApiServer* m_server = nullptr;
-    ApiClient* m_api = nullptr;
 
     StockSummary fetch() { return runTask(ReportsApi(*m_api).stockSummary()); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-        m_server = &m_fixture->server;
-        m_api = m_fixture->api.get();
-    }
-
-    void cleanup()
-    {
-        m_fixture.reset();
-    }
-
     void readsTheWholeSummaryInReplyOrder()
     {
         Json bare = {{"product_id", "p-2"}, {"sku", "SKU-2"}, {"name", "Mineral mix"}, {"uom_code", "KG"},

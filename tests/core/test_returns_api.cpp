@@ -8,7 +8,7 @@
 #include "fake_api_server.h"
 #include "features/returns/return_quantity.h"
 #include "features/returns/returns_api.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "run_task.h"
 
 #include <QtTest>
@@ -69,24 +69,12 @@ InvoiceLineForReturn lineWith(const char* id, const char* eligible)
 
 }  // namespace
 
-class ReturnsApiTest : public QObject {
+class ReturnsApiTest : public LoggedInApiTest {
     Q_OBJECT
-
-    std::unique_ptr<LoggedInApi> m_fixture;
-    FakeApiServer* m_server = nullptr;
 
     ReturnsApi returns() { return ReturnsApi(*m_fixture->api); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-        m_server = &m_fixture->server;
-    }
-
-    void cleanup() { m_fixture.reset(); }
-
     void lookupEncodesTheNumberAsAQueryComponent_data()
     {
         QTest::addColumn<QString>("number");

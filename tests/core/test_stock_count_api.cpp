@@ -1,6 +1,6 @@
 #include "core/json/read_error.h"
 #include "features/stockcount/stock_count_api.h"
-#include "logged_in_api.h"
+#include "logged_in_api_test.h"
 #include "run_task.h"
 
 #include <QtTest>
@@ -35,21 +35,12 @@ Json countDetail(Json lines)
 
 }  // namespace
 
-class StockCountApiTest : public QObject {
+class StockCountApiTest : public LoggedInApiTest {
     Q_OBJECT
 
-    std::unique_ptr<LoggedInApi> m_fixture;
-    FakeApiServer* m_server = nullptr;
     StockCountApi api() { return StockCountApi(*m_fixture->api); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<LoggedInApi>();
-        QVERIFY(m_fixture->listening);
-        m_server = &m_fixture->server;
-    }
-
     void listAsksForTheFirstFiftyAndReadsCompletionWhenSet()
     {
         Json counts = Json::array();

@@ -38,8 +38,12 @@ log=
 run() {
   local name=$1; shift
   export TROVEL_STUB_LOG=$work/$name.log
-  : >"$TROVEL_STUB_LOG"
-  out=$(timeout 40 wine "$build/trovel_host_driver.exe" "$1" "$host" "${@:2}" 2>/dev/null | tr -d '\r')
+  for _ in 1 2; do
+    : >"$TROVEL_STUB_LOG"
+    out=$(timeout 40 wine "$build/trovel_host_driver.exe" "$1" "$host" "${@:2}" 2>/dev/null | tr -d '\r')
+    # Under load Wine now and then fails a CreateProcess with an internal error: one more try.
+    grep -q '^cannot start host' <<<"$out" || break
+  done
   log=$(tr -d '\r' <"$TROVEL_STUB_LOG")
 }
 check() {  # check <description> <condition...>

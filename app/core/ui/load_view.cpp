@@ -12,6 +12,7 @@ LoadView::LoadView(QWidget* screen, LoadViewParts parts, QWidget* parent)
     : QWidget(parent)
     , m_content(parts.content)
     , m_empty(parts.empty)
+    , m_standsOnceLoaded(parts.contentStandsOnceLoaded)
     , m_load(screen, [this] { showState(); })
 {
     m_bar = new QProgressBar(this);
@@ -73,7 +74,10 @@ void LoadView::showState()
 {
     const bool running = m_load.isLoading();
     const bool failed = m_load.errorText().has_value();
-    const bool hasContent = m_hasContent ? m_hasContent() : m_answered;
+    m_loadEnded = m_loadEnded || (m_sawLoadRun && !running);
+    m_sawLoadRun = m_sawLoadRun || running;
+    const bool hasContent =
+        (m_hasContent ? m_hasContent() : m_answered) || (m_standsOnceLoaded && m_loadEnded);
     m_emptyDue = !hasContent && !running && !failed && m_answered;
     m_failure->showFailure(m_load.errorText().value_or(QString()), m_load.retryMayHelp());
     m_failurePlace->setVisible(failed);

@@ -42,6 +42,9 @@ struct LoadViewParts {
     QString spinnerKey;            // the spinner's name, likewise
     QColor barAccent = AppColors::primary;
     QColor barTrack = AppColors::primaryContainer;
+    // For a form its load only feeds (the option lists of a record's form): the content stands once
+    // the first load has ended, read or failed, and stays through every reload.
+    bool contentStandsOnceLoaded = false;
 };
 
 // The one piece that owns a view's load life. Only the latest load is shown. While nothing has been read
@@ -64,6 +67,8 @@ public:
     void onShown(std::function<void()> shown);
 
     bool isLoading() const { return m_load.isLoading(); }
+    // Whether a load has begun: a view that first loads when it is shown refreshes only after that.
+    bool hasBegun() const { return m_sawLoadRun; }
     const std::optional<QString>& errorText() const { return m_load.errorText(); }
     bool retryMayHelp() const { return m_load.retryMayHelp(); }
     // Whether the view shows its empty part now, for a screen that also says so elsewhere.
@@ -239,6 +244,9 @@ private:
     std::function<void()> m_shown;
     bool m_answered = false;
     bool m_emptyDue = false;
+    bool m_standsOnceLoaded;
+    bool m_sawLoadRun = false;
+    bool m_loadEnded = false;
     Latest m_load;
 };
 

@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -156,10 +155,10 @@ ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<Produc
     parts.failureKey = QStringLiteral("product_form_options_error");
     parts.content = buildForm();
     parts.failureLook = productFormFailureLook;
-    m_options = new LoadView(this, parts, this);
     // The form stands once the lists answered, whatever they answered: a unit already chosen
     // can still be saved.
-    m_options->setHasContent([this] { return m_optionsAnswered || !m_options->isLoading(); });
+    parts.contentStandsOnceLoaded = true;
+    m_options = new LoadView(this, parts, this);
     m_options->onRetry([this] { return loadOptions(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -381,11 +380,6 @@ void ProductFormScreen::fillFields()
 
 QCoro::Task<> ProductFormScreen::loadOptions()
 {
-    const QPointer<ProductFormScreen> self(this);
-    const auto answered = qScopeGuard([this, self] {
-        if (self)
-            m_optionsAnswered = true;
-    });
     co_await m_options->load(fetchProductOptions(ProductAdminApi(m_api)), [this](ProductOptions options) {
         m_categories = std::move(options.categories);
         m_brands = std::move(options.brands);

@@ -84,7 +84,6 @@ private:
     std::vector<MasterDataOption> m_brands;
     std::vector<MasterDataOption> m_uoms;
     std::vector<MasterDataOption> m_taxProfiles;
-    bool m_optionsAnswered = false;  // a load of the option lists ended, read or not
     bool m_saving = false;
     std::optional<QString> m_errorText;
     std::optional<PendingForm<ProductDetail>> m_create;  // none when editing

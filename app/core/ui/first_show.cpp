@@ -1,4 +1,4 @@
-#include "core/ui/first_show_focus.h"
+#include "core/ui/first_show.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -8,34 +8,41 @@ namespace trovel {
 
 namespace {
 
-// Watches the screen until its first show, then leaves.
-class FirstShowFocusFilter : public QObject {
+// Watches the widget until its first show, then leaves.
+class FirstShowFilter : public QObject {
 public:
-    FirstShowFocusFilter(QWidget* screen, QWidget* target) : QObject(screen), m_target(target)
+    FirstShowFilter(QWidget* widget, std::function<void()> run) : QObject(widget), m_run(std::move(run))
     {
-        screen->installEventFilter(this);
+        widget->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
             watched->removeEventFilter(this);
-            if (m_target)
-                m_target->setFocus(Qt::OtherFocusReason);
             deleteLater();
+            m_run();
         }
         return false;
     }
 
 private:
-    QPointer<QWidget> m_target;
+    std::function<void()> m_run;
 };
 
 }  // namespace
 
+void onFirstShow(QWidget* widget, std::function<void()> run)
+{
+    new FirstShowFilter(widget, std::move(run));
+}
+
 void focusOnFirstShow(QWidget* screen, QWidget* target)
 {
-    new FirstShowFocusFilter(screen, target);
+    onFirstShow(screen, [target = QPointer<QWidget>(target)] {
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 }  // namespace trovel

@@ -7,6 +7,7 @@
 #include "core/session/secure_storage.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show.h"
 #include "core/ui/navigator.h"
 #include "core/ui/write_step.h"
 #include "core/widgets/busy_button.h"
@@ -49,15 +50,7 @@ PairDeviceScreen::PairDeviceScreen(AppServices& services, QWidget* parent)
         if (!m_register->isBusy())
             detach(registerDevice());
     });
-}
-
-void PairDeviceScreen::showEvent(QShowEvent* event)
-{
-    PairingPage::showEvent(event);
-    if (!m_focused) {
-        m_focused = true;
-        m_code->edit()->setFocus();
-    }
+    focusOnFirstShow(this, m_code->edit());
 }
 
 QCoro::Task<> PairDeviceScreen::registerDevice()

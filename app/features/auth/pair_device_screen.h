@@ -18,9 +18,6 @@ class PairDeviceScreen : public PairingPage {
 public:
     explicit PairDeviceScreen(AppServices& services, QWidget* parent = nullptr);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QCoro::Task<> registerDevice();
     void showError(const QString& message);
@@ -30,7 +27,6 @@ private:
     LabelledField* m_name;
     FailureBox* m_error;
     BusyButton* m_register;
-    bool m_focused = false;
 };
 
 }  // namespace trovel

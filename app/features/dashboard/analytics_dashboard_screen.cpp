@@ -6,6 +6,7 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/screen_title_bar.h"
 #include "features/dashboard/dashboard_overview_api.h"
@@ -73,15 +74,7 @@ AnalyticsDashboardScreen::AnalyticsDashboardScreen(AppServices& services, QWidge
     column->addWidget(title);
     column->addWidget(m_view, 1);
     showRefreshEnabled();
-}
-
-void AnalyticsDashboardScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_loadedOnce)
-        return;
-    m_loadedOnce = true;
-    detach(load());
+    onFirstShow(this, [this] { detach(load()); });
 }
 
 QCoro::Task<> AnalyticsDashboardScreen::load()

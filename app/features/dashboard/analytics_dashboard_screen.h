@@ -28,16 +28,12 @@ public:
     bool loading() const { return m_view->isLoading(); }
     QCoro::Task<> load();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void showRefreshEnabled();
     void showOverview();
 
     AppServices& m_services;
     std::optional<DashboardOverview> m_overview;
-    bool m_loadedOnce = false;
 
     QToolButton* m_refresh;
     QScrollArea* m_content;

@@ -10,6 +10,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show.h"
 #include "core/ui/kept_focus.h"
 #include "core/ui/navigator.h"
 #include "core/ui/routes.h"
@@ -118,6 +119,7 @@ HomeDashboardScreen::HomeDashboardScreen(AppServices& services, Action onOpenCou
     // Queued and synced sales change the count between loads: only that figure is read again.
     connect(&services.outboxEvents(), &OutboxEvents::changed, this, [this] { detach(readPendingSales()); });
     rebuild();
+    onFirstShow(this, [this] { detach(loadDashboardData()); });
 }
 
 QWidget* HomeDashboardScreen::buildAppBar()
@@ -279,15 +281,6 @@ void HomeDashboardScreen::showPendingSales()
     m_pendingBadge->setVisible(m_figures.pendingSales > 0);
     if (auto* outbox = m_quickGrid->findChild<ActionTile*>(QLatin1String(outboxTileKey)))
         outbox->setSubtitle(outboxTileSubtitle(m_figures.pendingSales));
-}
-
-void HomeDashboardScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_loadedOnce)
-        return;
-    m_loadedOnce = true;
-    detach(loadDashboardData());
 }
 
 bool HomeDashboardScreen::stillShown() const

@@ -34,9 +34,6 @@ public:
     // Every figure in turn, each step awaited before the next; a failed step keeps its figure.
     QCoro::Task<> loadDashboardData();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* buildAppBar();
     QWidget* buildWelcome();
@@ -52,7 +49,6 @@ private:
     Action m_onOpenCounter;
     Action m_onOpenReports;
     HomeFigures m_figures;
-    bool m_loadedOnce = false;
 
     QLabel* m_appName;
     QLabel* m_tagline;

@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/copy_to_clipboard.h"
+#include "core/ui/first_show.h"
 #include "core/ui/write_step.h"
 #include "core/widgets/pairing_code_box.h"
 #include "core/widgets/failure_box.h"
@@ -62,21 +63,13 @@ PairingCodeDialog::PairingCodeDialog(PlatformApiClient& client, QString tenantId
     connect(&m_tick, &QTimer::timeout, this, &PairingCodeDialog::tick);
     connect(this, &QDialog::finished, &m_tick, &QTimer::stop);
     showState();
+    onFirstShow(this, [this] { QTimer::singleShot(0, this, [this] { detach(generate()); }); });
 }
 
 QString PairingCodeDialog::expiryText(qint64 remainingMs, const QDateTime& expiresAt)
 {
     return expiresInText(remainingMs) + QStringLiteral(" (at ") + expiresAt.toLocalTime().toString(QStringLiteral("HH:mm")) +
            QStringLiteral(")");
-}
-
-void PairingCodeDialog::showEvent(QShowEvent* event)
-{
-    AppDialog::showEvent(event);
-    if (m_asked)
-        return;
-    m_asked = true;
-    QTimer::singleShot(0, this, [this] { detach(generate()); });
 }
 
 QCoro::Task<> PairingCodeDialog::generate()

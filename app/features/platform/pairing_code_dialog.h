@@ -34,9 +34,6 @@ public:
     // "Expires in 9:05 (at 14:32)": the time left, and the expiry in local time on a 24-hour clock.
     static QString expiryText(qint64 remainingMs, const QDateTime& expiresAt);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QCoro::Task<> generate();
     void tick();
@@ -44,7 +41,6 @@ private:
 
     PlatformApiClient& m_client;
     QString m_tenantId;
-    bool m_asked = false;
     bool m_busy = false;
     std::optional<QString> m_code;
     std::optional<QDateTime> m_expiresAt;

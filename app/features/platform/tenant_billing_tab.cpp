@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/disable_while_in_flight.h"
+#include "core/ui/first_show.h"
 #include "core/ui/form_dialog.h"
 #include "core/ui/kept_focus.h"
 #include "core/ui/message_bar_host.h"
@@ -123,15 +124,7 @@ TenantBillingTab::TenantBillingTab(AppServices& services, QString tenantId, QWid
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-}
-
-void TenantBillingTab::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    detach(load());
+    onFirstShow(this, [this] { detach(load()); });
 }
 
 QCoro::Task<> TenantBillingTab::load()
@@ -158,7 +151,7 @@ QCoro::Task<> TenantBillingTab::load()
 
 QCoro::Task<> TenantBillingTab::refresh()
 {
-    if (m_loaded)
+    if (m_view->hasBegun())
         co_await load();
 }
 

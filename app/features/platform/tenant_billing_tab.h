@@ -42,9 +42,6 @@ public:
     // Loads again after the tenant changed elsewhere; a tab not yet shown waits.
     QCoro::Task<> refresh();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QCoro::Task<> changePage(int offset);
     QCoro::Task<> changePlan();
@@ -64,7 +61,6 @@ private:
     int m_shownOffset = 0;  // the page the pager reads: the rows shown, or the page that failed to come
     LatestRequest m_historyRequests;
     PendingWrite<SubscriptionPaymentDraft> m_payment;
-    bool m_loaded = false;
 
     LoadView* m_view;
     QScrollArea* m_scrollArea;

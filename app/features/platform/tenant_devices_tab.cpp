@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/first_show.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/revoke_device.h"
@@ -40,21 +41,13 @@ TenantDevicesTab::TenantDevicesTab(AppServices& services, QString tenantId, QWid
         searchDelayMs, [this](const PlatformDevice& device, QWidget* parent) { return makeRow(device, parent); });
     m_list = parts.list;
     connect(parts.action, &QPushButton::clicked, this, [this] { detach(generatePairingCode()); });
+    onFirstShow(this, [this] { detach(m_list->search()); });
 }
 
 QCoro::Task<> TenantDevicesTab::refresh()
 {
-    if (m_searched)
+    if (m_list->hasBegun())
         co_await m_list->reload();
-}
-
-void TenantDevicesTab::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_searched)
-        return;
-    m_searched = true;
-    detach(m_list->search());
 }
 
 QWidget* TenantDevicesTab::makeRow(const PlatformDevice& device, QWidget* parent)

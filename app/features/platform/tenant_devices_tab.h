@@ -29,9 +29,6 @@ public:
     // Searches again in place, after the tenant changed elsewhere; a tab not yet shown waits.
     QCoro::Task<> refresh();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* makeRow(const PlatformDevice& device, QWidget* parent);
     QCoro::Task<> revoke(PlatformDevice device);
@@ -39,7 +36,6 @@ private:
 
     AppServices& m_services;
     QString m_tenantId;
-    bool m_searched = false;
 
     SearchedList<PlatformDevice>* m_list;
 };

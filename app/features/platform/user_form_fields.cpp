@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/errors/retry_may_help.h"
 #include "core/theme/app_colors.h"
+#include "core/ui/first_show.h"
 #include "core/ui/load_view.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/refilled_field.h"
@@ -91,6 +92,8 @@ UserFormFields::UserFormFields(PlatformApiClient& client, QString tenantId,
     m_roles->onRetry([this] { return loadRoles(); });
     column->addWidget(m_roles);
     (editing ? m_displayName : m_username)->setFocus();
+    // After the form's first frame.
+    onFirstShow(this, [this] { QTimer::singleShot(0, this, [this] { detach(loadRoles()); }); });
 }
 
 QLineEdit* UserFormFields::addField(const QString& label, const QString& icon, const QString& key, const QString& text)
@@ -113,16 +116,6 @@ void UserFormFields::refill(const NewTenantUser& kept)
     m_phone->setText(kept.phone.value_or(QString()));
     m_email->setText(kept.email.value_or(QString()));
     m_roleChips->setSelected(kept.roleIds);
-}
-
-void UserFormFields::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_rolesAsked)
-        return;
-    m_rolesAsked = true;
-    // After the form's first frame.
-    QTimer::singleShot(0, this, [this] { detach(loadRoles()); });
 }
 
 QCoro::Task<> UserFormFields::loadRoles()

@@ -51,16 +51,12 @@ public:
     void check(const SetMessage& setMessage) const;
     UserFormResult answer() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QCoro::Task<> loadRoles();
     QLineEdit* addField(const QString& label, const QString& icon, const QString& key, const QString& text);
 
     PlatformApiClient& m_client;
     QString m_tenantId;
-    bool m_rolesAsked = false;
     QLineEdit* m_username;
     QLineEdit* m_password = nullptr;
     QLineEdit* m_displayName;

@@ -4,6 +4,7 @@
 #include "core/async/detach.h"
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
+#include "core/ui/first_show.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
@@ -173,6 +174,7 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
         detach(loadStock());
         detach(search(QString()));
     }, Qt::QueuedConnection);
+    focusOnFirstShow(this, m_field);
 }
 
 CatalogPanel::~CatalogPanel() = default;
@@ -195,15 +197,6 @@ QString CatalogPanel::queryText() const
 std::vector<ProductCard*> CatalogPanel::shownCards() const
 {
     return {m_cards.begin(), m_cards.begin() + qsizetype(std::min(m_cards.size(), m_products.size()))};
-}
-
-void CatalogPanel::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_focused) {
-        m_focused = true;
-        m_field->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void CatalogPanel::onQueryChanged(const QString& text)

@@ -66,9 +66,6 @@ Q_SIGNALS:
     // The list shows a search's outcome (its products, or its failure).
     void searchApplied();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // The repository's search; a refusal that signs out is noted in signedOut before it is thrown on.
     QCoro::Task<ProductSearchResult> fetch(QString text, std::optional<QString> categoryId, bool* signedOut);
@@ -89,7 +86,6 @@ private:
     std::optional<QString> m_selectedCategory;
     bool m_loadingCategories = true;
     QHash<QString, StockSummaryLine> m_stockByProduct;
-    bool m_focused = false;
 
     QTimer* m_searchTimer;
     QString m_pendingQuery;

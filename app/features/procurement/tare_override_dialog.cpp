@@ -4,7 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/app_dialog.h"
 #include "core/ui/dialogs.h"
-#include "core/ui/first_show_focus.h"
+#include "core/ui/first_show.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/styled_label.h"

@@ -1,6 +1,7 @@
 #include "features/staff/staff_form_dialog.h"
 
 #include "core/async/detach.h"
+#include "core/ui/first_show.h"
 #include "core/ui/load_view.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/labelled_field.h"
@@ -87,6 +88,8 @@ StaffFormDialog::StaffFormDialog(QWidget* parent, ApiClient& api, PendingWrite<S
         m_roleChips->setSelected(kept->roleIds);
     }
     m_username->setFocus();
+    // After the first frame, as the dialog is drawn before it asks.
+    onFirstShow(this, [this] { QTimer::singleShot(0, this, [this] { detach(loadRoles()); }); });
 }
 
 QLineEdit* StaffFormDialog::addField(const QString& label, const QString& icon, const QString& key)
@@ -95,16 +98,6 @@ QLineEdit* StaffFormDialog::addField(const QString& label, const QString& icon, 
     field->edit()->setObjectName(key);
     content()->addWidget(field);
     return field->edit();
-}
-
-void StaffFormDialog::showEvent(QShowEvent* event)
-{
-    DraftDialog::showEvent(event);
-    if (m_rolesAsked)
-        return;
-    m_rolesAsked = true;
-    // After the first frame, as the dialog is drawn before it asks.
-    QTimer::singleShot(0, this, [this] { detach(loadRoles()); });
 }
 
 QCoro::Task<> StaffFormDialog::loadRoles()

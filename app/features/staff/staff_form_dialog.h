@@ -52,14 +52,12 @@ public:
 
 protected:
     QString check() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QCoro::Task<> loadRoles();
     QLineEdit* addField(const QString& label, const QString& icon, const QString& key);
 
     ApiClient& m_api;
-    bool m_rolesAsked = false;
     QLineEdit* m_username;
     QLineEdit* m_password;
     QLineEdit* m_displayName;

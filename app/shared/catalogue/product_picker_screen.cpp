@@ -4,7 +4,7 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/first_show_focus.h"
+#include "core/ui/first_show.h"
 #include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/screen_title_bar.h"

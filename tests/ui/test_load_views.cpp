@@ -5,6 +5,7 @@
 // load is shown and the view loads until its reply has come. One table of page views, one of
 // searched lists, which also keep the keyboard focus on its row across a reload.
 #include "../core/dashboard_overview_sample.h"
+#include "catalogue_product_reply.h"
 #include "core/async/detach.h"
 #include "core/session/secure_storage.h"
 #include "core/theme/app_theme.h"
@@ -113,23 +114,7 @@ const QString yearsPath = QStringLiteral("/api/v1/financial-years");
 // The records a reload names, so a test can tell which reply is on view.
 Json namedProduct(const std::string& name)
 {
-    return {{"id", "p-1"},
-            {"sku", "CF-50"},
-            {"name", name},
-            {"category_id", "cat-1"},
-            {"brand_id", "brand-1"},
-            {"default_sale_uom_id", "uom-bag"},
-            {"default_purchase_uom_id", "uom-bag"},
-            {"base_inventory_uom_id", "uom-kg"},
-            {"hsn_code", "23099010"},
-            {"tax_profile_id", "tax-5"},
-            {"pack_size", "25"},
-            {"mrp", "120"},
-            {"selling_price", "110.5"},
-            {"batch_required", true},
-            {"active", true},
-            {"barcodes", Json::array()},
-            {"aliases", Json::array()}};
+    return catalogueProductReply("p-1", name);
 }
 
 Json namedSupplier(const std::string& name)

@@ -1,3 +1,4 @@
+#include "catalogue_product_reply.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/dialog_answerer.h"
@@ -67,24 +68,10 @@ Json stock(Json lines)
 
 Json product(const std::string& id = "p-1")
 {
-    return {{"id", id},
-            {"sku", "CF-50"},
-            {"name", "Cattle Feed Premium"},
-            {"local_name_ta", "மாட்டுத் தீவனம்"},
-            {"category_id", "cat-gone"},
-            {"brand_id", "brand-1"},
-            {"default_sale_uom_id", "uom-bag"},
-            {"default_purchase_uom_id", "uom-bag"},
-            {"base_inventory_uom_id", "uom-kg"},
-            {"hsn_code", "23099010"},
-            {"tax_profile_id", "tax-5"},
-            {"pack_size", "25"},
-            {"mrp", "120"},
-            {"selling_price", "110.5"},
-            {"batch_required", true},
-            {"active", true},
-            {"barcodes", Json::array()},
-            {"aliases", Json::array()}};
+    Json found = catalogueProductReply(id, "Cattle Feed Premium");
+    found["local_name_ta"] = "மாட்டுத் தீவனம்";
+    found["category_id"] = "cat-gone";
+    return found;
 }
 
 Json options(const char* key, Json entries)

@@ -2,9 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/errors/error_hooks.h"
 #include "core/format/trimmed_text.h"
-#include "core/json/read_error.h"
 #include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
@@ -24,6 +22,7 @@
 #include "core/widgets/switch_row.h"
 #include "features/products/entry_list_editor.h"
 #include "shared/catalogue/product_admin_api.h"
+#include "shared/catalogue/stored_product_read_back.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -518,13 +517,8 @@ QCoro::Task<> ProductFormScreen::save()
 
     // The server holds the record now: the form closes as saved whatever the read-back gives,
     // and the opener's reload shows the stored product or its own failure.
-    try {
-        co_await api.getDetail(storedId);
-    } catch (const ApiError&) {
-    } catch (const ReadError&) {
-        printFailure(QStringLiteral("ProductFormScreen::save: reading the stored product back failed: "),
-                     std::current_exception());
-    }
+    co_await readStoredProductBack(&m_api, storedId,
+                                   QStringLiteral("ProductFormScreen::save: reading the stored product back failed: "));
     if (Navigator::stillOpen(self))
         Navigator::popFrom(this, QVariant::fromValue(true));
 }

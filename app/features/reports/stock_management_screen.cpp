@@ -2,7 +2,6 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/json/read_error.h"
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -16,9 +15,9 @@
 #include "features/reports/stock_line_list.h"
 #include "shared/catalogue/catalogue_banner.h"
 #include "shared/catalogue/product_admin_api.h"
+#include "shared/catalogue/stored_product_read_back.h"
 #include "shared/reports/reports_api.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -33,19 +32,11 @@ namespace trovel {
 namespace {
 
 // Writes the product back with its new flag, then reads it back as the write's own confirmation.
-// The server took the change by then, so that read's failure is printed, never a refusal that
-// would invite the change again.
 QCoro::Task<> storeAlertFlag(ApiClient* client, QString productId, ProductDetail product)
 {
-    ProductAdminApi products(*client);
-    co_await products.putProduct(productId, std::move(product));
-    try {
-        co_await products.getDetail(productId);
-    } catch (const ApiError& error) {
-        qWarning().noquote() << "StockManagementScreen.toggleAlerts: reading the product back failed:" << error.message();
-    } catch (const ReadError& error) {
-        qWarning().noquote() << "StockManagementScreen.toggleAlerts: reading the product back failed:" << error.what();
-    }
+    co_await ProductAdminApi(*client).putProduct(productId, std::move(product));
+    co_await readStoredProductBack(client, productId,
+                                   QStringLiteral("StockManagementScreen.toggleAlerts: reading the product back failed: "));
 }
 
 struct StockChipLook {

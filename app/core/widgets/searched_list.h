@@ -26,10 +26,13 @@ class QVBoxLayout;
 
 namespace trovel {
 
-// The parts of a searched list that do not depend on its record type.
+// The parts of a searched list that do not depend on its record type; used alone by a list that
+// places its own rows, as the counter's catalogue of product cards.
 class SearchedListBase : public LoadView {
     Q_OBJECT
 public:
+    SearchedListBase(QWidget* screen, const SearchResultsLook& look, ScrollingColumn column);
+
     // The parent of the rows, and the column they stand in (a closing stretch follows them).
     QWidget* rowsHolder() const { return m_column.holder; }
     QVBoxLayout* rowsLayout() const { return m_column.rows; }
@@ -38,7 +41,6 @@ public:
     void setEmptyText(const QString& text);
 
 protected:
-    SearchedListBase(QWidget* screen, const SearchResultsLook& look, ScrollingColumn column);
     // Starts a search nobody awaits, its failure going to the uncaught-error hook.
     static void startSearch(QCoro::Task<bool> search);
 

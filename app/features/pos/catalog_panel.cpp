@@ -6,11 +6,10 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/first_show.h"
 #include "core/ui/message_bar_host.h"
-#include "core/ui/load_view.h"
+#include "core/widgets/searched_list.h"
 #include "core/ui/navigator.h"
 #include "core/ui/routes.h"
 #include "core/ui/route_timer.h"
-#include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/scrolling_column.h"
 #include "shared/catalogue/category_chips.h"
@@ -129,25 +128,17 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
                                    AppColors::pendingText, offlineText, this);
     m_offlineBand->setObjectName(QStringLiteral("offline_cache_banner"));
     offlineText->setText(QStringLiteral("Offline — showing cached products"));
-    const ScrollingColumn list = makeScrollingColumn(nullptr, QMargins(0, 0, 4, 12), 10);
-    list.area->setObjectName(QStringLiteral("results_list"));
-    list.holder->setObjectName(QStringLiteral("catalog_results_rows"));
-    list.rows->addStretch(1);
-    m_list = list.area;
-    m_rowsHolder = list.holder;
-    m_rows = list.rows;
-    auto* empty = new EmptyState(QStringLiteral("inventory_2"), QString());
-    empty->setObjectName(QStringLiteral("catalog_results_empty"));
-    m_emptyText = empty->findChild<QLabel*>(QStringLiteral("empty_state_text"));
-    LoadViewParts parts;
-    parts.failureKey = QStringLiteral("catalog_error");
-    parts.content = list.area;
-    parts.empty = empty;
-    parts.running = LoadRunning::bar;
-    parts.failureLook = {QStringLiteral("error_outline"), AppColors::error, false};
-    parts.failureMargins = QMargins(16, 0, 16, 0);
-    parts.barKey = QStringLiteral("catalog_progress");
-    m_results = new LoadView(this, parts, this);
+    SearchResultsLook look;
+    look.namePrefix = QStringLiteral("catalog");
+    look.listKey = QStringLiteral("results_list");
+    look.accent = AppColors::primary;
+    look.track = AppColors::primaryContainer;
+    look.errorTopMargin = 0;
+    look.errorIcon = QStringLiteral("error_outline");
+    look.errorIconColor = AppColors::error;
+    look.emptyIcon = QStringLiteral("inventory_2");
+    m_results = new SearchedListBase(this, look, makeScrollingColumn(nullptr, QMargins(0, 0, 4, 12), 10));
+    m_results->rowsLayout()->addStretch(1);
     m_results->setHasContent([this] { return !m_products.empty(); });
     m_results->onRetry([this] { return search(m_field->text()); });
     m_results->onShown([this] { showStatus(); });
@@ -336,7 +327,7 @@ void CatalogPanel::addToCart(const Product& product)
 void CatalogPanel::showStatus()
 {
     m_offlineBand->setVisible(m_fromCache);
-    m_emptyText->setText(!m_field->text().isEmpty() || m_selectedCategory
+    m_results->setEmptyText(!m_field->text().isEmpty() || m_selectedCategory
                              ? QStringLiteral("No products matched your search")
                              : QStringLiteral("No active products in the catalog yet"));
 }
@@ -349,9 +340,9 @@ void CatalogPanel::showProducts()
 
     // Cards are kept from one search to the next; only the missing ones are made.
     while (m_cards.size() < m_products.size()) {
-        auto* card = new ProductCard(m_rowsHolder);
+        auto* card = new ProductCard(m_results->rowsHolder());
         connect(card, &ProductCard::tapped, this, [this, card] { addToCart(card->product()); });
-        m_rows->insertWidget(int(m_cards.size()), card);
+        m_results->rowsLayout()->insertWidget(int(m_cards.size()), card);
         m_cards.push_back(card);
     }
     for (std::size_t i = 0; i < m_cards.size(); ++i) {
@@ -367,7 +358,7 @@ void CatalogPanel::showProducts()
             card->release();
         }
     }
-    m_list->verticalScrollBar()->setValue(0);
+    m_results->listArea()->verticalScrollBar()->setValue(0);
 }
 
 void CatalogPanel::showCategories()

@@ -12,9 +12,7 @@
 #include <vector>
 
 class QAction;
-class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 
@@ -24,7 +22,7 @@ class AppServices;
 class CartModel;
 class CategoryChips;
 class ProductCard;
-class LoadView;
+class SearchedListBase;
 
 // The counter's catalogue: a search field for barcodes, names (English or Tamil) and SKUs,
 // category chips, and one card per product found, each with its stock level; a tap adds the
@@ -94,11 +92,7 @@ private:
     QVBoxLayout* m_chipsPlace;
     CategoryChips* m_chips = nullptr;
     QWidget* m_offlineBand;
-    QScrollArea* m_list;
-    QWidget* m_rowsHolder;
-    QVBoxLayout* m_rows;
-    QLabel* m_emptyText;
-    LoadView* m_results;
+    SearchedListBase* m_results;
     std::vector<ProductCard*> m_cards;  // the first m_products.size() show the products
 };
 

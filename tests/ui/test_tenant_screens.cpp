@@ -685,6 +685,38 @@ private Q_SLOTS:
         delete dialog;
     }
 
+    // The roles' failure reads the same whatever its kind; only its Retry follows the failure.
+    void userFormRolesFailureOffersRetryOnlyWhereItMayHelp_data()
+    {
+        QTest::addColumn<int>("status");  // 0: the connection closes
+        QTest::addColumn<bool>("retryShown");
+        QTest::newRow("server fault") << 500 << true;
+        QTest::newRow("connection closed") << 0 << true;
+        QTest::newRow("refused") << 403 << false;
+    }
+
+    void userFormRolesFailureOffersRetryOnlyWhereItMayHelp()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, retryShown);
+        ConsoleFixture f;
+        f.server.on("GET", acmePath + "/users", FakeReply::ok({{"users", Json::array()}, {"total", 0}}));
+        f.server.on("GET", acmePath + "/roles",
+                    status ? FakeReply::error(status, "REFUSED", "no roles") : FakeReply::closeConnection());
+        auto* tab = f.open<TenantUsersTab>(QStringLiteral("t-1"));
+        bool looked = false;
+        DialogAnswerer::answerNext([retryShown, &looked](QDialog& dialog) {
+            auto* text = dialog.findChild<QLabel*>("platform_user_roles_error_text");
+            QTRY_VERIFY(text->isVisible());
+            QCOMPARE(text->text(), "Failed to load roles");
+            QCOMPARE(dialog.findChild<QWidget*>("platform_user_roles_error_retry")->isVisible(), retryShown);
+            looked = true;
+            dialog.reject();
+        });
+        click(tab, "platform_add_user_fab");
+        QTRY_VERIFY(looked);
+    }
+
     void userFormRefusesAShortPasswordAndSendsNoEmptyKeys()
     {
         ConsoleFixture f;

@@ -2,7 +2,6 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
-#include "core/errors/retry_may_help.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/first_show.h"
 #include "core/ui/load_view.h"
@@ -18,7 +17,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <vector>
 
 namespace trovel {
@@ -31,16 +29,18 @@ std::optional<QString> userTextOrNone(const QLineEdit* field)
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-// The tenant's roles; any failure reads "Failed to load roles", with Retry where a retry may help.
+// The tenant's roles; any failure reads "Failed to load roles", with Retry where a retry of the
+// failure itself may help: a refusal keeps its status, so it offers none.
 QCoro::Task<std::vector<PlatformRole>> tenantRoles(PlatformApiClient* client, QString tenantId)
 {
-    std::exception_ptr failure;
+    const QString failed = QStringLiteral("Failed to load roles");
     try {
         co_return co_await PlatformApi(*client).listTenantRoles(std::move(tenantId));
+    } catch (const ApiError& error) {
+        throw ApiError(error.code(), failed, error.retryable(), error.statusCode());
     } catch (...) {
-        failure = std::current_exception();
+        throw ApiError(QString(), failed, true, 0);
     }
-    throw ApiError(QString(), QStringLiteral("Failed to load roles"), retryMayHelp(failure), 0);
 }
 
 }  // namespace

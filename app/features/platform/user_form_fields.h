@@ -32,8 +32,9 @@ struct UserFormResult {
 
 // The fields of the console's user form for one tenant: the account's texts (the username fixed
 // and no password when editing) and the tenant's roles as chips, loaded once the form shows. A
-// role load that fails, of any kind, shows "Failed to load roles" with "Retry"; the chosen ids
-// stay chosen and are sent as they are, whether or not the loaded roles hold them.
+// role load that fails, of any kind, shows "Failed to load roles", with "Retry" where a retry may
+// help; the chosen ids stay chosen and are sent as they are, whether or not the loaded roles hold
+// them.
 class UserFormFields : public QWidget {
     Q_OBJECT
 public:

@@ -75,13 +75,12 @@ SeriesSection::SeriesSection(QWidget* screen, QWidget* parent) : QWidget(parent)
     parts.failureLook.centred = false;
     parts.failureMargins = QMargins(0, 4, 0, 4);
     m_view = new LoadView(screen, parts, this);
-    m_view->setHasContent([this] { return m_hasSeries; });
+    m_view->setHasContent([this] { return !m_cards.rows().empty(); });
     column->addWidget(m_view);
 }
 
 void SeriesSection::showSeries(const std::vector<DocumentSeries>& series)
 {
-    m_hasSeries = !series.empty();
     m_count->setText(QString::number(series.size()));
     m_cards.show(series, [this](const DocumentSeries& one) {
         auto* card = new SeriesCard(one, m_view->content());

@@ -37,7 +37,6 @@ private:
     QWidget* m_add;
     LoadView* m_view;
     RowsInPlace<DocumentSeries> m_cards;
-    bool m_hasSeries = false;
 };
 
 }  // namespace trovel

@@ -306,7 +306,6 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     hold.reset();
     if (!Navigator::stillOpen(panel))
         co_return;
-    m_panel.setSubmitting(false);
     if (code == QLatin1String("CREDIT_LIMIT_EXCEEDED"))
         co_await promptCreditOverride(failure->message());
     else

@@ -74,7 +74,7 @@ void clearRows(QVBoxLayout* rows)
 }  // namespace
 
 SalesSummaryTab::SalesSummaryTab(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_range{Clock::today(), Clock::today()}, m_summaryRange(m_range)
+    : QWidget(parent), m_services(services), m_range{Clock::today(), Clock::today()}
 {
     const ScrollingColumn column = makeScrollingColumn(this, QMargins(16, 16, 16, 24), 12);
     column.area->setObjectName(QStringLiteral("sales_summary_list"));
@@ -141,11 +141,9 @@ SalesSummaryTab::SalesSummaryTab(AppServices& services, QWidget* parent)
 
 QCoro::Task<> SalesSummaryTab::load()
 {
-    const DateRange asked = m_range;
-    co_await m_view->load(ReportsApi(m_services.apiClient()).salesSummary(asked.start, asked.end),
-                          [this, asked](SalesSummary found) {
+    co_await m_view->load(ReportsApi(m_services.apiClient()).salesSummary(m_range.start, m_range.end),
+                          [this](SalesSummary found) {
                               m_summary = std::move(found);
-                              m_summaryRange = asked;
                               showSummary();
                           });
 }
@@ -170,7 +168,7 @@ QCoro::Task<> SalesSummaryTab::exportCsv()
 {
     if (!m_summary)
         co_return;
-    CsvExport file = salesSummaryExport(*m_summary, m_summaryRange);
+    CsvExport file = salesSummaryExport(*m_summary, m_range);
     co_await shareCsv(m_services.platform(), std::move(file.fileName), std::move(file.headers), std::move(file.rows));
 }
 

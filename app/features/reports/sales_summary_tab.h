@@ -40,8 +40,7 @@ private:
 
     AppServices& m_services;
     DateRange m_range;
-    std::optional<SalesSummary> m_summary;
-    DateRange m_summaryRange;  // the period m_summary was read for
+    std::optional<SalesSummary> m_summary;  // read for m_range: another range empties it first
 
     QLabel* m_rangeText;
     QToolButton* m_export;

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 namespace trovel {
 
 namespace {
@@ -23,6 +25,11 @@ BoxDecoration roseBox()
 }
 
 }  // namespace
+
+FailureLook inlineFailureLook(QString icon)
+{
+    return {std::move(icon), AppColors::onErrorContainer, false};
+}
 
 FailureBox::FailureBox(const QString& key, Retry retry, const FailureLook& look, QWidget* parent)
     : CardFrame(parent, roseBox())

@@ -21,6 +21,10 @@ struct FailureLook {
     bool centred = true;
 };
 
+// The look of a failure within a form or over a list: the icon (none when empty), then the message
+// at the left.
+FailureLook inlineFailureLook(QString icon = QStringLiteral("error_outline"));
+
 // The one failure box: a message in dark rose on a light rose box, with "Retry" where the view
 // offers one and shown only while a retry may help. It is named key; its parts are named key
 // followed by "_text", "_retry" and "_icon".

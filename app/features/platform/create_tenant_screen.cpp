@@ -107,7 +107,7 @@ CreateTenantScreen::CreateTenantScreen(AppServices& services, QWidget* parent)
     column->addWidget(owner);
 
     m_error = new FailureBox(QStringLiteral("create_tenant_error"), FailureBox::Retry::none,
-                             FailureLook{QString(), AppColors::onErrorContainer, false}, form);
+                             inlineFailureLook(QString()), form);
     column->addWidget(m_error);
     m_createButton = new BusyButton(QStringLiteral("Create Tenant"), Kind::filled, form);
     m_createButton->setObjectName(QStringLiteral("create_tenant_submit"));

@@ -34,7 +34,7 @@ PairingCodeDialog::PairingCodeDialog(PlatformApiClient& client, QString tenantId
     m_spinner = new Spinner(28, AppColors::primary, this);
     content()->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_error = new FailureBox(QStringLiteral("platform_pairing_code_error"), FailureBox::Retry::none,
-                             FailureLook{QString(), AppColors::onErrorContainer, false}, this);
+                             inlineFailureLook(QString()), this);
     content()->addWidget(m_error);
     m_codeBox = new PairingCodeBox(
         {QStringLiteral("platform_pairing_code_copy"), QStringLiteral("platform_pairing_code_text"), 6, true}, this);

@@ -77,7 +77,7 @@ PlatformSettingsScreen::PlatformSettingsScreen(AppServices& services, QWidget* p
     m_colour = addField(form, form->body(), QStringLiteral("Primary Color (#RRGGBB, optional)"),
                         QStringLiteral("color_lens"), QStringLiteral("platform_settings_color_field"));
     m_saveError = new FailureBox(QStringLiteral("platform_settings_save_error"), FailureBox::Retry::none,
-                                 FailureLook{QString(), AppColors::onErrorContainer, false}, form);
+                                 inlineFailureLook(QString()), form);
     m_saveError->hide();
     form->body()->addWidget(m_saveError);
     m_saveButton = new QPushButton(QStringLiteral("Save Changes"), form);

@@ -69,7 +69,7 @@ NewPasswordDialog::NewPasswordDialog(QWidget* parent, const QString& password)
     setMinimumWidth(420);
     setTitleIcon(QStringLiteral("key"), AppColors::pending);
     auto* warning = new FailureBox(QStringLiteral("platform_new_password_warning"), FailureBox::Retry::none,
-                                   FailureLook{QString(), AppColors::onErrorContainer, false}, this);
+                                   inlineFailureLook(QString()), this);
     warning->setMessage(QStringLiteral(
         "This password will not be shown again. Copy it now and hand it to the tenant out of band."));
     content()->addWidget(warning);

@@ -54,7 +54,7 @@ CartLocations::CartLocations(ApiClient& api, LocalDatabase& database, QWidget* p
     LoadViewParts parts;
     parts.failureKey = QStringLiteral("fulfillment_location_error");
     parts.content = choice;
-    parts.failureLook = {QStringLiteral("error_outline"), AppColors::onErrorContainer, false};
+    parts.failureLook = inlineFailureLook();
     parts.failureMargins = QMargins();
     m_view = new LoadView(this, parts, this);
     // A spinner, not an empty chooser, while a retry runs.

@@ -40,8 +40,6 @@ namespace {
 
 const QStringList productTypes{"FEED", "SUPPLEMENT", "ADDITIVE", "SERVICE", "OTHER"};
 
-const FailureLook productFormFailureLook{QStringLiteral("error_outline"), AppColors::onErrorContainer, false};
-
 // A task's value or its failure, so that tasks started together can all be awaited.
 template <class T>
 struct Settled {
@@ -153,7 +151,7 @@ ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<Produc
     LoadViewParts parts;
     parts.failureKey = QStringLiteral("product_form_options_error");
     parts.content = buildForm();
-    parts.failureLook = productFormFailureLook;
+    parts.failureLook = inlineFailureLook();
     // The form stands once the lists answered, whatever they answered: a unit already chosen
     // can still be saved.
     parts.contentStandsOnceLoaded = true;
@@ -217,7 +215,7 @@ QWidget* ProductFormScreen::buildForm()
                                        13, QFont::Normal, AppColors::secondaryText, header));
     column->addWidget(header);
 
-    m_errorBox = new FailureBox(QStringLiteral("product_form_error"), FailureBox::Retry::none, productFormFailureLook, form);
+    m_errorBox = new FailureBox(QStringLiteral("product_form_error"), FailureBox::Retry::none, inlineFailureLook(), form);
     column->addWidget(m_errorBox);
 
     auto* identity = new SectionCard(QStringLiteral("badge"), QStringLiteral("Product Identity & Classification"),

@@ -193,8 +193,7 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
         styledLabel(QStringLiteral("Refund & Reason"), 16, QFont::Bold, AppColors::mainText, refundCard));
     refundColumn->addLayout(refundInputs);
 
-    const FailureLook roseLook{QStringLiteral("error_outline"), AppColors::onErrorContainer, false};
-    m_postError = new FailureBox(QStringLiteral("return_post_error"), FailureBox::Retry::none, roseLook,
+    m_postError = new FailureBox(QStringLiteral("return_post_error"), FailureBox::Retry::none, inlineFailureLook(),
                                  m_invoiceSection);
     m_postError->hide();
 
@@ -222,7 +221,7 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
     lookupParts.failureKey = QStringLiteral("return_error_box");
     lookupParts.content = lookedUp;
     lookupParts.running = LoadRunning::bar;
-    lookupParts.failureLook = roseLook;
+    lookupParts.failureLook = inlineFailureLook();
     lookupParts.failureMargins = QMargins(0, 0, 0, 14);
     m_lookup = new LoadView(this, lookupParts, content);
     m_lookup->onRetry([this] { return lookUp(); });

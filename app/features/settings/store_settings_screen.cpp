@@ -76,7 +76,7 @@ QWidget* StoreSettingsScreen::buildForm(AppServices& services)
     LoadViewParts prefsParts;
     prefsParts.failureKey = QStringLiteral("notification_prefs_error");
     prefsParts.content = m_prefs;
-    prefsParts.failureLook = {QStringLiteral("error_outline"), AppColors::onErrorContainer, false};
+    prefsParts.failureLook = inlineFailureLook();
     prefsParts.failureMargins = QMargins();
     m_prefsView = new LoadView(this, prefsParts, holder);
     m_prefsView->onRetry([this] { return loadPrefs(); });

@@ -45,7 +45,7 @@ StockCountLineFormScreen::StockCountLineFormScreen(AppServices& services, QStrin
     AppTheme::fillBackground(this);
     const ScrollingColumn column = makeScrollingColumn(nullptr, QMargins(16, 16, 16, 16), 12);
     m_errorBox = new FailureBox(QStringLiteral("stock_count_line_error"), FailureBox::Retry::none,
-                                {QStringLiteral("error_outline"), AppColors::onErrorContainer, false}, column.holder);
+                                inlineFailureLook(), column.holder);
     column.rows->addWidget(m_errorBox);
 
     auto* card = new CardFrame(column.holder);

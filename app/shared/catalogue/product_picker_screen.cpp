@@ -49,7 +49,7 @@ ProductPickerScreen::ProductPickerScreen(AppServices& services, QWidget* parent)
     parts.failureKey = QStringLiteral("product_picker_categories_error");
     parts.content = chipHolder;
     parts.running = LoadRunning::bar;
-    parts.failureLook = {QStringLiteral("error_outline"), AppColors::onErrorContainer, false};
+    parts.failureLook = inlineFailureLook();
     parts.failureMargins = QMargins();
     m_categories = new LoadView(this, parts, this);
     m_categories->onRetry([this] { return loadCategories(); });

@@ -66,7 +66,7 @@ DocumentComposer::DocumentComposer(const DocumentComposerLook& look, QWidget* he
     column->addWidget(header);
 
     m_errorBox = new FailureBox(key("_error_box"), FailureBox::Retry::none,
-                                {QStringLiteral("error_outline"), AppColors::onErrorContainer, false}, content);
+                                inlineFailureLook(), content);
     m_errorBox->hide();
     column->addWidget(m_errorBox);
 

@@ -105,7 +105,7 @@ StockLineForm::StockLineForm(const StockLineFormLook& look, QWidget* parent) : Q
     column->setSpacing(14);
 
     m_errorBox = new FailureBox(QStringLiteral("stock_line_error_box"), FailureBox::Retry::none,
-                                {QStringLiteral("error_outline"), AppColors::onErrorContainer, false}, content);
+                                inlineFailureLook(), content);
 
     QVBoxLayout* batchColumn = nullptr;
     CardFrame* batchCard = titledCard(look.batchCardTitle, batchColumn, content);

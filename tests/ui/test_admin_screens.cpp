@@ -390,8 +390,7 @@ private Q_SLOTS:
     {
         Shop shop;
         shop.server.on("GET", rolesPath, FakeReply::ok(roles()));
-        StaffFormDialog dialog(nullptr, (*shop.services)->apiClient(),
-                               pendingStaffCreate((*shop.services)->authSession().pendingWrites()));
+        StaffFormDialog dialog(nullptr, (*shop.services)->apiClient(), std::nullopt);
         dialog.show();
         QTRY_VERIFY(dialog.findChild<QPushButton*>("staff_role_chip_r-c"));
         QCOMPARE(child<QPushButton>(&dialog, "staff_role_chip_r-a")->text(), "Accounts && Reports");

@@ -397,8 +397,7 @@ private Q_SLOTS:
     void directionToggleKeepsAdjustmentOnly()
     {
         QWidget parent;
-        PendingWrites writes;
-        CashMovementDialog dialog(&parent, writes.entry<CashMovementFormResult>(QStringLiteral("cash movement")));
+        CashMovementDialog dialog(&parent, std::nullopt);
         QCOMPARE(dialog.direction(), "OUT");
         QCOMPARE(dialog.movementType(), "EXPENSE");
         auto* types = child<QComboBox>(&dialog, "cash_movement_type_dropdown");

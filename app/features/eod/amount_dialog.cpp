@@ -11,8 +11,8 @@
 namespace trovel {
 
 AmountDialog::AmountDialog(QWidget* parent, const QString& title, const QString& fieldLabel,
-                           const QString& confirmLabel, PendingWrite<Decimal> write)
-    : DraftDialog(parent, title, confirmLabel, std::move(write))
+                           const QString& confirmLabel, std::optional<Decimal> kept)
+    : DraftDialog(parent, title, confirmLabel, std::move(kept))
 {
     setObjectName(QStringLiteral("amount_dialog"));
     setMinimumWidth(380);

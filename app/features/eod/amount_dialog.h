@@ -15,9 +15,9 @@ class AmountDialog : public DraftDialog<Decimal> {
 public:
     using Result = Decimal;
 
-    // Refilled with the amount of write's request that failed.
+    // Refilled with kept, the amount of a sending that failed.
     AmountDialog(QWidget* parent, const QString& title, const QString& fieldLabel, const QString& confirmLabel,
-                 PendingWrite<Decimal> write);
+                 std::optional<Decimal> kept);
 
     QLineEdit* field() const { return m_field; }
     Result answer() const;

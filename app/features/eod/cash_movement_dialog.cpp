@@ -37,8 +37,8 @@ QStringList CashMovementDialog::typesFor(const QString& direction)
             QStringLiteral("ADJUSTMENT")};
 }
 
-CashMovementDialog::CashMovementDialog(QWidget* parent, PendingWrite<CashMovementFormResult> write)
-    : DraftDialog(parent, QStringLiteral("Cash In / Out"), QStringLiteral("Record"), std::move(write))
+CashMovementDialog::CashMovementDialog(QWidget* parent, std::optional<CashMovementFormResult> kept)
+    : DraftDialog(parent, QStringLiteral("Cash In / Out"), QStringLiteral("Record"), std::move(kept))
 {
     setObjectName(QStringLiteral("cash_movement_dialog"));
     setMinimumWidth(420);

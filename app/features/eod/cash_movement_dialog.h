@@ -35,8 +35,8 @@ public:
     // The types offered for a direction, in order.
     static QStringList typesFor(const QString& direction);
 
-    // Refilled with the movement of write's request that failed.
-    CashMovementDialog(QWidget* parent, PendingWrite<CashMovementFormResult> write);
+    // Refilled with kept, the movement of a sending that failed.
+    CashMovementDialog(QWidget* parent, std::optional<CashMovementFormResult> kept);
 
     QString direction() const { return m_direction; }
     QString movementType() const;

@@ -12,8 +12,8 @@
 
 namespace trovel {
 
-CloseDayDialog::CloseDayDialog(QWidget* parent, PendingWrite<CloseFormResult> write, const QString& serverMessage)
-    : DraftDialog(parent, QStringLiteral("Close Cash Day"), QStringLiteral("Close Session"), std::move(write))
+CloseDayDialog::CloseDayDialog(QWidget* parent, std::optional<CloseFormResult> kept, const QString& serverMessage)
+    : DraftDialog(parent, QStringLiteral("Close Cash Day"), QStringLiteral("Close Session"), std::move(kept))
 {
     setObjectName(QStringLiteral("close_day_dialog"));
     setMinimumWidth(420);

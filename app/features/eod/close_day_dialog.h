@@ -28,9 +28,9 @@ class CloseDayDialog : public DraftDialog<CloseFormResult> {
 public:
     using Result = CloseFormResult;
 
-    // Refilled with the count of write's request that failed; serverMessage: empty unless the
+    // Refilled with kept, the count of a sending that failed; serverMessage: empty unless the
     // server asked for a reason.
-    CloseDayDialog(QWidget* parent, PendingWrite<CloseFormResult> write, const QString& serverMessage);
+    CloseDayDialog(QWidget* parent, std::optional<CloseFormResult> kept, const QString& serverMessage);
 
     QLineEdit* countField() const { return m_count; }
     QLineEdit* reasonField() const { return m_reason; }

@@ -63,10 +63,10 @@ bool asksForVarianceReason(const ApiError& error)
 }
 
 // Why a closed day is reopened; a blank reason confirmed sends nothing and is given up like a cancel.
-QCoro::Task<std::optional<QString>> askReopenReason(QWidget* parent, PendingWrite<QString> write)
+QCoro::Task<std::optional<QString>> askReopenReason(QWidget* parent, std::optional<QString> kept)
 {
     const std::optional<QString> reason = co_await askForm(
-        new ReasonDialog(parent, QStringLiteral("Reopen Day"), QStringLiteral("Reason for reopening"), write));
+        new ReasonDialog(parent, QStringLiteral("Reopen Day"), QStringLiteral("Reason for reopening"), std::move(kept)));
     if (reason && reason->isEmpty())
         co_return std::nullopt;
     co_return reason;
@@ -152,9 +152,9 @@ QCoro::Task<> EodScreen::load()
 QCoro::Task<> EodScreen::openDay()
 {
     PendingWrite<Decimal> pending = dayWrite<Decimal>(m_services, openingWrite);
-    const auto ask = [this, pending](std::optional<Decimal>) {
+    const auto ask = [this](std::optional<Decimal> kept) {
         return askForm(new AmountDialog(this, QStringLiteral("Open Cash Drawer"), QStringLiteral("Opening cash float (₹)"),
-                                        QStringLiteral("Open Session"), pending));
+                                        QStringLiteral("Open Session"), std::move(kept)));
     };
     const auto post = [this](const Decimal& amount, QString key) {
         return EodApi(m_services.apiClient()).openSession(amount, std::move(key));
@@ -167,8 +167,8 @@ QCoro::Task<> EodScreen::openDay()
 QCoro::Task<> EodScreen::recordMovement()
 {
     PendingWrite<CashMovementFormResult> pending = dayWrite<CashMovementFormResult>(m_services, movementWrite);
-    const auto ask = [this, pending](std::optional<CashMovementFormResult>) {
-        return askForm(new CashMovementDialog(this, pending));
+    const auto ask = [this](std::optional<CashMovementFormResult> kept) {
+        return askForm(new CashMovementDialog(this, std::move(kept)));
     };
     const auto post = [this](const CashMovementFormResult& form, QString key) {
         return EodApi(m_services.apiClient())
@@ -195,8 +195,8 @@ QCoro::Task<> EodScreen::closeDay()
     QString serverMessage;
     // Until the close goes through, the cashier cancels, or the server refuses for another reason.
     for (;;) {
-        const auto ask = [this, pending, serverMessage](std::optional<CloseFormResult>) {
-            return askForm(new CloseDayDialog(this, pending, serverMessage));
+        const auto ask = [this, serverMessage](std::optional<CloseFormResult> kept) {
+            return askForm(new CloseDayDialog(this, std::move(kept), serverMessage));
         };
         WriteOptions<CloseSessionResult> options;
         // Closed, but with its reckoning unread: the reload shows the day as it now stands.
@@ -226,7 +226,7 @@ QCoro::Task<> EodScreen::closeDay()
 QCoro::Task<> EodScreen::reopenDay()
 {
     PendingWrite<QString> pending = dayWrite<QString>(m_services, reopenWrite);
-    const auto ask = [this, pending](std::optional<QString>) { return askReopenReason(this, pending); };
+    const auto ask = [this](std::optional<QString> kept) { return askReopenReason(this, std::move(kept)); };
     const auto post = [this](const QString& reason, QString key) {
         return EodApi(m_services.apiClient()).reopenSession(reason, std::move(key));
     };

@@ -9,8 +9,8 @@
 namespace trovel {
 
 ReasonDialog::ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel,
-                           PendingWrite<QString> write)
-    : DraftDialog(parent, title, QStringLiteral("Confirm"), std::move(write))
+                           std::optional<QString> kept)
+    : DraftDialog(parent, title, QStringLiteral("Confirm"), std::move(kept))
 {
     setObjectName(QStringLiteral("reason_dialog"));
     setMinimumWidth(380);

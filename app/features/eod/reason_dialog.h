@@ -15,7 +15,7 @@ class ReasonDialog : public DraftDialog<QString> {
 public:
     using Result = QString;
 
-    ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel, PendingWrite<QString> write);
+    ReasonDialog(QWidget* parent, const QString& title, const QString& fieldLabel, std::optional<QString> kept);
 
     QLineEdit* field() const { return m_field; }
     Result answer() const;

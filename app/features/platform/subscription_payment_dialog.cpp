@@ -40,8 +40,8 @@ std::optional<QString> nonEmpty(const QString& text)
 
 }  // namespace
 
-SubscriptionPaymentDialog::SubscriptionPaymentDialog(QWidget* parent, PendingWrite<SubscriptionPaymentDraft> payment)
-    : DraftDialog(parent, QStringLiteral("Record Payment"), QStringLiteral("Record"), std::move(payment)),
+SubscriptionPaymentDialog::SubscriptionPaymentDialog(QWidget* parent, std::optional<SubscriptionPaymentDraft> kept)
+    : DraftDialog(parent, QStringLiteral("Record Payment"), QStringLiteral("Record"), std::move(kept)),
       m_fields(content(), this, subscriptionPaymentLook())
 {
     setObjectName(QStringLiteral("subscription_payment_dialog"));

@@ -16,7 +16,7 @@ class SubscriptionPaymentDialog : public DraftDialog<SubscriptionPaymentDraft> {
 public:
     using Result = SubscriptionPaymentDraft;
 
-    SubscriptionPaymentDialog(QWidget* parent, PendingWrite<SubscriptionPaymentDraft> payment);
+    SubscriptionPaymentDialog(QWidget* parent, std::optional<SubscriptionPaymentDraft> kept);
 
     Result answer() const;
 

@@ -225,8 +225,8 @@ QCoro::Task<> TenantBillingTab::changePlan()
 
 QCoro::Task<> TenantBillingTab::recordPayment()
 {
-    const auto ask = [this](const std::optional<SubscriptionPaymentDraft>&) {
-        return askForm(new SubscriptionPaymentDialog(this, m_payment));
+    const auto ask = [this](std::optional<SubscriptionPaymentDraft> kept) {
+        return askForm(new SubscriptionPaymentDialog(this, std::move(kept)));
     };
     const auto post = [this](const SubscriptionPaymentDraft& draft, QString key) {
         return PlatformApi(m_services.platformApiClient()).recordSubscriptionPayment(m_tenantId, draft, std::move(key));

@@ -59,8 +59,8 @@ QWidget* TenantUsersTab::makeRow(const PlatformTenantUser& user, QWidget* parent
 
 QCoro::Task<> TenantUsersTab::addUser()
 {
-    const auto ask = [this](const std::optional<NewTenantUser>&) {
-        return askForm(new NewUserDialog(this, m_services.platformApiClient(), m_tenantId, m_create));
+    const auto ask = [this](std::optional<NewTenantUser> kept) {
+        return askForm(new NewUserDialog(this, m_services.platformApiClient(), m_tenantId, std::move(kept)));
     };
     const auto post = [this](NewTenantUser user, QString key) { return postUser(std::move(user), std::move(key)); };
     const auto options = [this](const NewTenantUser& user) {

@@ -27,8 +27,8 @@ UserFormFields* addUserFields(FormDialog* dialog, UserFormFields* fields)
 }  // namespace
 
 NewUserDialog::NewUserDialog(QWidget* parent, PlatformApiClient& client, QString tenantId,
-                             PendingWrite<NewTenantUser> create)
-    : DraftDialog(parent, QStringLiteral("Add User"), QStringLiteral("Add"), std::move(create))
+                             std::optional<NewTenantUser> kept)
+    : DraftDialog(parent, QStringLiteral("Add User"), QStringLiteral("Add"), std::move(kept))
 {
     const auto addMessage = [this](const QString& key) { return addFieldMessage(key); };
     m_fields = addUserFields(this, new UserFormFields(client, std::move(tenantId), std::nullopt, addMessage, this));

@@ -16,7 +16,7 @@ class NewUserDialog : public DraftDialog<NewTenantUser> {
 public:
     using Result = NewTenantUser;
 
-    NewUserDialog(QWidget* parent, PlatformApiClient& client, QString tenantId, PendingWrite<NewTenantUser> create);
+    NewUserDialog(QWidget* parent, PlatformApiClient& client, QString tenantId, std::optional<NewTenantUser> kept);
 
     Result answer() const;
 

@@ -28,8 +28,8 @@ QLineEdit* namedField(const QString& label, const QString& key, const QString& t
 }  // namespace
 
 MasterDataNameDialog::MasterDataNameDialog(QWidget* parent, const QString& fieldKey, const QString& title,
-                                           PendingWrite<NameAnswer> write, std::optional<NameAnswer> entry)
-    : DraftDialog(parent, title, entry ? QStringLiteral("Save") : QStringLiteral("Add"), std::move(write))
+                                           std::optional<NameAnswer> kept, std::optional<NameAnswer> entry)
+    : DraftDialog(parent, title, entry ? QStringLiteral("Save") : QStringLiteral("Add"), std::move(kept))
 {
     setObjectName(QStringLiteral("master_data_name_dialog"));
     setTitleIcon(entry ? QStringLiteral("edit") : QStringLiteral("add"), AppColors::primary);

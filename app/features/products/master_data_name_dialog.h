@@ -27,8 +27,8 @@ public:
     using Result = NameAnswer;
 
     // fieldKey names the "Name" field; the local name field and the button take it with
-    // "_local" and "_submit". write is the pending create, or the pending update of the entry.
-    MasterDataNameDialog(QWidget* parent, const QString& fieldKey, const QString& title, PendingWrite<NameAnswer> write,
+    // "_local" and "_submit". kept is the draft of a sending that failed; entry the names being edited.
+    MasterDataNameDialog(QWidget* parent, const QString& fieldKey, const QString& title, std::optional<NameAnswer> kept,
                          std::optional<NameAnswer> entry = std::nullopt);
 
     Result answer() const;

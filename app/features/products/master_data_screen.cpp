@@ -160,12 +160,12 @@ QCoro::Task<> MasterDataScreen::add()
     // The tab in view when the button is pressed decides what is added.
     const EntryKind kind = currentKind();
     const PendingWrite<NameAnswer> pending = pendingOf(kind);
-    const auto ask = [this, kind, pending](const std::optional<NameAnswer>&) {
+    const auto ask = [this, kind](const std::optional<NameAnswer>& kept) {
         return askForm(kind == EntryKind::category
                            ? new MasterDataNameDialog(this, QStringLiteral("category_name_field"),
-                                                      QStringLiteral("Add Category"), pending)
+                                                      QStringLiteral("Add Category"), kept)
                            : new MasterDataNameDialog(this, QStringLiteral("brand_name_field"),
-                                                      QStringLiteral("Add Brand"), pending));
+                                                      QStringLiteral("Add Brand"), kept));
     };
     const auto post = [api = ProductAdminApi(m_api), kind](const NameAnswer& answer, QString key) mutable {
         return kind == EntryKind::category ? api.createCategory(answer.name, answer.localName, key)
@@ -178,12 +178,12 @@ QCoro::Task<> MasterDataScreen::edit(EntryKind kind, MasterDataDetail entry)
 {
     const PendingWrite<NameAnswer> pending = pendingOf(kind, entry.id);
     const NameAnswer names{entry.name, entry.localName};
-    const auto ask = [this, kind, pending, names](const std::optional<NameAnswer>&) {
+    const auto ask = [this, kind, names](const std::optional<NameAnswer>& kept) {
         return askForm(kind == EntryKind::category
                            ? new MasterDataNameDialog(this, QStringLiteral("category_edit_name_field"),
-                                                      QStringLiteral("Edit Category"), pending, names)
+                                                      QStringLiteral("Edit Category"), kept, names)
                            : new MasterDataNameDialog(this, QStringLiteral("brand_edit_name_field"),
-                                                      QStringLiteral("Edit Brand"), pending, names));
+                                                      QStringLiteral("Edit Brand"), kept, names));
     };
     const auto post = [api = ProductAdminApi(m_api), kind, id = entry.id](const NameAnswer& answer, QString) mutable {
         return kind == EntryKind::category ? api.updateCategory(id, answer.name, answer.localName)

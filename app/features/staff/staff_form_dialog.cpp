@@ -39,8 +39,8 @@ QString staffPasswordMessage(const QString& password)
     return password.size() < minimumPasswordLength ? QStringLiteral("At least 8 characters") : QString();
 }
 
-StaffFormDialog::StaffFormDialog(QWidget* parent, ApiClient& api, PendingWrite<StaffFormResult> create)
-    : DraftDialog(parent, QStringLiteral("Add Staff"), QStringLiteral("Add"), std::move(create)), m_api(api)
+StaffFormDialog::StaffFormDialog(QWidget* parent, ApiClient& api, std::optional<StaffFormResult> kept)
+    : DraftDialog(parent, QStringLiteral("Add Staff"), QStringLiteral("Add"), std::move(kept)), m_api(api)
 {
     setObjectName(QStringLiteral("staff_form_dialog"));
     setMinimumWidth(460);

@@ -46,7 +46,7 @@ class StaffFormDialog : public DraftDialog<StaffFormResult> {
 public:
     using Result = StaffFormResult;
 
-    StaffFormDialog(QWidget* parent, ApiClient& api, PendingWrite<StaffFormResult> create);
+    StaffFormDialog(QWidget* parent, ApiClient& api, std::optional<StaffFormResult> kept);
 
     Result answer() const;
 

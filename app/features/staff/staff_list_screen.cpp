@@ -82,8 +82,8 @@ QWidget* StaffListScreen::makeRow(const StaffSummary& staff, QWidget* parent)
 
 QCoro::Task<> StaffListScreen::addStaff()
 {
-    const auto ask = [this](const std::optional<StaffFormResult>&) {
-        return askForm(new StaffFormDialog(this, m_services.apiClient(), m_create));
+    const auto ask = [this](std::optional<StaffFormResult> kept) {
+        return askForm(new StaffFormDialog(this, m_services.apiClient(), std::move(kept)));
     };
     const auto post = [staff = StaffApi(m_services.apiClient())](const StaffFormResult& form, QString key) mutable {
         return staff.create(form.username, form.password, form.displayName, form.phone, form.email, form.roleIds,

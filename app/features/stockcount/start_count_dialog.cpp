@@ -21,8 +21,8 @@ const QString cycleMode = QStringLiteral("CYCLE");
 
 }  // namespace
 
-StartCountDialog::StartCountDialog(QWidget* parent, ApiClient& api, PendingWrite<StartCountResult> write)
-    : DraftDialog(parent, QStringLiteral("Start Stock Count"), QStringLiteral("Start"), std::move(write)), m_api(api)
+StartCountDialog::StartCountDialog(QWidget* parent, ApiClient& api, std::optional<StartCountResult> kept)
+    : DraftDialog(parent, QStringLiteral("Start Stock Count"), QStringLiteral("Start"), std::move(kept)), m_api(api)
 {
     setObjectName(QStringLiteral("start_stock_count_dialog"));
     setMinimumWidth(380);

@@ -31,8 +31,8 @@ class StartCountDialog : public DraftDialog<StartCountResult> {
 public:
     using Result = StartCountResult;
 
-    // Refilled with the start of write's request that failed.
-    StartCountDialog(QWidget* parent, ApiClient& api, PendingWrite<StartCountResult> write);
+    // Refilled with kept, the start of a sending that failed.
+    StartCountDialog(QWidget* parent, ApiClient& api, std::optional<StartCountResult> kept);
 
     bool isLoading() const;
     Result answer() const;

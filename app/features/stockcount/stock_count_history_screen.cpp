@@ -90,8 +90,8 @@ QCoro::Task<> StockCountHistoryScreen::startCount()
 {
     QPointer<StockCountHistoryScreen> self(this);
     ApiClient& api = m_services.apiClient();
-    const auto ask = [this, &api](std::optional<StartCountResult>) {
-        return askForm(new StartCountDialog(this, api, m_start));
+    const auto ask = [this, &api](std::optional<StartCountResult> kept) {
+        return askForm(new StartCountDialog(this, api, std::move(kept)));
     };
     const auto post = [&api](const StartCountResult& chosen, QString key) {
         return StockCountApi(api).startCount(chosen.countMode, chosen.locationId, std::move(key));

@@ -8,6 +8,7 @@
 #include "core/widgets/refilled_field.h"
 
 #include <QCoro/QCoroTask>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -60,16 +61,17 @@ protected:
     }
 
     // Sends draft through post(key) under its repeat key, holding the dialog open meanwhile; closes it
-    // accepted once the server took the write. Answers the refusal for the form to show, or none.
+    // accepted once the server took the write, else shows the refusal in refusalText.
     template <class Post>
-    QCoro::Task<std::optional<ApiError>> sendDraft(Draft draft, Post post, std::source_location where =
-                                                                               std::source_location::current())
+    QCoro::Task<> sendDraft(Draft draft, Post post, QLabel* refusalText,
+                            std::source_location where = std::source_location::current())
     {
         using T = typename std::invoke_result_t<Post, QString>::value_type;
         const QPointer<FormDialog> self(this);
+        refusalText->hide();
         std::optional<PendingSend> sending = m_form ? m_form->send(draft) : std::nullopt;
         if (!sending)
-            co_return std::nullopt;
+            co_return;
         QCoro::Task<T> write = post(sending->key());
         WriteOptions<T> options;
         options.refusal = RefusalShown::byScreen;
@@ -78,12 +80,14 @@ protected:
         options.showBusy = [this] { showSending(m_sending); };
         const SentWrite<T> sent = co_await runWrite(this, std::move(write), std::move(options), where);
         if (!self)
-            co_return std::nullopt;
-        if (!sent.taken())
-            co_return sent.refusal;
+            co_return;
+        if (!sent.taken()) {
+            refusalText->setText(sent.refusal->message());
+            refusalText->show();
+            co_return;
+        }
         if (isVisible())
             FormDialog::accept();
-        co_return std::nullopt;
     }
 
     // Shows that the dialog's write is being sent; the default holds the dialog open.

@@ -1,6 +1,5 @@
 #include "features/products/location_form.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/dialogs.h"
@@ -12,7 +11,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -120,19 +118,13 @@ void LocationForm::showSaveLabel(bool sending)
 
 QCoro::Task<> LocationForm::save()
 {
-    QPointer<LocationForm> self(this);
-    m_error->hide();
     const LocationDraft draft{isEdit() ? m_location->code : m_code->text().trimmed(), m_name->text().trimmed(),
                               m_type->currentData().toString()};
     const std::optional<QString> id = m_location ? std::optional(m_location->id) : std::nullopt;
     const auto post = [locations = LocationAdminApi(m_api), id, draft](QString key) {
         return storeLocation(locations, id, draft, std::move(key));
     };
-    const std::optional<ApiError> refusal = co_await sendDraft(draft, post);
-    if (refusal && self) {
-        m_error->setText(refusal->message());
-        m_error->show();
-    }
+    co_await sendDraft(draft, post, m_error);
 }
 
 PendingWrite<LocationDraft> pendingLocationCreate(PendingWrites& writes)

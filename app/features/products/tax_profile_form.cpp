@@ -1,6 +1,5 @@
 #include "features/products/tax_profile_form.h"
 
-#include "core/api/api_error.h"
 #include "core/async/detach.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -13,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -188,18 +186,12 @@ void TaxProfileForm::accept()
 
 QCoro::Task<> TaxProfileForm::save()
 {
-    QPointer<TaxProfileForm> self(this);
-    m_saveError->hide();
     const TaxProfileDetail profile = drafted();
     const std::optional<QString> id = m_profile ? std::optional(m_profile->id) : std::nullopt;
     const auto post = [api = ProductAdminApi(m_api), id, profile](QString key) {
         return storeTaxProfile(api, id, profile, std::move(key));
     };
-    const std::optional<ApiError> refusal = co_await sendDraft(profile, post);
-    if (refusal && self) {
-        m_saveError->setText(refusal->message());
-        m_saveError->show();
-    }
+    co_await sendDraft(profile, post, m_saveError);
 }
 
 void TaxProfileForm::showSending(bool sending)

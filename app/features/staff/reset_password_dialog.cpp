@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,17 +59,11 @@ void ResetPasswordDialog::accept()
 
 QCoro::Task<> ResetPasswordDialog::save()
 {
-    QPointer<ResetPasswordDialog> self(this);
-    m_saveError->hide();
     const QString password = m_password->text();
     const auto post = [staff = StaffApi(m_api), userId = m_userId, password](QString key) mutable {
         return staff.resetPassword(userId, password, std::move(key));
     };
-    const std::optional<ApiError> refusal = co_await sendDraft(password, post);
-    if (refusal && self) {
-        m_saveError->setText(refusal->message());
-        m_saveError->show();
-    }
+    co_await sendDraft(password, post, m_saveError);
 }
 
 void ResetPasswordDialog::showSending(bool sending)

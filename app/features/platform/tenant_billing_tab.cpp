@@ -169,7 +169,7 @@ QCoro::Task<> TenantBillingTab::changePage(int offset)
     } catch (const ApiError& error) {
         failure = error.message();
     } catch (const ReadError& error) {
-        printFailure(QStringLiteral("TenantBillingTab._changePage failed: "), std::current_exception());
+        printFailure(QStringLiteral("Loading a page of the billing history failed: "), std::current_exception());
         failure = QString::fromUtf8(error.what());
     }
     if (!Navigator::stillOpen(self) || !m_historyRequests.isLatest(request))

@@ -130,11 +130,6 @@ ReturnLineCard::ReturnLineCard(InvoiceLineForReturn line, const std::vector<Loca
     showLocationChoice();
 }
 
-QString ReturnLineCard::quantityText() const
-{
-    return m_quantity->text();
-}
-
 ReturnQuantity ReturnLineCard::quantity() const
 {
     return ReturnQuantity::read(m_quantity->text(), m_line);

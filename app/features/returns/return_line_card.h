@@ -25,7 +25,6 @@ public:
     ReturnLineCard(InvoiceLineForReturn line, const std::vector<LocationInfo>& locations, QWidget* parent = nullptr);
 
     const InvoiceLineForReturn& line() const { return m_line; }
-    QString quantityText() const;
     ReturnQuantity quantity() const;
     // A cleared choice counts as sellable.
     QString condition() const;

@@ -107,7 +107,7 @@ QCoro::Task<> NotificationPrefsCard::save()
             co_await m_reload();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        printFailure(QStringLiteral("StoreSettingsScreen._saveNotificationPrefs failed: "), failure);
+        printFailure(QStringLiteral("Saving the notification preferences failed: "), failure);
         if (Navigator::stillOpen(self))
             showMessageBar(QStringLiteral("Save failed: ") + errorText(failure));
     }

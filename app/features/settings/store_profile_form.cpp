@@ -215,7 +215,7 @@ QCoro::Task<> StoreProfileForm::saveProfile()
             co_await m_reload();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        printFailure(QStringLiteral("StoreSettingsScreen._save failed: "), failure);
+        printFailure(QStringLiteral("Saving the store profile failed: "), failure);
         if (Navigator::stillOpen(self))
             showMessageBar(QStringLiteral("Save failed: ") + errorText(failure));
     }
@@ -229,7 +229,7 @@ QCoro::Task<> StoreProfileForm::pickLogo()
         file = co_await ImagePicker::current().pickImage(this);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        printFailure(QStringLiteral("StoreSettingsScreen._pickLogo failed: "), failure);
+        printFailure(QStringLiteral("Opening the file picker failed: "), failure);
         if (Navigator::stillOpen(self))
             showMessageBar(QStringLiteral("Could not open the file picker: ") + errorText(failure));
         co_return;

@@ -36,7 +36,7 @@ StoreSettingsScreen::StoreSettingsScreen(AppServices& services, QWidget* parent)
     parts.failureKey = QStringLiteral("store_settings_error");
     parts.content = buildForm(services);
     m_profileView = new LoadView(this, parts, this);
-    m_profileView->wordUnexpected(QStringLiteral("StoreSettingsScreen._load failed: "),
+    m_profileView->wordUnexpected(QStringLiteral("Loading the store profile failed: "),
                                   QStringLiteral("Unexpected error loading store settings: "));
     m_profileView->onRetry([this] { return loadProfile(); });
 

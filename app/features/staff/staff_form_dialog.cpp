@@ -74,7 +74,7 @@ StaffFormDialog::StaffFormDialog(QWidget* parent, ApiClient& api, std::optional<
     parts.failureMargins = QMargins();
     m_roles = new LoadView(this, parts, this);
     // Any failure says so in the dialog; the form goes on without the roles.
-    m_roles->wordUnexpected(QStringLiteral("StaffFormDialog._loadRoles failed: "), QString());
+    m_roles->wordUnexpected(QStringLiteral("Loading the roles failed: "), QString());
     m_roles->leadFailuresWith(QStringLiteral("Failed to load roles: "));
     m_roles->onRetry([this] { return loadRoles(); });
     content()->addWidget(m_roles);

@@ -1,11 +1,13 @@
 // Sending 1,000 queued sales to a server on loopback, against a bare loop that makes the same
 // 2,000 requests with QNetworkAccessManager alone. Goal: the sync takes at most 1.10 times as
-// long as the bare loop (the median of "vs_bare").
+// long as the bare loop (the median of "vs_bare"). The secure store answers after a delay, as
+// the platform's does.
+#include "delayed_key_value_store.h"
+
 #include "core/api/api_client.h"
 #include "core/async/worker_thread.h"
 #include "core/local/in_memory_local_database.h"
 #include "core/local/sqlite_local_database.h"
-#include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "core/sync/sync_service.h"
 #include "fake_api_server.h"
@@ -20,6 +22,7 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -29,6 +32,8 @@ using trovel::test::FakeApiServer;
 using trovel::test::FakeReply;
 
 constexpr int saleCount = 1000;
+// What one call of the platform's secure store takes on a quiet machine.
+constexpr std::chrono::milliseconds keychainDelay{3};
 const QString quotePath = QStringLiteral("/api/v1/pos/quote");
 const QString invoicesPath = QStringLiteral("/api/v1/pos/invoices");
 const Json saleLines = Json::array({{{"product_id", "prod-000123"}, {"quantity", "2.5"}},
@@ -58,7 +63,7 @@ struct Shop {
     WorkerThread serverThread{QStringLiteral("fake-server")};
     std::unique_ptr<FakeApiServer> server;  // lives on serverThread
     QString baseUrl;
-    InMemoryKeyValueStore secrets;
+    bench::DelayedKeyValueStore secrets{keychainDelay};
     SecureStorage storage{secrets};
     std::unique_ptr<ApiClient> api;
 
@@ -73,8 +78,8 @@ struct Shop {
                        FakeReply::ok({{"invoice_id", "inv-1"}, {"invoice_number", "INV/2025/000123"}}));
             baseUrl = server->baseUrl();
         });
-        secrets.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("bench-access-token"));
-        secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-bench"));
+        secrets.values().set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("bench-access-token"));
+        secrets.values().set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-bench"));
         api = std::make_unique<ApiClient>(baseUrl, storage);
     }
 

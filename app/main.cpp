@@ -8,6 +8,7 @@
 #include "core/session/memory_fallback_key_value_store.h"
 #include "core/session/platform_secure_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "root/default_api_base_url.h"
@@ -34,6 +35,7 @@ struct Process : QObject {
     std::unique_ptr<QLockFile> instanceLock;  // freed last, after the store has closed
     std::unique_ptr<KeyValueStore> secureStore;
     std::unique_ptr<SecureStorage> secureStorage;
+    SessionHolder sessions;  // the shop's session, which the local store reads too
     std::unique_ptr<LocalDatabase> localDatabase;
     QPointer<TrovelApp> app;
 };
@@ -68,15 +70,15 @@ extern "C" Q_DECL_EXPORT void trovelAppMain(const AppEntryContext& context)
         process->secureStore = std::make_unique<InMemoryKeyValueStore>();
     }
     process->secureStorage = std::make_unique<SecureStorage>(*process->secureStore);
-    LocalStoreOpening store = openLocalStore(defaultLocalDatabasePath(), *process->secureStorage);
+    LocalStoreOpening store = openLocalStore(defaultLocalDatabasePath(), process->sessions);
     if (!store.refusal.isEmpty()) {
         showLocalStoreRefusal(context.view, store.refusal);
         return;
     }
     process->localDatabase = std::move(store.store);
 
-    process->app = new TrovelApp(defaultApiBaseUrl(), *process->secureStorage, *process->localDatabase,
-                                 secureStoreFactory(*process->secureStore), platform,
+    process->app = new TrovelApp(defaultApiBaseUrl(), process->sessions, *process->secureStorage,
+                                 *process->localDatabase, secureStoreFactory(*process->secureStore), platform,
                                  context.view);
     if (!store.notice.isEmpty()) {
         MessageBar notice;

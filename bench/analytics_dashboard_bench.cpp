@@ -90,7 +90,7 @@ struct Dashboard {
         server.listen();
         server.on("GET", QStringLiteral("/api/v1/reports/dashboard"), FakeReply::ok(largeOverview()));
         services = std::make_unique<test::TestServices>(server.baseUrl());
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("bench"));
+        services->holdSession(QStringLiteral("bench"));
         window = std::make_unique<test::TestWindow>(QSize(1280, 800));
     }
 

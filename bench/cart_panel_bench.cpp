@@ -110,7 +110,7 @@ struct Counter {
         server.on("GET", QStringLiteral("/api/v1/locations"),
                   FakeReply::ok({{"locations", Json::array({{{"id", "loc-1"}, {"name", "Main"}}})}}));
         services = std::make_unique<test::TestServices>(server.baseUrl());
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("bench"));
+        services->holdSession(QStringLiteral("bench"));
         window = std::make_unique<test::TestWindow>(QSize(1280, 800));
         auto* route = new QWidget;
         auto* layout = new QVBoxLayout(route);

@@ -41,6 +41,7 @@ struct Counter {
     QTemporaryDir dir;
     InMemoryKeyValueStore secureStore;
     SecureStorage secureStorage{secureStore};
+    SessionHolder sessions;
     std::unique_ptr<LocalDatabase> cache;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<TestWindow> window;
@@ -48,15 +49,14 @@ struct Counter {
 
     explicit Counter(Cache kind)
     {
-        secureStore.set("access_token", "bench-access-token");
+        sessions.begin(SessionTokens{QString(), QStringLiteral("bench-access-token"), std::nullopt});
         if (kind == Cache::sqlite)
-            cache = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), secureStorage);
+            cache = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), sessions);
         else
-            cache = std::make_unique<InMemoryLocalDatabase>();
+            cache = std::make_unique<InMemoryLocalDatabase>(sessions);
         trovel::test::runTask(cache->upsertProducts(cachedProducts()));
-        services = std::make_unique<RootServices>(FakeApiServer::refusingBaseUrl(), secureStorage, *cache, [this] {
-            return std::make_unique<KeyValueStoreView>(secureStore);
-        });
+        services = std::make_unique<RootServices>(FakeApiServer::refusingBaseUrl(), sessions, secureStorage, *cache,
+                                                 [this] { return std::make_unique<KeyValueStoreView>(secureStore); });
         window = std::make_unique<TestWindow>(QSize(920, 800));
         panel = new CatalogPanel(*services);
         window->navigator().pushAndRemoveAll(panel);
@@ -97,11 +97,10 @@ void searchAndPaint(benchmark::State& state, Cache kind, const char* first, cons
 // A store file holding the cache, as a program start finds it.
 struct FilledStore {
     QTemporaryDir dir;
-    InMemoryKeyValueStore secureStore;
-    SecureStorage secureStorage{secureStore};
+    SessionHolder sessions;
     QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
 
-    FilledStore() { trovel::test::runTask(SqliteLocalDatabase::open(path, secureStorage)->upsertProducts(cachedProducts())); }
+    FilledStore() { trovel::test::runTask(SqliteLocalDatabase::open(path, sessions)->upsertProducts(cachedProducts())); }
 };
 
 // The first offline search after the program starts: the store just opened, with its product
@@ -113,7 +112,7 @@ void firstSearchAfterStart(benchmark::State& state, bool prepared)
     std::size_t found = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto store = SqliteLocalDatabase::open(filled.path, filled.secureStorage);
+        auto store = SqliteLocalDatabase::open(filled.path, filled.sessions);
         if (prepared) {
             store->prepareProductSearch();
             QElapsedTimer cashier;

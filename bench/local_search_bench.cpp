@@ -2,8 +2,7 @@
 // server cannot be reached. Goal: median under 5 ms in memory, under 20 ms in SQLite.
 #include "core/local/in_memory_local_database.h"
 #include "core/local/sqlite_local_database.h"
-#include "core/session/in_memory_key_value_store.h"
-#include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 
 #include "cached_products.h"
 
@@ -24,15 +23,14 @@ struct Stores {
     char* argv[1] = {name};
     QCoreApplication app{argc, argv};
     QTemporaryDir dir;
-    InMemoryKeyValueStore secrets;
-    SecureStorage storage{secrets};
-    InMemoryLocalDatabase memory;
+    SessionHolder sessions;
+    InMemoryLocalDatabase memory{sessions};
     std::unique_ptr<SqliteLocalDatabase> sqlite;
 
     Stores()
     {
-        secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-bench"));
-        sqlite = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), storage);
+        sessions.begin(SessionTokens{QStringLiteral("tenant-bench"), std::nullopt, std::nullopt});
+        sqlite = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), sessions);
         const std::vector<Json> rows = cachedProducts();
         QCoro::waitFor(memory.upsertProducts(rows));
         QCoro::waitFor(sqlite->upsertProducts(rows));

@@ -41,16 +41,15 @@ QString payload(int i)
 }
 
 struct Outbox {
-    InMemoryLocalDatabase database;
     std::unique_ptr<TestServices> services;
     TestWindow window{QSize(1280, 800)};
 
     Outbox()
     {
         AppTheme::lightTheme().apply(*qApp);
-        services = std::make_unique<TestServices>(QStringLiteral("http://127.0.0.1:9"), PlatformPlugins{}, &database);
+        services = std::make_unique<TestServices>(QStringLiteral("http://127.0.0.1:9"));
         for (int i = 0; i < saleCount; ++i)
-            trovel::test::runTask(database.enqueueInvoice(saleId(i), payload(i)));
+            trovel::test::runTask(services->localDatabase.enqueueInvoice(saleId(i), payload(i)));
         window.navigator().push(new QWidget);
     }
 };

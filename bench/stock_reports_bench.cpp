@@ -72,7 +72,8 @@ struct Shop {
     FakeApiServer server;
     InMemoryKeyValueStore secureStore;
     SecureStorage secureStorage{secureStore};
-    InMemoryLocalDatabase localDatabase;
+    SessionHolder sessions;
+    InMemoryLocalDatabase localDatabase{sessions};
     std::unique_ptr<AppServices> services;
     std::unique_ptr<TestWindow> window;
 
@@ -81,8 +82,8 @@ struct Shop {
         server.listen();
         server.on("GET", "/api/v1/reports/stock-summary", FakeReply::ok(stockSummaryReply()));
         server.on("GET", "/api/v1/reports/stock-on-hand", FakeReply::ok(stockOnHandReply()));
-        secureStore.set("access_token", "bench-access-token");
-        services = std::make_unique<RootServices>(server.baseUrl(), secureStorage, localDatabase,
+        sessions.begin(SessionTokens{QString(), QStringLiteral("bench-access-token"), std::nullopt});
+        services = std::make_unique<RootServices>(server.baseUrl(), sessions, secureStorage, localDatabase,
                                                  [this] { return std::make_unique<KeyValueStoreView>(secureStore); });
         window = std::make_unique<TestWindow>(QSize(1100, 800));
     }

@@ -9,6 +9,7 @@
 #include "core/local/in_memory_local_database.h"
 #include "core/local/sqlite_local_database.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "core/sync/sync_service.h"
 #include "fake_api_server.h"
 #include "run_task.h"
@@ -65,6 +66,7 @@ struct Shop {
     QString baseUrl;
     bench::DelayedKeyValueStore secrets{keychainDelay};
     SecureStorage storage{secrets};
+    SessionHolder sessions;
     std::unique_ptr<ApiClient> api;
 
     Shop()
@@ -78,9 +80,12 @@ struct Shop {
                        FakeReply::ok({{"invoice_id", "inv-1"}, {"invoice_number", "INV/2025/000123"}}));
             baseUrl = server->baseUrl();
         });
-        secrets.values().set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("bench-access-token"));
-        secrets.values().set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-bench"));
-        api = std::make_unique<ApiClient>(baseUrl, storage);
+        // Signed in: the session is held in memory, its tokens written to the secure store.
+        sessions.begin(SessionTokens{QStringLiteral("tenant-bench"), QStringLiteral("bench-access-token"),
+                                     QStringLiteral("bench-refresh-token")});
+        test::runTask(storage.saveTokens(QStringLiteral("bench-access-token"), QStringLiteral("bench-refresh-token"),
+                                         QStringLiteral("tenant-bench")));
+        api = std::make_unique<ApiClient>(baseUrl, sessions, storage);
     }
 
     ~Shop()
@@ -181,7 +186,7 @@ void timeSyncs(benchmark::State& state, OpenOutbox openOutbox)
 
 void syncInMemory(benchmark::State& state)
 {
-    timeSyncs(state, [](QTemporaryDir&) { return std::make_unique<InMemoryLocalDatabase>(); });
+    timeSyncs(state, [](QTemporaryDir&) { return std::make_unique<InMemoryLocalDatabase>(shop().sessions); });
 }
 
 // The program's own outbox: each queued sale is committed to disk, and the sync writes the sales
@@ -189,7 +194,7 @@ void syncInMemory(benchmark::State& state)
 void syncSqlite(benchmark::State& state)
 {
     timeSyncs(state, [](QTemporaryDir& dir) -> std::unique_ptr<LocalDatabase> {
-        return SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), shop().storage);
+        return SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), shop().sessions);
     });
 }
 

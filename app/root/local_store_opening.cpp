@@ -38,11 +38,11 @@ QString newerStoreRefusal(const NewerLocalStoreError& newer)
 
 }  // namespace
 
-LocalStoreOpening openLocalStore(const QString& filePath, SecureStorage& storage)
+LocalStoreOpening openLocalStore(const QString& filePath, const SessionHolder& sessions)
 {
     LocalStoreOpening opening;
     try {
-        auto store = SqliteLocalDatabase::open(filePath, storage);
+        auto store = SqliteLocalDatabase::open(filePath, sessions);
         if (store->recovery())
             opening.notice = recoveryNotice(*store->recovery());
         opening.store = std::move(store);
@@ -53,7 +53,7 @@ LocalStoreOpening openLocalStore(const QString& filePath, SecureStorage& storage
         qWarning().noquote() << "Local store: cannot open it:" << error.what();
         opening.notice = QStringLiteral("The local store cannot be opened; sales queued offline are kept only until "
                                         "the program ends.");
-        opening.store = std::make_unique<InMemoryLocalDatabase>();
+        opening.store = std::make_unique<InMemoryLocalDatabase>(sessions);
     }
     return opening;
 }

@@ -10,6 +10,7 @@
 #include "core/session/auth_session.h"
 #include "core/session/key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "core/sync/sync_service.h"
 #include "features/platform/platform_api_client.h"
 #include "root/root_routes.h"
@@ -28,14 +29,15 @@ T& madeOnFirstUse(std::unique_ptr<T>& slot, Make make)
 }
 }  // namespace
 
-RootServices::RootServices(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
-                           SecureStoreFactory makeSecureStore, PlatformPlugins platform)
+RootServices::RootServices(QString apiBaseUrl, SessionHolder& sessions, SecureStorage& secureStorage,
+                           LocalDatabase& localDatabase, SecureStoreFactory makeSecureStore, PlatformPlugins platform)
     : m_apiBaseUrl(std::move(apiBaseUrl))
+    , m_sessions(sessions)
     , m_secureStorage(secureStorage)
     , m_localDatabase(localDatabase)
     , m_makeSecureStore(std::move(makeSecureStore))
     , m_platform(platform)
-    , m_apiClient(std::make_unique<ApiClient>(m_apiBaseUrl, m_secureStorage))
+    , m_apiClient(std::make_unique<ApiClient>(m_apiBaseUrl, m_sessions, m_secureStorage))
     , m_routes(std::make_unique<RootRoutes>(*this))
 {
 }

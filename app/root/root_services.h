@@ -11,17 +11,18 @@ namespace trovel {
 
 class KeyValueStore;
 class RootRoutes;
+class SessionHolder;
 
 // The root services every screen reaches, one instance each for the life of the root. The
 // ApiClient and the routes are made with the root; every other service is made the first time
-// it is read.
+// it is read. `sessions` holds the shop's session for the ApiClient and the local store alike.
 class RootServices final : public AppServices {
 public:
     // Makes a store of its own over the platform's secure store, for the services that hold one.
     using SecureStoreFactory = std::function<std::unique_ptr<KeyValueStore>()>;
 
-    RootServices(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
-                 SecureStoreFactory makeSecureStore, PlatformPlugins platform = {});
+    RootServices(QString apiBaseUrl, SessionHolder& sessions, SecureStorage& secureStorage,
+                 LocalDatabase& localDatabase, SecureStoreFactory makeSecureStore, PlatformPlugins platform = {});
     ~RootServices() override;
 
     const QString& apiBaseUrl() const override { return m_apiBaseUrl; }
@@ -43,6 +44,7 @@ public:
 
 private:
     QString m_apiBaseUrl;
+    SessionHolder& m_sessions;
     SecureStorage& m_secureStorage;
     LocalDatabase& m_localDatabase;
     SecureStoreFactory m_makeSecureStore;

@@ -15,10 +15,11 @@
 
 namespace trovel {
 
-TrovelApp::TrovelApp(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
-                     RootServices::SecureStoreFactory makeSecureStore, PlatformPlugins platform, QWidget* view)
+TrovelApp::TrovelApp(QString apiBaseUrl, SessionHolder& sessions, SecureStorage& secureStorage,
+                     LocalDatabase& localDatabase, RootServices::SecureStoreFactory makeSecureStore,
+                     PlatformPlugins platform, QWidget* view)
     : QObject(view)
-    , m_services(std::move(apiBaseUrl), secureStorage, localDatabase, std::move(makeSecureStore), platform)
+    , m_services(std::move(apiBaseUrl), sessions, secureStorage, localDatabase, std::move(makeSecureStore), platform)
     , m_view(view)
     , m_stack(new QStackedWidget(view))
     , m_navigator(new Navigator(m_stack))

@@ -22,7 +22,7 @@ class Navigator;
 class TrovelApp : public QObject {
     Q_OBJECT
 public:
-    TrovelApp(QString apiBaseUrl, SecureStorage& secureStorage, LocalDatabase& localDatabase,
+    TrovelApp(QString apiBaseUrl, SessionHolder& sessions, SecureStorage& secureStorage, LocalDatabase& localDatabase,
               RootServices::SecureStoreFactory makeSecureStore, PlatformPlugins platform, QWidget* view);
     ~TrovelApp() override;
 

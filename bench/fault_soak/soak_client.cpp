@@ -9,8 +9,9 @@
 namespace trovel::soak {
 
 SoakClient::SoakClient(test::FaultProxy& proxy, const QString& storeFile)
-    : outbox(SqliteLocalDatabase::open(storeFile, storage))
-    , services(proxy.baseUrl(), storage, *outbox, [this] { return std::make_unique<KeyValueStoreView>(secrets); })
+    : outbox(SqliteLocalDatabase::open(storeFile, sessions))
+    , services(proxy.baseUrl(), sessions, storage, *outbox,
+               [this] { return std::make_unique<KeyValueStoreView>(secrets); })
     , api(services.apiClient())
     , session(services.authSession())
     , sync(services.syncService())

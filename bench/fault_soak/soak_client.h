@@ -8,6 +8,7 @@
 #include "core/session/auth_session.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "core/sync/sync_service.h"
 #include "root/root_services.h"
 
@@ -30,6 +31,7 @@ struct SoakClient {
 
     InMemoryKeyValueStore secrets;
     SecureStorage storage{secrets};
+    SessionHolder sessions;
     std::unique_ptr<SqliteLocalDatabase> outbox;
     RootServices services;
     ApiClient& api;

@@ -5,6 +5,7 @@
 #include "core/local/sqlite_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "core/sync/sync_service.h"
 
 #include <QCoreApplication>
@@ -21,11 +22,11 @@ int main(int argc, char** argv)
         return 2;
     }
     InMemoryKeyValueStore secrets;
-    secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), args[2]);
-    secrets.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("runner-token"));
     SecureStorage storage(secrets);
-    const auto store = SqliteLocalDatabase::open(args[1], storage);
-    ApiClient api(args[3], storage);
+    SessionHolder sessions;
+    sessions.begin(SessionTokens{args[2], QStringLiteral("runner-token"), std::nullopt});
+    const auto store = SqliteLocalDatabase::open(args[1], sessions);
+    ApiClient api(args[3], sessions, storage);
     SyncService sync(api, *store);
     auto run = [&]() -> QCoro::Task<> {
         co_await sync.syncPendingInvoices();

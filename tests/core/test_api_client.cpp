@@ -5,6 +5,7 @@
 #include "core/json/read_error.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "fake_api_server.h"
 #include "run_task.h"
 
@@ -30,22 +31,36 @@ ApiError apiErrorOf(Call call)
     qFatal("the call did not fail with an ApiError");
 }
 
+// A shop client signed in to tenant-1: its session held, its tokens in the keychain as the
+// sign-in wrote them.
 struct Shop {
     FakeApiServer server;
     InMemoryKeyValueStore store;
     SecureStorage storage{store};
+    SessionHolder sessions;
     std::unique_ptr<ApiClient> api;
 
     explicit Shop(bool loggedIn = true)
     {
         server.listen();
-        api = std::make_unique<ApiClient>(server.baseUrl(), storage);
-        if (loggedIn) {
-            store.set("access_token", "old-access");
-            store.set("refresh_token", "old-refresh");
-            store.set("tenant_id", "tenant-1");
-        }
+        api = std::make_unique<ApiClient>(server.baseUrl(), sessions, storage);
+        if (loggedIn)
+            signIn("tenant-1", "old-access", "old-refresh");
         store.set("device_uuid", "device-1");
+    }
+
+    void signIn(const QString& tenantId, const QString& accessToken, const QString& refreshToken)
+    {
+        sessions.begin(SessionTokens{tenantId, accessToken, refreshToken});
+        store.set("access_token", accessToken);
+        store.set("refresh_token", refreshToken);
+        store.set("tenant_id", tenantId);
+    }
+    void signOut()
+    {
+        sessions.end();
+        for (const char* key : {"access_token", "refresh_token", "tenant_id"})
+            runTask(store.remove(key));
     }
 };
 
@@ -60,13 +75,15 @@ private Q_SLOTS:
     void withoutAccessTokenNothingIsSent();
     void refreshAfter401RepeatsWithTheNewToken();
     void idempotencyKeyGoesOutOnEveryAttempt();
-    void refreshIsSkippedWithoutTenantOrRefreshToken_data();
-    void refreshIsSkippedWithoutTenantOrRefreshToken();
+    void tokensComeFromTheSessionNeverFromTheKeychain();
+    void refreshIsSkippedWithoutRefreshToken();
     void refusedRefreshClearsTokensButKeepsTheDevice();
     void second401IsNotRefreshedAgain();
     void concurrent401sShareOneRefresh();
     void logoutDuringARefreshIsNotUndone_data();
     void logoutDuringARefreshIsNotUndone();
+    void aRequestWhoseSessionEndedIsNeverSentAgain();
+    void eachSessionRefreshesOnItsOwn();
     void transportFailureOfRefreshReachesTheCaller();
     void repliesDecode_data();
     void repliesDecode();
@@ -158,18 +175,34 @@ void ApiClientTest::idempotencyKeyGoesOutOnEveryAttempt()
     QVERIFY(!shop.server.requestsTo("POST", path).last().hasHeader("Idempotency-Key"));
 }
 
-void ApiClientTest::refreshIsSkippedWithoutTenantOrRefreshToken_data()
+// The keychain persists the session; requests neither read it nor follow what it holds now.
+void ApiClientTest::tokensComeFromTheSessionNeverFromTheKeychain()
 {
-    QTest::addColumn<QString>("missingKey");
-    QTest::newRow("no tenant id") << "tenant_id";
-    QTest::newRow("no refresh token") << "refresh_token";
+    Shop shop;
+    shop.store.set("access_token", "keychain-access");
+    shop.store.set("refresh_token", "keychain-refresh");
+    shop.store.set("tenant_id", "tenant-keychain");
+    shop.server.once("GET", profilePath, FakeReply::error(401, "TOKEN_EXPIRED", "Expired"));
+    shop.server.on("GET", profilePath, FakeReply::ok({{"name", "second"}}));
+    shop.server.on("POST", refreshPath, FakeReply::ok({{"access_token", "new-access"}, {"refresh_token", "new-refresh"}}));
+
+    QCOMPARE(runTask(shop.api->getAuthed(profilePath)), Json({{"name", "second"}}));
+    runTask(shop.api->getAuthed(profilePath));
+
+    const auto profiles = shop.server.requestsTo("GET", profilePath);
+    QCOMPARE(profiles.at(0).header("Authorization"), QByteArray("Bearer old-access"));
+    QCOMPARE(profiles.at(2).header("Authorization"), QByteArray("Bearer new-access"));
+    QCOMPARE(shop.server.requestsTo("POST", refreshPath).at(0).body,
+             QByteArray(R"({"tenant_id":"tenant-1","refresh_token":"old-refresh"})"));
+    // The refresh is written back for the next start.
+    QCOMPARE(shop.store.values().value("access_token"), "new-access");
+    QCOMPARE(shop.store.values().value("tenant_id"), "tenant-1");
 }
 
-void ApiClientTest::refreshIsSkippedWithoutTenantOrRefreshToken()
+void ApiClientTest::refreshIsSkippedWithoutRefreshToken()
 {
-    QFETCH(QString, missingKey);
     Shop shop;
-    runTask(shop.store.remove(missingKey));
+    shop.sessions.begin(SessionTokens{QStringLiteral("tenant-1"), QStringLiteral("old-access"), std::nullopt});
     shop.store.clearOperations();
     shop.server.on("GET", profilePath, FakeReply::error(401, "TOKEN_EXPIRED", "Session expired"));
 
@@ -197,10 +230,12 @@ void ApiClientTest::refusedRefreshClearsTokensButKeepsTheDevice()
              (QStringList{"delete:access_token", "delete:refresh_token", "delete:tenant_id"}));
     QCOMPARE(shop.server.countOf("GET", profilePath), 1);
 
-    // Later requests fail at once: the session needs a new login.
+    // Later requests fail at once: the session needs a new login. It still knows its shop.
     const ApiError later = apiErrorOf([&] { return shop.api->getAuthed(profilePath); });
     QCOMPARE(later.code(), "UNAUTHENTICATED");
+    QCOMPARE(later.message(), "Not logged in");
     QCOMPARE(shop.server.countOf("GET", profilePath), 1);
+    QCOMPARE(shop.sessions.tenantId(), "tenant-1");
 }
 
 void ApiClientTest::second401IsNotRefreshedAgain()
@@ -268,14 +303,73 @@ void ApiClientTest::logoutDuringARefreshIsNotUndone()
     auto request = shop.api->getAuthed(profilePath);
     QVERIFY(shop.server.waitForRequests(2));
     // Meanwhile the user logs out and someone else logs in on this PC.
-    runTask(shop.storage.clearTokens());
-    runTask(shop.storage.saveTokens("other-access", "other-refresh", "tenant-2"));
+    shop.signOut();
+    shop.signIn("tenant-2", "other-access", "other-refresh");
     shop.server.releaseHeld();
 
     const ApiError error = apiErrorOf([&] { return std::move(request); });
     QCOMPARE(error.code(), "TOKEN_EXPIRED");
+    QCOMPARE(shop.server.countOf("GET", profilePath), 1);
     QCOMPARE(shop.store.values().value("access_token"), "other-access");
     QCOMPARE(shop.store.values().value("refresh_token"), "other-refresh");
+    QCOMPARE(shop.store.values().value("tenant_id"), "tenant-2");
+    QCOMPARE(shop.sessions.current()->accessToken(), std::optional<QString>("other-access"));
+    QCOMPARE(shop.sessions.current()->refreshToken(), std::optional<QString>("other-refresh"));
+}
+
+// A request held by the server while its shop signs out and another signs in, then answered
+// 401: it is neither refreshed with the other shop's tokens nor sent again under them.
+void ApiClientTest::aRequestWhoseSessionEndedIsNeverSentAgain()
+{
+    Shop shop;
+    FakeReply held = FakeReply::error(401, "TOKEN_EXPIRED", "Expired");
+    held.hold = true;
+    shop.server.once("POST", "/api/v1/receipts", held);
+    shop.server.on("POST", "/api/v1/receipts", FakeReply::ok({{"id", "rc-1"}}));
+    shop.server.on("POST", refreshPath, FakeReply::ok({{"access_token", "b2"}, {"refresh_token", "rb2"}}));
+
+    auto request = shop.api->postAuthed("/api/v1/receipts", Json{{"amount", "500.00"}}, QStringLiteral("key-a"));
+    QVERIFY(shop.server.waitForRequests(1));
+    shop.signOut();
+    shop.signIn("tenant-2", "b-access", "b-refresh");
+    shop.server.releaseHeld();
+
+    const ApiError error = apiErrorOf([&] { return std::move(request); });
+    QCOMPARE(error.code(), "TOKEN_EXPIRED");
+    QCOMPARE(error.statusCode(), 401);
+    QCOMPARE(shop.server.requests().size(), 1);
+    QCOMPARE(shop.server.requests().at(0).header("Authorization"), QByteArray("Bearer old-access"));
+    QCOMPARE(shop.sessions.current()->accessToken(), std::optional<QString>("b-access"));
+}
+
+// Requests of two sessions that meet 401 each refresh their own session: a request of the new
+// one never waits on, nor takes the outcome of, the refresh of the one that ended.
+void ApiClientTest::eachSessionRefreshesOnItsOwn()
+{
+    Shop shop;
+    shop.server.once("GET", "/api/v1/a", FakeReply::error(401, "TOKEN_EXPIRED", "Expired"));
+    shop.server.once("GET", "/api/v1/b", FakeReply::error(401, "TOKEN_EXPIRED", "Expired"));
+    shop.server.on("GET", "/api/v1/b", FakeReply::ok({{"which", "b"}}));
+    FakeReply heldRefresh = FakeReply::ok({{"access_token", "a2"}, {"refresh_token", "ra2"}});
+    heldRefresh.hold = true;
+    shop.server.once("POST", refreshPath, heldRefresh);
+    shop.server.on("POST", refreshPath, FakeReply::ok({{"access_token", "b2"}, {"refresh_token", "rb2"}}));
+
+    auto a = shop.api->getAuthed("/api/v1/a");
+    QVERIFY(shop.server.waitForRequests(2));
+    shop.signOut();
+    shop.signIn("tenant-2", "b-access", "b-refresh");
+    QCOMPARE(runTask(shop.api->getAuthed("/api/v1/b")), Json({{"which", "b"}}));
+    shop.server.releaseHeld();
+    QCOMPARE(apiErrorOf([&] { return std::move(a); }).code(), "TOKEN_EXPIRED");
+
+    const auto refreshes = shop.server.requestsTo("POST", refreshPath);
+    QCOMPARE(refreshes.size(), 2);
+    QCOMPARE(refreshes.at(0).body, QByteArray(R"({"tenant_id":"tenant-1","refresh_token":"old-refresh"})"));
+    QCOMPARE(refreshes.at(1).body, QByteArray(R"({"tenant_id":"tenant-2","refresh_token":"b-refresh"})"));
+    QCOMPARE(shop.server.requestsTo("GET", "/api/v1/b").at(1).header("Authorization"), QByteArray("Bearer b2"));
+    QCOMPARE(shop.server.countOf("GET", "/api/v1/a"), 1);
+    QCOMPARE(shop.sessions.current()->accessToken(), std::optional<QString>("b2"));
     QCOMPARE(shop.store.values().value("tenant_id"), "tenant-2");
 }
 
@@ -460,9 +554,10 @@ void ApiClientTest::loginAndRefreshBodiesKeepKeyOrder()
 void ApiClientTest::transportFailures()
 {
     InMemoryKeyValueStore store;
-    store.set("access_token", "a");
     SecureStorage storage(store);
-    ApiClient api(FakeApiServer::refusingBaseUrl(), storage);
+    SessionHolder sessions;
+    sessions.begin(SessionTokens{QStringLiteral("t"), QStringLiteral("a"), std::nullopt});
+    ApiClient api(FakeApiServer::refusingBaseUrl(), sessions, storage);
 
     const auto expectNetworkError = [](const ApiError& error) {
         QCOMPARE(error.code(), "NETWORK_ERROR");

@@ -6,6 +6,7 @@
 #include "core/session/memory_fallback_key_value_store.h"
 #include "core/session/platform_secure_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "fake_api_server.h"
 #include "run_task.h"
 
@@ -36,6 +37,7 @@ struct Fixture {
     FakeApiServer server;
     InMemoryKeyValueStore store;
     SecureStorage storage{store};
+    SessionHolder sessions;
     std::unique_ptr<ApiClient> api;
     std::unique_ptr<AuthSession> session;
     std::unique_ptr<QSignalSpy> changes;
@@ -43,13 +45,15 @@ struct Fixture {
     explicit Fixture(const QString& baseUrl = {})
     {
         server.listen();
-        api = std::make_unique<ApiClient>(baseUrl.isEmpty() ? server.baseUrl() : baseUrl, storage);
+        api = std::make_unique<ApiClient>(baseUrl.isEmpty() ? server.baseUrl() : baseUrl, sessions, storage);
         session = std::make_unique<AuthSession>(*api, storage);
         changes = std::make_unique<QSignalSpy>(session.get(), &AuthSession::changed);
     }
 
+    // A session signed in earlier: held, and its tokens in the store.
     void storeSession()
     {
+        sessions.begin(SessionTokens{QStringLiteral("tenant-9"), QStringLiteral("acc0"), QStringLiteral("ref0")});
         store.set("access_token", "acc0");
         store.set("refresh_token", "ref0");
         store.set("tenant_id", "tenant-9");
@@ -148,6 +152,10 @@ void AuthSessionTest::loginStoresTheGrant()
     QCOMPARE(f.store.operations(), (QStringList{"write:device_uuid", "write:access_token", "write:refresh_token",
                                                "write:tenant_id"}));
     QCOMPARE(f.store.values().value("tenant_id"), "tenant-9");
+    // The session requests go under, held in memory.
+    QCOMPARE(f.sessions.tenantId(), "tenant-9");
+    QCOMPARE(f.sessions.current()->accessToken(), std::optional<QString>("acc"));
+    QCOMPARE(f.sessions.current()->refreshToken(), std::optional<QString>("ref"));
 }
 
 void AuthSessionTest::refusedLoginKeepsItsMessage()
@@ -252,6 +260,10 @@ void AuthSessionTest::restore()
         QCOMPARE(f.store.values().value("refresh_token"), "ref");
         QCOMPARE(f.store.values().value("tenant_id"), "tenant_id-value");
         QCOMPARE(f.session->permissions(), QStringList{"pos.sell"});
+        QCOMPARE(f.sessions.tenantId(), "tenant_id-value");
+        QCOMPARE(f.sessions.current()->accessToken(), std::optional<QString>("acc"));
+    } else {
+        QVERIFY(!f.sessions.current());
     }
 }
 
@@ -290,6 +302,7 @@ void AuthSessionTest::logoutClearsEverythingButTheDevice()
     QVERIFY(f.session->permissions().isEmpty());
     QCOMPARE(f.changes->count(), 1);
     QCOMPARE(f.store.values().keys(), QStringList{"device_uuid"});
+    QVERIFY(!f.sessions.current());
     if (serverReachable) {
         const auto cleared = f.server.requestsTo("PUT", pushTokenPath);
         QCOMPARE(cleared.size(), 1);
@@ -335,7 +348,8 @@ void AuthSessionTest::signInWorksWhateverTheSecureStoreDoes()
     server.listen();
     server.on("POST", loginPath, FakeReply::ok(grantReply({"pos.sell"})));
     server.on("GET", "/api/v1/profile", FakeReply::ok(Json::object()));
-    ApiClient api(server.baseUrl(), storage);
+    SessionHolder sessions;
+    ApiClient api(server.baseUrl(), sessions, storage);
     AuthSession session(api, storage);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Secure store: .* the session lasts until the program ends"));
 
@@ -355,7 +369,7 @@ void AuthSessionTest::signInWorksWhateverTheSecureStoreDoes()
 
     runTask(session.logout());
     QCOMPARE(toString(session.status()), toString(AuthStatus::loggedOut));
-    QCOMPARE(runTask(storage.getAccessToken()), std::nullopt);
+    QCOMPARE(runTask(store.read(QStringLiteral("access_token"))), std::nullopt);
     QCOMPARE(runTask(storage.getOrCreateDeviceUuid()), device);
 }
 

@@ -3,6 +3,7 @@
 #include "core/services/push_diagnostics.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "fake_api_server.h"
 #include "run_task.h"
 
@@ -57,9 +58,10 @@ void BrandingProviderTest::refresh()
     server.listen();
     server.on("GET", "/api/v1/branding", FakeReply::raw(status, body, "application/json"));
     InMemoryKeyValueStore store;
-    store.set("access_token", "a");
     SecureStorage storage(store);
-    ApiClient api(server.baseUrl(), storage);
+    SessionHolder sessions;
+    sessions.begin(SessionTokens{QStringLiteral("t"), QStringLiteral("a"), std::nullopt});
+    ApiClient api(server.baseUrl(), sessions, storage);
     BrandingProvider branding(api, storage);
     QSignalSpy changes(&branding, &BrandingProvider::changed);
 
@@ -77,7 +79,8 @@ void BrandingProviderTest::unreachableServerChangesNothing()
 {
     InMemoryKeyValueStore store;
     SecureStorage storage(store);
-    ApiClient api(FakeApiServer::refusingBaseUrl(), storage);
+    SessionHolder sessions;
+    ApiClient api(FakeApiServer::refusingBaseUrl(), sessions, storage);
     BrandingProvider branding(api, storage);
     QSignalSpy changes(&branding, &BrandingProvider::changed);
 

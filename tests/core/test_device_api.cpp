@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void registrationOverAClosedPortIsANetworkError()
     {
-        ApiClient refusing(FakeApiServer::refusingBaseUrl(), m_fixture->storage);
+        ApiClient refusing(FakeApiServer::refusingBaseUrl(), m_fixture->sessions, m_fixture->storage);
         try {
             runTask(DeviceApi(refusing).registerDevice("CODE", "uuid-1", "Tablet", QStringLiteral("key-2")));
             QFAIL("the registration did not fail");

@@ -1,8 +1,7 @@
 #include "built_path.h"
 #include "core/local/in_memory_local_database.h"
 #include "core/local/sqlite_local_database.h"
-#include "core/session/in_memory_key_value_store.h"
-#include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "run_task.h"
 #include "store_file_pages.h"
 
@@ -26,8 +25,6 @@ using namespace trovel;
 using namespace trovel::test;
 
 namespace {
-
-const QString tenantKey = QString::fromLatin1(SecureStorage::tenantIdKey);
 
 // A product cache row as the product repository writes it.
 Json product(const std::string& id, const std::string& sku, const std::string& name, Json localName = nullptr,
@@ -101,22 +98,22 @@ QMap<QString, QByteArray> folderFiles(const QString& folder)
     return files;
 }
 
-// A key-value store with a tenant, and a store of either kind in a temporary folder.
+// A shop signed in, and a store of either kind in a temporary folder.
 struct StoreFixture {
     QTemporaryDir dir;
-    InMemoryKeyValueStore secrets;
-    SecureStorage storage{secrets};
+    SessionHolder sessions;
     std::unique_ptr<LocalDatabase> store;
 
-    StoreFixture() { secrets.set(tenantKey, QStringLiteral("tenant-a")); }
+    StoreFixture() { signIn(QStringLiteral("tenant-a")); }
+    void signIn(const QString& tenantId) { sessions.begin(SessionTokens{tenantId, QStringLiteral("access"), std::nullopt}); }
     // A folder below the temporary one, so opening has to create it.
     QString path() const { return dir.filePath(QStringLiteral("data/trovel.sqlite")); }
     void open(const QString& kind)
     {
         if (kind == QLatin1String("sqlite"))
-            store = SqliteLocalDatabase::open(path(), storage);
+            store = SqliteLocalDatabase::open(path(), sessions);
         else
-            store = std::make_unique<InMemoryLocalDatabase>();
+            store = std::make_unique<InMemoryLocalDatabase>(sessions);
     }
 };
 
@@ -372,6 +369,78 @@ private Q_SLOTS:
         QCOMPARE(all.back()["id"], "bag");
     }
 
+    // Every call reads and changes the signed-in shop's rows only: another shop signed in on this
+    // computer neither sends nor sees them, whichever store holds them.
+    void rowsBelongToTheirTenant()
+    {
+        StoreFixture& fixture = *m_fixture;
+        LocalDatabase* store = fixture.store.get();
+        runTask(store->enqueueInvoice(QStringLiteral("a1"), QStringLiteral("{}")));
+        runTask(store->enqueueInvoice(QStringLiteral("a2"), QStringLiteral("{}")));
+        runTask(store->enqueueInvoice(QStringLiteral("a3"), QStringLiteral("{}")));
+        runTask(store->markInvoiceFailed(QStringLiteral("a3"), QStringLiteral("E: m")));
+        runTask(store->upsertProducts({product("pa", "A-1", "Shop A feed")}));
+        runTask(store->setCache(QStringLiteral("locations"), QStringLiteral("A")));
+
+        fixture.signIn(QStringLiteral("tenant-b"));
+        QCOMPARE(runTask(store->pendingInvoiceCount()), 0);
+        QVERIFY(runTask(store->allOutboxEntries()).empty());
+        QVERIFY(runTask(store->searchProductsLocal(QString(), 50)).empty());
+        QCOMPARE(runTask(store->getCache(QStringLiteral("locations"))), std::nullopt);
+        // Another tenant's ids are unknown here.
+        runTask(store->markInvoiceSynced(QStringLiteral("a1"), QStringLiteral("INV-B")));
+        runTask(store->markInvoiceFailed(QStringLiteral("a2"), QStringLiteral("E: m")));
+        runTask(store->retryInvoice(QStringLiteral("a3")));
+        runTask(store->enqueueInvoice(QStringLiteral("b1"), QStringLiteral("{}")));
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"b1"}));
+
+        fixture.sessions.end();  // signed out
+        QCOMPARE(runTask(store->pendingInvoiceCount()), 0);
+
+        fixture.signIn(QStringLiteral("tenant-a"));
+        const std::vector<Json> pending = runTask(store->pendingInvoices());
+        QCOMPARE(outboxIds(pending), QStringList({"a1", "a2"}));
+        QCOMPARE(keys(pending[0]), QStringList({"client_transaction_id", "payload_json", "status", "created_at"}));
+        QCOMPARE(runTask(store->allOutboxEntries()).size(), std::size_t(3));
+        QCOMPARE(ids(runTask(store->searchProductsLocal(QString(), 50))), QStringList({"pa"}));
+        QCOMPARE(runTask(store->getCache(QStringLiteral("locations"))), std::optional<QString>(QStringLiteral("A")));
+    }
+
+    // Operations given a tenant read and change that tenant's rows, whoever is signed in.
+    void operationsGivenATenantUseItWhoeverIsSignedIn()
+    {
+        StoreFixture& fixture = *m_fixture;
+        fixture.signIn(QStringLiteral("tenant-b"));
+        LocalDatabase* store = fixture.store.get();
+        const StoreTenant a{QStringLiteral("tenant-a")};
+        QCOMPARE(store->currentTenant(), StoreTenant{QStringLiteral("tenant-b")});
+        runTask(store->enqueueInvoice(a, QStringLiteral("s1"), QStringLiteral("{}")));
+        runTask(store->enqueueInvoice(a, QStringLiteral("s2"), QStringLiteral("{}")));
+        runTask(store->enqueueInvoice(QStringLiteral("s1"), QStringLiteral("{\"shop\":\"b\"}")));
+        QCOMPARE(outboxIds(runTask(store->pendingInvoices(a))), QStringList({"s1", "s2"}));
+
+        std::vector<SyncedSale> synced;
+        synced.push_back({QStringLiteral("s1"), QStringLiteral("INV-A")});
+        runTask(store->markInvoicesSynced(a, std::move(synced)));
+        runTask(store->markInvoiceFailed(a, QStringLiteral("s2"), QStringLiteral("E: m")));
+        QCOMPARE(runTask(store->pendingInvoiceCount(a)), 0);
+        // The signed-in shop's row of the same id is its own.
+        QCOMPARE(runTask(store->pendingInvoiceCount()), 1);
+        QCOMPARE(runTask(store->pendingInvoices()).at(0)["payload_json"], "{\"shop\":\"b\"}");
+
+        fixture.sessions.end();
+        QCOMPARE(store->currentTenant(), StoreTenant());
+        fixture.signIn(QStringLiteral("tenant-a"));
+        // Both rows may bear the same time, so they are read by id rather than by place.
+        std::map<QString, Json> rows;
+        for (const Json& row : runTask(store->allOutboxEntries()))
+            rows.emplace(QString::fromStdString(row["client_transaction_id"].get<std::string>()), row);
+        QCOMPARE(rows.size(), std::size_t(2));
+        QCOMPARE(rows.at(QStringLiteral("s1"))["status"], "SYNCED");
+        QCOMPARE(rows.at(QStringLiteral("s1"))["server_invoice_number"], "INV-A");
+        QCOMPARE(rows.at(QStringLiteral("s2"))["status"], "FAILED");
+    }
+
 private:
     LocalDatabase& db() { return *m_fixture->store; }
 
@@ -412,7 +481,7 @@ private Q_SLOTS:
         StoreFixture fixture;
         std::vector<Json> outbox;
         {
-            auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+            auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
             QVERIFY(!store->recovery());
             runTask(store->enqueueInvoice(QStringLiteral("a"), QStringLiteral("{\"n\":1}")));
             nextMillisecond();
@@ -428,7 +497,7 @@ private Q_SLOTS:
             QCOMPARE(outboxIds(outbox), QStringList({"c", "b", "a"}));
             outbox.erase(outbox.begin());
         }
-        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         QVERIFY(!store->recovery());
         QCOMPARE(Json(runTask(store->allOutboxEntries())).dump(), Json(outbox).dump());
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"a"}));
@@ -437,7 +506,7 @@ private Q_SLOTS:
 
         // Keys read ahead at sign-in follow the writes made after them.
         store.reset();
-        auto prepared = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        auto prepared = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         prepared->prepareProductSearch();
         runTask(prepared->upsertProducts({product("p3", "FEED-3", "Feed mix")}));
         QCOMPARE(ids(runTask(prepared->searchProductsLocal(QStringLiteral("feed"), 50))),
@@ -457,12 +526,12 @@ private Q_SLOTS:
         if (readOnly && geteuid() == 0)
             QSKIP("root writes to a read-only file");
         StoreFixture fixture;
-        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         runTask(store->enqueueInvoice(QStringLiteral("queued"), QStringLiteral("{\"n\":1}")));
         if (readOnly) {
             store.reset();
             QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::ReadGroup));
-            store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+            store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
             QVERIFY(!store->recovery());
         } else {
             store->holdAtPresentSize();
@@ -480,7 +549,7 @@ private Q_SLOTS:
 
         store.reset();
         QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::WriteOwner));
-        store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"queued"}));
     }
 
@@ -499,78 +568,12 @@ private Q_SLOTS:
         QVERIFY(writer.waitForFinished());
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
 
-        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         QVERIFY(!store->recovery());
         QStringList expected;
         for (int i = 0; i < 25; ++i)
             expected.append(QStringLiteral("sale-%1").arg(i));
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), expected);
-    }
-
-    void rowsBelongToTheirTenant()
-    {
-        StoreFixture fixture;
-        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
-        runTask(store->enqueueInvoice(QStringLiteral("a1"), QStringLiteral("{}")));
-        runTask(store->enqueueInvoice(QStringLiteral("a2"), QStringLiteral("{}")));
-        runTask(store->upsertProducts({product("pa", "A-1", "Shop A feed")}));
-        runTask(store->setCache(QStringLiteral("locations"), QStringLiteral("A")));
-
-        fixture.secrets.set(tenantKey, QStringLiteral("tenant-b"));
-        QCOMPARE(runTask(store->pendingInvoiceCount()), 0);
-        QVERIFY(runTask(store->allOutboxEntries()).empty());
-        QVERIFY(runTask(store->searchProductsLocal(QString(), 50)).empty());
-        QCOMPARE(runTask(store->getCache(QStringLiteral("locations"))), std::nullopt);
-        // Another tenant's ids are unknown here.
-        runTask(store->markInvoiceSynced(QStringLiteral("a1"), QStringLiteral("INV-B")));
-        runTask(store->markInvoiceFailed(QStringLiteral("a2"), QStringLiteral("E: m")));
-        runTask(store->enqueueInvoice(QStringLiteral("b1"), QStringLiteral("{}")));
-        QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"b1"}));
-
-        runTask(fixture.secrets.remove(tenantKey));  // logged out
-        QCOMPARE(runTask(store->pendingInvoiceCount()), 0);
-
-        fixture.secrets.set(tenantKey, QStringLiteral("tenant-a"));
-        const std::vector<Json> pending = runTask(store->pendingInvoices());
-        QCOMPARE(outboxIds(pending), QStringList({"a1", "a2"}));
-        QCOMPARE(keys(pending[0]), QStringList({"client_transaction_id", "payload_json", "status", "created_at"}));
-        QCOMPARE(ids(runTask(store->searchProductsLocal(QString(), 50))), QStringList({"pa"}));
-        QCOMPARE(runTask(store->getCache(QStringLiteral("locations"))), std::optional<QString>(QStringLiteral("A")));
-    }
-
-    // Operations given a tenant read and change that tenant's rows, whoever is signed in.
-    void operationsGivenATenantUseItWhoeverIsSignedIn()
-    {
-        StoreFixture fixture;
-        fixture.secrets.set(tenantKey, QStringLiteral("tenant-b"));
-        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
-        const StoreTenant a{QStringLiteral("tenant-a")};
-        QCOMPARE(runTask(store->currentTenant()), StoreTenant{QStringLiteral("tenant-b")});
-        runTask(store->enqueueInvoice(a, QStringLiteral("s1"), QStringLiteral("{}")));
-        runTask(store->enqueueInvoice(a, QStringLiteral("s2"), QStringLiteral("{}")));
-        runTask(store->enqueueInvoice(QStringLiteral("s1"), QStringLiteral("{\"shop\":\"b\"}")));
-        QCOMPARE(outboxIds(runTask(store->pendingInvoices(a))), QStringList({"s1", "s2"}));
-
-        std::vector<SyncedSale> synced;
-        synced.push_back({QStringLiteral("s1"), QStringLiteral("INV-A")});
-        runTask(store->markInvoicesSynced(a, std::move(synced)));
-        runTask(store->markInvoiceFailed(a, QStringLiteral("s2"), QStringLiteral("E: m")));
-        QCOMPARE(runTask(store->pendingInvoiceCount(a)), 0);
-        // The signed-in shop's row of the same id is its own.
-        QCOMPARE(runTask(store->pendingInvoiceCount()), 1);
-        QCOMPARE(runTask(store->pendingInvoices()).at(0)["payload_json"], "{\"shop\":\"b\"}");
-
-        runTask(fixture.secrets.remove(tenantKey));
-        QCOMPARE(runTask(store->currentTenant()), StoreTenant());
-        fixture.secrets.set(tenantKey, QStringLiteral("tenant-a"));
-        // Both rows may bear the same time, so they are read by id rather than by place.
-        std::map<QString, Json> rows;
-        for (const Json& row : runTask(store->allOutboxEntries()))
-            rows.emplace(QString::fromStdString(row["client_transaction_id"].get<std::string>()), row);
-        QCOMPARE(rows.size(), std::size_t(2));
-        QCOMPARE(rows.at(QStringLiteral("s1"))["status"], "SYNCED");
-        QCOMPARE(rows.at(QStringLiteral("s1"))["server_invoice_number"], "INV-A");
-        QCOMPARE(rows.at(QStringLiteral("s2"))["status"], "FAILED");
     }
 
     // A store written by a newer build is neither moved nor changed, nor is anything made beside
@@ -610,7 +613,7 @@ private Q_SLOTS:
         const QMap<QString, QByteArray> before = folderFiles(folder);
 
         try {
-            SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+            SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
             QFAIL("the newer store was opened");
         } catch (const NewerLocalStoreError& newer) {
             QCOMPARE(newer.filePath(), fixture.path());
@@ -635,7 +638,7 @@ private Q_SLOTS:
         StoreFixture fixture;
         std::vector<Json> queued;
         {
-            auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+            auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
             runTask(store->enqueueInvoice(StoreTenant{QStringLiteral("tenant-b")}, QStringLiteral("b-1"),
                                           QStringLiteral("{}")));
             // Over several pages when the outbox is damaged, so that others stay readable.
@@ -658,7 +661,7 @@ private Q_SLOTS:
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(fixture.path())
                                                               + QStringLiteral(" could not be used.*carried.*kept as")));
-        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         QVERIFY(store->recovery().has_value());
         const DamagedStoreRecovery recovery = *store->recovery();
         QCOMPARE(readFile(recovery.keptFile), damagedBytes);
@@ -678,12 +681,12 @@ private Q_SLOTS:
         queued.resize(carried.size());
         QCOMPARE(Json(carried).dump(), Json(queued).dump());
         QVERIFY(runTask(store->searchProductsLocal(QString(), 50)).empty());
-        fixture.secrets.set(tenantKey, QStringLiteral("tenant-b"));
+        fixture.signIn(QStringLiteral("tenant-b"));
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"b-1"}));
 
         // The fresh store is a sound one: it opens again as it is.
         store.reset();
-        store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         QVERIFY(!store->recovery());
     }
 
@@ -712,7 +715,7 @@ private Q_SLOTS:
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(fixture.path())
                                                               + QStringLiteral(".*kept as")));
-        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         QVERIFY(store->recovery().has_value());
         const QString aside = store->recovery()->keptFile;
         QVERIFY2(QRegularExpression(QRegularExpression::escape(fixture.path()) + QStringLiteral("\\.damaged-\\d{8}-\\d{6}$"))
@@ -728,7 +731,7 @@ private Q_SLOTS:
         QCOMPARE(runTask(store->pendingInvoiceCount()), 0);
         runTask(store->enqueueInvoice(QStringLiteral("after"), QStringLiteral("{}")));
         store.reset();
-        store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         QVERIFY(!store->recovery());
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"after"}));
     }
@@ -738,9 +741,9 @@ private Q_SLOTS:
     void freshStoreOfACutShortRecoveryIsTaken()
     {
         StoreFixture fixture;
-        runTask(SqliteLocalDatabase::open(fixture.path() + QStringLiteral(".recovering"), fixture.storage)
+        runTask(SqliteLocalDatabase::open(fixture.path() + QStringLiteral(".recovering"), fixture.sessions)
                     ->enqueueInvoice(QStringLiteral("carried"), QStringLiteral("{}")));
-        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"carried"}));
         QVERIFY(!QFileInfo::exists(fixture.path() + QStringLiteral(".recovering")));
     }
@@ -751,13 +754,13 @@ private Q_SLOTS:
         const QString blocker = fixture.dir.filePath(QStringLiteral("plain-file"));
         writeFile(blocker, "x");
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 SqliteLocalDatabase::open(blocker + QStringLiteral("/sub/trovel.sqlite"), fixture.storage));
+                                 SqliteLocalDatabase::open(blocker + QStringLiteral("/sub/trovel.sqlite"), fixture.sessions));
     }
 
     void failedWriteReachesTheCaller()
     {
         StoreFixture fixture;
-        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.storage);
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         runSql(fixture.path(), {QStringLiteral("DROP TABLE text_cache")});
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  runTask(store->setCache(QStringLiteral("locations"), QStringLiteral("[]"))));

@@ -419,6 +419,34 @@ private Q_SLOTS:
         expectSessionEnded();
     }
 
+    // A request held while the administrator signs out and in again, then answered 401: it
+    // neither refreshes the new session nor goes out again under its token.
+    void aRequestOfAnEndedSessionIsNeverSentAgain()
+    {
+        logIn();
+        FakeReply held = FakeReply::error(401, "TOKEN_EXPIRED", "Expired");
+        held.hold = true;
+        m_server->once("GET", tenantsPath, held);
+        m_server->on("GET", tenantsPath, FakeReply::ok(Json::object()));
+        m_server->on("POST", refreshPath, FakeReply::ok(sessionReply("b2", "rb2", "Ravi")));
+        m_server->on("POST", logoutPath, FakeReply::ok(Json::object()));
+
+        QCoro::Task<Json> request = m_client->getAuthed(tenantsPath);
+        QVERIFY(QTest::qWaitFor([this] { return m_server->heldCount() == 1; }, 5000));
+        runTask(m_client->logout());
+        m_server->once("POST", loginPath, FakeReply::ok(sessionReply("b1", "rb1", "Ravi")));
+        runTask(m_client->login("ravi", "secret"));
+        m_server->releaseHeld();
+
+        QCOMPARE(outcomeOf(std::move(request)), "ApiError TOKEN_EXPIRED 401 Expired");
+        QCOMPARE(m_server->countOf("POST", refreshPath), 0);
+        QCOMPARE(m_server->countOf("GET", tenantsPath), 1);
+        QCOMPARE(m_store->values().value(key), "rb1");
+        QCOMPARE(m_client->status(), PlatformAuthStatus::loggedIn);
+        runTask(m_client->getAuthed(tenantsPath));
+        QCOMPARE(m_server->requestsTo("GET", tenantsPath).last().header("Authorization"), QByteArray("Bearer b1"));
+    }
+
     void replyBodies_data()
     {
         QTest::addColumn<int>("status");

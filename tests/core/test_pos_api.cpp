@@ -292,7 +292,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m_server->countOf("POST", invoicesPath), 1);
 
-        ApiClient unreachable(FakeApiServer::refusingBaseUrl(), m_fixture->storage);
+        ApiClient unreachable(FakeApiServer::refusingBaseUrl(), m_fixture->sessions, m_fixture->storage);
         try {
             runTask(PosApi(unreachable).quote(cartOf({{"p-1", "1"}})));
             QFAIL("the quote did not fail");

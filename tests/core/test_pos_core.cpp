@@ -4,6 +4,7 @@
 #include "core/local/in_memory_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "fake_api_server.h"
 #include "run_task.h"
 #include "shared/catalogue/product.h"
@@ -62,13 +63,14 @@ Product product(const char* id, const char* name = "Cattle Feed 50 kg")
 struct Counter {
     InMemoryKeyValueStore store;
     SecureStorage storage{store};
+    SessionHolder sessions;
     std::unique_ptr<ApiClient> api;
     std::unique_ptr<ProductRepository> repository;
 
     Counter(const QString& baseUrl, LocalDatabase& cache)
     {
-        store.set("access_token", "shop-access");
-        api = std::make_unique<ApiClient>(baseUrl, storage);
+        sessions.begin(SessionTokens{QString(), QStringLiteral("shop-access"), std::nullopt});
+        api = std::make_unique<ApiClient>(baseUrl, sessions, storage);
         repository = std::make_unique<ProductRepository>(*api, cache);
     }
 
@@ -89,6 +91,7 @@ class PosCoreTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<FakeApiServer> m_server;
+    SessionHolder m_noShop;  // the cache's: no shop signed in, as the counters' sessions
     std::unique_ptr<InMemoryLocalDatabase> m_cache;
     std::unique_ptr<Counter> m_online;
 
@@ -97,7 +100,7 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<FakeApiServer>();
         QVERIFY(m_server->listen());
-        m_cache = std::make_unique<InMemoryLocalDatabase>();
+        m_cache = std::make_unique<InMemoryLocalDatabase>(m_noShop);
         m_online = std::make_unique<Counter>(m_server->baseUrl(), *m_cache);
     }
 
@@ -360,7 +363,7 @@ private Q_SLOTS:
     {
         m_server->on("GET", searchPath, FakeReply::ok(results(Json::array({hit(productObject("p-1", "CF-50", "Cattle"))}))));
         m_online->search("");
-        runTask(m_online->store.remove("access_token"));
+        m_online->sessions.end();
 
         QVERIFY_THROWS_EXCEPTION(ApiError, m_online->search("cattle"));
         QCOMPARE(m_server->requests().size(), 1);

@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(refused->statusCode(), 422);
         QCOMPARE(m_server->countOf("POST", returnsPath), 1);
 
-        ApiClient unreachable(FakeApiServer::refusingBaseUrl(), m_fixture->storage);
+        ApiClient unreachable(FakeApiServer::refusingBaseUrl(), m_fixture->sessions, m_fixture->storage);
         const auto offline = apiErrorOf(ReturnsApi(unreachable).lookupInvoice("X"));
         QVERIFY(offline);
         QCOMPARE(offline->code(), "NETWORK_ERROR");

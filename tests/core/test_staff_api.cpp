@@ -135,7 +135,8 @@ private Q_SLOTS:
 
         InMemoryKeyValueStore store;
         SecureStorage storage{store};
-        ApiClient api(owner.server.baseUrl(), storage);
+        SessionHolder sessions;
+        ApiClient api(owner.server.baseUrl(), sessions, storage);
         AuthSession keeper(api, storage);
         QVERIFY(runTask(keeper.login("storekeeper", "Store@123")));
         QCOMPARE(keeper.permissions(), (QStringList{"pos.sell", "report.view", "cash.eod_close"}));

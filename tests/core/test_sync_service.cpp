@@ -31,6 +31,7 @@ namespace {
 
 const QString quotePath = QStringLiteral("/api/v1/pos/quote");
 const QString invoicesPath = QStringLiteral("/api/v1/pos/invoices");
+const QString refreshPath = QStringLiteral("/api/v1/auth/refresh");
 const Json saleLines = Json::array({{{"product_id", "p1"}, {"quantity", "2.5"}}});
 
 // A queued sale as the checkout writes it.
@@ -91,7 +92,8 @@ struct Shop {
     FakeApiServer server;
     InMemoryKeyValueStore secrets;
     SecureStorage storage{secrets};
-    InMemoryLocalDatabase memory;
+    SessionHolder sessions;
+    InMemoryLocalDatabase memory{sessions};
     LocalDatabase* outbox = &memory;
     std::unique_ptr<ApiClient> api;
     std::unique_ptr<SyncService> sync;
@@ -102,9 +104,15 @@ struct Shop {
         server.on("POST", quotePath, quoteReply("1180.50"));
         server.on("POST", invoicesPath, invoiceReply("INV-1"));
         if (loggedIn)
-            secrets.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
-        api = std::make_unique<ApiClient>(reachable ? server.baseUrl() : FakeApiServer::refusingBaseUrl(), storage);
+            signIn(QStringLiteral("tenant-a"), QStringLiteral("access-1"));
+        api = std::make_unique<ApiClient>(reachable ? server.baseUrl() : FakeApiServer::refusingBaseUrl(), sessions,
+                                          storage);
         useStore(memory);
+    }
+
+    void signIn(const QString& tenantId, const QString& accessToken)
+    {
+        sessions.begin(SessionTokens{tenantId, accessToken, QStringLiteral("refresh-") + tenantId});
     }
 
     void useStore(LocalDatabase& store)
@@ -150,6 +158,8 @@ struct Shop {
         for (const RecordedRequest& request : server.requests()) {
             if (request.path == quotePath)
                 result.append(QStringLiteral("quote"));
+            else if (request.path == refreshPath)
+                result.append(QStringLiteral("refresh"));
             else
                 result.append(QStringLiteral("invoice ")
                               + fromStd(request.json()["client_transaction_id"].get<std::string>()));
@@ -173,6 +183,7 @@ public:
     bool holding = true;
     std::vector<std::size_t> writes;  // the number of sales in each write begun
 
+    using InMemoryLocalDatabase::InMemoryLocalDatabase;
     using InMemoryLocalDatabase::markInvoicesSynced;
     QCoro::Task<> markInvoicesSynced(StoreTenant tenant, std::vector<SyncedSale> sales) override
     {
@@ -252,12 +263,21 @@ std::vector<OutcomeCase> outcomeCases()
          .statuses = {"PENDING", "PENDING", "PENDING"},
          .errors = {"", "", ""},
          .sent = {"quote"}},
+        // Nothing is wrong with the sales: they wait for the next sign-in.
         {.name = "not logged in",
          .loggedIn = false,
-         .expected = {0, 3, 0},
-         .statuses = {"FAILED", "FAILED", "FAILED"},
-         .errors = QStringList(3, "UNAUTHENTICATED: Not logged in"),
+         .expected = {0, 0, 3},
+         .statuses = {"PENDING", "PENDING", "PENDING"},
+         .errors = {"", "", ""},
          .sent = {}},
+        {.name = "token refused ends the run",
+         .replies = {{invoicesPath, invoiceReply("INV-1")},
+                     {invoicesPath, FakeReply::error(401, "TOKEN_EXPIRED", "Expired")},
+                     {refreshPath, FakeReply::error(401, "REFRESH_REVOKED", "Signed out elsewhere")}},
+         .expected = {1, 0, 2},
+         .statuses = {"SYNCED", "PENDING", "PENDING"},
+         .errors = {"", "", ""},
+         .sent = {"quote", "invoice sale-1", "quote", "invoice sale-2", "refresh"}},
         {.name = "empty outbox", .queued = 0, .expected = {0, 0, 0}, .statuses = {}, .errors = {}, .sent = {}},
     };
 }
@@ -420,9 +440,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         Shop shop;
-        const QString tenantKey = QString::fromLatin1(SecureStorage::tenantIdKey);
-        shop.secrets.set(tenantKey, QStringLiteral("tenant-a"));
-        auto store = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), shop.storage);
+        auto store = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), shop.sessions);
         shop.useStore(*store);
         shop.queue(2);
         runTask(store->enqueueInvoice(StoreTenant{QStringLiteral("tenant-b")}, saleId(1), payload(saleId(1))));
@@ -433,17 +451,51 @@ private Q_SLOTS:
         auto run = shop.sync->syncPendingInvoices();
         QVERIFY(shop.server.waitForRequests(2));
         QCOMPARE(shop.server.heldCount(), 1);
-        runTask(shop.storage.clearTokens());
-        runTask(shop.storage.saveTokens(QStringLiteral("access-b"), QStringLiteral("refresh-b"), QStringLiteral("tenant-b")));
+        shop.sessions.end();
+        shop.signIn(QStringLiteral("tenant-b"), QStringLiteral("access-b"));
         shop.server.releaseHeld();
 
         QCOMPARE(runTask(std::move(run)), (SyncResult{1, 0, 1}));
         // The next sale's quote had gone out with the reply; its invoice never did.
         QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote"}));
         QCOMPARE(shop.statuses(), QStringList({"PENDING"}));
-        shop.secrets.set(tenantKey, QStringLiteral("tenant-a"));
+        shop.signIn(QStringLiteral("tenant-a"), QStringLiteral("access-a"));
         QCOMPARE(shop.statuses(), QStringList({"SYNCED", "PENDING"}));
         QCOMPARE(shop.rowsInQueueOrder().at(0)["server_invoice_number"], Json("INV-A1"));
+    }
+
+    // A post held by the server while its shop signs out and another signs in, then answered 401:
+    // nothing refreshes the other shop's session for it nor sends it under that shop's token. The
+    // sales stay PENDING in their own shop's outbox and go after that shop's next sign-in.
+    void aPostWhoseSessionEndedStaysPendingWithItsShop()
+    {
+        QTemporaryDir dir;
+        Shop shop;
+        auto store = SqliteLocalDatabase::open(dir.filePath(QStringLiteral("trovel.sqlite")), shop.sessions);
+        shop.useStore(*store);
+        shop.queue(2);
+        FakeReply held = FakeReply::error(401, "TOKEN_EXPIRED", "Expired");
+        held.hold = true;
+        shop.server.once("POST", invoicesPath, held);
+        shop.server.on("POST", refreshPath, FakeReply::ok({{"access_token", "b2"}, {"refresh_token", "rb2"}}));
+
+        auto run = shop.sync->syncPendingInvoices();
+        QVERIFY(shop.server.waitForRequests(2));
+        QCOMPARE(shop.server.heldCount(), 1);
+        shop.sessions.end();
+        shop.signIn(QStringLiteral("tenant-b"), QStringLiteral("access-b"));
+        shop.server.releaseHeld();
+
+        QCOMPARE(runTask(std::move(run)), (SyncResult{0, 0, 2}));
+        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1"}));
+        QCOMPARE(shop.server.requests().at(1).header("Authorization"), QByteArray("Bearer access-1"));
+        QVERIFY(shop.statuses().isEmpty());
+        shop.signIn(QStringLiteral("tenant-a"), QStringLiteral("access-a"));
+        QCOMPARE(shop.statuses(), QStringList({"PENDING", "PENDING"}));
+        QCOMPARE(shop.errors(), QStringList({"", ""}));
+        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 0, 0}));
+        QCOMPARE(shop.server.requestsTo("POST", invoicesPath).last().header("Authorization"),
+                 QByteArray("Bearer access-a"));
     }
 
     // A store whose product cache took a damaged page: its queued sales are carried into the
@@ -453,9 +505,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
         Shop shop;
-        shop.secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-a"));
         {
-            auto store = SqliteLocalDatabase::open(path, shop.storage);
+            auto store = SqliteLocalDatabase::open(path, shop.sessions);
             shop.useStore(*store);
             shop.queue(3);
             runTask(store->upsertProducts({{{"id", "p1"}, {"sku", "FEED-1"}, {"name", "Feed"}, {"active", 1}}}));
@@ -464,7 +515,7 @@ private Q_SLOTS:
         damagePage(path, rootPageOf(path, QStringLiteral("products")));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be used")));
-        auto store = SqliteLocalDatabase::open(path, shop.storage);
+        auto store = SqliteLocalDatabase::open(path, shop.sessions);
         QVERIFY(store->recovery());
         QCOMPARE(store->recovery()->carriedSales, 3);
         shop.useStore(*store);
@@ -587,7 +638,7 @@ private Q_SLOTS:
     {
         constexpr int batch = int(SyncService::salesPerStoreWrite);
         Shop shop;
-        SlowOutbox outbox;
+        SlowOutbox outbox{shop.sessions};
         shop.useStore(outbox);
         shop.queue(2 * batch + 3);
 
@@ -618,9 +669,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
         Shop shop;
-        shop.secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-a"));
         {
-            auto store = SqliteLocalDatabase::open(path, shop.storage);
+            auto store = SqliteLocalDatabase::open(path, shop.sessions);
             for (int i = 1; i <= 3; ++i)
                 runTask(store->enqueueInvoice(saleId(i), payload(saleId(i))));
         }
@@ -639,7 +689,7 @@ private Q_SLOTS:
         QVERIFY(runner.waitForFinished());
         QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
 
-        auto store = SqliteLocalDatabase::open(path, shop.storage);
+        auto store = SqliteLocalDatabase::open(path, shop.sessions);
         QVERIFY(!store->recovery());
         shop.useStore(*store);
         QCOMPARE(shop.statuses(), QStringList({"PENDING", "PENDING", "PENDING"}));
@@ -663,8 +713,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
         Shop shop;
-        shop.secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-a"));
-        auto store = SqliteLocalDatabase::open(path, shop.storage);
+        auto store = SqliteLocalDatabase::open(path, shop.sessions);
         shop.useStore(*store);
         shop.queue(3);
         {

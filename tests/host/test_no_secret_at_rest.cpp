@@ -249,11 +249,12 @@ private Q_SLOTS:
         SecureStoragePlatform& platform = secretService ? static_cast<SecureStoragePlatform&>(keychain) : locked;
         MemoryFallbackKeyValueStore store(std::make_unique<PlatformSecureKeyValueStore>(platform));
         SecureStorage storage(store);
+        SessionHolder sessions;
         QString pairingCode;
         QString queuedSale;
         {
-            auto outbox = SqliteLocalDatabase::open(defaultLocalDatabasePath(), storage);
-            ApiClient api(server.baseUrl(), storage);
+            auto outbox = SqliteLocalDatabase::open(defaultLocalDatabasePath(), sessions);
+            ApiClient api(server.baseUrl(), sessions, storage);
             AuthSession session(api, storage);
             QVERIFY(test::runTask(session.login(QStringLiteral("owner"), QStringLiteral("Owner@123"))));
 

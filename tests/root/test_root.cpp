@@ -80,7 +80,8 @@ struct Root {
     FakeApiServer server;
     InMemoryKeyValueStore secureStore;
     SecureStorage secureStorage{secureStore};
-    InMemoryLocalDatabase localDatabase;
+    SessionHolder sessions;
+    InMemoryLocalDatabase localDatabase{sessions};
     FakeConnectivity connectivity;
     QWidget view;
     std::unique_ptr<TrovelApp> app;
@@ -109,7 +110,7 @@ struct Root {
         PlatformPlugins platform;
         platform.connectivity = &connectivity;
         app = std::make_unique<TrovelApp>(
-            baseUrl.isEmpty() ? server.baseUrl() : baseUrl, secureStorage, localDatabase,
+            baseUrl.isEmpty() ? server.baseUrl() : baseUrl, sessions, secureStorage, localDatabase,
             [this] { return std::make_unique<KeyValueStoreView>(secureStore); }, platform, &view);
         view.show();
     }
@@ -324,9 +325,8 @@ private Q_SLOTS:
     void openingTheLocalStoreTellsTheUser()
     {
         QTemporaryDir folder;
-        InMemoryKeyValueStore secrets;
-        secrets.set(QString::fromLatin1(SecureStorage::tenantIdKey), QStringLiteral("tenant-1"));
-        SecureStorage storage(secrets);
+        SessionHolder sessions;
+        sessions.begin(SessionTokens{QStringLiteral("tenant-1"), std::nullopt, std::nullopt});
 
         const QString newer = folder.filePath(QStringLiteral("newer.sqlite"));
         {
@@ -339,7 +339,7 @@ private Q_SLOTS:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("newer_build"));
         const QByteArray newerBytes = readFile(newer);
-        LocalStoreOpening refused = openLocalStore(newer, storage);
+        LocalStoreOpening refused = openLocalStore(newer, sessions);
         QVERIFY(!refused.store);
         const QString refusal = QStringLiteral("The local store %1 was written by a newer build of Trovel (store "
                                                "version 7; this build reads version 1). A newer build of Trovel is "
@@ -355,14 +355,14 @@ private Q_SLOTS:
 
         const QString damaged = folder.filePath(QStringLiteral("damaged.sqlite"));
         {
-            auto store = SqliteLocalDatabase::open(damaged, storage);
+            auto store = SqliteLocalDatabase::open(damaged, sessions);
             runTask(store->enqueueInvoice(QStringLiteral("sale-1"), QStringLiteral("{}")));
             runTask(store->enqueueInvoice(QStringLiteral("sale-2"), QStringLiteral("{}")));
             runTask(store->upsertProducts({{{"id", "p1"}, {"sku", "FEED-1"}, {"name", "Feed"}, {"active", 1}}}));
         }
         damagePage(damaged, rootPageOf(damaged, QStringLiteral("products")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be used")));
-        LocalStoreOpening recovered = openLocalStore(damaged, storage);
+        LocalStoreOpening recovered = openLocalStore(damaged, sessions);
         QVERIFY(recovered.store);
         QVERIFY(recovered.refusal.isEmpty());
         const QRegularExpression notice(

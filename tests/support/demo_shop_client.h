@@ -5,6 +5,7 @@
 #include "core/session/auth_session.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "demo_server.h"
 #include "run_task.h"
 
@@ -18,6 +19,7 @@ struct DemoShopClient {
     demo::DemoServer server;
     InMemoryKeyValueStore store;
     SecureStorage storage{store};
+    SessionHolder sessions;
     std::unique_ptr<ApiClient> api;
     std::unique_ptr<AuthSession> session;
 
@@ -25,7 +27,7 @@ struct DemoShopClient {
     {
         if (server.listen() == 0)
             return false;
-        api = std::make_unique<ApiClient>(server.baseUrl(), storage);
+        api = std::make_unique<ApiClient>(server.baseUrl(), sessions, storage);
         session = std::make_unique<AuthSession>(*api, storage);
         return runTask(session->login(username, password));
     }

@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 #include "fake_api_server.h"
 
 #include <memory>
@@ -15,13 +16,14 @@ struct LoggedInApi {
     FakeApiServer server;
     InMemoryKeyValueStore store;
     SecureStorage storage{store};
+    SessionHolder sessions;
     std::unique_ptr<ApiClient> api;
     bool listening = server.listen();
 
     LoggedInApi()
     {
-        store.set("access_token", "shop-access");
-        api = std::make_unique<ApiClient>(server.baseUrl(), storage);
+        sessions.begin(SessionTokens{QStringLiteral("tenant-1"), QStringLiteral("shop-access"), std::nullopt});
+        api = std::make_unique<ApiClient>(server.baseUrl(), sessions, storage);
     }
 };
 

@@ -13,16 +13,16 @@
 
 namespace trovel::test {
 
-TestServices::TestServices(const QString& baseUrl, PlatformPlugins platform, LocalDatabase* store)
+TestServices::TestServices(const QString& baseUrl, PlatformPlugins platform)
     : services(std::make_unique<RootServices>(
-          baseUrl, secureStorage, store ? *store : localDatabase,
+          baseUrl, sessions, secureStorage, localDatabase,
           [this] { return std::make_unique<KeyValueStoreView>(secureStore); }, platform))
 {
 }
 
 TestServices::TestServices(const QString& baseUrl, const StoreMaker& makeStore)
-    : madeStore(makeStore(secureStorage))
-    , services(std::make_unique<RootServices>(baseUrl, secureStorage, *madeStore, [this] {
+    : madeStore(makeStore(sessions))
+    , services(std::make_unique<RootServices>(baseUrl, sessions, secureStorage, *madeStore, [this] {
         return std::make_unique<KeyValueStoreView>(secureStore);
     }))
 {

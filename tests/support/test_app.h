@@ -4,6 +4,7 @@
 #include "core/services/app_services.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 
 #include <QStackedWidget>
 #include <QWidget>
@@ -23,22 +24,30 @@ namespace trovel::test {
 // The root services over in-memory stores, pointed at a test server. Every secure store the
 // services make is a view of `secureStore`, as on the platform, where they share one store.
 struct TestServices {
-    // Makes a local store that reads the tenant from the services' secure storage.
-    using StoreMaker = std::function<std::unique_ptr<LocalDatabase>(SecureStorage&)>;
+    // Makes a local store that takes the signed-in shop from the services' sessions.
+    using StoreMaker = std::function<std::unique_ptr<LocalDatabase>(const SessionHolder&)>;
 
-    // store, when given, is the local store in place of the in-memory one.
-    explicit TestServices(const QString& baseUrl, PlatformPlugins platform = {}, LocalDatabase* store = nullptr);
+    explicit TestServices(const QString& baseUrl, PlatformPlugins platform = {});
     // The local store made by makeStore, in place of the in-memory one.
     TestServices(const QString& baseUrl, const StoreMaker& makeStore);
 
     InMemoryKeyValueStore secureStore;
     SecureStorage secureStorage{secureStore};
-    InMemoryLocalDatabase localDatabase;
+    SessionHolder sessions;
+    InMemoryLocalDatabase localDatabase{sessions};
     std::unique_ptr<LocalDatabase> madeStore;
     std::unique_ptr<AppServices> services;
 
     AppServices& operator*() { return *services; }
     AppServices* operator->() { return services.get(); }
+    // The local store the services use.
+    LocalDatabase& store() { return madeStore ? *madeStore : localDatabase; }
+    // Holds a session of the shop with the access token, as a sign-in leaves it but without a
+    // word to the AuthSession: requests go out signed in.
+    void holdSession(const QString& accessToken, const QString& tenantId = QStringLiteral("tenant-1"))
+    {
+        sessions.begin(SessionTokens{tenantId, accessToken, std::nullopt});
+    }
 };
 
 // A window with the route stack and message-bar host set up as the application does, and set as

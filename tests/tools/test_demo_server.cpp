@@ -47,10 +47,11 @@ const QString pushTokenPath = QStringLiteral("/api/v1/devices/fcm-token");
 struct ShopClient {
     InMemoryKeyValueStore store;
     SecureStorage storage{store};
+    SessionHolder sessions;
     ApiClient api;
     AuthSession session{api, storage};
 
-    explicit ShopClient(const QString& baseUrl) : api(baseUrl, storage) {}
+    explicit ShopClient(const QString& baseUrl) : api(baseUrl, sessions, storage) {}
 
     QString stored(const char* key) const { return store.values().value(QString::fromLatin1(key)); }
     QString deviceUuid() { return runTask(storage.getOrCreateDeviceUuid()); }
@@ -222,7 +223,8 @@ void DemoServerTest::expiredAccessTokenIsRefreshedTransparently()
 
     // With nothing to refresh with, the expired token's 401 reaches the caller.
     started.server.expireAccessTokens();
-    client.store.set("refresh_token", "made-up");
+    QVERIFY(client.sessions.renew(client.sessions.current(), *client.sessions.current()->accessToken(),
+                                  QStringLiteral("made-up")));
     const auto expired = apiErrorOf(client.api.getAuthed("/api/v1/devices"));
     QVERIFY(expired);
     QCOMPARE(expired->statusCode(), 401);
@@ -643,7 +645,7 @@ void DemoServerTest::productSearchRanksAndFilters()
     Started started;
     ShopClient client(started.url());
     QVERIFY(runTask(client.session.login("cashier", "Cashier@123")));
-    InMemoryLocalDatabase cache;
+    InMemoryLocalDatabase cache(client.sessions);
     ProductRepository repository(client.api, cache);
 
     const ProductSearchResult exact = runTask(repository.search("cf-50"));

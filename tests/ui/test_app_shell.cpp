@@ -44,6 +44,7 @@ const QStringList everyPermission{"cash.eod_close", "contra.approve", "credit.co
 // A store whose pending count read can be made to fail.
 class FlakyCountDatabase : public InMemoryLocalDatabase {
 public:
+    using InMemoryLocalDatabase::InMemoryLocalDatabase;
     bool failCount = false;
 
     using InMemoryLocalDatabase::pendingInvoiceCount;
@@ -59,7 +60,8 @@ public:
 // of the login reply when none is given.
 struct Fixture {
     FakeApiServer server;
-    FlakyCountDatabase database;
+    SessionHolder sessions;
+    FlakyCountDatabase database{sessions};
     std::unique_ptr<TestServices> services;
     TestWindow window;
     AppShell* shell = nullptr;
@@ -72,7 +74,7 @@ struct Fixture {
         services = std::make_unique<TestServices>(server.baseUrl());
         // The same services, over a store whose count read the tests can break.
         services->services = std::make_unique<RootServices>(
-            server.baseUrl(), services->secureStorage, database,
+            server.baseUrl(), sessions, services->secureStorage, database,
             [] { return std::make_unique<InMemoryKeyValueStore>(); });
         Json reply{{"tenant_id", "tenant-9"}, {"access_token", "acc"}, {"refresh_token", "ref"}};
         Json codes = Json::array();

@@ -85,7 +85,7 @@ struct Counter {
         server.on("GET", locationsPath, FakeReply::ok(locationsReply(1)));
         server.on("GET", customersPath, FakeReply::ok({{"customers", Json::array()}}));
         services = std::make_unique<TestServices>(server.baseUrl());
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+        services->holdSession(QStringLiteral("access-1"));
     }
 
     CartModel& cart() { return (*services)->cartModel(); }

@@ -73,7 +73,7 @@ struct Admin {
         server.on("GET", allProfiles,
                   FakeReply::ok({{"tax_profiles", {profile("t-1", "9.00"), profile("t-2", "2.5", false, false)}}}));
         services.emplace(server.baseUrl());
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+        services->holdSession(QStringLiteral("access-1"));
         window.navigator().push(new QWidget);
     }
 

@@ -1,3 +1,5 @@
+#include "core/api/api_client.h"
+#include "core/api/api_error.h"
 #include "core/json/json.h"
 #include "core/local/outbox_events.h"
 #include "core/local/sqlite_local_database.h"
@@ -126,7 +128,8 @@ struct Counter {
     QPointer<CartPanel> panel;
     QPointer<CheckoutFlow> flow;
 
-    explicit Counter(int locations = 1, LocalDatabase* store = nullptr)
+    // makeStore, when given, makes the local store in place of the in-memory one.
+    explicit Counter(int locations = 1, const TestServices::StoreMaker& makeStore = {})
     {
         DialogAnswerer::clear();
         server.listen();
@@ -134,8 +137,9 @@ struct Counter {
         server.on("GET", locationsPath, FakeReply::ok(locationsReply(locations)));
         server.on("GET", customersPath, FakeReply::ok({{"customers", Json::array()}}));
         server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
-        services = std::make_unique<TestServices>(server.baseUrl(), PlatformPlugins{}, store);
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+        services = makeStore ? std::make_unique<TestServices>(server.baseUrl(), makeStore)
+                             : std::make_unique<TestServices>(server.baseUrl());
+        services->holdSession(QStringLiteral("access-1"), QStringLiteral("tenant-a"));
     }
     ~Counter() { clearDialogAnswers(); }
 
@@ -212,17 +216,17 @@ struct Counter {
     }
 };
 
-// The local store in a SQLite file, as the application keeps it.
-struct SqliteStore {
-    QTemporaryDir folder;
-    InMemoryKeyValueStore secrets;
-    SecureStorage storage{secrets};
-    std::unique_ptr<SqliteLocalDatabase> database =
-        SqliteLocalDatabase::open(folder.filePath(QStringLiteral("trovel.sqlite")), storage);
-};
+// The local store in a SQLite file in the folder, as the application keeps it.
+TestServices::StoreMaker sqliteStoreIn(const QTemporaryDir& folder)
+{
+    return [&folder](const SessionHolder& sessions) -> std::unique_ptr<LocalDatabase> {
+        return SqliteLocalDatabase::open(folder.filePath(QStringLiteral("trovel.sqlite")), sessions);
+    };
+}
 
 // An outbox on a disk that has filled up: it keeps what it holds and takes nothing more.
 struct FullOutbox : InMemoryLocalDatabase {
+    using InMemoryLocalDatabase::InMemoryLocalDatabase;
     bool full = true;
 
     using InMemoryLocalDatabase::enqueueInvoice;
@@ -672,11 +676,15 @@ private Q_SLOTS:
     // stay, and what was queued before is kept.
     void saleTheOutboxCannotTakeStaysInTheCart()
     {
-        FullOutbox store;
-        store.full = false;
-        runTask(store.enqueueInvoice(QStringLiteral("queued-earlier"), QStringLiteral("{}")));
-        store.full = true;
-        Counter f(1, &store);
+        FullOutbox* store = nullptr;
+        Counter f(1, [&store](const SessionHolder& sessions) {
+            auto made = std::make_unique<FullOutbox>(sessions);
+            store = made.get();
+            return std::unique_ptr<LocalDatabase>(std::move(made));
+        });
+        store->full = false;
+        runTask(store->enqueueInvoice(QStringLiteral("queued-earlier"), QStringLiteral("{}")));
+        store->full = true;
         f.open();
         f.addAndQuote({product("p1")});
         f.server.on("POST", invoicesPath, FakeReply::closeConnection());
@@ -691,7 +699,7 @@ private Q_SLOTS:
 
         // With room again, charging it again queues it under the id of the post the server may
         // have booked.
-        store.full = false;
+        store->full = false;
         confirmNextSheet();
         QString queuedText;
         acknowledgeNextOfflineSale(&queuedText);
@@ -710,14 +718,7 @@ private Q_SLOTS:
     void saleQueuedAfterASignOutStaysWithItsShop()
     {
         QTemporaryDir folder;
-        const QString tenantKey = QString::fromLatin1(SecureStorage::tenantIdKey);
-        Counter f;
-        f.services = std::make_unique<TestServices>(f.server.baseUrl(), [&folder](SecureStorage& storage) {
-            return std::unique_ptr<LocalDatabase>(
-                SqliteLocalDatabase::open(folder.filePath(QStringLiteral("trovel.sqlite")), storage));
-        });
-        f.services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
-        f.services->secureStore.set(tenantKey, QStringLiteral("tenant-a"));
+        Counter f(1, sqliteStoreIn(folder));
         f.open();
         f.addAndQuote({product("p1")});
         FakeReply held = FakeReply::closeConnection();
@@ -736,7 +737,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialogText.isEmpty());
 
         QVERIFY(f.outbox().empty());  // nothing of it without a shop signed in
-        f.services->secureStore.set(tenantKey, QStringLiteral("tenant-a"));
+        f.services->holdSession(QStringLiteral("access-2"), QStringLiteral("tenant-a"));
         const std::vector<Json> queued = f.outbox();
         QCOMPARE(queued.size(), std::size_t(1));
         QCOMPARE(fromStd(queued.front().at("client_transaction_id").get<std::string>()),
@@ -836,8 +837,8 @@ private Q_SLOTS:
     // the post's id, so the sync repeats that post rather than booking another sale.
     void splitAfterLostReplyIsQueuedAsCharged()
     {
-        SqliteStore store;
-        Counter f(1, store.database.get());
+        QTemporaryDir folder;
+        Counter f(1, sqliteStoreIn(folder));
         f.open();
         f.addAndQuote({product("p1")});
         f.pickCustomer(ravi());
@@ -870,8 +871,8 @@ private Q_SLOTS:
     // refused for the limit the cashier overrode.
     void overrideAfterLostReplyIsQueuedWithIt()
     {
-        SqliteStore store;
-        Counter f(1, store.database.get());
+        QTemporaryDir folder;
+        Counter f(1, sqliteStoreIn(folder));
         f.open();
         f.addAndQuote({product("p1")});
         f.click("tender_method_credit");
@@ -914,8 +915,8 @@ private Q_SLOTS:
     void cartStaysAsChargedWhileItPosts()
     {
         QFETCH(bool, replyLost);
-        SqliteStore store;
-        Counter f(1, store.database.get());
+        QTemporaryDir folder;
+        Counter f(1, sqliteStoreIn(folder));
         f.openScreen();
         const auto card = [&f](const char* id) {
             return f.window.current()->findChild<QWidget*>(QStringLiteral("product_card_") + QLatin1String(id));
@@ -1113,12 +1114,120 @@ private Q_SLOTS:
         runTask(f.flow->checkout());
         QCOMPARE(countAfterDelays(f.server, "POST", invoicesPath), 0);
         QVERIFY(!f.panel->submitting());
+        QCOMPARE(f.panel->errorText(), std::optional(CheckoutFlow::cartChangedText));
 
         f.server.releaseHeld();
         QTRY_VERIFY(f.panel->quotePricesCart());
         confirmNextSheet();
         f.checkoutButton()->click();
         QTRY_COMPARE(f.server.countOf("POST", invoicesPath), 1);
+    }
+
+    // A press on a cart another panel is charging says so, and the text goes once that charge
+    // has ended.
+    void aPressOnACartBeingChargedSaysSo()
+    {
+        Counter f;
+        f.open();
+        f.addAndQuote({product("p1")});
+        QWidget elsewhere;
+        auto* other = new CartPanel(f.app(), &elsewhere);
+        auto* otherFlow = new CheckoutFlow(f.app(), *other);
+        FakeReply held = FakeReply::json(201, finalizeReply());
+        held.hold = true;
+        f.server.once("POST", invoicesPath, held);
+        confirmNextSheet();
+        f.checkoutButton()->click();
+        QTRY_COMPARE(f.server.heldCount(), 1);
+
+        runTask(otherFlow->checkout());
+        QCOMPARE(other->errorText(), std::optional(CheckoutFlow::beingChargedText));
+        f.server.releaseHeld();
+        QTRY_VERIFY(f.cart().isEmpty());
+        QVERIFY(!other->errorText());
+        QCOMPARE(f.invoicePosts().size(), 1);
+    }
+
+    // The unchanged repeat after a 503 posts at once under the kept id: the press freezes the cart
+    // in its own turn, so a tap that lands while the post is under way is refused where the cashier
+    // sees it, the sale posted is the one confirmed, and the earlier failure does not stand as this
+    // press's outcome.
+    void repeatAfterA503IsFrozenAtThePressAndPostedUnderItsId()
+    {
+        Counter f;
+        f.openScreen();
+        const auto card = [&f](const char* id) {
+            return f.window.current()->findChild<QWidget*>(QStringLiteral("product_card_") + QLatin1String(id));
+        };
+        QTest::mouseClick(card("p1"), Qt::LeftButton);
+        QTRY_VERIFY(f.panel->quotePricesCart() && !f.panel->quoting());
+        f.server.once("POST", invoicesPath,
+                      FakeReply::error(503, "SERVICE_UNAVAILABLE", "Billing is busy, please try again", true));
+        confirmNextSheet();
+        runTask(f.flow->confirmAndCheckout());
+        QCOMPARE(f.panel->errorText(), std::optional(QStringLiteral("Billing is busy, please try again")));
+
+        FakeReply held = FakeReply::json(201, finalizeReply());
+        held.hold = true;
+        f.server.once("POST", invoicesPath, held);
+        // What the confirmed sheet runs; the invoice it ends on stays open, so it is not awaited.
+        QCoro::Task<> press = f.flow->checkout();
+        QVERIFY(f.cart().isFrozen());
+        QVERIFY(!f.panel->errorText());
+        QTest::mouseClick(card("p3"), Qt::LeftButton);
+        QCOMPARE(f.window.messages().current()->text,
+                 QStringLiteral("Product p3 was not added: a sale is being charged. Add it once the sale is done."));
+        QTRY_COMPARE(f.server.heldCount(), 1);
+        f.server.releaseHeld();
+        QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+
+        const QList<RecordedRequest> posts = f.invoicePosts();
+        QCOMPARE(posts.size(), 2);
+        QCOMPARE(transactionIdOf(posts.at(1)), transactionIdOf(posts.at(0)));
+        QCOMPARE(posts.at(1).json().at("lines"), Json::parse(R"([{"product_id":"p1","quantity":"1"}])"));
+        QVERIFY(f.cart().isEmpty());
+    }
+
+    // A refused refresh keeps the session with its shop and without tokens: a sale rung up
+    // offline then is queued under that shop and listed with it, waits while nobody can send it,
+    // and goes out once the same shop has signed in again.
+    void saleQueuedAfterARefusedRefreshGoesOutAfterItsShopSignsIn()
+    {
+        QTemporaryDir folder;
+        Counter f(1, sqliteStoreIn(folder));
+        f.services->sessions.begin(
+            SessionTokens{QStringLiteral("tenant-a"), QStringLiteral("access-1"), QStringLiteral("refresh-1")});
+        f.server.on("POST", quotePath, FakeReply::closeConnection());
+        f.open();
+        f.cart().addProduct(product("p1"));
+        QTRY_VERIFY(f.panel->offline());
+        QTRY_VERIFY(f.checkoutButton()->isEnabled());
+        f.server.on("GET", QStringLiteral("/api/v1/profile"), FakeReply::error(401, "TOKEN_EXPIRED", "Expired"));
+        f.server.on("POST", QStringLiteral("/api/v1/auth/refresh"), FakeReply::error(401, "REFRESH_REVOKED", "Revoked"));
+        QVERIFY_THROWS_EXCEPTION(ApiError, runTask(f.app().apiClient().getAuthed(QStringLiteral("/api/v1/profile"))));
+        QVERIFY(!f.services->sessions.current()->accessToken());
+
+        QString dialogText;
+        confirmNextSheet();
+        acknowledgeNextOfflineSale(&dialogText);
+        f.checkoutButton()->click();
+        QTRY_VERIFY(!dialogText.isEmpty());
+        QCOMPARE(f.outbox().size(), std::size_t(1));
+        QCOMPARE(runTask(f.app().localDatabase().pendingInvoiceCount()), 1);
+
+        f.server.on("POST", quotePath, FakeReply::ok(quoteReply()));
+        const SyncResult waiting = runTask(f.app().syncService().syncPendingInvoices());
+        QCOMPARE(waiting.pending, 1);
+        QCOMPARE(waiting.failed, 0);
+        f.server.on("POST", QStringLiteral("/api/v1/auth/login"),
+                    FakeReply::ok({{"tenant_id", "tenant-a"}, {"access_token", "access-2"}, {"refresh_token", "refresh-2"}}));
+        runTask(f.app().authSession().logout());
+        QVERIFY(runTask(f.app().authSession().login(QStringLiteral("ravi"), QStringLiteral("secret"))));
+        const SyncResult sent = runTask(f.app().syncService().syncPendingInvoices());
+        QCOMPARE(sent.synced, 1);
+        QCOMPARE(sent.pending, 0);
+        QCOMPARE(f.invoicePosts().last().header("Authorization"), QByteArray("Bearer access-2"));
+        QCOMPARE(f.outbox().at(0)["status"], Json("SYNCED"));
     }
 };
 

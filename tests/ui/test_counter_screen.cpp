@@ -107,7 +107,7 @@ struct Counter {
                                  {"grand_total", "1580.00"}}));
         services = std::make_unique<TestServices>(reachable ? server.baseUrl() : FakeApiServer::refusingBaseUrl());
         if (loggedIn)
-            services->secureStore.set("access_token", "shop-access");
+            services->holdSession(QStringLiteral("shop-access"));
     }
 
     AppServices& app() { return **services; }

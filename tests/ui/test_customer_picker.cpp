@@ -61,7 +61,7 @@ struct Picker {
         server.listen();
         server.on("GET", customersPath, FakeReply::ok(threeCustomers));
         services.emplace(server.baseUrl());
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+        services->holdSession(QStringLiteral("access-1"));
         window.navigator().push(new QWidget);
     }
 

@@ -76,7 +76,7 @@ class DeviceScreensTest : public QObject {
     void start(const QString& baseUrl)
     {
         m_services = std::make_unique<TestServices>(baseUrl);
-        m_services->secureStore.set("access_token", "shop-access");
+        m_services->holdSession(QStringLiteral("shop-access"));
         m_window = std::make_unique<TestWindow>(QSize(1000, 760));
         m_window->navigator().pushAndRemoveAll(new QWidget);
     }

@@ -105,7 +105,7 @@ class EodScreenTest : public QObject {
     EodScreen* open()
     {
         m_services = std::make_unique<TestServices>(m_server->baseUrl());
-        m_services->secureStore.set("access_token", "shop-access");
+        m_services->holdSession(QStringLiteral("shop-access"));
         m_window = std::make_unique<TestWindow>(QSize(1000, 900));
         m_window->navigator().pushAndRemoveAll(new QWidget);
         return push();

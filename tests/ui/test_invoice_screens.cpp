@@ -142,7 +142,7 @@ struct Shop {
         platform.share = &share;
         platform.printing = &printing;
         services.emplace(server.baseUrl(), platform);
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+        services->holdSession(QStringLiteral("access-1"));
         window.navigator().push(new QWidget);
     }
 

@@ -705,7 +705,7 @@ class LoadViewsTest : public QObject {
         m_server->on("POST", "/api/v1/platform/auth/login",
                      FakeReply::ok({{"access_token", "pa"}, {"refresh_token", "pr"}, {"display_name", "Anitha"}}));
         m_services = std::make_unique<TestServices>(m_server->baseUrl());
-        m_services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("shop-access"));
+        m_services->holdSession(QStringLiteral("shop-access"));
         m_window = std::make_unique<TestWindow>(QSize(1100, 900));
         m_window->navigator().pushAndRemoveAll(new QWidget);
         QWidget* screen = make(**m_services);

@@ -49,7 +49,7 @@ struct Screen {
         server.listen();
         server.on("GET", allPath, FakeReply::ok(list));
         services.emplace(server.baseUrl());
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("acc"));
+        services->holdSession(QStringLiteral("acc"));
         window.navigator().push(new QWidget);
         screen = new LocationScreen(**services);
         (void)window.navigator().push(screen);

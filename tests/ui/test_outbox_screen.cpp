@@ -56,6 +56,7 @@ QString saleId(int number) { return QStringLiteral("sale-%1").arg(number); }
 // The outbox in memory, with queuing times a test may set, since the store stamps them itself.
 class DatedOutbox : public InMemoryLocalDatabase {
 public:
+    using InMemoryLocalDatabase::InMemoryLocalDatabase;
     QMap<QString, QString> createdAt;
     // When set, the next read takes the rows at once but answers only once this completes.
     std::optional<Completion<bool>> holdNext;
@@ -82,7 +83,8 @@ struct Outbox {
     FakeApiServer server;
     InMemoryKeyValueStore secrets;
     SecureStorage storage{secrets};
-    DatedOutbox database;
+    SessionHolder sessions;
+    DatedOutbox database{sessions};
     std::unique_ptr<AppServices> services;
     TestWindow window;
     QPointer<OutboxScreen> screen;
@@ -92,9 +94,9 @@ struct Outbox {
         server.listen();
         server.on("POST", quotePath, FakeReply::ok({{"grand_total", "100.00"}}));
         server.on("POST", invoicesPath, FakeReply::ok({{"invoice_number", "INV-9"}}));
-        secrets.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+        sessions.begin(SessionTokens{QStringLiteral("tenant-1"), QStringLiteral("access-1"), std::nullopt});
         services = std::make_unique<RootServices>(reachable ? server.baseUrl() : FakeApiServer::refusingBaseUrl(),
-                                                 storage, database,
+                                                 sessions, storage, database,
                                                  [] { return std::make_unique<InMemoryKeyValueStore>(); });
         window.navigator().push(new QWidget);
     }

@@ -45,7 +45,7 @@ struct Opened {
     explicit Opened(const QString& baseUrl, std::function<void(TestServices&)> prepare = {})
     {
         services.emplace(baseUrl);
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("acc"));
+        services->holdSession(QStringLiteral("acc"));
         if (prepare)
             prepare(*services);
         window.navigator().push(new QWidget);

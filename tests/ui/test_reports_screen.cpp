@@ -78,7 +78,7 @@ struct Reports {
         PlatformPlugins platform;
         platform.share = &share;
         services.emplace(server.baseUrl(), platform);
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("acc"));
+        services->holdSession(QStringLiteral("acc"));
         server.on("GET", salesPath, FakeReply::ok(sales("1234.5")));
         server.on("GET", stockPath, FakeReply::ok(stockReply()));
         server.on("GET", balancesPath, FakeReply::ok(balancesReply()));

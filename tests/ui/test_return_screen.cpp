@@ -81,7 +81,7 @@ class ReturnScreenTest : public QObject {
     ReturnScreen* open()
     {
         m_services = std::make_unique<TestServices>(m_server->baseUrl());
-        m_services->secureStore.set("access_token", "shop-access");
+        m_services->holdSession(QStringLiteral("shop-access"));
         m_window = std::make_unique<TestWindow>(QSize(1100, 900));
         m_window->navigator().pushAndRemoveAll(new QWidget);
         auto* screen = new ReturnScreen(**m_services);

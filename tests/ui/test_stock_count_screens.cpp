@@ -68,7 +68,7 @@ struct Shop {
         PlatformPlugins platform;
         platform.share = &share;
         services.emplace(server.baseUrl(), platform);
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("acc"));
+        services->holdSession(QStringLiteral("acc"));
         window.navigator().push(new QWidget);
     }
 

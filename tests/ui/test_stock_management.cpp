@@ -63,7 +63,7 @@ struct Stock {
     {
         server.listen();
         services.emplace(server.baseUrl());
-        services->secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("acc"));
+        services->holdSession(QStringLiteral("acc"));
         if (first)
             server.once("GET", summaryPath, *first);
         server.on("GET", summaryPath, FakeReply::ok(summary()));

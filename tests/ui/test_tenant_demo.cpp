@@ -120,7 +120,8 @@ private Q_SLOTS:
 
         InMemoryKeyValueStore store;
         SecureStorage storage(store);
-        ApiClient shop(demo.server.baseUrl(), storage);
+        SessionHolder sessions;
+        ApiClient shop(demo.server.baseUrl(), sessions, storage);
         AuthSession session(shop, storage);
         QVERIFY(runTask(session.login("arasu", "Arasu@123")));
         QVERIFY(session.hasPermission("tenant.admin"));
@@ -133,7 +134,8 @@ private Q_SLOTS:
         runTask(PlatformApi(demo.console()).setTenantStatus(muruganId, "SUSPENDED", "key-suspend"));
         InMemoryKeyValueStore store;
         SecureStorage storage(store);
-        ApiClient shop(demo.server.baseUrl(), storage);
+        SessionHolder sessions;
+        ApiClient shop(demo.server.baseUrl(), sessions, storage);
         AuthSession session(shop, storage);
         QVERIFY(!runTask(session.login("owner", "Owner@123")));
         QCOMPARE(session.lastError(), std::optional<QString>("This shop's account is suspended"));

@@ -90,7 +90,7 @@ private Q_SLOTS:
         server.listen();
         server.on("GET", customersPath, test::FakeReply::ok({{"customers", Json::array()}}));
         test::TestServices services(server.baseUrl());
-        services.secureStore.set(QString::fromLatin1(SecureStorage::accessTokenKey), QStringLiteral("access-1"));
+        services.holdSession(QStringLiteral("access-1"));
         test::TestWindow window;
         window.navigator().push(new QWidget);
         auto* screen = new CustomerPickerScreen(*services);

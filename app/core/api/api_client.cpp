@@ -6,8 +6,8 @@
 
 namespace trovel {
 
-ApiClient::ApiClient(QString baseUrl, SecureStorage& storage)
-    : RestChannel(std::move(baseUrl)), m_storage(storage)
+ApiClient::ApiClient(QString baseUrl, SessionHolder& sessions, SecureStorage& storage)
+    : RestChannel(std::move(baseUrl)), m_sessions(sessions), m_storage(storage)
 {
 }
 
@@ -51,37 +51,33 @@ QCoro::Task<Json> ApiClient::sendUnauthenticated(HttpRequest request)
     co_return decodeOrThrow(reply);
 }
 
-QCoro::Task<std::optional<QString>> ApiClient::currentAccessToken()
+QCoro::Task<std::optional<QString>> ApiClient::tryRefresh(std::shared_ptr<HeldSession> session)
 {
-    // Handed back, not awaited: one coroutine frame fewer on every request.
-    return m_storage.getAccessToken();
-}
-
-QCoro::Task<std::optional<QString>> ApiClient::tryRefresh()
-{
-    const std::optional<QString> tenantId = co_await m_storage.getTenantId();
-    const std::optional<QString> refreshToken = co_await m_storage.getRefreshToken();
-    if (!tenantId || !refreshToken)
+    if (!session->refreshToken())
         co_return std::nullopt;
+    const QString tenantId = session->tenantId();
 
     bool refused = false;
     Json reply;
     try {
-        reply = co_await refresh(*refreshToken, *tenantId);
+        reply = co_await refresh(*session->refreshToken(), tenantId);
     } catch (const ApiError&) {
         refused = true;
     }
-    // A logout or a new login while the refresh was under way wins over its late reply.
-    const std::optional<QString> heldNow = co_await m_storage.getRefreshToken();
-    if (heldNow != refreshToken)
+    // A sign-out or another sign-in while the refresh was under way ended the session it belongs
+    // to: its outcome changes nothing of the session now.
+    if (!m_sessions.isCurrent(session))
         co_return std::nullopt;
     if (refused) {
+        // The session stays, with its shop and without tokens.
+        m_sessions.dropTokens(session);
         co_await m_storage.clearTokens();
         co_return std::nullopt;
     }
     const QString accessToken = requireString(reply, "access_token");
     const QString newRefreshToken = requireString(reply, "refresh_token");
-    co_await m_storage.saveTokens(accessToken, newRefreshToken, *tenantId);
+    m_sessions.renew(session, accessToken, newRefreshToken);
+    co_await m_storage.saveTokens(accessToken, newRefreshToken, tenantId);
     co_return accessToken;
 }
 

@@ -9,12 +9,15 @@
 
 namespace trovel {
 
-// The shop's one REST client. Tokens live in SecureStorage and are read afresh for every
-// request. Every failure a caller can expect is an ApiError, except that `login` and `refresh`
+// The shop's one REST client. Its requests go under the shop's session held in `sessions`; the
+// tokens a refresh brings are kept there and written to `storage`, which a refused refresh
+// clears. Every failure a caller can expect is an ApiError, except that `login` and `refresh`
 // pass a transport failure on as TransportError.
 class ApiClient : public RestChannel {
 public:
-    ApiClient(QString baseUrl, SecureStorage& storage);
+    ApiClient(QString baseUrl, SessionHolder& sessions, SecureStorage& storage);
+
+    SessionHolder& sessions() override { return m_sessions; }
 
     // Sent with no header at all; serves the branding request.
     QCoro::Task<Json> getUnauthed(QString path);
@@ -24,12 +27,12 @@ public:
     QCoro::Task<Json> refresh(QString refreshToken, QString tenantId);
 
 protected:
-    QCoro::Task<std::optional<QString>> currentAccessToken() override;
-    QCoro::Task<std::optional<QString>> tryRefresh() override;
+    QCoro::Task<std::optional<QString>> tryRefresh(std::shared_ptr<HeldSession> session) override;
 
 private:
     QCoro::Task<Json> sendUnauthenticated(HttpRequest request);
 
+    SessionHolder& m_sessions;
     SecureStorage& m_storage;
 };
 

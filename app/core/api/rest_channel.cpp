@@ -76,7 +76,8 @@ QCoro::Task<Json> RestChannel::putAuthed(QString path, Json body)
 QCoro::Task<Json> RestChannel::withAuthRetry(HttpMethod method, QString path, std::optional<Json> body,
                                              QList<std::pair<QByteArray, QByteArray>> extraHeaders)
 {
-    const std::optional<QString> token = co_await currentAccessToken();
+    const std::shared_ptr<HeldSession> session = sessions().current();
+    const std::optional<QString> token = session ? session->accessToken() : std::nullopt;
     if (!token)
         throw ApiError::unauthenticated();
 
@@ -84,11 +85,25 @@ QCoro::Task<Json> RestChannel::withAuthRetry(HttpMethod method, QString path, st
     request.headers.append(extraHeaders);
     HttpReply reply = co_await send(request, *token);
     if (reply.status == unauthorized) {
-        const std::optional<QString> renewed = co_await m_refresh.run([this] { return tryRefresh(); });
-        if (renewed)
+        if (const std::optional<QString> renewed = co_await renewedToken(session, *token))
             reply = co_await send(request, *renewed);
     }
     co_return decodeOrThrow(reply);
+}
+
+QCoro::Task<std::optional<QString>> RestChannel::renewedToken(std::shared_ptr<HeldSession> session, QString sentToken)
+{
+    if (!sessions().isCurrent(session))
+        co_return std::nullopt;
+    // Another request of the session has renewed its token since this one was sent.
+    if (const std::optional<QString> held = session->accessToken(); held && *held != sentToken)
+        co_return held;
+    const std::optional<QString> renewed =
+        co_await session->refreshes().run([this, session] { return tryRefresh(session); });
+    // Signed out, or another session signed in, while the refresh was under way.
+    if (!sessions().isCurrent(session))
+        co_return std::nullopt;
+    co_return renewed;
 }
 
 }  // namespace trovel

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/api/http_exchange.h"
-#include "core/async/single_flight.h"
 #include "core/json/json.h"
+#include "core/session/session_holder.h"
 
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
@@ -15,8 +15,11 @@
 namespace trovel {
 
 // What the shop client and the console client share: one HTTP client of their own, requests
-// built on the base address, and the authenticated sequence (bearer token, one token refresh
-// on 401 shared by every request that meets it meanwhile, one repeat).
+// built on the base address, and the authenticated sequence. Each request goes under the session
+// signed in when it is asked for, with that session's token; a 401 is refreshed only for that
+// session and only while it is still the signed-in one (one refresh shared by every request of
+// the session that meets it meanwhile), and then repeated once with the session's new token. A
+// request whose session has ended is never sent again: it ends with the reply it had.
 class RestChannel {
 public:
     static constexpr std::chrono::seconds defaultRequestTimeout{30};
@@ -27,6 +30,8 @@ public:
     RestChannel& operator=(const RestChannel&) = delete;
 
     const QString& baseUrl() const { return m_baseUrl; }
+    // The sessions the client's requests go under.
+    virtual SessionHolder& sessions() = 0;
     // How long a request may wait for its reply before it counts as a transport failure.
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
@@ -54,15 +59,16 @@ protected:
     QCoro::Task<Json> withAuthRetry(HttpMethod method, QString path, std::optional<Json> body,
                                     QList<std::pair<QByteArray, QByteArray>> extraHeaders = {});
 
-    virtual QCoro::Task<std::optional<QString>> currentAccessToken() = 0;
-    // A new access token after a 401, or nothing when the session cannot be refreshed.
-    virtual QCoro::Task<std::optional<QString>> tryRefresh() = 0;
+    // A new access token for the session after a 401, or nothing when it cannot be refreshed.
+    virtual QCoro::Task<std::optional<QString>> tryRefresh(std::shared_ptr<HeldSession> session) = 0;
 
 private:
+    // The token to repeat a request of the session with after its 401, or none.
+    QCoro::Task<std::optional<QString>> renewedToken(std::shared_ptr<HeldSession> session, QString sentToken);
+
     QString m_baseUrl;
     std::unique_ptr<QNetworkAccessManager> m_http;
     std::chrono::milliseconds m_timeout = defaultRequestTimeout;
-    SingleFlight<std::optional<QString>> m_refresh;
 };
 
 }  // namespace trovel

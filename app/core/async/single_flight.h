@@ -11,14 +11,12 @@
 
 namespace trovel {
 
-namespace detail {
 // The signal a waiting caller resumes on; QCoro awaits signals of QObjects only.
 class FlightDone : public QObject {
     Q_OBJECT
 Q_SIGNALS:
     void done();
 };
-}  // namespace detail
 
 // Runs one operation at a time on behalf of every caller that asks while it runs: the first
 // caller starts it, later callers wait for the same outcome, value or exception. Once it has
@@ -32,7 +30,7 @@ public:
     {
         if (std::shared_ptr<Flight> flight = m_current) {
             if (!flight->finished)
-                co_await qCoro(&flight->signal, &detail::FlightDone::done);
+                co_await qCoro(&flight->signal, &FlightDone::done);
             co_return flight->result();
         }
         auto flight = std::make_shared<Flight>();
@@ -50,7 +48,7 @@ public:
 
 private:
     struct Flight {
-        detail::FlightDone signal;
+        FlightDone signal;
         bool finished = false;
         std::optional<T> value;
         std::exception_ptr failure;

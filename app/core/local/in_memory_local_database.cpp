@@ -8,55 +8,59 @@
 
 namespace trovel {
 
-Json* InMemoryLocalDatabase::findOutboxRow(const QString& clientTransactionId)
+Json* InMemoryLocalDatabase::findOutboxRow(const StoreTenant& tenant, const QString& clientTransactionId)
 {
+    std::vector<Json>& outbox = rowsOf(tenant).outbox;
     const std::string id = toStd(clientTransactionId);
-    const auto found = std::find_if(m_outbox.begin(), m_outbox.end(),
+    const auto found = std::find_if(outbox.begin(), outbox.end(),
                                     [&id](const Json& row) { return row.at("client_transaction_id") == id; });
-    return found == m_outbox.end() ? nullptr : &*found;
+    return found == outbox.end() ? nullptr : &*found;
 }
 
-QCoro::Task<> InMemoryLocalDatabase::enqueueInvoice(StoreTenant, QString clientTransactionId, QString payloadJson)
+QCoro::Task<> InMemoryLocalDatabase::enqueueInvoice(StoreTenant tenant, QString clientTransactionId, QString payloadJson)
 {
-    if (findOutboxRow(clientTransactionId))
+    if (findOutboxRow(tenant, clientTransactionId))
         co_return;
-    m_outbox.push_back(makeOutboxRow(clientTransactionId, payloadJson, outboxTimestamp(QDateTime::currentDateTime())));
+    rowsOf(tenant).outbox.push_back(
+        makeOutboxRow(clientTransactionId, payloadJson, outboxTimestamp(QDateTime::currentDateTime())));
 }
 
-QCoro::Task<std::vector<Json>> InMemoryLocalDatabase::pendingInvoices(StoreTenant)
+QCoro::Task<std::vector<Json>> InMemoryLocalDatabase::pendingInvoices(StoreTenant tenant)
 {
+    const std::vector<Json>& outbox = rowsOf(tenant).outbox;
     std::vector<Json> rows;
-    std::copy_if(m_outbox.begin(), m_outbox.end(), std::back_inserter(rows),
+    std::copy_if(outbox.begin(), outbox.end(), std::back_inserter(rows),
                  [](const Json& row) { return outboxRowStatus(row) == QLatin1String(statusPending); });
     co_return rows;
 }
 
-QCoro::Task<int> InMemoryLocalDatabase::pendingInvoiceCount(StoreTenant)
+QCoro::Task<int> InMemoryLocalDatabase::pendingInvoiceCount(StoreTenant tenant)
 {
-    co_return static_cast<int>(std::count_if(m_outbox.begin(), m_outbox.end(), [](const Json& row) {
+    const std::vector<Json>& outbox = rowsOf(tenant).outbox;
+    co_return static_cast<int>(std::count_if(outbox.begin(), outbox.end(), [](const Json& row) {
         return outboxRowStatus(row) == QLatin1String(statusPending);
     }));
 }
 
-QCoro::Task<> InMemoryLocalDatabase::markInvoicesSynced(StoreTenant, std::vector<SyncedSale> sales)
+QCoro::Task<> InMemoryLocalDatabase::markInvoicesSynced(StoreTenant tenant, std::vector<SyncedSale> sales)
 {
     for (const SyncedSale& sale : sales) {
-        if (Json* row = findOutboxRow(sale.clientTransactionId))
+        if (Json* row = findOutboxRow(tenant, sale.clientTransactionId))
             markOutboxRowSynced(*row, sale.invoiceNumber);
     }
     co_return;
 }
 
-QCoro::Task<> InMemoryLocalDatabase::markInvoiceFailed(StoreTenant, QString clientTransactionId, QString error)
+QCoro::Task<> InMemoryLocalDatabase::markInvoiceFailed(StoreTenant tenant, QString clientTransactionId, QString error)
 {
-    if (Json* row = findOutboxRow(clientTransactionId))
+    if (Json* row = findOutboxRow(tenant, clientTransactionId))
         markOutboxRowFailed(*row, error);
     co_return;
 }
 
 QCoro::Task<std::vector<Json>> InMemoryLocalDatabase::allOutboxEntries()
 {
-    std::vector<Json> rows = m_outbox;
+    std::vector<Json> rows = rowsOf(currentTenant()).outbox;
     std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
         return a.at("created_at").get_ref<const std::string&>() > b.at("created_at").get_ref<const std::string&>();
     });
@@ -65,43 +69,46 @@ QCoro::Task<std::vector<Json>> InMemoryLocalDatabase::allOutboxEntries()
 
 QCoro::Task<> InMemoryLocalDatabase::retryInvoice(QString clientTransactionId)
 {
-    if (Json* row = findOutboxRow(clientTransactionId))
+    if (Json* row = findOutboxRow(currentTenant(), clientTransactionId))
         retryOutboxRow(*row);
     co_return;
 }
 
 QCoro::Task<> InMemoryLocalDatabase::upsertProducts(std::vector<Json> rows)
 {
+    TenantRows& tenant = rowsOf(currentTenant());
     // The keys are made together, apart from the rows, so that a search's sweep finds them close.
     std::vector<ProductSearchKey> keys;
     keys.reserve(rows.size());
     for (const Json& row : rows)
         keys.push_back(makeProductSearchKey(row));
     for (std::size_t i = 0; i < rows.size(); ++i)
-        m_productRows[keys[i].identity] = std::move(rows[i]);
+        tenant.productRows[keys[i].identity] = std::move(rows[i]);
     for (ProductSearchKey& key : keys)
-        m_productKeys.add(std::move(key));
+        tenant.productKeys.add(std::move(key));
     co_return;
 }
 
 QCoro::Task<std::vector<Json>> InMemoryLocalDatabase::searchProductsLocal(QString query, int limit)
 {
+    const TenantRows& tenant = rowsOf(currentTenant());
     std::vector<Json> rows;
-    for (const std::string& identity : m_productKeys.search(foldSearchText(query), limit))
-        rows.push_back(m_productRows.at(identity));
+    for (const std::string& identity : tenant.productKeys.search(foldSearchText(query), limit))
+        rows.push_back(tenant.productRows.at(identity));
     co_return rows;
 }
 
 QCoro::Task<> InMemoryLocalDatabase::setCache(QString key, QString value)
 {
-    m_textCache.insert(key, value);
+    rowsOf(currentTenant()).textCache.insert(key, value);
     co_return;
 }
 
 QCoro::Task<std::optional<QString>> InMemoryLocalDatabase::getCache(QString key)
 {
-    const auto found = m_textCache.constFind(key);
-    if (found == m_textCache.constEnd())
+    const QHash<QString, QString>& cache = rowsOf(currentTenant()).textCache;
+    const auto found = cache.constFind(key);
+    if (found == cache.constEnd())
         co_return std::nullopt;
     co_return *found;
 }

@@ -6,24 +6,26 @@
 
 #include <QHash>
 
-#include <cstddef>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace trovel {
 
-// The local store in process memory: empty at start, gone at exit. Serves tests and tools; the
-// program keeps its outbox on disk (SqliteLocalDatabase).
+// The local store in process memory: empty at start, gone at exit. Serves tests, tools, and the
+// program when no store can be opened on disk. It keeps shops apart as SqliteLocalDatabase does:
+// each outbox row, cached product and cached text is its tenant's, and every call reads and
+// changes the rows of the tenant it is given, or else of the one signed in when it is made.
 class InMemoryLocalDatabase : public LocalDatabase {
 public:
+    using LocalDatabase::LocalDatabase;
     using LocalDatabase::enqueueInvoice;
     using LocalDatabase::markInvoiceFailed;
     using LocalDatabase::markInvoicesSynced;
     using LocalDatabase::pendingInvoiceCount;
     using LocalDatabase::pendingInvoices;
 
-    // Holds one outbox, whichever tenant an operation names.
     QCoro::Task<> enqueueInvoice(StoreTenant tenant, QString clientTransactionId, QString payloadJson) override;
     QCoro::Task<std::vector<Json>> pendingInvoices(StoreTenant tenant) override;
     QCoro::Task<int> pendingInvoiceCount(StoreTenant tenant) override;
@@ -40,12 +42,18 @@ public:
     QCoro::Task<std::optional<QString>> getCache(QString key) override;
 
 private:
-    Json* findOutboxRow(const QString& clientTransactionId);
+    // What one tenant holds.
+    struct TenantRows {
+        ProductKeyIndex productKeys;
+        std::unordered_map<std::string, Json> productRows;  // by identity
+        std::vector<Json> outbox;  // in the order ids were first added
+        QHash<QString, QString> textCache;
+    };
 
-    ProductKeyIndex m_productKeys;
-    std::unordered_map<std::string, Json> m_productRows;  // by identity
-    std::vector<Json> m_outbox;  // in the order ids were first added
-    QHash<QString, QString> m_textCache;
+    TenantRows& rowsOf(const StoreTenant& tenant) { return m_tenants[tenant.id]; }
+    Json* findOutboxRow(const StoreTenant& tenant, const QString& clientTransactionId);
+
+    std::map<QString, TenantRows> m_tenants;
 };
 
 }  // namespace trovel

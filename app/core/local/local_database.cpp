@@ -6,47 +6,36 @@
 
 namespace trovel {
 
-QCoro::Task<StoreTenant> LocalDatabase::currentTenant()
-{
-    co_return StoreTenant();
-}
-
 QCoro::Task<> LocalDatabase::enqueueInvoice(QString clientTransactionId, QString payloadJson)
 {
-    const StoreTenant tenant = co_await currentTenant();
-    co_await enqueueInvoice(tenant, std::move(clientTransactionId), std::move(payloadJson));
+    return enqueueInvoice(currentTenant(), std::move(clientTransactionId), std::move(payloadJson));
 }
 
 QCoro::Task<std::vector<Json>> LocalDatabase::pendingInvoices()
 {
-    const StoreTenant tenant = co_await currentTenant();
-    co_return co_await pendingInvoices(tenant);
+    return pendingInvoices(currentTenant());
 }
 
 QCoro::Task<int> LocalDatabase::pendingInvoiceCount()
 {
-    const StoreTenant tenant = co_await currentTenant();
-    co_return co_await pendingInvoiceCount(tenant);
+    return pendingInvoiceCount(currentTenant());
 }
 
 QCoro::Task<> LocalDatabase::markInvoiceSynced(QString clientTransactionId, std::optional<QString> invoiceNumber)
 {
     std::vector<SyncedSale> sale;
     sale.push_back({std::move(clientTransactionId), std::move(invoiceNumber)});
-    const StoreTenant tenant = co_await currentTenant();
-    co_await markInvoicesSynced(tenant, std::move(sale));
+    return markInvoicesSynced(currentTenant(), std::move(sale));
 }
 
 QCoro::Task<> LocalDatabase::markInvoicesSynced(std::vector<SyncedSale> sales)
 {
-    const StoreTenant tenant = co_await currentTenant();
-    co_await markInvoicesSynced(tenant, std::move(sales));
+    return markInvoicesSynced(currentTenant(), std::move(sales));
 }
 
 QCoro::Task<> LocalDatabase::markInvoiceFailed(QString clientTransactionId, QString error)
 {
-    const StoreTenant tenant = co_await currentTenant();
-    co_await markInvoiceFailed(tenant, std::move(clientTransactionId), std::move(error));
+    return markInvoiceFailed(currentTenant(), std::move(clientTransactionId), std::move(error));
 }
 
 QString outboxTimestamp(const QDateTime& localTime)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json.h"
+#include "core/session/session_holder.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -39,10 +40,14 @@ public:
     static constexpr auto statusSynced = "SYNCED";
     static constexpr auto statusFailed = "FAILED";
 
+    // sessions tells which shop is signed in; it outlives the store.
+    explicit LocalDatabase(const SessionHolder& sessions) : m_sessions(sessions) {}
     virtual ~LocalDatabase() = default;
+    LocalDatabase(const LocalDatabase&) = delete;
+    LocalDatabase& operator=(const LocalDatabase&) = delete;
 
-    // The shop signed in now. A store that keeps no shops apart answers the same for every shop.
-    virtual QCoro::Task<StoreTenant> currentTenant();
+    // The shop signed in now, as the session holds it: no keychain is read.
+    StoreTenant currentTenant() const { return StoreTenant{m_sessions.tenantId()}; }
 
     // The outbox of the tenant given. Adds a PENDING row created now; an id already queued keeps
     // its first payload and time.
@@ -65,7 +70,8 @@ public:
     QCoro::Task<> markInvoicesSynced(std::vector<SyncedSale> sales);
     QCoro::Task<> markInvoiceFailed(QString clientTransactionId, QString error);
 
-    // Every row, newest "created_at" first (compared as text).
+    // The rest read and change the rows of the shop signed in when they are called.
+    // Every outbox row, newest "created_at" first (compared as text).
     virtual QCoro::Task<std::vector<Json>> allOutboxEntries() = 0;
     // A FAILED row becomes PENDING with "last_error" null; anything else is left as it is.
     virtual QCoro::Task<> retryInvoice(QString clientTransactionId) = 0;
@@ -82,6 +88,9 @@ public:
     // Called once the tenant is known (a shop has signed in): starts, without waiting, whatever
     // makes that tenant's first product search as quick as the later ones.
     virtual void prepareProductSearch() {}
+
+private:
+    const SessionHolder& m_sessions;
 };
 
 // The local date and time of queuing in the outbox's "created_at" form.

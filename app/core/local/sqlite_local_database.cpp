@@ -102,7 +102,7 @@ DamagedStoreRecovery replaceDamagedStore(const QString& filePath)
 
 }  // namespace
 
-std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath, SecureStorage& storage)
+std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath, const SessionHolder& sessions)
 {
     // Without the driver every file would look damaged.
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
@@ -117,7 +117,7 @@ std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath,
         version && *version > localStoreSchemaVersion)
         throw NewerLocalStoreError(filePath, *version);
 
-    auto store = std::unique_ptr<SqliteLocalDatabase>(new SqliteLocalDatabase(storage));
+    auto store = std::unique_ptr<SqliteLocalDatabase>(new SqliteLocalDatabase(sessions));
     store->m_thread.runAndWait([&store, &filePath] {
         if (QFileInfo::exists(filePath))
             store->openFoundFile(filePath);
@@ -170,8 +170,8 @@ void SqliteLocalDatabase::holdAtPresentSize()
     });
 }
 
-SqliteLocalDatabase::SqliteLocalDatabase(SecureStorage& storage)
-    : m_storage(storage), m_thread(QStringLiteral("trovel-local-store"))
+SqliteLocalDatabase::SqliteLocalDatabase(const SessionHolder& sessions)
+    : LocalDatabase(sessions), m_thread(QStringLiteral("trovel-local-store"))
 {
 }
 
@@ -179,16 +179,6 @@ SqliteLocalDatabase::~SqliteLocalDatabase()
 {
     // The connection belongs to the store's thread and is closed there, after the work given.
     m_thread.runAndWait([this] { m_connection.reset(); });
-}
-
-QCoro::Task<StoreTenant> SqliteLocalDatabase::currentTenant()
-{
-    co_return StoreTenant{(co_await m_storage.getTenantId()).value_or(QString())};
-}
-
-QCoro::Task<QString> SqliteLocalDatabase::currentTenantId()
-{
-    co_return (co_await currentTenant()).id;
 }
 
 std::vector<Json> SqliteLocalDatabase::readOutboxRows(const QString& condition, const QVariantList& values)
@@ -292,7 +282,7 @@ QCoro::Task<> SqliteLocalDatabase::markInvoiceFailed(StoreTenant tenant, QString
 
 QCoro::Task<std::vector<Json>> SqliteLocalDatabase::allOutboxEntries()
 {
-    const QString tenant = co_await currentTenantId();
+    const QString tenant = currentTenant().id;
     const auto work = [this, tenant] {
         return readOutboxRows(QStringLiteral("WHERE tenant = ? ORDER BY created_at DESC, seq"), {tenant});
     };
@@ -301,7 +291,7 @@ QCoro::Task<std::vector<Json>> SqliteLocalDatabase::allOutboxEntries()
 
 QCoro::Task<> SqliteLocalDatabase::retryInvoice(QString clientTransactionId)
 {
-    const QString tenant = co_await currentTenantId();
+    const QString tenant = currentTenant().id;
     const auto work = [this, tenant, clientTransactionId] {
         changeOutboxRow(tenant, clientTransactionId, retryOutboxRow);
     };
@@ -310,7 +300,7 @@ QCoro::Task<> SqliteLocalDatabase::retryInvoice(QString clientTransactionId)
 
 QCoro::Task<> SqliteLocalDatabase::upsertProducts(std::vector<Json> rows)
 {
-    const QString tenant = co_await currentTenantId();
+    const QString tenant = currentTenant().id;
     const auto work = [this, tenant, rows = std::move(rows)] { storeProducts(tenant, rows); };
     co_await m_thread.run(work);
 }
@@ -363,7 +353,7 @@ void SqliteLocalDatabase::prepareProductSearch()
 
 QCoro::Task<> SqliteLocalDatabase::loadProductKeys()
 {
-    const QString tenant = co_await currentTenantId();
+    const QString tenant = currentTenant().id;
     // Work on the store's thread runs in order, so a search asked for meanwhile waits for the keys
     // rather than reading them a second time.
     const auto work = [this, tenant] { productKeys(tenant); };
@@ -374,7 +364,7 @@ QCoro::Task<std::vector<Json>> SqliteLocalDatabase::searchProductsLocal(QString 
 {
     if (limit <= 0)
         co_return std::vector<Json>();
-    const QString tenant = co_await currentTenantId();
+    const QString tenant = currentTenant().id;
     const auto work = [this, tenant, query, limit] { return findProducts(tenant, query, limit); };
     co_return co_await m_thread.run(work);
 }
@@ -394,7 +384,7 @@ std::vector<Json> SqliteLocalDatabase::findProducts(const QString& tenant, const
 
 QCoro::Task<> SqliteLocalDatabase::setCache(QString key, QString value)
 {
-    const QString tenant = co_await currentTenantId();
+    const QString tenant = currentTenant().id;
     const auto work = [this, tenant, key, value] {
         m_connection->execute(QStringLiteral("INSERT INTO text_cache (tenant, key, value) VALUES (?, ?, ?)"
                                              " ON CONFLICT (tenant, key) DO UPDATE SET value = excluded.value"),
@@ -405,7 +395,7 @@ QCoro::Task<> SqliteLocalDatabase::setCache(QString key, QString value)
 
 QCoro::Task<std::optional<QString>> SqliteLocalDatabase::getCache(QString key)
 {
-    const QString tenant = co_await currentTenantId();
+    const QString tenant = currentTenant().id;
     const auto work = [this, tenant, key]() -> std::optional<QString> {
         const QVariantList found = m_connection->firstRow(
             QStringLiteral("SELECT value FROM text_cache WHERE tenant = ? AND key = ?"), {tenant, key});

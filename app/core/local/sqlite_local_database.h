@@ -5,7 +5,6 @@
 #include "core/local/local_store_schema.h"
 #include "core/local/product_key_index.h"
 #include "core/local/sqlite_connection.h"
-#include "core/session/secure_storage.h"
 
 #include <functional>
 #include <map>
@@ -25,7 +24,7 @@ struct DamagedStoreRecovery {
 // The local store in a SQLite file, so queued sales survive a restart or a killed process:
 // every change is committed before its operation completes. Each outbox row, cached product and
 // cached text belongs to a tenant (no tenant counts as the empty one): the tenant an operation
-// is given, or else the one current when it runs. An operation reads and changes that tenant's
+// is given, or else the one signed in when it is called. An operation reads and changes that tenant's
 // rows only, so another shop logging in on this computer neither sends nor sees them. Apart
 // from that its results are those of InMemoryLocalDatabase for the same calls. The statements
 // run in order on a thread of the store's own, so a commit's wait for the disk never holds the
@@ -38,7 +37,7 @@ public:
     // holds every queued sale that could still be read from it, and is then kept aside
     // (keepDamagedStoreAside), with a warning; the product cache starts empty. Throws
     // std::runtime_error when no store can be opened at the path.
-    static std::unique_ptr<SqliteLocalDatabase> open(QString filePath, SecureStorage& storage);
+    static std::unique_ptr<SqliteLocalDatabase> open(QString filePath, const SessionHolder& sessions);
 
     // What was done with a damaged file found at opening, so the program can tell the user.
     const std::optional<DamagedStoreRecovery>& recovery() const { return m_recovery; }
@@ -49,8 +48,6 @@ public:
     using LocalDatabase::pendingInvoiceCount;
     using LocalDatabase::pendingInvoices;
 
-    // The tenant id in the secure storage.
-    QCoro::Task<StoreTenant> currentTenant() override;
     QCoro::Task<> enqueueInvoice(StoreTenant tenant, QString clientTransactionId, QString payloadJson) override;
     QCoro::Task<std::vector<Json>> pendingInvoices(StoreTenant tenant) override;
     QCoro::Task<int> pendingInvoiceCount(StoreTenant tenant) override;
@@ -77,10 +74,8 @@ public:
     ~SqliteLocalDatabase() override;
 
 private:
-    explicit SqliteLocalDatabase(SecureStorage& storage);
+    explicit SqliteLocalDatabase(const SessionHolder& sessions);
 
-    // The id of the current tenant, for the operations that are given none.
-    QCoro::Task<QString> currentTenantId();
     QCoro::Task<> loadProductKeys();
     // Opens the file found at the path; a damaged one is replaced as `open` says.
     void openFoundFile(const QString& filePath);
@@ -99,7 +94,6 @@ private:
     // the rows it returns.
     ProductKeyIndex& productKeys(const QString& tenant);
 
-    SecureStorage& m_storage;
     std::optional<DamagedStoreRecovery> m_recovery;
     std::unique_ptr<SqliteConnection> m_connection;  // used on m_thread only
     std::map<QString, ProductKeyIndex> m_productKeys;  // by tenant; used on m_thread only

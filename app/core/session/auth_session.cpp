@@ -4,6 +4,7 @@
 #include "core/api/api_error.h"
 #include "core/json/json_read.h"
 #include "core/session/secure_storage.h"
+#include "core/session/session_holder.h"
 
 #include <QPointer>
 
@@ -67,6 +68,7 @@ QCoro::Task<bool> AuthSession::login(QString username, QString password)
 
     const QString tenantId = requireString(reply, "tenant_id");
     const Grant grant = Grant::fromJson(reply);
+    m_api.sessions().begin(SessionTokens{tenantId, grant.accessToken, grant.refreshToken});
     co_await m_storage.saveTokens(grant.accessToken, grant.refreshToken, tenantId);
     if (!self)
         co_return false;
@@ -108,6 +110,7 @@ QCoro::Task<> AuthSession::restoreSession()
         m_status = AuthStatus::loggedOut;
     } else {
         const Grant grant = Grant::fromJson(reply);
+        m_api.sessions().begin(SessionTokens{*tenantId, grant.accessToken, grant.refreshToken});
         co_await m_storage.saveTokens(grant.accessToken, grant.refreshToken, *tenantId);
         if (!self)
             co_return;
@@ -130,6 +133,7 @@ QCoro::Task<> AuthSession::logout()
     }
     if (!self)
         co_return;
+    m_api.sessions().end();
     co_await m_storage.clearTokens();
     if (!self)
         co_return;

@@ -16,8 +16,10 @@ class ApiClient;
 class SecureStorage;
 
 // The shop user's login session. Notifies listeners (changed) at the end of every login,
-// restore and logout. It holds the signed-in account's pending writes, which every one of these
-// ends: a sign-in starts with none, and none outlives a sign-out.
+// restore and logout. A login or restore begins the session the ApiClient's requests go under
+// and a logout ends it; the secure storage keeps its tokens for the next start, and is read only
+// to restore. It holds the signed-in account's pending writes, which every one of these ends: a
+// sign-in starts with none, and none outlives a sign-out.
 class AuthSession : public QObject {
     Q_OBJECT
 public:

@@ -4,13 +4,6 @@
 
 namespace trovel {
 
-// The reads hand back the store's task rather than await it: the access token is read for every
-// request, and a coroutine of its own would be one more frame to allocate.
-QCoro::Task<std::optional<QString>> SecureStorage::getAccessToken()
-{
-    return m_store.read(QString::fromLatin1(accessTokenKey));
-}
-
 QCoro::Task<std::optional<QString>> SecureStorage::getRefreshToken()
 {
     return m_store.read(QString::fromLatin1(refreshTokenKey));
@@ -23,16 +16,20 @@ QCoro::Task<std::optional<QString>> SecureStorage::getTenantId()
 
 QCoro::Task<> SecureStorage::saveTokens(QString accessToken, QString refreshToken, QString tenantId)
 {
-    co_await m_store.write(QString::fromLatin1(accessTokenKey), accessToken);
-    co_await m_store.write(QString::fromLatin1(refreshTokenKey), refreshToken);
-    co_await m_store.write(QString::fromLatin1(tenantIdKey), tenantId);
+    return m_tokenWrites.run([this, accessToken, refreshToken, tenantId]() -> QCoro::Task<> {
+        co_await m_store.write(QString::fromLatin1(accessTokenKey), accessToken);
+        co_await m_store.write(QString::fromLatin1(refreshTokenKey), refreshToken);
+        co_await m_store.write(QString::fromLatin1(tenantIdKey), tenantId);
+    });
 }
 
 QCoro::Task<> SecureStorage::clearTokens()
 {
-    co_await m_store.remove(QString::fromLatin1(accessTokenKey));
-    co_await m_store.remove(QString::fromLatin1(refreshTokenKey));
-    co_await m_store.remove(QString::fromLatin1(tenantIdKey));
+    return m_tokenWrites.run([this]() -> QCoro::Task<> {
+        co_await m_store.remove(QString::fromLatin1(accessTokenKey));
+        co_await m_store.remove(QString::fromLatin1(refreshTokenKey));
+        co_await m_store.remove(QString::fromLatin1(tenantIdKey));
+    });
 }
 
 QCoro::Task<QString> SecureStorage::getOrCreateDeviceUuid()

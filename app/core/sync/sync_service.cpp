@@ -77,10 +77,12 @@ StartedSale startSale(ApiClient& api, const Json& row)
     return started;
 }
 
-// The server may recover from these by itself; the sale waits for the next run.
+// Nothing is wrong with the sale: the server may recover by itself, or the session that sends it
+// is not signed in (its token refused, or the session ended under the post). The sale waits for
+// the next run, after the next sign-in.
 bool endsTheRun(const ApiError& error)
 {
-    return error.code() == QLatin1String("NETWORK_ERROR") || error.retryable();
+    return error.code() == QLatin1String("NETWORK_ERROR") || error.retryable() || error.statusCode() == 401;
 }
 
 }  // namespace
@@ -110,7 +112,7 @@ QCoro::Task<SyncResult> SyncService::runOnce()
     });
     SyncResult result;
     // Every row the run reads and marks is this tenant's, whoever signs in or out meanwhile.
-    const StoreTenant tenant = co_await m_database.currentTenant();
+    const StoreTenant tenant = m_database.currentTenant();
     const std::vector<Json> rows = co_await m_database.pendingInvoices(tenant);
     // A quote changes nothing on the server, so the next sale's quote is asked before the sales
     // sent so far are written down: the server prices it while the store works.
@@ -148,7 +150,7 @@ QCoro::Task<SyncResult> SyncService::runOnce()
                     grandTotal = requireString(co_await std::move(*started->quote), "grand_total");
                 // The sign-in now posts the sale: after a sign-out, or another shop's sign-in, the
                 // rest waits for its own shop.
-                tenantLeft = co_await m_database.currentTenant() != tenant;
+                tenantLeft = m_database.currentTenant() != tenant;
                 if (!tenantLeft)
                     invoice = co_await m_api.postAuthed(
                         invoicesPath, invoiceBody(toStd(id), std::move(*started->sale), grandTotal));

@@ -38,7 +38,8 @@ public:
 
     // Sends the rows PENDING when the run starts, in queue order, of the tenant signed in then:
     // every mark goes to that tenant's outbox, and once another tenant or none is signed in the
-    // run ends before its next post. A transport failure or a retryable one ends the run and
+    // run ends before its next post. A transport failure, a retryable one or an authentication
+    // failure (401: not signed in, or a post whose session ended under it) ends the run and
     // leaves the rest PENDING; any other ApiError marks only that sale FAILED, and so does a
     // saved sale that cannot be read. Fails only with what is not an
     // ApiError (a reply that cannot be read); rows handled before keep their new status, written

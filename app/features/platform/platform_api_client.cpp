@@ -34,8 +34,7 @@ QCoro::Task<> PlatformApiClient::login(QString username, QString password)
     QString refreshToken = requireString(session, "refresh_token");
     std::optional<QString> displayName = optionalString(session, "display_name");
 
-    m_accessToken = std::move(accessToken);
-    m_refreshToken = refreshToken;
+    m_sessions.begin(SessionTokens{QString(), std::move(accessToken), refreshToken});
     m_displayName = std::move(displayName);
     m_status = PlatformAuthStatus::loggedIn;
     m_pendingWrites.clear();
@@ -53,8 +52,9 @@ QCoro::Task<> PlatformApiClient::restoreSession()
     if (!stored) {
         m_status = PlatformAuthStatus::loggedOut;
     } else {
-        m_refreshToken = stored;
-        const std::optional<QString> accessToken = co_await tryRefresh();
+        // A session of the stored refresh token alone, until its refresh brings an access token.
+        const std::shared_ptr<HeldSession> session = m_sessions.begin(SessionTokens{QString(), std::nullopt, stored});
+        const std::optional<QString> accessToken = co_await tryRefresh(session);
         if (!self)
             co_return;
         m_status = accessToken ? PlatformAuthStatus::loggedIn : PlatformAuthStatus::loggedOut;
@@ -65,7 +65,8 @@ QCoro::Task<> PlatformApiClient::restoreSession()
 QCoro::Task<> PlatformApiClient::logout()
 {
     const QPointer<PlatformApiClient> self(this);
-    const std::optional<QString> remembered = m_refreshToken;
+    const std::shared_ptr<HeldSession> ending = m_sessions.current();
+    const std::optional<QString> remembered = ending ? ending->refreshToken() : std::nullopt;
     endSession();
     co_await m_store.remove(refreshTokenKey);
     if (!self)
@@ -82,33 +83,25 @@ QCoro::Task<> PlatformApiClient::logout()
     }
 }
 
-QCoro::Task<std::optional<QString>> PlatformApiClient::currentAccessToken()
-{
-    // A copy: co_return moves from any lvalue it is handed, which would empty the held token.
-    std::optional<QString> token = m_accessToken;
-    co_return token;
-}
-
-QCoro::Task<std::optional<QString>> PlatformApiClient::tryRefresh()
+QCoro::Task<std::optional<QString>> PlatformApiClient::tryRefresh(std::shared_ptr<HeldSession> session)
 {
     const QPointer<PlatformApiClient> self(this);
-    if (!m_refreshToken)
+    if (!session->refreshToken())
         co_return std::nullopt;
-    const QString sentToken = *m_refreshToken;
 
     Json body = Json::object();
-    body["refresh_token"] = toStd(sentToken);
+    body["refresh_token"] = toStd(*session->refreshToken());
     const HttpReply reply = co_await postUnauthenticated(QStringLiteral("/api/v1/platform/auth/refresh"), std::move(body));
 
     // A logout or a new login while the refresh was under way ended the session it belongs to;
     // its outcome must neither bring that session back nor end the new one.
-    if (!self || m_refreshToken != sentToken)
+    if (!self || !m_sessions.isCurrent(session))
         co_return std::nullopt;
 
-    Json session;
+    Json granted;
     bool refused = false;
     try {
-        session = decodeOrThrow(reply);
+        granted = decodeOrThrow(reply);
     } catch (const ApiError&) {
         refused = true;
     }
@@ -120,12 +113,11 @@ QCoro::Task<std::optional<QString>> PlatformApiClient::tryRefresh()
         co_return std::nullopt;
     }
 
-    QString accessToken = requireString(session, "access_token");
-    QString refreshToken = requireString(session, "refresh_token");
-    if (std::optional<QString> displayName = optionalString(session, "display_name"))
+    QString accessToken = requireString(granted, "access_token");
+    QString refreshToken = requireString(granted, "refresh_token");
+    if (std::optional<QString> displayName = optionalString(granted, "display_name"))
         m_displayName = std::move(displayName);
-    m_accessToken = accessToken;
-    m_refreshToken = refreshToken;
+    m_sessions.renew(session, accessToken, refreshToken);
     co_await m_store.write(refreshTokenKey, std::move(refreshToken));
     co_return accessToken;
 }
@@ -137,8 +129,7 @@ QCoro::Task<HttpReply> PlatformApiClient::postUnauthenticated(QString path, Json
 
 void PlatformApiClient::endSession()
 {
-    m_accessToken.reset();
-    m_refreshToken.reset();
+    m_sessions.end();
     m_displayName.reset();
     m_status = PlatformAuthStatus::loggedOut;
     m_pendingWrites.clear();

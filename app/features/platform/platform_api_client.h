@@ -15,14 +15,16 @@
 namespace trovel {
 
 // The console administrator's session and its only channel to the platform API. Independent of
-// the shop session: its own HTTP client, its own tokens and one key of its own in the store.
-// The access token and display name live in memory; the refresh token is mirrored in the store.
-// Notifies listeners (changed) when the session settles or ends.
+// the shop session: its own HTTP client, its own sessions and one key of its own in the store.
+// The tokens and display name live in memory; the refresh token is mirrored in the store. Each
+// request goes under the console session signed in when it was asked for, and a refresh serves
+// only that session. Notifies listeners (changed) when the session settles or ends.
 class PlatformApiClient : public QObject, public RestChannel {
     Q_OBJECT
 public:
     PlatformApiClient(QString baseUrl, KeyValueStore& store, QObject* parent = nullptr);
 
+    SessionHolder& sessions() override { return m_sessions; }
     PlatformAuthStatus status() const { return m_status; }
     const std::optional<QString>& displayName() const { return m_displayName; }
     // The administrator's unsettled writes; cleared when a login starts a session or one ends.
@@ -40,8 +42,7 @@ Q_SIGNALS:
     void changed();
 
 protected:
-    QCoro::Task<std::optional<QString>> currentAccessToken() override;
-    QCoro::Task<std::optional<QString>> tryRefresh() override;
+    QCoro::Task<std::optional<QString>> tryRefresh(std::shared_ptr<HeldSession> session) override;
 
 private:
     // POST with only the JSON content type; a transport failure passes through.
@@ -49,8 +50,7 @@ private:
     void endSession();
 
     KeyValueStore& m_store;
-    std::optional<QString> m_accessToken;
-    std::optional<QString> m_refreshToken;
+    SessionHolder m_sessions;
     std::optional<QString> m_displayName;
     PlatformAuthStatus m_status = PlatformAuthStatus::unknown;
     PendingWrites m_pendingWrites;

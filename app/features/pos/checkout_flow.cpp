@@ -62,6 +62,12 @@ const QString CheckoutFlow::notQueuedText =
     QStringLiteral("This sale could not be saved on this computer, so it was not queued: the disk may be full or the "
                    "store read-only. The cart is kept; free some disk space and charge it again.");
 
+const QString CheckoutFlow::beingChargedText =
+    QStringLiteral("This sale is being charged already; wait for its outcome.");
+
+const QString CheckoutFlow::cartChangedText =
+    QStringLiteral("The cart changed before it was charged; check the new total and charge again.");
+
 const QString CheckoutFlow::splitNotQueuedText =
     QStringLiteral("Split payment cannot be queued offline. Charge this sale again as a single tender.");
 
@@ -79,6 +85,11 @@ CheckoutFlow::CheckoutFlow(AppServices& services, CartPanel& panel)
             m_unsettledSale.drop();
     });
     connect(&panel, &CartPanel::stateChanged, this, &CheckoutFlow::dropMendedCheck);
+    // A press refused while the cart was being charged is answered once that charge has ended.
+    connect(&panel.cart(), &CartModel::frozenChanged, this, [this] {
+        if (!m_panel.cart().isFrozen() && m_panel.errorText() == beingChargedText)
+            m_panel.setErrorText(std::nullopt);
+    });
 }
 
 CheckoutFlow::Begun CheckoutFlow::beginCheckout(StoreTenant tenant)
@@ -178,8 +189,12 @@ QCoro::Task<std::optional<bool>> CheckoutFlow::showCheckoutConfirmationSheet()
 QCoro::Task<> CheckoutFlow::confirmAndCheckout()
 {
     QPointer<CartPanel> panel(&m_panel);
-    if (m_panel.cart().isEmpty() || m_panel.cart().isFrozen())
+    if (m_panel.cart().isEmpty())
         co_return;
+    if (m_panel.cart().isFrozen()) {
+        m_panel.setErrorText(beingChargedText);
+        co_return;
+    }
     if (const std::optional<QString> error = failedCheck()) {
         reportFailedCheck(*error);
         co_return;
@@ -196,21 +211,26 @@ QCoro::Task<> CheckoutFlow::queueRungUpOffline(Begun checkout)
     ChargedSale sale = ChargedSale::rungUpOffline(*m_panel.selectedLocation(), m_panel.cart().lines());
     const QString transactionId = m_unsettledSale.keyFor(sale.draft());
     std::optional<CartHold> hold = m_panel.cart().freeze();
-    if (!hold)
+    if (!hold) {
+        m_panel.setErrorText(beingChargedText);
         co_return;
+    }
     co_await queueOfflineSale(std::move(checkout), std::move(sale), transactionId, std::move(*hold));
 }
 
 QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QString> overrideReason)
 {
     const QPointer<CartPanel> panel(&m_panel);
+    if (m_panel.cart().isEmpty())
+        co_return;
     // Another checkout of the cart is under way while it is frozen, perhaps from another panel.
-    if (m_panel.cart().isEmpty() || m_panel.cart().isFrozen())
+    if (m_panel.cart().isFrozen()) {
+        m_panel.setErrorText(beingChargedText);
         co_return;
-    StoreTenant tenant = co_await m_services.localDatabase().currentTenant();
-    if (!Navigator::stillOpen(panel) || m_panel.cart().isEmpty() || m_panel.cart().isFrozen())
-        co_return;
-    Begun begun = beginCheckout(std::move(tenant));
+    }
+    // The shop is the session's at the press: from here to the freeze nothing waits, so the sale
+    // posted or queued is the cart as it stands now, under the shop signed in now.
+    Begun begun = beginCheckout(m_services.localDatabase().currentTenant());
     AppServices& services = m_services;
     if (!m_panel.selectedLocation()) {
         reportFailedCheck(noLocationText);
@@ -230,6 +250,8 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         // A stale or missing quote is never posted against; offline the server prices it later.
         if (m_panel.offline())
             co_await queueRungUpOffline(begun);
+        else
+            m_panel.setErrorText(cartChangedText);
         co_return;
     } else {
         tenders.push_back({m_panel.tenderMethod(), quote->grandTotal});
@@ -253,8 +275,11 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     // A post from a panel since closed may still be under way: it settles first.
     std::optional<CartHold> hold = m_panel.cart().freeze();
     std::optional<PendingSend> sending = m_unsettledSale.send(sale.draft());
-    if (!hold || !sending)
+    if (!hold || !sending) {
+        hold.reset();
+        m_panel.setErrorText(beingChargedText);
         co_return;
+    }
     const QString transactionId = sending->key();
 
     m_panel.setErrorText(std::nullopt);

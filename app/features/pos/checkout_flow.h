@@ -34,6 +34,10 @@ public:
     static const QString splitNotQueuedText;
     // Shown when the outbox cannot take an offline sale.
     static const QString notQueuedText;
+    // Why a press charged nothing when no check failed: the cart is being charged already (until
+    // that charge ends), or it changed since it was priced.
+    static const QString beingChargedText;
+    static const QString cartChangedText;
 
     CheckoutFlow(AppServices& services, CartPanel& panel);
 

@@ -25,7 +25,6 @@
 #include "features/supplier/supplier_list_screen.h"
 #include "features/sync/outbox_screen.h"
 #include "root/shell/app_shell.h"
-#include "root/sign_out.h"
 
 namespace trovel {
 
@@ -41,7 +40,7 @@ QWidget* RootRoutes::platformLogin()
 
 QCoro::Task<> RootRoutes::signOutToLogin(QPointer<QWidget> screen)
 {
-    return trovel::signOutToLogin(m_services, std::move(screen));
+    return m_signOut.signOutToLogin(std::move(screen));
 }
 
 QWidget* RootRoutes::invoiceDetail(QString invoiceId)

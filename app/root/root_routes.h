@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/routes.h"
+#include "root/sign_out.h"
 
 namespace trovel {
 
@@ -9,7 +10,7 @@ class AppServices;
 // The screens of every feature, made over the root's services.
 class RootRoutes final : public Routes {
 public:
-    explicit RootRoutes(AppServices& services) : m_services(services) {}
+    explicit RootRoutes(AppServices& services) : m_services(services), m_signOut(services) {}
 
     QWidget* shopShell() override;
     QWidget* platformLogin() override;
@@ -41,6 +42,7 @@ public:
 
 private:
     AppServices& m_services;
+    ShopSignOut m_signOut;
 };
 
 }  // namespace trovel

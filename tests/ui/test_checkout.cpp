@@ -19,8 +19,10 @@
 #include "features/pos/credit_override_dialog.h"
 #include "features/pos/invoice_detail_screen.h"
 #include "features/pos/offline_sale_dialog.h"
+#include "features/auth/login_screen.h"
 #include "features/pos/product_search_screen.h"
 #include "quiet_wait.h"
+#include "root/sign_out.h"
 #include "run_task.h"
 #include "shared/customers/customer_picker_screen.h"
 #include "shared/sales/cart_model.h"
@@ -1186,6 +1188,40 @@ private Q_SLOTS:
         QCOMPARE(transactionIdOf(posts.at(1)), transactionIdOf(posts.at(0)));
         QCOMPARE(posts.at(1).json().at("lines"), Json::parse(R"([{"product_id":"p1","quantity":"1"}])"));
         QVERIFY(f.cart().isEmpty());
+    }
+
+    // A sign-out asked for while a sale is being charged says so and waits: the post settles
+    // under the session it was sent with, and then the session ends.
+    void signOutWaitsForTheSaleBeingCharged()
+    {
+        Counter f;
+        f.openScreen();
+        QTest::mouseClick(f.window.current()->findChild<QWidget*>(QStringLiteral("product_card_p1")), Qt::LeftButton);
+        QTRY_VERIFY(f.panel->quotePricesCart() && !f.panel->quoting());
+        const QString pushTokenPath = QStringLiteral("/api/v1/devices/fcm-token");
+        f.server.on("PUT", pushTokenPath, FakeReply::ok(Json::object()));
+        FakeReply held = FakeReply::json(201, finalizeReply());
+        held.hold = true;
+        f.server.once("POST", invoicesPath, held);
+        confirmNextSheet();
+        f.checkoutButton()->click();
+        QTRY_COMPARE(f.server.heldCount(), 1);
+
+        f.window.current()->findChild<QToolButton*>(QStringLiteral("counter_logout_button"))->click();
+        QTRY_VERIFY(f.window.messages().current());
+        QCOMPARE(f.window.messages().current()->text, ShopSignOut::waitingText);
+        QCOMPARE(countAfterDelays(f.server, "PUT", pushTokenPath), 0);
+        QVERIFY(f.services->sessions.current());
+        f.server.releaseHeld();
+
+        QTRY_VERIFY(qobject_cast<LoginScreen*>(f.window.current()));
+        QCOMPARE(f.window.navigator().depth(), 1);
+        QVERIFY(f.cart().isEmpty());
+        QVERIFY(!f.services->sessions.current());
+        const QList<RecordedRequest> posts = f.invoicePosts();
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.at(0).header("Authorization"), QByteArray("Bearer access-1"));
+        QCOMPARE(f.server.countOf("PUT", pushTokenPath), 1);
     }
 
     // A refused refresh keeps the session with its shop and without tokens: a sale rung up

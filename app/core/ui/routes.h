@@ -20,7 +20,7 @@ public:
     virtual QWidget* shopShell() = 0;
     virtual QWidget* platformLogin() = 0;
     // Ends the shop session and, when `screen` is still on the route stack, shows the login
-    // screen in its place.
+    // screen alone. A sale being charged is let settle first.
     virtual QCoro::Task<> signOutToLogin(QPointer<QWidget> screen) = 0;
 
     virtual QWidget* invoiceDetail(QString invoiceId) = 0;

@@ -8,6 +8,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/navigator.h"
+#include "core/ui/routes.h"
 #include "core/widgets/shell_bottom_bar.h"
 #include "core/widgets/shell_look.h"
 #include "features/auth/login_screen.h"
@@ -15,7 +16,6 @@
 #include "root/shell/shell_rail.h"
 #include "root/shell/shell_sidebar.h"
 #include "root/shell/shell_user.h"
-#include "root/sign_out.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -254,7 +254,7 @@ QCoro::Task<> AppShell::openOutbox()
 
 QCoro::Task<> AppShell::logout()
 {
-    return signOutToLogin(m_services, this);
+    return m_services.routes().signOutToLogin(this);
 }
 
 }  // namespace trovel

@@ -58,7 +58,17 @@ AuthSession& RootServices::authSession()
 
 CartModel& RootServices::cartModel()
 {
-    return madeOnFirstUse(m_cartModel, [] { return std::make_unique<CartModel>(); });
+    if (!m_cartModel) {
+        m_cartModel = std::make_unique<CartModel>();
+        // The cart is its shop's: each sign-in tells it which shop it now serves.
+        const auto followShop = [this] {
+            if (authSession().status() == AuthStatus::loggedIn)
+                m_cartModel->belongTo(m_sessions.tenantId());
+        };
+        followShop();
+        QObject::connect(&authSession(), &AuthSession::changed, m_cartModel.get(), followShop);
+    }
+    return *m_cartModel;
 }
 
 PlatformApiClient& RootServices::platformApiClient()

@@ -1265,6 +1265,66 @@ private Q_SLOTS:
         QCOMPARE(f.invoicePosts().last().header("Authorization"), QByteArray("Bearer access-2"));
         QCOMPARE(f.outbox().at(0)["status"], Json("SYNCED"));
     }
+
+    // Another shop signing in finds nothing of the shop before it: an empty cart, a counter with
+    // none of its location choice, quote, customer or split rows, and none of its kept drafts,
+    // queued sales, cached products or cached locations. The first shop, signed in again, finds
+    // its cart as it left it and its queued sale.
+    void anotherShopsSignInFindsNoneOfTheFirstShops()
+    {
+        Counter f(2);
+        f.services->sessions.end();
+        f.server.on("PUT", QStringLiteral("/api/v1/devices/fcm-token"), FakeReply::ok(Json::object()));
+        const auto signIn = [&f](const std::string& tenant) {
+            f.server.once("POST", QStringLiteral("/api/v1/auth/login"),
+                          FakeReply::ok({{"tenant_id", tenant}, {"access_token", "access-" + tenant},
+                                         {"refresh_token", "refresh-" + tenant}}));
+            return runTask(f.app().authSession().login(QStringLiteral("ravi"), QStringLiteral("secret")));
+        };
+        LocalDatabase& store = f.app().localDatabase();
+        const auto cachedProducts = [&store] { return runTask(store.searchProductsLocal(QStringLiteral("Product"), 50)); };
+        const auto cachedLocations = [&store] { return runTask(store.getCache(QStringLiteral("locations"))); };
+
+        QVERIFY(signIn("tenant-a"));
+        f.openScreen();
+        QTest::mouseClick(f.window.current()->findChild<QWidget*>(QStringLiteral("product_card_p1")), Qt::LeftButton);
+        QTRY_VERIFY(f.panel->quotePricesCart() && !f.panel->quoting());
+        f.pickCustomer(ravi());
+        f.click("split_payment_switch");
+        QVERIFY(f.panel->splitPayment());
+        QVERIFY(f.find(QStringLiteral("fulfillment_location_dropdown"))->isVisible());
+        (void)f.app().authSession().pendingWrites().entry<QString>(QStringLiteral("census")).keyFor(QStringLiteral("draft"));
+        runTask(store.enqueueInvoice(QStringLiteral("sale-a"), QStringLiteral("{}")));
+        QVERIFY(!cachedProducts().empty());
+        QVERIFY(cachedLocations());
+
+        f.window.current()->findChild<QToolButton*>(QStringLiteral("counter_logout_button"))->click();
+        QTRY_VERIFY(qobject_cast<LoginScreen*>(f.window.current()));
+        QVERIFY(signIn("tenant-b"));
+        QVERIFY(f.cart().isEmpty());
+        QVERIFY(f.app().authSession().pendingWrites().isEmpty());
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(runTask(store.pendingInvoiceCount()), 0);
+        QVERIFY(cachedProducts().empty());
+        QVERIFY(!cachedLocations());
+        f.server.on("GET", locationsPath,
+                    FakeReply::ok({{"locations", Json::array({{{"id", "loc-b"}, {"name", "Back Room"}}})}}));
+        f.openScreen();
+        QVERIFY(!f.panel->customer());
+        QVERIFY(!f.panel->splitPayment());
+        QVERIFY(!f.panel->quotePricesCart());
+        QVERIFY(!f.find(QStringLiteral("fulfillment_location_dropdown"))->isVisible());
+        QVERIFY(f.find(QStringLiteral("cart_empty"))->isVisible());
+
+        f.window.current()->findChild<QToolButton*>(QStringLiteral("counter_logout_button"))->click();
+        QTRY_VERIFY(qobject_cast<LoginScreen*>(f.window.current()));
+        QVERIFY(signIn("tenant-a"));
+        QCOMPARE(f.cart().lines().size(), std::size_t(1));
+        QCOMPARE(f.cart().lines().front()->product.id, QStringLiteral("p1"));
+        QCOMPARE(f.onlyQueuedSale().first, QStringLiteral("sale-a"));
+        QVERIFY(!cachedProducts().empty());
+        QVERIFY(cachedLocations());
+    }
 };
 
 QTEST_MAIN(CheckoutTest)

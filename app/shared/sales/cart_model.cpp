@@ -1,6 +1,7 @@
 #include "shared/sales/cart_model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace trovel {
 
@@ -96,6 +97,20 @@ void CartModel::clear()
     if (m_frozen)
         return;
     m_lines.clear();
+    Q_EMIT changed();
+}
+
+void CartModel::belongTo(const QString& tenantId)
+{
+    if (tenantId == m_tenantId)
+        return;
+    if (!m_lines.empty())
+        m_otherShops[m_tenantId] = std::exchange(m_lines, {});
+    m_tenantId = tenantId;
+    if (const auto kept = m_otherShops.find(tenantId); kept != m_otherShops.end()) {
+        m_lines = std::move(kept->second);
+        m_otherShops.erase(kept);
+    }
     Q_EMIT changed();
 }
 

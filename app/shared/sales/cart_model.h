@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -56,6 +57,11 @@ public:
     // Notifies even when nothing was removed.
     void removeLine(const QString& productId);
     void clear();
+    // The shop whose cart this is, told at each sign-in: each shop has a cart of its own, so
+    // another shop's sign-in finds none of the lines left before it, and a shop signing in again
+    // finds its lines as it left them. A sign-out waits for a sale being charged, so the cart is
+    // never frozen when the shop changes.
+    void belongTo(const QString& tenantId);
 
 Q_SIGNALS:
     void changed();
@@ -70,6 +76,8 @@ private:
 
     std::vector<std::shared_ptr<CartLine>> m_lines;
     bool m_frozen = false;
+    QString m_tenantId;
+    std::map<QString, std::vector<std::shared_ptr<CartLine>>> m_otherShops;  // the lines other shops left
 };
 
 // The freeze of the cart for one sale, from the press that posts or queues it until its outcome

@@ -359,6 +359,32 @@ private Q_SLOTS:
         }
     }
 
+    // A search whose reply comes back after another shop signed in caches its products for
+    // neither shop.
+    void replyAfterAnotherShopSignedInIsNotCached()
+    {
+        FakeReply held = FakeReply::ok(results(Json::array({hit(productObject("p-1", "CF-50", "Cattle"))})));
+        held.hold = true;
+        m_server->once("GET", searchPath, held);
+        m_online->sessions.begin(SessionTokens{QStringLiteral("tenant-a"), QStringLiteral("shop-access"), std::nullopt});
+        InMemoryLocalDatabase store(m_online->sessions);
+        ProductRepository repository(*m_online->api, store);
+
+        QCoro::Task<ProductSearchResult> search = repository.search(QStringLiteral("cattle"));
+        QVERIFY(m_server->waitForRequests(1));
+        m_online->sessions.begin(SessionTokens{QStringLiteral("tenant-b"), QStringLiteral("shop-b"), std::nullopt});
+        m_server->releaseHeld();
+        QCOMPARE(runTask(std::move(search)).results.size(), std::size_t(1));
+
+        QVERIFY(cachedRows(store, QStringLiteral("cattle")).empty());
+        m_online->sessions.begin(SessionTokens{QStringLiteral("tenant-a"), QStringLiteral("shop-access"), std::nullopt});
+        QVERIFY(cachedRows(store, QStringLiteral("cattle")).empty());
+        // Answered while its shop is signed in, the same search is cached.
+        m_server->on("GET", searchPath, FakeReply::ok(results(Json::array({hit(productObject("p-1", "CF-50", "Cattle"))}))));
+        runTask(repository.search(QStringLiteral("cattle")));
+        QCOMPARE(cachedRows(store, QStringLiteral("cattle")).size(), std::size_t(1));
+    }
+
     void signedOutSearchFailsWithoutFallback()
     {
         m_server->on("GET", searchPath, FakeReply::ok(results(Json::array({hit(productObject("p-1", "CF-50", "Cattle"))}))));

@@ -90,9 +90,13 @@ QCoro::Task<> CartLocations::load()
 QCoro::Task<std::vector<LocationInfo>> CartLocations::fetch()
 {
     LocalDatabase& database = m_database;
+    const StoreTenant asking = database.currentTenant();
     std::optional<ApiError> unreachable;
     try {
         std::vector<LocationInfo> locations = co_await PosApi(m_api).listLocations();
+        // A reply that comes back after another shop signed in is not that shop's to cache.
+        if (database.currentTenant() != asking)
+            co_return locations;
         Json cached = Json::array();
         for (const LocationInfo& location : locations)
             cached.push_back(location.toJson());

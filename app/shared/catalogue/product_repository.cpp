@@ -28,6 +28,7 @@ QString searchPath(const QString& query, const std::optional<QString>& categoryI
 
 QCoro::Task<ProductSearchResult> ProductRepository::search(QString query, std::optional<QString> categoryId)
 {
+    const StoreTenant asking = m_database.currentTenant();
     Json reply;
     bool unreachable = false;
     try {
@@ -50,6 +51,9 @@ QCoro::Task<ProductSearchResult> ProductRepository::search(QString query, std::o
     for (const Json& hit : optionalArray(reply, "results"))
         result.results.push_back(Product::fromSearchResult(asObject(hit, "results")));
 
+    // A reply that comes back after another shop signed in is not that shop's to cache.
+    if (m_database.currentTenant() != asking)
+        co_return result;
     std::vector<Json> rows;
     rows.reserve(result.results.size());
     for (const Product& product : result.results)

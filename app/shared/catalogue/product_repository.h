@@ -13,8 +13,8 @@ class ApiClient;
 class LocalDatabase;
 
 // The one place products are searched: the server first, every product it returns written to
-// the local cache, and the cache searched instead when the server cannot be reached. Keeps no
-// state between calls.
+// the local cache of the shop that asked (nothing when another shop signed in before the reply),
+// and the cache searched instead when the server cannot be reached. Keeps no state between calls.
 class ProductRepository {
 public:
     static constexpr int searchLimit = 50;

@@ -1,6 +1,7 @@
 #include "core/ui/message_bar_host.h"
 
 #include "core/widgets/button_text.h"
+#include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 
 #include <QEvent>
@@ -16,6 +17,24 @@ MessageBarHost* s_rootHost = nullptr;
 
 constexpr int windowMargin = 16;
 constexpr int barIconSize = 20;
+// A bar beside an action it keeps clear of is at least this wide; else it stands above it.
+constexpr int narrowestBar = 320;
+constexpr int clearGap = 8;
+
+// The dynamic property of a widget that bars keep clear of.
+const char* const keepClearProperty = "keepClearOfMessageBars";
+
+// The parts of window a bar must not cover, as shown now, in the window's coordinates.
+QList<QRect> keptClear(const QWidget* window)
+{
+    QList<QRect> boxes;
+    for (const QWidget* part : window->findChildren<QWidget*>()) {
+        const bool marked = part->property(keepClearProperty).toBool() || qobject_cast<const FloatingActionButton*>(part);
+        if (marked && part->isVisible())
+            boxes.append(QRect(part->mapTo(window, QPoint(0, 0)), part->size()));
+    }
+    return boxes;
+}
 
 // The name of the marker a part of the window that bars float over holds.
 const QString barAreaMarker = QStringLiteral("message_bar_area");
@@ -152,9 +171,32 @@ void MessageBarHost::place()
         if (area && area->isVisible())
             within = QRect(area->mapTo(window, QPoint(0, 0)), area->size());
     }
+    const auto heightAt = [this](int width) {
+        return qMax(48, hasHeightForWidth() ? heightForWidth(width) : sizeHint().height());
+    };
     const int width = qMax(0, within.width() - 2 * windowMargin);
-    const int height = qMax(48, hasHeightForWidth() ? heightForWidth(width) : sizeHint().height());
-    setGeometry(within.left() + windowMargin, within.bottom() + 1 - windowMargin - height, width, height);
+    QRect bar(within.left() + windowMargin, 0, width, heightAt(width));
+    bar.moveBottom(within.bottom() - windowMargin);
+    // Beside an action it would cover when there is room there, else above it.
+    for (const QRect& action : keptClear(window)) {
+        if (!bar.intersects(action))
+            continue;
+        const int beside = action.left() - clearGap - bar.left();
+        if (beside >= narrowestBar && action.top() <= bar.bottom()) {
+            const int bottom = bar.bottom();
+            bar.setWidth(beside);
+            bar.setHeight(heightAt(beside));
+            bar.moveBottom(bottom);
+        } else {
+            bar.moveBottom(action.top() - clearGap);
+        }
+    }
+    setGeometry(bar);
+}
+
+void keepClearOfMessageBars(QWidget* action)
+{
+    action->setProperty(keepClearProperty, true);
 }
 
 void showMessageBarsOver(QWidget* area)

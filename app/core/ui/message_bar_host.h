@@ -14,7 +14,9 @@ namespace trovel {
 
 // Shows message bars floating at the bottom of a window, one at a time: a newer bar replaces
 // the one shown. The host is a child of the window and follows its size. While a part of the
-// window named by showMessageBarsOver is shown, the bar floats at that part's foot instead.
+// window named by showMessageBarsOver is shown, the bar floats at that part's foot instead. A bar
+// never covers a floating button or an action kept clear of bars: it ends beside it or stands
+// above it.
 class MessageBarHost : public QFrame {
     Q_OBJECT
 public:
@@ -47,6 +49,11 @@ private:
 // over it, rather than across the window's foot. A screen names the part a bar may cover, so
 // that the totals and actions of the rest stay in sight.
 void showMessageBarsOver(QWidget* area);
+
+// Keeps bars off action, an action that stands at the foot of its screen (a row of buttons that
+// does not scroll): a bar that would cover it ends beside it, or stands above it when there is no
+// room beside. A screen's floating button is kept clear of bars by itself.
+void keepClearOfMessageBars(QWidget* action);
 
 // Shows bar on the root host; does nothing while there is none.
 void showMessageBar(MessageBar bar);

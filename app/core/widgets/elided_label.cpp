@@ -15,6 +15,11 @@ ElidedLabel::ElidedLabel(QString text, QColor color, const QFont& font, QWidget*
     setFont(font);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setText(text);
+}
+
+void ElidedLabel::setText(const QString& text)
+{
+    PaintedText::setText(text);
     setToolTip(plainToolTip(text));
 }
 

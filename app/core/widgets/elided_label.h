@@ -17,6 +17,8 @@ public:
     ElidedLabel(QString text, QColor color, const QFont& font, QWidget* parent = nullptr);
 
     void setMaximumLines(int lines);
+    // A new text, painted, read out and shown whole on hover.
+    void setText(const QString& text);
 
     // The text as painted at the current width, its lines joined by "\n".
     QString shownText() const;

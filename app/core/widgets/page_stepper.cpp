@@ -1,6 +1,7 @@
 #include "core/widgets/page_stepper.h"
 
 #include "core/theme/app_colors.h"
+#include "core/ui/message_bar_host.h"
 #include "core/widgets/icon_tool_button.h"
 #include "core/widgets/styled_label.h"
 
@@ -21,6 +22,8 @@ PageStepper::PageStepper(const QString& keyPrefix, int pageSize, QWidget* parent
 
 PageStepper::PageStepper(PageStepperKeys keys, int pageSize, QWidget* parent) : QWidget(parent), m_pageSize(pageSize)
 {
+    // It stands at the foot of its list: a message bar stands above it.
+    keepClearOfMessageBars(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);

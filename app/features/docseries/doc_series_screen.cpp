@@ -15,6 +15,7 @@
 #include "core/widgets/card_frame.h"
 #include "core/widgets/centred_scroll_page.h"
 #include "core/widgets/drop_down.h"
+#include "core/widgets/floating_action_button.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/screen_title_bar.h"
 #include "core/widgets/styled_label.h"
@@ -92,11 +93,8 @@ DocSeriesScreen::DocSeriesScreen(AppServices& services, QWidget* parent)
     connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &DocSeriesScreen::showAddEnabled);
     layout->addWidget(m_yearView, 1);
 
-    m_fab = new QPushButton(IconFont::icon(QStringLiteral("calendar_month"), AppColors::onPrimary, 22),
-                            QStringLiteral("New Year"), this);
+    m_fab = new FloatingActionButton(QStringLiteral("calendar_month"), QStringLiteral("New Year"), this);
     m_fab->setObjectName(QStringLiteral("new_financial_year_fab"));
-    AppTheme::setKind(m_fab, Kind::fab);
-    m_fab->setCursor(Qt::PointingHandCursor);
     connect(m_fab, &QPushButton::clicked, this, [this] { detach(openNewYear()); });
     disableWhileInFlight(m_fab, m_newYear);
 
@@ -262,19 +260,6 @@ QCoro::Task<> DocSeriesScreen::toggleSeries(DocumentSeries series)
                       WriteOptions<void>{.reload = [this, yearId] { return reloadSeriesOf(yearId); }});
 }
 
-void DocSeriesScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeFab();
-}
-
-void DocSeriesScreen::placeFab()
-{
-    m_fab->adjustSize();
-    m_fab->move(width() - m_fab->width() - 24, height() - m_fab->height() - 24);
-    m_fab->raise();
-}
-
 QWidget* DocSeriesScreen::buildContent()
 {
     auto* column = new QWidget;
@@ -303,7 +288,6 @@ void DocSeriesScreen::showYears()
     m_column->insertWidget(1, m_yearCard);
     m_section->setVisible(selectedYear() != nullptr);
     showAddEnabled();
-    placeFab();
 }
 
 void DocSeriesScreen::showAddEnabled()

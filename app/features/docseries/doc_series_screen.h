@@ -14,12 +14,12 @@
 #include <optional>
 #include <vector>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace trovel {
 
 class AppServices;
+class FloatingActionButton;
 class SeriesSection;
 
 // "Financial Years & Document Series": the administrator opens and closes financial years and
@@ -49,9 +49,6 @@ public:
     QCoro::Task<> addSeries();
     QCoro::Task<> toggleSeries(DocumentSeries series);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     const FinancialYear* selectedYear() const;
     void forgetSeriesOfOtherYears();
@@ -61,7 +58,6 @@ private:
     void showYears();
     void showAddEnabled();
     QWidget* buildYearCard(QWidget* parent);
-    void placeFab();
 
     AppServices& m_services;
     std::vector<FinancialYear> m_years;
@@ -74,7 +70,7 @@ private:
     QWidget* m_yearCard = nullptr;  // made anew for the years and the choice it shows
     SeriesSection* m_section;       // shown while a year is chosen
     LoadView* m_yearView;
-    QPushButton* m_fab;
+    FloatingActionButton* m_fab;
 };
 
 }  // namespace trovel

@@ -5,6 +5,7 @@
 #include "core/services/app_services.h"
 #include "core/services/branding_provider.h"
 #include "core/theme/app_colors.h"
+#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/shell_bottom_bar.h"
 #include "core/widgets/shell_look.h"
@@ -69,6 +70,8 @@ PlatformShell::PlatformShell(AppServices& services, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_stack->setObjectName(QStringLiteral("platform_sections"));
+    // Bars float over the section shown, never over the navigation and its logout.
+    showMessageBarsOver(m_stack);
     for (const ShellTab& section : m_sections)
         m_stack->addWidget(section.screen());
     connect(&services.platformApiClient(), &PlatformApiClient::changed, this, [this] { placeChrome(); });

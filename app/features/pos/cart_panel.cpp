@@ -7,6 +7,7 @@
 #include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
+#include "core/widgets/yielding_scroll_area.h"
 #include "features/pos/cart_line_list.h"
 #include "features/pos/cart_locations.h"
 #include "features/pos/cart_quote.h"
@@ -24,6 +25,9 @@
 namespace trovel {
 
 namespace {
+
+// The least height the payment's parts keep when the window is low: two rows of a split.
+constexpr int optionsFloorHeight = 120;
 
 QWidget* offlineBanner(QWidget* parent)
 {
@@ -57,26 +61,36 @@ CartPanel::CartPanel(AppServices& services, QWidget* parent)
     m_emptyState = new EmptyState(QStringLiteral("shopping_cart"), QStringLiteral("Cart is empty"), this);
     m_emptyState->setObjectName(QStringLiteral("cart_empty"));
 
-    m_checkoutArea = new QWidget(this);
-    auto* area = new QVBoxLayout(m_checkoutArea);
-    area->setContentsMargins(0, 8, 0, 0);
-    area->setSpacing(10);
+    // The payment's parts scroll inside the panel when the window is too low for them (a split
+    // of many rows), so the total and the checkout button below them always stay in view.
+    auto* options = new QWidget;
+    auto* optionRows = new QVBoxLayout(options);
+    optionRows->setContentsMargins(0, 8, 0, 0);
+    optionRows->setSpacing(10);
 
-    m_locations = new CartLocations(services.apiClient(), services.localDatabase(), m_checkoutArea);
-    area->addWidget(m_locations);
+    m_locations = new CartLocations(services.apiClient(), services.localDatabase(), options);
+    optionRows->addWidget(m_locations);
 
-    m_tender = new CartTender(*m_quote, m_checkoutArea);
-    area->addWidget(m_tender);
+    m_tender = new CartTender(*m_quote, options);
+    optionRows->addWidget(m_tender);
 
-    m_customerTile = new CustomerTile(m_checkoutArea);
+    m_customerTile = new CustomerTile(options);
     connect(m_customerTile, &CustomerTile::tapped, this, [this] { detach(pickCustomer()); });
     connect(m_customerTile, &CustomerTile::clearClicked, this, &CartPanel::clearCustomer);
-    area->addWidget(m_customerTile);
+    optionRows->addWidget(m_customerTile);
 
-    m_errorLabel = styledLabel(QString(), 13, QFont::Normal, AppColors::error, m_checkoutArea);
+    m_errorLabel = styledLabel(QString(), 13, QFont::Normal, AppColors::error, options);
     m_errorLabel->setObjectName(QStringLiteral("cart_error_text"));
-    area->addWidget(m_errorLabel);
+    optionRows->addWidget(m_errorLabel);
+    optionRows->addStretch(1);
 
+    m_checkoutArea = new QWidget(this);
+    auto* area = new QVBoxLayout(m_checkoutArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(10);
+    m_options = new YieldingScrollArea(options, optionsFloorHeight, m_checkoutArea);
+    m_options->setObjectName(QStringLiteral("cart_checkout_options"));
+    area->addWidget(m_options, 1);
     m_totalBar = new CartTotalBar(m_checkoutArea);
     area->addWidget(m_totalBar);
     m_trigger = new CheckoutTrigger(m_cart, *m_quote, *m_locations, *m_tender, *m_totalBar, this);

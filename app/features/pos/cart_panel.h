@@ -25,6 +25,7 @@ class CartQuote;
 class CartTotalBar;
 class CheckoutTrigger;
 class CustomerTile;
+class YieldingScrollArea;
 
 // The counter's cart: the lines of the app-wide cart with steppers, the server's quote, the
 // fulfilment location, the payment, the customer, and offline mode, each kept by a part of its
@@ -93,6 +94,7 @@ private:
     CartLineList* m_lineList;
     QWidget* m_emptyState;
     QWidget* m_checkoutArea;
+    YieldingScrollArea* m_options;
     CartLocations* m_locations;
     CartTender* m_tender;
     CustomerTile* m_customerTile;

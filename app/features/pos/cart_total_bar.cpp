@@ -5,8 +5,9 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/styled_label.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace trovel {
@@ -24,17 +25,49 @@ CartTotalBar::CartTotalBar(QWidget* parent) : QWidget(parent)
     m_checkout->setObjectName(QStringLiteral("checkout_button"));
     m_checkout->setMinimumHeight(44);
     m_checkout->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab, Enter charges as Space does.
+    m_checkout->setAutoDefault(true);
     connect(m_checkout, &BusyButton::clicked, this, &CartTotalBar::checkoutClicked);
 
-    auto* texts = new QVBoxLayout;
+    m_texts = new QWidget(this);
+    auto* texts = new QVBoxLayout(m_texts);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
+    m_total->setParent(m_texts);
+    m_tax->setParent(m_texts);
     texts->addWidget(m_total);
     texts->addWidget(m_tax);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addLayout(texts, 1);
-    layout->addWidget(m_checkout, 1);
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(12);
+    m_grid->addWidget(m_texts, 0, 0);
+    m_grid->addWidget(m_checkout, 0, 1);
+    m_grid->setColumnStretch(0, 1);
+    m_grid->setColumnStretch(1, 1);
+}
+
+void CartTotalBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeParts();
+}
+
+void CartTotalBar::placeParts()
+{
+    const int sideBySide =
+        m_texts->sizeHint().width() + m_grid->horizontalSpacing() + m_checkout->sizeHint().width();
+    const bool stacked = sideBySide > width();
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    m_grid->removeWidget(m_checkout);
+    if (stacked) {
+        m_grid->addWidget(m_checkout, 1, 0, 1, 2);
+        m_grid->setColumnStretch(1, 0);
+    } else {
+        m_grid->addWidget(m_checkout, 0, 1);
+        m_grid->setColumnStretch(1, 1);
+    }
 }
 
 void CartTotalBar::showTotal(const QString& total, const QString& tax)
@@ -42,20 +75,24 @@ void CartTotalBar::showTotal(const QString& total, const QString& tax)
     m_total->setText(total);
     m_tax->setText(tax);
     m_tax->setVisible(!tax.isEmpty());
+    placeParts();
 }
 
 void CartTotalBar::showCheckout(const QString& label, const QColor& color, bool busy, bool enabled)
 {
-    if (m_checkout->text() != label)
+    if (m_checkout->text() != label) {
         m_checkout->setText(label);
+        placeParts();
+    }
     if (color != m_color) {
         m_color = color;
         m_checkout->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; padding: 10px 18px; font-weight: 600; }"
                            "QPushButton:disabled { background: %3; color: %4; }"
-                           "QPushButton[busy=\"true\"] { background: %1; }")
+                           "QPushButton[busy=\"true\"] { background: %1; }"
+                           "QPushButton[keyFocus=\"true\"] { border: 2px solid %5; padding: 8px 16px; }")
                 .arg(color.name(), AppColors::onPrimary.name(), AppColors::border.name(),
-                     AppColors::secondaryText.name()));
+                     AppColors::secondaryText.name(), AppColors::mainText.name()));
     }
     if (m_checkout->isBusy() != busy)
         m_checkout->setBusy(busy);

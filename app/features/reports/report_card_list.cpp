@@ -72,7 +72,7 @@ QVariant ReportCardModel::data(const QModelIndex& index, int role) const
 
 QSize ReportCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return {option.rect.width(), cardHeight};
+    return {cardRowWidth(option), cardHeight};
 }
 
 void ReportCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -193,6 +193,9 @@ QListView* makeReportCardList(ReportCardModel* model, QWidget* parent)
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setFrameShape(QFrame::NoFrame);
     view->setSpacing(0);
+    // The cards follow the list's width.
+    view->setResizeMode(QListView::Adjust);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->viewport()->setAutoFillBackground(false);
     view->setFocusPolicy(Qt::StrongFocus);
     return view;

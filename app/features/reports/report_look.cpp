@@ -3,6 +3,8 @@
 #include "core/format/initials.h"
 #include "core/theme/app_colors.h"
 
+#include <QAbstractItemView>
+
 #include <array>
 
 namespace trovel {
@@ -64,6 +66,12 @@ QColor cashVarianceColor(const Decimal& variance)
     if (variance.isZero())
         return AppColors::success;
     return variance.sign() < 0 ? AppColors::error : varianceOrange;
+}
+
+int cardRowWidth(const QStyleOptionViewItem& option)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return view ? view->viewport()->width() : option.rect.width();
 }
 
 }  // namespace trovel

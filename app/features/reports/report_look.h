@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStyleOptionViewItem>
 
 #include <utility>
 
@@ -21,6 +22,10 @@ AvatarGradient balanceAvatarGradient(const QString& name);
 // other sky blue.
 QColor reportTenderColor(const QString& method);
 QString reportTenderIcon(const QString& method);
+
+// The width of a card row: the list's own width within its scroll bar, so the cards never reach
+// past the side and no sideways scroll bar appears.
+int cardRowWidth(const QStyleOptionViewItem& option);
 
 // A cash day's variance: green at zero, red below, orange above.
 QColor cashVarianceColor(const Decimal& variance);

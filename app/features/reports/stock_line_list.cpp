@@ -5,6 +5,7 @@
 #include "core/widgets/icon_font.h"
 #include "core/widgets/row_focus.h"
 #include "core/widgets/switch_button.h"
+#include "features/reports/report_look.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,7 +47,7 @@ QRect StockLineDelegate::switchRect(const QRect& rect)
 
 QSize StockLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return {option.rect.width(), cardHeight};
+    return {cardRowWidth(option), cardHeight};
 }
 
 void StockLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -146,6 +147,9 @@ StockLineList::StockLineList(StockLineModel* model, QWidget* parent) : QListView
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
+    // The cards follow the list's width.
+    setResizeMode(QListView::Adjust);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

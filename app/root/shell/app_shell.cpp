@@ -7,6 +7,7 @@
 #include "core/services/branding_provider.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
+#include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/routes.h"
 #include "core/widgets/shell_bottom_bar.h"
@@ -61,6 +62,8 @@ AppShell::AppShell(AppServices& services, int initialIndex, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_tabArea->setObjectName(QStringLiteral("shell_tab_area"));
+    // Bars float over the tab shown, never over the navigation and its logout.
+    showMessageBarsOver(m_tabArea);
     connect(&services.authSession(), &AuthSession::changed, this, &AppShell::rebuild);
     connect(&services.brandingProvider(), &BrandingProvider::changed, this, &AppShell::rebuild);
     connect(&services.outboxEvents(), &OutboxEvents::changed, this, [this] { detach(refreshSyncCount()); });

@@ -2,10 +2,9 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/button_text.h"
+#include "core/widgets/flow_layout.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollBar>
 
 namespace trovel {
 
@@ -17,7 +16,8 @@ QString chipStyle()
                "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
                " padding: 6px 14px; font-size: 13px; font-weight: 600; }"
                "QPushButton:hover { border-color: %4; }"
-               "QPushButton:checked { background: %4; color: %5; border-color: %4; }")
+               "QPushButton:checked { background: %4; color: %5; border-color: %4; }"
+               "QPushButton[keyFocus=\"true\"] { border: 2px solid %2; padding: 5px 13px; }")
         .arg(AppColors::surface.name(), AppColors::mainText.name(), AppColors::border.name(),
              AppColors::primary.name(), AppColors::onPrimary.name());
 }
@@ -26,35 +26,21 @@ QString chipStyle()
 
 CategoryChips::CategoryChips(const QString& keyPrefix, std::vector<MasterDataOption> categories, OnTap onTap,
                              QWidget* parent)
-    : QScrollArea(parent), m_keyPrefix(keyPrefix), m_onTap(std::move(onTap))
+    : QWidget(parent), m_keyPrefix(keyPrefix), m_onTap(std::move(onTap))
 {
     setObjectName(m_keyPrefix + QStringLiteral("_list"));
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-
-    auto* holder = new QWidget(this);
-    holder->setStyleSheet(chipStyle());
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(8);
-    addChip(QStringLiteral("All"), std::nullopt, row, holder);
+    setStyleSheet(chipStyle());
+    auto* rows = new FlowLayout(this, 8);
+    rows->setContentsMargins(0, 2, 0, 2);
+    addChip(QStringLiteral("All"), std::nullopt, rows);
     for (const MasterDataOption& category : categories)
-        addChip(category.name, category.id, row, holder);
-    row->addStretch(1);
-    setWidget(holder);
-    viewport()->setAutoFillBackground(false);
-    holder->setAutoFillBackground(false);
-    setFixedHeight(holder->sizeHint().height() + horizontalScrollBar()->sizeHint().height());
+        addChip(category.name, category.id, rows);
     setSelected(std::nullopt);
 }
 
-void CategoryChips::addChip(const QString& label, std::optional<QString> categoryId, QHBoxLayout* row,
-                            QWidget* holder)
+void CategoryChips::addChip(const QString& label, std::optional<QString> categoryId, QLayout* row)
 {
-    auto* button = new QPushButton(literalButtonText(label), holder);
+    auto* button = new QPushButton(literalButtonText(label), this);
     button->setObjectName(m_keyPrefix + QLatin1Char('_') + (categoryId ? *categoryId : QStringLiteral("all")));
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -68,6 +54,15 @@ void CategoryChips::addChip(const QString& label, std::optional<QString> categor
     });
     row->addWidget(button);
     m_chips.push_back({std::move(categoryId), button});
+}
+
+std::vector<QPushButton*> CategoryChips::buttons() const
+{
+    std::vector<QPushButton*> buttons;
+    buttons.reserve(m_chips.size());
+    for (const Chip& chip : m_chips)
+        buttons.push_back(chip.button);
+    return buttons;
 }
 
 void CategoryChips::setSelected(const std::optional<QString>& categoryId)

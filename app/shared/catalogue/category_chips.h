@@ -2,22 +2,22 @@
 
 #include "shared/catalogue/master_data_option.h"
 
-#include <QScrollArea>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-class QHBoxLayout;
+class QLayout;
 class QPushButton;
 
 namespace trovel {
 
 // The catalogue's row of category chips: "All" first, then one chip per category in list
-// order; it scrolls sideways when the chips do not fit. The chip of the selected category
+// order; the chips wrap onto further rows when they do not fit in one. The chip of the selected category
 // ("All" for none) shows selected. A tap on any chip, selected or not, reports its category.
 // Its keys follow the prefix: "<prefix>_list" for the row, "<prefix>_all" and "<prefix>_<id>".
-class CategoryChips : public QScrollArea {
+class CategoryChips : public QWidget {
     Q_OBJECT
 public:
     using OnTap = std::function<void(std::optional<QString>)>;
@@ -26,6 +26,8 @@ public:
                   QWidget* parent = nullptr);
 
     void setSelected(const std::optional<QString>& categoryId);
+    // The chips in the order they stand, which is the order Tab walks them.
+    std::vector<QPushButton*> buttons() const;
 
 private:
     struct Chip {
@@ -33,7 +35,7 @@ private:
         QPushButton* button;
     };
 
-    void addChip(const QString& label, std::optional<QString> categoryId, QHBoxLayout* row, QWidget* holder);
+    void addChip(const QString& label, std::optional<QString> categoryId, QLayout* row);
 
     QString m_keyPrefix;
     OnTap m_onTap;

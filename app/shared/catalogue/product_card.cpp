@@ -5,7 +5,10 @@
 #include "core/widgets/box_decoration.h"
 #include "core/widgets/chip_label.h"
 #include "core/widgets/choose_keys.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_font.h"
+#include "core/widgets/plain_tool_tip.h"
 #include "shared/catalogue/stock_badge.h"
 #include "shared/reports/stock_summary.h"
 
@@ -131,7 +134,7 @@ void ProductActionPill::paintEvent(QPaintEvent*)
 ProductCard::ProductCard(QWidget* parent)
     : QWidget(parent)
     , m_badge(new ProductLetterBadge(this))
-    , m_name(new QLabel(this))
+    , m_name(new ElidedLabel(QString(), AppColors::mainText, QFont(), this))
     , m_inCartBadge(new ChipLabel(AppColors::secondaryContainer, AppColors::secondary, this))
     , m_sku(chip(QStringLiteral("product_card_sku"), this))
     , m_localName(chip(QStringLiteral("product_card_local_name"), this))
@@ -146,17 +149,13 @@ ProductCard::ProductCard(QWidget* parent)
     chooseWithKeys(this, [this] { Q_EMIT tapped(); });
 
     m_name->setObjectName(QStringLiteral("product_card_name"));
-    m_name->setTextFormat(Qt::PlainText);
-    QFont nameFont = m_name->font();
+    QFont nameFont = font();
     nameFont.setPixelSize(14);
     nameFont.setWeight(QFont::DemiBold);
     m_name->setFont(nameFont);
-    QPalette namePalette = m_name->palette();
-    namePalette.setColor(QPalette::WindowText, AppColors::mainText);
-    m_name->setPalette(namePalette);
-    // A long name is cut at the card's edge rather than widening the list.
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_name->setMinimumWidth(40);
+    // A long name wraps onto a second line and is cut there rather than widening the list; it
+    // shows whole on hover.
+    m_name->setMaximumLines(2);
     m_inCartBadge->setObjectName(QStringLiteral("product_in_cart_badge"));
     m_inCartBadge->hide();
     m_localName->hide();
@@ -178,11 +177,10 @@ ProductCard::ProductCard(QWidget* parent)
     nameRow->addWidget(m_name, 1);
     nameRow->addWidget(m_inCartBadge);
 
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(6);
+    // The chips wrap onto further rows on a narrow card; the price and its pill never give way.
+    auto* chips = new FlowLayout(nullptr, 6);
     for (QWidget* part : std::initializer_list<QWidget*>{m_sku, m_localName, m_matchType, m_stock})
         chips->addWidget(part);
-    chips->addStretch(1);
 
     auto* middle = new QVBoxLayout;
     middle->setSpacing(6);
@@ -206,13 +204,17 @@ void ProductCard::showProduct(const Product& product, const StockSummaryLine* st
 {
     m_product = product;
     setObjectName(QStringLiteral("product_card_") + product.id);
+    setAccessibleName(product.name);
+    setToolTip(plainToolTip(product.name));
     m_badge->setName(product.name);
     m_name->setText(product.name);
     m_sku->setText(product.sku);
     m_localName->setVisible(product.localNameTa.has_value());
     if (product.localNameTa)
         m_localName->setText(*product.localNameTa);
+    // No search, no match to speak of: an empty match type shows no chip.
     m_matchType->setText(product.matchType);
+    m_matchType->setVisible(!product.matchType.isEmpty());
     m_price->setText(product.sellingPrice ? money(product.sellingPrice) : QStringLiteral("—"));
     setStock(stock);
     setInCart(std::move(inCart));

@@ -13,6 +13,7 @@ class QLabel;
 namespace trovel {
 
 class ChipLabel;
+class ElidedLabel;
 struct StockSummaryLine;
 
 // The letter badge of a card: the name's first letter in upper case ("P" for an empty name),
@@ -89,7 +90,7 @@ private:
     bool m_pressed = false;
 
     ProductLetterBadge* m_badge;
-    QLabel* m_name;
+    ElidedLabel* m_name;
     ChipLabel* m_inCartBadge;
     ChipLabel* m_sku;
     ChipLabel* m_localName;

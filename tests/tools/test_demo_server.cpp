@@ -126,6 +126,7 @@ private Q_SLOTS:
     void failuresAreJsonEnvelopes();
     void programPrintsCredentialsAndStopsOnSignal();
     void productSearchRanksAndFilters();
+    void productSearchFindsAScannedBarcode();
     void quotePricesGstExactlyAndSaleRepeatsOnce();
     void saleRulesRefuseWhatCannotBeSold_data();
     void saleRulesRefuseWhatCannotBeSold();
@@ -675,6 +676,24 @@ void DemoServerTest::productSearchRanksAndFilters()
 
     // What the server returned is now searchable offline.
     QVERIFY(!runTask(cache.searchProductsLocal("layer", 50)).empty());
+}
+
+void DemoServerTest::productSearchFindsAScannedBarcode()
+{
+    Started started;
+    ShopClient client(started.url());
+    QVERIFY(runTask(client.session.login("cashier", "Cashier@123")));
+    InMemoryLocalDatabase cache(client.sessions);
+    ProductRepository repository(client.api, cache);
+
+    // The whole code registered on the product finds it alone, saying a barcode matched.
+    const ProductSearchResult scanned = runTask(repository.search("8901234500017"));
+    QCOMPARE(scanned.results.size(), std::size_t(1));
+    QCOMPARE(scanned.results.front().id, "prod-cattle-50");
+    QCOMPARE(scanned.results.front().matchType, "BARCODE");
+
+    // Part of a code is no barcode match.
+    QVERIFY(runTask(repository.search("89012345000")).results.empty());
 }
 
 void DemoServerTest::quotePricesGstExactlyAndSaleRepeatsOnce()

@@ -218,7 +218,7 @@ private Q_SLOTS:
             }
         }
         for (std::size_t i = 0; i < 3; ++i)
-            catalog->addToCart(catalog->shownCards()[i]->product());
+            QVERIFY(catalog->addToCart(catalog->shownCards()[i]->product()));
         QTRY_VERIFY(panel->quotePricesCart() && !panel->quoting());
         auto* locations = panel->findChild<QComboBox*>(QStringLiteral("fulfillment_location_dropdown"));
         if (locations && locations->isVisible())

@@ -41,6 +41,9 @@ std::optional<std::pair<int, const char*>> matchOf(const DemoProduct& product, c
         return std::pair{0, nullptr};
     if (product.sku.compare(query, Qt::CaseInsensitive) == 0)
         return std::pair{0, "SKU_EXACT"};
+    // A scanned code is one of the product's registered barcodes, whole.
+    if (product.barcodes.contains(query.trimmed()))
+        return std::pair{0, "BARCODE"};
     if (product.sku.startsWith(query, Qt::CaseInsensitive))
         return std::pair{1, "SKU_PREFIX"};
     if (product.name.contains(query, Qt::CaseInsensitive))

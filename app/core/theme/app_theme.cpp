@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/keyboard_focus_ring.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -80,6 +81,11 @@ QPushButton[kind="text"]:hover { background: %3; }
 QPushButton[kind="text"]:disabled { background: transparent; color: %4; }
 QPushButton[kind="fab"] { background: %6; color: %7; border: none; border-radius: 14px; padding: 16px; }
 QPushButton[kind="fab"]:hover { background: %8; }
+QPushButton[keyFocus="true"] { border: 2px solid %6; padding: 11px 17px; }
+QPushButton[kind="filled"][keyFocus="true"] { border: 2px solid %1; padding: 12px 18px; }
+QPushButton[kind="text"][keyFocus="true"] { border: 2px solid %6; padding: 8px 10px; }
+QPushButton[kind="fab"][keyFocus="true"] { border: 2px solid %1; padding: 14px; }
+QToolButton[keyFocus="true"] { border: 2px solid %6; border-radius: 8px; }
 )")
                .arg(rgb(mainText), rgb(border), overlay, rgba(mainText, 0.38), rgba(mainText, 0.12),
                     rgb(primary), rgb(onPrimary), filledHover, filledPressed) +
@@ -105,6 +111,7 @@ QLabel[kind="fieldLabel"] { color: %12; font-size: 13px; }
 QLabel[kind="dialogTitle"], QLabel[kind="appBarTitle"] { color: %6; font-size: 18px; font-weight: 700; }
 QFrame[kind="appBar"] { background: %5; border: none; }
 QFrame[kind="appBar"] QToolButton { qproperty-iconSize: 22px 22px; background: transparent; border: none; padding: 8px; }
+QFrame[kind="appBar"] QToolButton[keyFocus="true"] { border: 2px solid %8; border-radius: 8px; padding: 6px; }
 )")
                .arg(forFields(QString()), forFields(QStringLiteral(":focus")),
                     forFields(QStringLiteral("[error=\"true\"]")),
@@ -144,6 +151,7 @@ void Theme::apply(QApplication& app) const
     app.setPalette(palette);
     app.setFont(font);
     app.setStyleSheet(styleSheet);
+    ringButtonsFocusedByKeys(app);
 }
 
 const Theme& AppTheme::lightTheme()

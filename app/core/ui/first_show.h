@@ -14,4 +14,11 @@ void onFirstShow(QWidget* widget, std::function<void()> run);
 // ready to type; later shows leave the focus where the user put it.
 void focusOnFirstShow(QWidget* screen, QWidget* target);
 
+// The first field of form that takes typing, in its tab order: an editable text field, a drop-down
+// or a number box; none when it has none.
+QWidget* firstField(QWidget* form);
+
+// Gives the form's first field the focus the first time it is shown, so what is typed lands there.
+void focusFirstFieldOnFirstShow(QWidget* form);
+
 }  // namespace trovel

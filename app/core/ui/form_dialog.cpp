@@ -42,8 +42,6 @@ FormDialog::FormDialog(QWidget* parent, const QString& title, const QString& sub
     m_cancel->setObjectName(QStringLiteral("form_cancel"));
     m_submit = addButton(submitLabel, Kind::filled);
     m_submit->setObjectName(QStringLiteral("form_submit"));
-    // Enter in a field submits the form, as it does in any desktop dialog.
-    m_submit->setDefault(true);
     connect(m_submit, &QPushButton::clicked, this, &FormDialog::submit);
 }
 

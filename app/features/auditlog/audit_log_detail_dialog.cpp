@@ -50,6 +50,8 @@ AuditLogDetailDialog::AuditLogDetailDialog(const AuditLogEntry& entry, QWidget* 
     content()->addWidget(column.area);
     QPushButton* close = addButton(QStringLiteral("Close"), Kind::text);
     close->setObjectName(QStringLiteral("audit_log_detail_close"));
+    // Its one action: Enter closes it.
+    close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 

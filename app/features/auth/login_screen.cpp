@@ -6,6 +6,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/routes.h"
@@ -126,6 +127,10 @@ LoginScreen::LoginScreen(AppServices& services, QWidget* parent)
 
     showBranding();
     showLastError();
+    // What is typed first lands in the user name, or in the password once a user name stands.
+    onFirstShow(this, [this] {
+        (m_username->text().isEmpty() ? m_username : m_password)->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void LoginScreen::submit()

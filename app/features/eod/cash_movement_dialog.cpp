@@ -1,5 +1,6 @@
 #include "features/eod/cash_movement_dialog.h"
 
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/drop_down.h"
 #include "core/widgets/labelled_field.h"
@@ -46,6 +47,17 @@ CashMovementDialog::CashMovementDialog(QWidget* parent, std::optional<CashMoveme
 
     auto* toggle = new QWidget(this);
     toggle->setObjectName(QStringLiteral("cash_movement_direction_toggle"));
+    // The chosen direction stays marked in its colour: cash out rose, cash in green.
+    toggle->setStyleSheet(
+        QStringLiteral("QPushButton { padding: 8px; border: 1px solid %1; border-radius: 8px; background: %2; }"
+                       "#cash_movement_direction_out:checked { background: %3; color: %4; border-color: %5;"
+                       " font-weight: 600; }"
+                       "#cash_movement_direction_in:checked { background: %6; color: %7; border-color: %8;"
+                       " font-weight: 600; }"
+                       "QPushButton[keyFocus=\"true\"] { border: 2px solid %9; padding: 7px; }")
+            .arg(AppColors::border.name(), AppColors::surface.name(), AppColors::errorContainer.name(),
+                 AppColors::onErrorContainer.name(), AppColors::error.name(), AppColors::successLight.name(),
+                 AppColors::successText.name(), AppColors::success.name(), AppColors::mainText.name()));
     m_out = segment(QStringLiteral("Cash Out"), "cash_movement_direction_out", toggle);
     m_in = segment(QStringLiteral("Cash In"), "cash_movement_direction_in", toggle);
     auto* segments = new QButtonGroup(toggle);

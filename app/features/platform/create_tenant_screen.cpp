@@ -5,6 +5,7 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show.h"
 #include "core/ui/navigator.h"
 #include "core/ui/write_step.h"
 #include "core/widgets/busy_button.h"
@@ -128,6 +129,7 @@ CreateTenantScreen::CreateTenantScreen(AppServices& services, QWidget* parent)
     // Reopened while a create is still out, the form shows it busy until its outcome.
     m_create.followFlight(this, [this](bool) { applyState(); });
     setFocusProxy(m_legalName.edit);
+    focusFirstFieldOnFirstShow(this);
 }
 
 CreateTenantScreen::~CreateTenantScreen()

@@ -7,6 +7,7 @@
 #include "core/services/branding_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/card_frame.h"
@@ -104,6 +105,10 @@ PlatformLoginScreen::PlatformLoginScreen(AppServices& services, QWidget* parent)
     showBranding();
     showError(std::nullopt);
     chooseLayout();
+    // What is typed first lands in the user name, or in the password once a user name stands.
+    onFirstShow(this, [this] {
+        (m_username->text().isEmpty() ? m_username : m_password)->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QWidget* PlatformLoginScreen::buildForm()

@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/region_tab_order.h"
 #include "core/widgets/shell_bottom_bar.h"
 #include "core/widgets/shell_look.h"
 #include "features/platform/platform_api_client.h"
@@ -91,6 +92,11 @@ void PlatformShell::selectSection(int index)
     const int previous = m_currentIndex;
     m_currentIndex = index;
     placeChrome(previous);
+}
+
+bool PlatformShell::focusNextPrevChild(bool next)
+{
+    return focusNextInRegions({m_stack, m_chrome.data()}, next) || QWidget::focusNextPrevChild(next);
 }
 
 void PlatformShell::resizeEvent(QResizeEvent* event)

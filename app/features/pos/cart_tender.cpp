@@ -39,7 +39,8 @@ CartTender::CartTender(const CartQuote& quote, QWidget* parent) : QWidget(parent
     m_toggle->setObjectName(QStringLiteral("tender_method_toggle"));
     m_toggle->setStyleSheet(
         QStringLiteral("QPushButton { padding: 8px; border: 1px solid %1; border-radius: 8px; background: %2; }"
-                       "QPushButton:checked { background: %3; color: %4; border-color: %4; font-weight: 600; }")
+                       "QPushButton:checked { background: %3; color: %4; border-color: %4; font-weight: 600; }"
+                       "QPushButton[keyFocus=\"true\"] { border: 2px solid %4; padding: 7px; }")
             .arg(AppColors::border.name(), AppColors::surface.name(), AppColors::primaryContainer.name(),
                  AppColors::onPrimaryContainer.name()));
     m_cashButton = segment(QStringLiteral("Cash"), QStringLiteral("tender_method_cash"), m_toggle);

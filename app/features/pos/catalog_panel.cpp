@@ -20,11 +20,13 @@
 #include "shared/sales/cart_model.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -111,9 +113,12 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
                        QLineEdit::TrailingPosition);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_clear->setVisible(!text.isEmpty());
+        if (m_unmatchedCode && text.trimmed() != *m_unmatchedCode)
+            m_unmatchedCode.reset();
         showStatus();
     });
     connect(m_field, &QLineEdit::textEdited, this, &CatalogPanel::onQueryChanged);
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { detach(searchCode()); });
     connect(m_clear, &QAction::triggered, this, [this] {
         m_field->clear();
         onQueryChanged(QString());
@@ -155,6 +160,15 @@ CatalogPanel::CatalogPanel(AppServices& services, QWidget* parent)
 
     // Each card follows the cart: its border and its "In Cart" badge.
     connect(&m_cart, &CartModel::changed, this, &CatalogPanel::showCartQuantities);
+    connect(&m_cart, &CartModel::frozenChanged, this, [this] {
+        // A sale that ended with the cart emptied was booked or queued; a failed one keeps its lines.
+        if (!m_cart.isFrozen() && m_cart.isEmpty())
+            readyForNextSale();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (m_focusAfterSale)
+            focusSearchAfterSale();
+    });
 
     showStatus();
     // The first loads start once the panel's screen is on the stack: a refusal that signs out
@@ -207,6 +221,55 @@ void CatalogPanel::onCategorySelected(std::optional<QString> categoryId)
 
 QCoro::Task<> CatalogPanel::search(QString text)
 {
+    co_await runSearch(std::move(text));
+}
+
+QCoro::Task<> CatalogPanel::searchCode()
+{
+    const QString code = m_field->text().trimmed();
+    if (code.isEmpty())
+        co_return;
+    QPointer<CatalogPanel> self(this);
+    // The code is searched now, not once the typing delay has passed.
+    m_searchTimer->stop();
+    const bool shown = co_await runSearch(code);
+    if (!stillShown(self) || !shown || m_results->errorText())
+        co_return;
+    if (m_products.empty()) {
+        m_unmatchedCode = code;
+        showStatus();
+        co_return;
+    }
+    const auto skuIs = [&code](const Product& product) { return product.sku.compare(code, Qt::CaseInsensitive) == 0; };
+    std::optional<Product> chosen;
+    if (m_products.size() == 1) {
+        const Product& only = m_products.front();
+        if (skuIs(only) || only.matchType.contains(QLatin1String("BARCODE"), Qt::CaseInsensitive))
+            chosen = only;
+    } else if (m_fromCache) {
+        // The cache also answers the SKUs that start with the code, and says nothing of how each
+        // matched: an SKU typed whole picks its one product among them.
+        for (const Product& product : m_products) {
+            if (!skuIs(product))
+                continue;
+            if (chosen) {
+                chosen.reset();
+                break;
+            }
+            chosen = product;
+        }
+    }
+    // Several hits, none named by the code: they stay shown, and nothing is added.
+    if (!chosen || !addToCart(*chosen))
+        co_return;
+    if (m_field->text().trimmed() == code) {
+        m_field->clear();
+        onQueryChanged(QString());
+    }
+}
+
+QCoro::Task<bool> CatalogPanel::runSearch(QString text)
+{
     QPointer<CatalogPanel> self(this);
     bool signedOut = false;
     const quint64 request = m_results->begin();
@@ -217,7 +280,7 @@ QCoro::Task<> CatalogPanel::search(QString text)
     });
     // Only the latest search speaks for the list; an older one that ends later is dropped.
     if (!stillShown(self) || !m_results->isLatest(request))
-        co_return;
+        co_return false;
     // A failed search leaves no card of the earlier one to be tapped into the cart.
     if (m_results->errorText() && !m_products.empty()) {
         m_products.clear();
@@ -227,6 +290,7 @@ QCoro::Task<> CatalogPanel::search(QString text)
     Q_EMIT searchApplied();
     if (signedOut)
         co_await logoutAfterRefusal();
+    co_return true;
 }
 
 QCoro::Task<ProductSearchResult> CatalogPanel::fetch(QString text, std::optional<QString> categoryId, bool* signedOut)
@@ -296,7 +360,7 @@ const StockSummaryLine* CatalogPanel::stockOf(const QString& productId) const
     return found == m_stockByProduct.constEnd() ? nullptr : &*found;
 }
 
-void CatalogPanel::addToCart(const Product& product)
+bool CatalogPanel::addToCart(const Product& product)
 {
     const auto refuse = [](QString text) {
         MessageBar bar;
@@ -308,12 +372,12 @@ void CatalogPanel::addToCart(const Product& product)
     const StockSummaryLine* stock = stockOf(product.id);
     if (stock && stock->isOutOfStock()) {
         refuse(product.name + QStringLiteral(" is out of stock — cannot add to cart"));
-        return;
+        return false;
     }
     // The cart being charged stays as charged; the cashier adds the product to the next sale.
     if (m_cart.isFrozen()) {
         refuse(product.name + QStringLiteral(" was not added: a sale is being charged. Add it once the sale is done."));
-        return;
+        return false;
     }
     m_cart.addProduct(product);
     MessageBar bar;
@@ -322,14 +386,44 @@ void CatalogPanel::addToCart(const Product& product)
     bar.icon = QStringLiteral("check_circle");
     bar.duration = std::chrono::seconds(1);
     showMessageBar(std::move(bar));
+    return true;
 }
 
 void CatalogPanel::showStatus()
 {
     m_offlineBand->setVisible(m_fromCache);
-    m_results->setEmptyText(!m_field->text().isEmpty() || m_selectedCategory
-                             ? QStringLiteral("No products matched your search")
-                             : QStringLiteral("No active products in the catalog yet"));
+    if (m_unmatchedCode)
+        m_results->setEmptyText(QStringLiteral("No product with code ") + *m_unmatchedCode);
+    else
+        m_results->setEmptyText(!m_field->text().isEmpty() || m_selectedCategory
+                                 ? QStringLiteral("No products matched your search")
+                                 : QStringLiteral("No active products in the catalog yet"));
+}
+
+void CatalogPanel::readyForNextSale()
+{
+    if (!m_field->text().isEmpty()) {
+        m_field->clear();
+        onQueryChanged(QString());
+    }
+    m_focusAfterSale = true;
+    // The sale's screen or notice opens right after the cart is emptied; the focus waits for it.
+    QMetaObject::invokeMethod(this, [this] { focusSearchAfterSale(); }, Qt::QueuedConnection);
+}
+
+void CatalogPanel::focusSearchAfterSale()
+{
+    if (!m_focusAfterSale || !isVisible() || QApplication::activeModalWidget())
+        return;
+    m_focusAfterSale = false;
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void CatalogPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_focusAfterSale)
+        QMetaObject::invokeMethod(this, [this] { focusSearchAfterSale(); }, Qt::QueuedConnection);
 }
 
 void CatalogPanel::showProducts()
@@ -359,6 +453,7 @@ void CatalogPanel::showProducts()
         }
     }
     m_results->listArea()->verticalScrollBar()->setValue(0);
+    chainTabOrder();
 }
 
 void CatalogPanel::showCategories()
@@ -380,6 +475,22 @@ void CatalogPanel::showCategories()
         this);
     m_chips->setSelected(m_selectedCategory);
     m_chipsPlace->addWidget(m_chips);
+    chainTabOrder();
+}
+
+void CatalogPanel::chainTabOrder()
+{
+    QWidget* previous = m_field;
+    if (m_chips) {
+        for (QPushButton* chip : m_chips->buttons()) {
+            setTabOrder(previous, chip);
+            previous = chip;
+        }
+    }
+    for (ProductCard* card : shownCards()) {
+        setTabOrder(previous, card);
+        previous = card;
+    }
 }
 
 void CatalogPanel::showCartQuantities()

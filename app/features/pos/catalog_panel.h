@@ -57,14 +57,30 @@ public:
     QCoro::Task<> search(QString text);
     QCoro::Task<> loadCategories();
     QCoro::Task<> loadStock();
-    // Refused, with a message, when the product's stock line says it is out of stock.
-    void addToCart(const Product& product);
+    // Refused, with a message, when the product's stock line says it is out of stock or while a
+    // sale of the cart is being charged; true when the product went into the cart.
+    bool addToCart(const Product& product);
+    // Enter in the search field, as a scanner ends a code: searches the trimmed text at once and
+    // adds the product when the reply holds exactly that one, found by its SKU or its barcode;
+    // the field is then cleared for the next code. A code that matches nothing says so and stays
+    // to be corrected; several hits add nothing and stay listed, but offline, where the cache also
+    // answers the SKUs that start with the code, the one whose SKU is the code whole is added.
+    QCoro::Task<> searchCode();
 
 Q_SIGNALS:
     // The list shows a search's outcome (its products, or its failure).
     void searchApplied();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // A search of text; true when its outcome is the one the list shows.
+    QCoro::Task<bool> runSearch(QString text);
+    // After a sale, the next code goes to the cleared search field once the sale's screen or
+    // notice has closed.
+    void readyForNextSale();
+    void focusSearchAfterSale();
     // The repository's search; a refusal that signs out is noted in signedOut before it is thrown on.
     QCoro::Task<ProductSearchResult> fetch(QString text, std::optional<QString> categoryId, bool* signedOut);
     QCoro::Task<> logoutAfterRefusal();
@@ -72,6 +88,8 @@ private:
     void showProducts();
     void showCategories();
     void showCartQuantities();
+    // Tab from the search goes to the category chips, then to the cards in their order.
+    void chainTabOrder();
     const StockSummaryLine* stockOf(const QString& productId) const;
 
     AppServices& m_services;
@@ -87,6 +105,8 @@ private:
 
     QTimer* m_searchTimer;
     QString m_pendingQuery;
+    std::optional<QString> m_unmatchedCode;  // an Enter's code that matched nothing, while it stands
+    bool m_focusAfterSale = false;
     QLineEdit* m_field;
     QAction* m_clear;
     QVBoxLayout* m_chipsPlace;

@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/busy_flag_scope.h"
+#include "core/ui/first_show.h"
 #include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
 #include "core/ui/write_step.h"
@@ -170,6 +171,7 @@ ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<Produc
         m_create->followFlight(this, [this](bool) { showState(); });
     showState();
     detach(loadOptions());
+    focusFirstFieldOnFirstShow(this);
 }
 
 bool ProductFormScreen::isLoadingOptions() const

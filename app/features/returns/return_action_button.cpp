@@ -33,9 +33,10 @@ ReturnActionButton::ReturnActionButton(const QString& text, const QString& busyT
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 14px 20px; }"
                                  "QPushButton:hover { background: %3; }"
                                  "QPushButton:disabled { background: %4; color: %5; }"
-                                 "QPushButton[busy=\"true\"]:disabled { background: %1; color: %2; }")
+                                 "QPushButton[busy=\"true\"]:disabled { background: %1; color: %2; }"
+                                 "QPushButton[keyFocus=\"true\"] { border: 2px solid %6; padding: 12px 18px; }")
                       .arg(fill.name(), AppColors::onPrimary.name(), fill.darker(110).name(),
-                           AppColors::border.name(), AppColors::secondaryText.name()));
+                           AppColors::border.name(), AppColors::secondaryText.name(), AppColors::mainText.name()));
 }
 
 void ReturnActionButton::setBusy(bool busy)

@@ -8,6 +8,7 @@
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/first_show.h"
 #include "core/ui/load_view.h"
 #include "core/ui/navigator.h"
 #include "core/ui/write_step.h"
@@ -250,6 +251,8 @@ ReturnScreen::ReturnScreen(AppServices& services, QWidget* parent) : QWidget(par
     connect(&services.authSession().pendingWrites(), &PendingWrites::changed, this, &ReturnScreen::showState);
 
     showState();
+    // The invoice number is what the screen asks for first.
+    focusOnFirstShow(this, m_invoiceNumber);
 }
 
 ReturnScreen::~ReturnScreen()

@@ -9,6 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/region_tab_order.h"
 #include "core/ui/routes.h"
 #include "core/widgets/shell_bottom_bar.h"
 #include "core/widgets/shell_look.h"
@@ -103,6 +104,16 @@ QCoro::Task<> AppShell::refreshSyncCount()
         co_return;
     m_pendingCount = *count;
     rebuild();
+}
+
+bool AppShell::focusNextPrevChild(bool next)
+{
+    QList<QWidget*> regions{m_tabArea};
+    for (const QPointer<QWidget>& part : m_chrome) {
+        if (part)
+            regions.append(part.data());
+    }
+    return focusNextInRegions(regions, next) || QWidget::focusNextPrevChild(next);
 }
 
 void AppShell::resizeEvent(QResizeEvent* event)

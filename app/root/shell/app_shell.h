@@ -42,6 +42,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Tab walks the shown screen's own controls before the navigation's.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void rebuild();

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/time/clock.h"
 #include "core/ui/date_picker.h"
+#include "core/ui/first_show.h"
 #include "core/ui/navigator.h"
 #include "core/widgets/button_text.h"
 #include "core/widgets/card_frame.h"
@@ -174,6 +175,7 @@ StockLineForm::StockLineForm(const StockLineFormLook& look, QWidget* parent) : Q
     m_errorBox->hide();
     showDates();
     setFocusProxy(m_batch);
+    focusFirstFieldOnFirstShow(this);
 }
 
 QString StockLineForm::batchText() const

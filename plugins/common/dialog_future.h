@@ -33,4 +33,25 @@ QFuture<void> openDialogFuture(QDialog* dialog, OnAccepted onAccepted)
     return promise->future();
 }
 
+// openDialogFuture for a dialog whose acceptance answers a value: the future holds what
+// `onAccepted` returned, or a default value when the user cancelled.
+template <typename Result, typename OnAccepted>
+QFuture<Result> openDialogFutureOf(QDialog* dialog, OnAccepted onAccepted)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+        [promise, onAccepted = std::move(onAccepted)](int result) {
+            try {
+                promise->addResult(result == QDialog::Accepted ? onAccepted() : Result());
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+    dialog->open();
+    return promise->future();
+}
+
 }  // namespace trovel

@@ -25,7 +25,7 @@ void writeFile(const QString& path, const QByteArray& content)
 
 }  // namespace
 
-QFuture<void> SaveDialogShare::shareFile(
+QFuture<QString> SaveDialogShare::shareFile(
     const QByteArray& content, const QString& fileName, const QString& mimeType)
 {
     const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
@@ -36,7 +36,11 @@ QFuture<void> SaveDialogShare::shareFile(
     if (downloads.exists())
         dialog->setDirectory(downloads);
     dialog->selectFile(fileName);
-    return openDialogFuture(dialog, [dialog, content] { writeFile(dialog->selectedFiles().value(0), content); });
+    return openDialogFutureOf<QString>(dialog, [dialog, content] {
+        const QString path = dialog->selectedFiles().value(0);
+        writeFile(path, content);
+        return QDir::toNativeSeparators(path);
+    });
 }
 
 }  // namespace trovel

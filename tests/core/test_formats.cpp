@@ -20,7 +20,8 @@ using namespace trovel::test;
 
 namespace {
 
-QString errorOf(QCoro::Task<>&& task)
+template <class T>
+QString errorOf(QCoro::Task<T>&& task)
 {
     try {
         runTask(std::move(task));
@@ -235,12 +236,13 @@ void FormatsTest::shareCsvHandsUtf8FileAndWaitsForSheet()
     PlatformPlugins platform;
     platform.share = &share;
 
-    QCoro::Task<> task = shareCsv(platform, "sales-summary-2024-04-01-2024-04-30.csv", {"Day", "Total"},
-                                  {{"1 Apr", "₹1,250.00"}});
+    QCoro::Task<QString> task = shareCsv(platform, "sales-summary-2024-04-01-2024-04-30.csv", {"Day", "Total"},
+                                         {{"1 Apr", "₹1,250.00"}});
     QCOMPARE(share.calls, 1);
     QVERIFY(!task.isReady());  // still waiting for the sheet
-    share.close();
-    runTask(std::move(task));
+    share.close("/home/shop/Downloads/sales.csv");
+    // Where the sheet saved the file is the answer.
+    QCOMPARE(runTask(std::move(task)), "/home/shop/Downloads/sales.csv");
 
     QCOMPARE(share.fileName, "sales-summary-2024-04-01-2024-04-30.csv");
     QCOMPARE(share.mimeType, "text/csv");
@@ -251,7 +253,7 @@ void FormatsTest::shareCsvHandsUtf8FileAndWaitsForSheet()
 void FormatsTest::shareCsvFailures()
 {
     RecordingShare share;
-    QCoro::Task<> failing = shareCsv(share, "x.csv", {"A"}, {});
+    QCoro::Task<QString> failing = shareCsv(share, "x.csv", {"A"}, {});
     share.fail("Cannot save /tmp/x.csv: Permission denied");
     QCOMPARE(errorOf(std::move(failing)), "Cannot save /tmp/x.csv: Permission denied");
 

@@ -84,6 +84,10 @@ void PdfLayoutTest::textBreaksLines_data()
     QTest::newRow("line feeds kept") << "one\n\ntwo" << "one two three" << QStringList{"one", "", "two"};
     QTest::newRow("empty") << "" << "x" << QStringList{""};
     QTest::newRow("narrower than one letter") << "WW" << "" << QStringList{"W", "W"};
+    // An amount held together by a no-break space moves to the next line whole.
+    QTest::newRow("never at a no-break space")
+        << QStringLiteral("CGST 9.00%: Rs.\u00A01234.50") << QStringLiteral("CGST 9.00%: Rs.")
+        << QStringList{QStringLiteral("CGST 9.00%:"), QStringLiteral("Rs.\u00A01234.50")};
 }
 
 void PdfLayoutTest::textBreaksLines()

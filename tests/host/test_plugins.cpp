@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPdfDocument>
@@ -126,7 +127,7 @@ private Q_SLOTS:
     void shareOffersTheNameInDownloadsAndSavesWhereChosen()
     {
         SaveDialogShare share;
-        QFuture<void> shared = share.shareFile("a,b\r\n1,2\r\n", "stock_count.csv", "text/csv");
+        QFuture<QString> shared = share.shareFile("a,b\r\n1,2\r\n", "stock_count.csv", "text/csv");
         auto* dialog = openDialog<QFileDialog>();
         QVERIFY(dialog);
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -138,7 +139,7 @@ private Q_SLOTS:
         dialog->selectFile(chosen);
         static_cast<QDialog*>(dialog)->accept();
         QTRY_VERIFY(shared.isFinished());
-        shared.waitForFinished();
+        QCOMPARE(shared.result(), QDir::toNativeSeparators(chosen));
         QFile file(chosen);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("a,b\r\n1,2\r\n"));
@@ -147,19 +148,19 @@ private Q_SLOTS:
     void shareEndsQuietlyWhenDismissed()
     {
         SaveDialogShare share;
-        QFuture<void> shared = share.shareFile("x", "dismissed.csv", "text/csv");
+        QFuture<QString> shared = share.shareFile("x", "dismissed.csv", "text/csv");
         auto* dialog = openDialog<QFileDialog>();
         QVERIFY(dialog);
         dialog->reject();
         QTRY_VERIFY(shared.isFinished());
-        shared.waitForFinished();
+        QCOMPARE(shared.result(), QString());
         QVERIFY(!QFile::exists(dialog->selectedFiles().value(0)));
     }
 
     void shareReportsAFileThatCannotBeWritten()
     {
         SaveDialogShare share;
-        QFuture<void> shared = share.shareFile("x", "x.csv", "text/csv");
+        QFuture<QString> shared = share.shareFile("x", "x.csv", "text/csv");
         auto* dialog = openDialog<QFileDialog>();
         QVERIFY(dialog);
         dialog->selectFile(m_folder.filePath("no/such/folder/x.csv"));

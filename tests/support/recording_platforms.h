@@ -15,27 +15,33 @@
 namespace trovel::test {
 
 // A share sheet that records what it was handed. It stays open until close() or fail(), unless
-// closesAtOnce is set: then it closes as soon as it opens, failing with failWith when that is set.
+// closesAtOnce is set: then it closes as soon as it opens, failing with failWith when that is set,
+// else answering savedTo (empty by default: nothing saved).
 class RecordingShare : public SharePlatform {
 public:
-    QFuture<void> shareFile(const QByteArray& content, const QString& fileName, const QString& mimeType) override
+    QFuture<QString> shareFile(const QByteArray& content, const QString& fileName, const QString& mimeType) override
     {
         this->content = content;
         this->fileName = fileName;
         this->mimeType = mimeType;
         ++calls;
-        m_promise = std::make_unique<QPromise<void>>();
+        m_promise = std::make_unique<QPromise<QString>>();
         m_promise->start();
-        QFuture<void> future = m_promise->future();
+        QFuture<QString> future = m_promise->future();
         if (closesAtOnce) {
             if (failWith)
                 fail(failWith);
             else
-                close();
+                close(savedTo);
         }
         return future;
     }
-    void close() { m_promise->finish(); }
+    // Closes the sheet, answering path as where the file was saved.
+    void close(const QString& path = QString())
+    {
+        m_promise->addResult(path);
+        m_promise->finish();
+    }
     void fail(const char* message)
     {
         m_promise->setException(std::make_exception_ptr(std::runtime_error(message)));
@@ -48,9 +54,10 @@ public:
     int calls = 0;
     bool closesAtOnce = false;
     const char* failWith = nullptr;
+    QString savedTo;
 
 private:
-    std::unique_ptr<QPromise<void>> m_promise;
+    std::unique_ptr<QPromise<QString>> m_promise;
 };
 
 // A printer that records the document and the job name and is done at once.

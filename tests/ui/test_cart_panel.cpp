@@ -609,7 +609,7 @@ private Q_SLOTS:
         f.open();
         f.addAndQuote({product("p1")});
         QCOMPARE(f.text("customer_tile_title"), QStringLiteral("Select customer"));
-        QCOMPARE(f.text("customer_tile_subtitle"), QStringLiteral("Optional — billed to Walking Customer if left blank"));
+        QCOMPARE(f.text("customer_tile_subtitle"), QStringLiteral("Optional — billed to Walk-in Customer if left blank"));
         QVERIFY(!f.shown("customer_picker_clear"));
 
         const auto pick = [&](const std::optional<CustomerSummary>& answer) {

@@ -175,7 +175,7 @@ private Q_SLOTS:
 
         QCOMPARE(shownText(screen, "eod_status"), "OPEN");
         QCOMPARE(shownText(screen, "eod_status_pill"), "ACTIVE");
-        QCOMPARE(shownText(screen, "eod_opening_cash"), "₹1500.00");
+        QCOMPARE(shownText(screen, "eod_opening_cash"), "₹1,500.00");
         for (const char* key : {"eod_cash_sales", "eod_cash_refunds", "eod_expected_cash", "eod_actual_cash",
                                 "eod_variance", "reopen_day_button"})
             QVERIFY2(!shown(screen, key), key);
@@ -206,14 +206,14 @@ private Q_SLOTS:
         EodScreen* screen = open(session("CLOSED", reckoned));
 
         QCOMPARE(shownText(screen, "eod_status_pill"), "RECONCILED");
-        QCOMPARE(shownText(screen, "eod_cash_sales"), "₹12000.50");
+        QCOMPARE(shownText(screen, "eod_cash_sales"), "₹12,000.50");
         QCOMPARE(shownText(screen, "eod_cash_refunds"), "₹250.00");
-        QCOMPARE(shownText(screen, "eod_expected_cash"), "₹13250.50");
+        QCOMPARE(shownText(screen, "eod_expected_cash"), "₹13,250.50");
         QCOMPARE(shown(screen, "eod_actual_cash") != nullptr, reckoned);
         QCOMPARE(shown(screen, "eod_variance") != nullptr, reckoned);
         if (reckoned) {
             auto* variance = qobject_cast<QLabel*>(shown(screen, "eod_variance"));
-            QCOMPARE(variance->text(), "₹-12.50");
+            QCOMPARE(variance->text(), "-₹12.50");
             QCOMPARE(variance->palette().color(QPalette::WindowText), AppColors::error);
         }
         QVERIFY(shown(screen, "reopen_day_button"));
@@ -468,7 +468,7 @@ private Q_SLOTS:
         QCOMPARE(closes[0].body, QByteArray(R"({"actual_cash":")" + sent + R"("})"));
         QCOMPARE(closes[1].body,
                  QByteArray(R"({"actual_cash":")" + sent + R"(","variance_reason":"Short by a coin roll"})"));
-        QCOMPARE(result, (QStringList{"Expected: ₹1512.50", "Counted: ₹1500.00", "Variance: ₹-12.50"}));
+        QCOMPARE(result, (QStringList{"Expected: ₹1,512.50", "Counted: ₹1,500.00", "Variance: -₹12.50"}));
         QCOMPARE(varianceColour, AppColors::error);
         QCOMPARE(shownText(screen, "eod_status"), "CLOSED");
         QCOMPARE(DialogAnswerer::pendingAnswers(), 0);

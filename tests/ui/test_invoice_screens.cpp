@@ -448,7 +448,7 @@ private Q_SLOTS:
     {
         Shop shop;
         openDetail(shop, sparseInvoice());
-        QCOMPARE(shop.text("invoice_detail_customer"), "Customer: Walking Customer");
+        QCOMPARE(shop.text("invoice_detail_customer"), "Customer: Walk-in Customer");
         QVERIFY(!shop.find("invoice_detail_finalized_at"));
         QCOMPARE(shop.labelsIn("invoice_detail_shop_header"),
                  (QStringList{"Sri Murugan Feeds & Agencies", "14, Perundurai Road, Erode, 33"}));

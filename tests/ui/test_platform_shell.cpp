@@ -239,18 +239,33 @@ private Q_SLOTS:
         QCOMPARE(sectionReadCounts(f.server), once);
     }
 
-    void logoutOfAPushedShellLeavesTheConsoleLoginAlone()
+    void logoutOfAPushedShellLeadsBackToTheGate()
     {
         Fixture f("Anitha Rajan", false);
-        f.openGate();
+        SessionGate* gate = f.openGate();
         PlatformShell* shell = f.pushShell();
         QCOMPARE(f.window.navigator().depth(), 2);
 
         QTest::mouseClick(Fixture::child<QToolButton>(shell, "platform_logout_button"), Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<PlatformLoginScreen*>(f.window.current()));
+        // The gate again, where the shop's login and the console are both reached.
+        QTRY_VERIFY(f.window.current() == gate);
         QCOMPARE(f.window.navigator().depth(), 1);
+        QTRY_VERIFY(qobject_cast<LoginScreen*>(gate->child()));
+        QVERIFY(gate->child()->findChild<QWidget*>("platform_admin_link"));
         QCOMPARE(f.server.countOf("POST", logoutPath), 1);
         QVERIFY((*f.services)->platformApiClient().status() == PlatformAuthStatus::loggedOut);
+    }
+
+    void logoutOfAShellWithNothingUnderItOpensTheConsoleLogin()
+    {
+        Fixture f("Anitha Rajan", false);
+        f.openGate();
+        auto* shell = new PlatformShell(**f.services);
+        f.window.navigator().pushAndRemoveAll(shell);
+
+        QTest::mouseClick(Fixture::child<QToolButton>(shell, "platform_logout_button"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PlatformLoginScreen*>(f.window.current()));
+        QCOMPARE(f.window.navigator().depth(), 1);
     }
 
     void logoutOfTheGatesShellShowsTheShopScreens()

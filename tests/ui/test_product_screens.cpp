@@ -238,7 +238,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->isLoading());
 
         QCOMPARE(shop.targets("GET", productsPath), QStringList{productsPath + "?active=true&limit=50&offset=0"});
-        QCOMPARE(shop.labelText("product_count_chip"), "137 products");
+        // What is shown of how many, with the way to the rest.
+        QCOMPARE(shop.labelText("product_count_chip"), "2 of 137 products");
+        QVERIFY(shop.find("product_list_show_more")->isVisible());
         QWidget* first = shop.find("product_row_p-1");
         QWidget* second = shop.find("product_row_p-2");
         QVERIFY(first && second);

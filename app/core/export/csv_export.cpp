@@ -1,6 +1,8 @@
 #include "core/export/csv_export.h"
 
+#include "core/errors/error_hooks.h"
 #include "core/platform/platform_plugins.h"
+#include "core/ui/message_bar_host.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -55,19 +57,33 @@ QString buildCsv(const QStringList& headers, const std::vector<QStringList>& row
     return text;
 }
 
-QCoro::Task<> shareCsv(SharePlatform& share, QString fileName, QStringList headers,
-                       std::vector<QStringList> rows)
+QCoro::Task<QString> shareCsv(SharePlatform& share, QString fileName, QStringList headers,
+                              std::vector<QStringList> rows)
 {
     const QByteArray content = buildCsv(headers, rows).toUtf8();
-    co_await share.shareFile(content, fileName, QStringLiteral("text/csv"));
+    co_return co_await share.shareFile(content, fileName, QStringLiteral("text/csv"));
 }
 
-QCoro::Task<> shareCsv(const PlatformPlugins& platform, QString fileName, QStringList headers,
-                       std::vector<QStringList> rows)
+QCoro::Task<QString> shareCsv(const PlatformPlugins& platform, QString fileName, QStringList headers,
+                              std::vector<QStringList> rows)
 {
     if (!platform.share)
         throw std::runtime_error("No share sheet is available on this system.");
-    co_await shareCsv(*platform.share, std::move(fileName), std::move(headers), std::move(rows));
+    co_return co_await shareCsv(*platform.share, std::move(fileName), std::move(headers), std::move(rows));
+}
+
+QCoro::Task<> exportCsv(const PlatformPlugins& platform, QString fileName, QStringList headers,
+                        std::vector<QStringList> rows)
+{
+    QString saved;
+    try {
+        saved = co_await shareCsv(platform, std::move(fileName), std::move(headers), std::move(rows));
+    } catch (...) {
+        showMessageBar(QStringLiteral("Could not export CSV: ") + errorText(std::current_exception()));
+        co_return;
+    }
+    if (!saved.isEmpty())
+        showMessageBar(QStringLiteral("Saved to ") + saved);
 }
 
 }  // namespace trovel

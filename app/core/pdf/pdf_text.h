@@ -23,8 +23,9 @@ struct PdfSpan {
     PdfTextStyle style;
 };
 
-// Wrapping text of one or more spans. Lines break at spaces; a word wider than the whole line
-// breaks between its characters. "\n" starts a new line. Lines are aligned within the width.
+// Wrapping text of one or more spans. Lines break at spaces (a no-break space, U+00A0, prints as
+// one and never breaks); a word wider than the whole line breaks between its characters. "\n"
+// starts a new line. Lines are aligned within the width.
 class PdfText : public PdfBlock {
 public:
     PdfText(std::vector<PdfSpan> spans, PdfAlign align = PdfAlign::Start);

@@ -3,7 +3,12 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -63,15 +68,47 @@ void FormDialog::setFieldMessage(QLabel* message, const QString& text)
     m_fieldMessageSet = m_fieldMessageSet || !text.isEmpty();
 }
 
-void FormDialog::submit()
+bool FormDialog::showCheck()
 {
     for (QLabel* message : std::as_const(m_fieldMessages))
         showLine(message, QString());
     m_fieldMessageSet = false;
     const QString error = check();
     showLine(m_error, error);
-    if (error.isEmpty() && !m_fieldMessageSet)
+    return error.isEmpty() && !m_fieldMessageSet;
+}
+
+void FormDialog::submit()
+{
+    if (showCheck())
         accept();
+    else
+        recheckOnEdits();
+}
+
+void FormDialog::recheckOnEdits()
+{
+    if (m_rechecking)
+        return;
+    m_rechecking = true;
+    const auto recheck = [this] { showCheck(); };
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        // A combo box's own line is followed through the combo box.
+        if (!qobject_cast<QComboBox*>(field->parentWidget()))
+            connect(field, &QLineEdit::textChanged, this, recheck);
+    }
+    for (QPlainTextEdit* field : findChildren<QPlainTextEdit*>())
+        connect(field, &QPlainTextEdit::textChanged, this, recheck);
+    for (QComboBox* field : findChildren<QComboBox*>()) {
+        connect(field, &QComboBox::currentIndexChanged, this, recheck);
+        connect(field, &QComboBox::editTextChanged, this, recheck);
+    }
+    for (QDateTimeEdit* field : findChildren<QDateTimeEdit*>())
+        connect(field, &QDateTimeEdit::dateTimeChanged, this, recheck);
+    for (QAbstractButton* choice : findChildren<QAbstractButton*>()) {
+        if (choice->isCheckable())
+            connect(choice, &QAbstractButton::toggled, this, recheck);
+    }
 }
 
 }  // namespace trovel

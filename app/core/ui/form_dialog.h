@@ -13,7 +13,9 @@ namespace trovel {
 // check() and gives its answer as a record (`using Result = ...; Result answer() const;`).
 // The submit button closes the dialog only when check() finds nothing; otherwise the one
 // error line under the fields shows what it found, and the messages check() set under single
-// fields show there. "Cancel" closes it with no answer, unless it is held open.
+// fields show there. From then on every edit of a field checks again, so a message goes as soon
+// as what it named is mended (and the dialog stays open until submitted). "Cancel" closes it with
+// no answer, unless it is held open.
 class FormDialog : public AppDialog {
     Q_OBJECT
 public:
@@ -35,10 +37,15 @@ protected:
 
 private:
     void submit();
+    // Runs check() and shows what it found; answers whether the form may close.
+    bool showCheck();
+    // After a submit that check() stopped: every field's edit runs showCheck again.
+    void recheckOnEdits();
 
     QLabel* m_error;
     QList<QLabel*> m_fieldMessages;
     bool m_fieldMessageSet = false;
+    bool m_rechecking = false;
     QPushButton* m_cancel;
     QPushButton* m_submit;
 };

@@ -102,6 +102,19 @@ void Navigator::pushAndRemoveAll(QWidget* route)
     close(std::move(leaving), std::nullopt);
 }
 
+void Navigator::popToFirst()
+{
+    if (!canPop())
+        return;
+    std::vector<Entry> leaving;
+    while (m_routes.size() > 1) {
+        leaving.push_back(std::move(m_routes.back()));
+        m_routes.pop_back();
+    }
+    m_stack->setCurrentWidget(m_routes.back().route);
+    close(std::move(leaving), std::nullopt);
+}
+
 void Navigator::back()
 {
     if (!canPop())

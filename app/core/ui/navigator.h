@@ -63,6 +63,8 @@ public:
     void replace(QWidget* route);
     // Makes route the only one.
     void pushAndRemoveAll(QWidget* route);
+    // Closes every route above the first, which is shown again; each answers none.
+    void popToFirst();
     // What Escape and Alt+Left do: the top route's BackHandler decides, else it is popped.
     void back();
 

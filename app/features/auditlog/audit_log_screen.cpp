@@ -98,7 +98,7 @@ QCoro::Task<> AuditLogScreen::exportCsv()
                              QStringLiteral(".csv");
     const QStringList headers{QStringLiteral("Date/Time"), QStringLiteral("Action"), QStringLiteral("Entity Type"),
                               QStringLiteral("Entity Id"), QStringLiteral("Actor"), QStringLiteral("Reason")};
-    co_await shareCsv(m_services.platform(), fileName, headers, std::move(rows));
+    co_await trovel::exportCsv(m_services.platform(), fileName, headers, std::move(rows));
 }
 
 QCoro::Task<> AuditLogScreen::showDetail(AuditLogEntry entry)

@@ -1,5 +1,6 @@
 #include "features/eod/day_closed_dialog.h"
 
+#include "core/format/number_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/app_dialog.h"
@@ -34,11 +35,11 @@ QCoro::Task<> showDayClosed(QWidget* parent, CloseSessionResult result)
         label->setObjectName(QLatin1String(key));
         dialog->content()->addWidget(label);
     };
-    line(QStringLiteral("Expected: ") + eodMoney(result.expectedCash), "day_closed_expected", QFont::Normal,
+    line(QStringLiteral("Expected: ") + money(result.expectedCash), "day_closed_expected", QFont::Normal,
          AppColors::mainText);
-    line(QStringLiteral("Counted: ") + eodMoney(result.actualCash), "day_closed_counted", QFont::Normal,
+    line(QStringLiteral("Counted: ") + money(result.actualCash), "day_closed_counted", QFont::Normal,
          AppColors::mainText);
-    line(QStringLiteral("Variance: ") + eodMoney(result.variance), "day_closed_variance", QFont::Bold,
+    line(QStringLiteral("Variance: ") + money(result.variance), "day_closed_variance", QFont::Bold,
          varianceColor(result.variance));
 
     QPushButton* ok = dialog->addButton(QStringLiteral("OK"), Kind::filled);

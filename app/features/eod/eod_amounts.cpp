@@ -4,11 +4,6 @@
 
 namespace trovel {
 
-QString eodMoney(const Decimal& amount)
-{
-    return QStringLiteral("₹") + amount.toFixed(2);
-}
-
 QColor varianceColor(const Decimal& variance)
 {
     if (variance.isZero())

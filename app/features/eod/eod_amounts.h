@@ -10,10 +10,6 @@
 
 namespace trovel {
 
-// Money on the cash-day screen: "₹" and the two-decimal form, without digit grouping
-// ("₹12500.00", "₹-12.50").
-QString eodMoney(const Decimal& amount);
-
 // Green when the drawer matched, rose when it was short, amber when it was over.
 QColor varianceColor(const Decimal& variance);
 

@@ -6,6 +6,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
+#include "core/format/number_format.h"
 #include "features/eod/eod_amounts.h"
 
 #include <QFrame>
@@ -49,7 +50,7 @@ void addRow(QVBoxLayout* column, QWidget* parent, const QString& label, const De
     const QFont::Weight weight = bold ? QFont::Bold : QFont::Normal;
     auto* row = new QHBoxLayout;
     row->addWidget(styledLabel(label, 14, weight, bold ? AppColors::mainText : AppColors::secondaryText, parent), 1);
-    QLabel* value = styledLabel(eodMoney(amount), 14, weight, colour, parent);
+    QLabel* value = styledLabel(money(amount), 14, weight, colour, parent);
     value->setObjectName(QLatin1String(key));
     value->setWordWrap(false);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -79,7 +80,7 @@ QWidget* movementRow(const CashMovement& movement, QWidget* parent)
     } else {
         line->addStretch(1);
     }
-    QLabel* amount = styledLabel((out ? QStringLiteral("-") : QStringLiteral("+")) + eodMoney(movement.amount), 14,
+    QLabel* amount = styledLabel((out ? QStringLiteral("-") : QStringLiteral("+")) + money(movement.amount), 14,
                                  QFont::Bold, out ? AppColors::error : AppColors::success, row);
     amount->setObjectName(QStringLiteral("cash_movement_amount"));
     amount->setWordWrap(false);

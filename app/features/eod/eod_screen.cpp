@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/async/detach.h"
+#include "core/format/number_format.h"
 #include "core/services/app_services.h"
 #include "core/session/auth_session.h"
 #include "core/theme/app_colors.h"
@@ -16,7 +17,6 @@
 #include "core/widgets/screen_title_bar.h"
 #include "features/eod/amount_dialog.h"
 #include "features/eod/day_closed_dialog.h"
-#include "features/eod/eod_amounts.h"
 #include "features/eod/eod_cards.h"
 #include "features/eod/reason_dialog.h"
 #include "shared/eod/eod_api.h"
@@ -178,7 +178,7 @@ QCoro::Task<> EodScreen::recordMovement()
         const bool in = form.direction == QLatin1String(CashMovement::directionIn);
         WriteOptions<void> recorded;
         recorded.done = (in ? QStringLiteral("Cash in") : QStringLiteral("Cash out")) + QStringLiteral(" of ") +
-                        eodMoney(form.amount) + QStringLiteral(" recorded");
+                        money(form.amount) + QStringLiteral(" recorded");
         recorded.reload = [this] { return load(); };
         return recorded;
     };

@@ -194,12 +194,17 @@ QCoro::Task<> PlatformShell::logout()
     QPointer<PlatformShell> self(this);
     AppServices& services = m_services;
     co_await services.platformApiClient().logout();
-    // Only a shell that is a route of its own leads to the console login; the gate's own shell
-    // has given way to the shop's screens by now.
+    // Only a shell that is a route of its own leads anywhere; the gate's own shell has given way
+    // to the shop's screens by now. A route goes back to the first screen, the gate where the
+    // shop's login and the console are chosen; a shell with nothing under it opens the console
+    // login.
     Navigator* navigator = Navigator::root();
     if (!self || !Navigator::stillOpen(self) || !navigator || navigator->current() != self)
         co_return;
-    navigator->pushAndRemoveAll(new PlatformLoginScreen(services));
+    if (navigator->canPop())
+        navigator->popToFirst();
+    else
+        navigator->pushAndRemoveAll(new PlatformLoginScreen(services));
 }
 
 }  // namespace trovel

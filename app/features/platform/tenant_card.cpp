@@ -28,6 +28,8 @@ TenantCard::TenantCard(const TenantSummary& tenant, QWidget* parent) : TappableC
 {
     setObjectName(QStringLiteral("tenant_item_") + tenant.id);
     setAccessibleName(tenant.legalName);
+    // The name may be cut on the card: anywhere over the card shows it whole.
+    setToolTip(tenant.legalName);
 
     QFont bold = font();
     bold.setPixelSize(15);

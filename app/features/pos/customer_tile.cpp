@@ -64,7 +64,7 @@ void CustomerTile::showCustomer(const std::optional<CustomerSummary>& customer, 
     } else {
         m_title->setText(QStringLiteral("Select customer"));
         m_subtitle->setText(creditTender ? QStringLiteral("Required for credit billing")
-                                         : QStringLiteral("Optional — billed to Walking Customer if left blank"));
+                                         : QStringLiteral("Optional — billed to Walk-in Customer if left blank"));
     }
     // A credit sale needs its customer, so it cannot be cleared then.
     const bool clearable = customer && !creditTender;

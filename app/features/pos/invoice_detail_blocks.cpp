@@ -173,7 +173,7 @@ QWidget* invoiceSummaryCard(const InvoiceDetail& invoice, QWidget* parent)
     customer->setSpacing(6);
     customer->addWidget(iconLabel(QStringLiteral("person"), AppColors::secondaryText, 18, card));
     customer->addWidget(keyed(styledLabel(QStringLiteral("Customer: ") +
-                                              invoice.customerName.value_or(QStringLiteral("Walking Customer")),
+                                              invoice.customerName.value_or(QStringLiteral("Walk-in Customer")),
                                           13, QFont::Normal, AppColors::mainText, card),
                               "invoice_detail_customer"),
                         1);

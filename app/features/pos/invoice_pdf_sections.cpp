@@ -72,8 +72,10 @@ QString taxText(const InvoiceLineDetail& line)
     if (line.taxBreakdown.empty())
         return QStringLiteral("0.00");
     QStringList components;
+    // The amount is kept whole on its line: a narrow cell breaks after the rate, never inside "Rs. 0.00".
     for (const InvoiceLineTax& tax : line.taxBreakdown)
-        components << tax.taxType + u' ' + twoDecimals(tax.rate) + QStringLiteral("%: ") + printedMoney(tax.amount);
+        components << tax.taxType + u' ' + twoDecimals(tax.rate) + QStringLiteral("%: ")
+                          + printedMoney(tax.amount).replace(u' ', QChar(0x00A0));
     return components.join(u'\n');
 }
 

@@ -307,7 +307,8 @@ void GrnScreen::showState()
                                                 money(line.unitCost) + QStringLiteral("/unit")});
     m_composer->setLines(cards);
     m_composer->setPostState(canPost(), isPosting());
-    const QString count = QString::number(m_lines.size()) + QStringLiteral(" lines");
+    const QString count =
+        QString::number(m_lines.size()) + (m_lines.size() == 1 ? QStringLiteral(" line") : QStringLiteral(" lines"));
     m_lineCount->setText(count);
     m_lineCount->setAccessibleName(count);
 }

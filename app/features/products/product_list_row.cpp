@@ -24,6 +24,9 @@ ProductListRow::ProductListRow(const ProductListItem& product, const StockSummar
     : TappableCard(parent)
 {
     setObjectName(QStringLiteral("product_row_") + product.id);
+    // The name may be cut on the row: the row reads it out and shows it whole on hover.
+    setAccessibleName(product.name);
+    setToolTip(product.name);
 
     QFont nameFont = font();
     nameFont.setPixelSize(15);

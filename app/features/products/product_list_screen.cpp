@@ -23,6 +23,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +38,14 @@ namespace {
 QString countText(int total)
 {
     return QStringLiteral("%1 product%2").arg(total).arg(total == 1 ? QString() : QStringLiteral("s"));
+}
+
+// "137 products" when every match is on view, "50 of 137 products" while more wait on the server.
+QString countText(int shown, int total)
+{
+    if (shown >= total)
+        return countText(total);
+    return QStringLiteral("%1 of %2").arg(shown).arg(countText(total));
 }
 
 }  // namespace
@@ -90,8 +102,23 @@ ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
         [this](const ProductListItem& product, QWidget* parent) { return makeRow(product, parent); });
     m_list->setObjectName(QStringLiteral("product_list"));
     m_list->afterEachSearch([this] { return loadStockBadges(); });
-    m_list->onShown([this] { m_count->setText(countText(m_total)); });
+    m_list->onShown([this] { showCount(); });
     m_count->setText(countText(0));
+
+    // The next page, under the rows; scrolling to their end fetches it as well.
+    m_more = new QPushButton(QStringLiteral("Show more"), m_list->rowsHolder());
+    m_more->setObjectName(QStringLiteral("product_list_show_more"));
+    m_more->setProperty("kind", QStringLiteral("text"));
+    m_more->setCursor(Qt::PointingHandCursor);
+    m_more->hide();
+    m_list->rowsLayout()->insertWidget(m_list->rowsLayout()->count() - 1, m_more, 0, Qt::AlignHCenter);
+    connect(m_more, &QPushButton::clicked, this, [this] { detach(showMore()); });
+    QScrollBar* scroll = m_list->listArea()->verticalScrollBar();
+    // Only a scroll that moved the rows counts: a layout still settling never fetches.
+    connect(scroll, &QScrollBar::valueChanged, this, [this, scroll](int value) {
+        if (value > 0 && value >= scroll->maximum() && hasMore() && !m_list->isLoading())
+            detach(showMore());
+    });
     // Clearing is a search of its own, at once; the delay its edit started is dropped.
     connect(m_field->clearAction(), &QAction::triggered, this, [this] { detach(load()); });
 
@@ -111,6 +138,30 @@ ProductListScreen::ProductListScreen(AppServices& services, QWidget* parent)
     detach(load());
 }
 
+bool ProductListScreen::hasMore() const
+{
+    return !m_list->records().empty() && int(m_list->records().size()) < m_total;
+}
+
+QCoro::Task<> ProductListScreen::showMore()
+{
+    if (!hasMore() || m_list->isLoading())
+        co_return;
+    m_extend = true;
+    m_wanted = int(m_list->records().size()) + ProductAdminApi::pageSize;
+    co_await m_list->reload();
+}
+
+void ProductListScreen::showCount()
+{
+    const int shown = int(m_list->records().size());
+    // A failed search leaves no rows; a figure counted for an earlier query would stand for none.
+    m_count->setVisible(shown > 0 || !m_list->errorText());
+    m_count->setText(countText(shown, m_total));
+    m_more->setVisible(hasMore());
+    m_more->setEnabled(!m_list->isLoading());
+}
+
 void ProductListScreen::setShowInactive(bool showInactive)
 {
     m_showInactive = showInactive;
@@ -126,10 +177,44 @@ QCoro::Task<std::vector<ProductListItem>> ProductListScreen::fetchProducts(QStri
 {
     QPointer<ProductListScreen> self(this);
     const quint64 request = m_pages.begin();
-    ProductPage page = co_await ProductAdminApi(m_api).list(!m_showInactive, query.trimmed());
-    if (self && m_pages.isLatest(request))
-        m_total = page.total;
-    co_return std::move(page.products);
+    const bool active = !m_showInactive;
+    const QString q = query.trimmed();
+    const QString key = (active ? QStringLiteral("active:") : QStringLiteral("inactive:")) + q;
+    const bool sameRows = key == m_rowsKey;
+    // More rows of the same query start after those shown; a reload brings back as many as were
+    // shown, from the start, since a change may have moved any of them.
+    std::vector<ProductListItem> found;
+    if (m_extend && sameRows)
+        found = m_list->records();
+    const int wanted = sameRows ? std::max(m_wanted, ProductAdminApi::pageSize) : ProductAdminApi::pageSize;
+    m_extend = false;
+    ProductAdminApi api(m_api);
+    QSet<QString> ids;
+    for (const ProductListItem& product : found)
+        ids.insert(product.id);
+    int total = 0;
+    for (bool first = true; first || (int(found.size()) < wanted && int(found.size()) < total); first = false) {
+        ProductPage page = co_await api.list(active, q, int(found.size()));
+        total = page.total;
+        // A page short of 50 is all the server gives from there.
+        const bool full = int(page.products.size()) >= ProductAdminApi::pageSize;
+        bool added = false;
+        for (ProductListItem& product : page.products) {
+            if (ids.contains(product.id))
+                continue;  // a row moved up a page since the last fetch is shown once
+            ids.insert(product.id);
+            found.push_back(std::move(product));
+            added = true;
+        }
+        if (!added || !full)
+            break;
+    }
+    if (self && m_pages.isLatest(request)) {
+        m_total = total;
+        m_rowsKey = key;
+        m_wanted = int(found.size());
+    }
+    co_return found;
 }
 
 QCoro::Task<> ProductListScreen::loadStockBadges()

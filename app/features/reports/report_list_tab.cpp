@@ -73,7 +73,8 @@ QCoro::Task<> ReportListTab::exportCsv()
     if (!m_exportFor || m_model.cards().empty())
         co_return;
     CsvExport file = m_exportFor(Clock::today());
-    co_await shareCsv(m_services.platform(), std::move(file.fileName), std::move(file.headers), std::move(file.rows));
+    co_await trovel::exportCsv(m_services.platform(), std::move(file.fileName), std::move(file.headers),
+                               std::move(file.rows));
 }
 
 }  // namespace trovel

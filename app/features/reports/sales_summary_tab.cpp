@@ -169,7 +169,8 @@ QCoro::Task<> SalesSummaryTab::exportCsv()
     if (!m_summary)
         co_return;
     CsvExport file = salesSummaryExport(*m_summary, m_range);
-    co_await shareCsv(m_services.platform(), std::move(file.fileName), std::move(file.headers), std::move(file.rows));
+    co_await trovel::exportCsv(m_services.platform(), std::move(file.fileName), std::move(file.headers),
+                               std::move(file.rows));
 }
 
 void SalesSummaryTab::showActions()

@@ -233,8 +233,8 @@ QCoro::Task<> StockCountScreen::exportCsv()
 {
     if (!m_count)
         co_return;
-    co_await shareCsv(m_services.platform(), countCsvFileName(m_count->id), countCsvHeaders(),
-                      countCsvRows(m_count->lines));
+    co_await trovel::exportCsv(m_services.platform(), countCsvFileName(m_count->id), countCsvHeaders(),
+                               countCsvRows(m_count->lines));
 }
 
 void StockCountScreen::applyState()

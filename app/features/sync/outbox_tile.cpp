@@ -42,6 +42,43 @@ qsizetype lineCount(const Json& row)
     return lines != payload.end() && lines->is_array() ? qsizetype(lines->size()) : 0;
 }
 
+// What the queued sale will be paid: the sum of the tender amounts its payload carries, or none
+// for a sale whose price is set when it syncs (or whose tenders cannot be read).
+std::optional<Decimal> tenderedAmount(const Json& row)
+{
+    const Json payload = Json::parse(toStd(textOf(row, "payload_json").value_or(QString())), nullptr,
+                                     /*allow_exceptions=*/false);
+    if (!payload.is_object())
+        return std::nullopt;
+    const auto tenders = payload.find("tenders");
+    if (tenders == payload.end() || !tenders->is_array() || tenders->empty())
+        return std::nullopt;
+    Decimal sum;
+    for (const Json& tender : *tenders) {
+        const std::optional<QString> amount = tender.is_object() ? textOf(tender, "amount") : std::nullopt;
+        const std::optional<Decimal> value = amount ? Decimal::parse(*amount) : std::nullopt;
+        if (!value)
+            return std::nullopt;
+        sum = sum + *value;
+    }
+    return sum;
+}
+
+// The amount on the right of the title, never cut: the tendered sum, or, for a sale rung up
+// offline and priced when it syncs, a word saying so.
+QLabel* amountLabel(const Json& row, QWidget* parent)
+{
+    const std::optional<Decimal> amount = tenderedAmount(row);
+    QLabel* label = amount ? styledLabel(money(*amount), 14, QFont::Bold, AppColors::mainText, parent)
+                           : styledLabel(QStringLiteral("Priced when synced"), 12, QFont::Normal,
+                                         AppColors::secondaryText, parent);
+    label->setObjectName(QStringLiteral("outbox_entry_amount"));
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    return label;
+}
+
 struct StatusLook {
     QString icon;
     QColor color;
@@ -116,7 +153,11 @@ QWidget* outboxEntryTile(const Json& row, QWidget* parent, const std::function<v
     QLabel* title = styledLabel(QStringLiteral("%1 item(s) — %2").arg(lineCount(row)).arg(status), 14, QFont::Bold,
                                 AppColors::mainText, tile);
     title->setObjectName(QStringLiteral("outbox_entry_title"));
-    texts->addWidget(title);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(12);
+    head->addWidget(title, 1);
+    head->addWidget(amountLabel(row, tile), 0, Qt::AlignTop);
+    texts->addLayout(head);
     const QDateTime createdAt =
         QDateTime::fromString(textOf(row, "created_at").value_or(QString()), Qt::ISODateWithMs);
     QLabel* date = styledLabel(formatDateTime(createdAt), 12, QFont::Normal, AppColors::secondaryText, tile);

@@ -49,14 +49,15 @@ QString nameLabel(const Json& option)
 
 }  // namespace
 
-QCoro::Task<ProductPage> ProductAdminApi::list(bool active, QString q)
+QCoro::Task<ProductPage> ProductAdminApi::list(bool active, QString q, int offset)
 {
     QString query;
     if (!q.isEmpty())
         query = QStringLiteral("q=") + encodeQueryComponent(q) + QLatin1Char('&');
-    query += QStringLiteral("active=%1&limit=%2&offset=0")
+    query += QStringLiteral("active=%1&limit=%2&offset=%3")
                  .arg(active ? QStringLiteral("true") : QStringLiteral("false"))
-                 .arg(pageSize);
+                 .arg(pageSize)
+                 .arg(offset);
     const Json reply = co_await m_api.getAuthed(productsPath + QLatin1Char('?') + query);
     co_return ProductPage::fromJson(reply);
 }

@@ -32,8 +32,8 @@ public:
 
     explicit ProductAdminApi(ApiClient& api) : m_api(api) {}
 
-    // One page of 50 from offset 0; q (passed trimmed) is sent only when not empty.
-    QCoro::Task<ProductPage> list(bool active, QString q);
+    // One page of up to 50 from offset; q (passed trimmed) is sent only when not empty.
+    QCoro::Task<ProductPage> list(bool active, QString q, int offset = 0);
     QCoro::Task<ProductDetail> getDetail(QString id);
     QCoro::Task<ProductDetail> create(ProductDetail product, QString idempotencyKey);
     QCoro::Task<ProductDetail> update(QString id, ProductDetail product);

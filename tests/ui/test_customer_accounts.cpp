@@ -599,6 +599,9 @@ private Q_SLOTS:
         QCOMPARE(shop.bar(), "Customer updated");
         QVERIFY(!shop.server.requestsTo("PUT", detailPath).value(0).json().contains("email"));
         QCOMPARE(shop.find<FailureBox>("customer_ledger_error")->message(), "Read failed");
+        // The account read before the edit is no longer on view; a reload brings it back.
+        QVERIFY(!screen->customer());
+        QVERIFY(runTask(screen->load()));
 
         // Deactivating asks first; the confirming button carries its key.
         shop.server.on("POST", QStringLiteral("/api/v1/customers/c1/status"), FakeReply::ok({{"id", "c1"}}));

@@ -412,7 +412,9 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->findChild<FailureBox*>("supplier_detail_error")->message(), "Read failed");
         QCOMPARE(shop.bar(), "Supplier deactivated");
         QVERIFY(!screen->isLoading());
-        QVERIFY(screen->findChild<QWidget*>("record_payment_fab")->isVisible());  // the old detail stays
+        // The detail read before the change is not left on view as if current.
+        QVERIFY(!screen->detail());
+        QVERIFY(!screen->findChild<QWidget*>("record_payment_fab")->isVisible());
     }
 
     void unreadableDetailRepliesShowTheError_data()

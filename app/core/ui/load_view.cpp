@@ -54,6 +54,28 @@ LoadView::LoadView(QWidget* screen, LoadViewParts parts, QWidget* parent)
     showState();
 }
 
+namespace {
+
+QCoro::Task<> reloadForgettingOnFailure(QPointer<LoadView> view, std::function<QCoro::Task<>()> load,
+                                        std::function<void()> forget)
+{
+    co_await load();
+    if (view && Navigator::stillOpen(view) && !view->isLoading() && view->errorText()) {
+        forget();
+        view->refresh();
+    }
+}
+
+}  // namespace
+
+std::function<QCoro::Task<>()> reloadAfterWrite(LoadView* view, std::function<QCoro::Task<>()> load,
+                                                std::function<void()> forget)
+{
+    return [view = QPointer<LoadView>(view), load = std::move(load), forget = std::move(forget)] {
+        return reloadForgettingOnFailure(view, load, forget);
+    };
+}
+
 void LoadView::setHasContent(std::function<bool()> hasContent)
 {
     m_hasContent = std::move(hasContent);

@@ -250,4 +250,11 @@ private:
     Latest m_load;
 };
 
+// The reload of a view after a write the server took. When that reload fails, what the view shows
+// was read before the write and no longer stands for the record: forget takes it off view (the
+// screen drops its record, so that the view has no content), and the view shows the failure alone,
+// with Retry. A reload that succeeds, or gives way to a later load, forgets nothing.
+std::function<QCoro::Task<>()> reloadAfterWrite(LoadView* view, std::function<QCoro::Task<>()> load,
+                                                std::function<void()> forget);
+
 }  // namespace trovel

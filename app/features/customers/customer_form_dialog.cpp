@@ -37,24 +37,23 @@ CustomerFields CustomerFormResult::fields() const
 CustomerFormDialog::CustomerFormDialog(QWidget* parent, std::optional<CustomerDetail> existing,
                                        std::optional<CustomerFormResult> kept)
     : DraftDialog(parent, existing ? QStringLiteral("Edit Customer") : QStringLiteral("Add Customer"),
-                  existing ? QStringLiteral("Save") : QStringLiteral("Add"),
-                  existing ? std::nullopt : std::move(kept)),
+                  existing ? QStringLiteral("Save") : QStringLiteral("Add"), std::move(kept)),
       m_existing(std::move(existing))
 {
     setObjectName(QStringLiteral("customer_form_dialog"));
     setMinimumWidth(460);
     submitButton()->setObjectName(QStringLiteral("customer_form_submit"));
+    // A kept draft stands in for what is stored: an edit the server refused opens as it was typed.
     const std::optional<CustomerFormResult>& draft = refill();
-    CustomerDetail blank;
+    CustomerDetail shown = m_existing ? *m_existing : CustomerDetail{};
     if (draft) {
-        blank.name = draft->name;
-        blank.localName = draft->localName;
-        blank.phone = draft->phone;
-        blank.email = draft->email;
-        blank.gstin = draft->gstin;
-        blank.customerType = draft->customerType;
+        shown.name = draft->name;
+        shown.localName = draft->localName;
+        shown.phone = draft->phone;
+        shown.email = draft->email;
+        shown.gstin = draft->gstin;
+        shown.customerType = draft->customerType;
     }
-    const CustomerDetail& shown = m_existing ? *m_existing : blank;
 
     if (isEdit()) {
         setTitleIcon(QStringLiteral("edit"), AppColors::secondary);

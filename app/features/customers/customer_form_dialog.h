@@ -32,15 +32,15 @@ struct CustomerFormResult {
 };
 
 // Adds a customer (no existing one) or edits one. It only captures and checks the input; the
-// opener sends it. An add may start from a draft whose sending failed, so that resending it
-// unchanged is recognised as a repeat. A stored customer type outside the four known ones is offered as one more
+// opener sends it. An add or an edit may start from a draft whose sending failed: an add, so that
+// resending it unchanged is recognised as a repeat; an edit, so that what was typed is not lost. A stored customer type outside the four known ones is offered as one more
 // entry and kept unless another is chosen, so an edit never reclassifies a customer silently.
 class CustomerFormDialog : public DraftDialog<CustomerFormResult> {
     Q_OBJECT
 public:
     using Result = CustomerFormResult;
 
-    // kept refills an add only; an edit starts from existing.
+    // kept, when given, refills the fields in place of existing's (the code stays existing's).
     CustomerFormDialog(QWidget* parent, std::optional<CustomerDetail> existing,
                        std::optional<CustomerFormResult> kept = std::nullopt);
 

@@ -63,7 +63,12 @@ QCoro::Task<> CustomerLedgerScreen::recordReceipt()
         chosen.reportFor = [text = recordedText(form)](const RecordReceiptResult* recorded) {
             return recorded ? QString() : text;
         };
-        chosen.reload = [this, &reloaded]() -> QCoro::Task<> { reloaded = co_await load(); };
+        chosen.reload = [this, &reloaded]() -> QCoro::Task<> {
+            reloaded = co_await load();
+            // The account on view was read before the receipt: it goes with a failed reload.
+            if (!reloaded && !m_view->isLoading() && m_view->errorText())
+                forgetAccount();
+        };
         return chosen;
     };
     const std::optional<SentWrite<RecordReceiptResult>> sent =

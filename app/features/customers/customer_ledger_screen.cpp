@@ -76,6 +76,8 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
       m_services(services),
       m_customerId(std::move(customerId)),
       m_receipt(services.authSession().pendingWrites().entry<MoneyEntry>(QStringLiteral("customer receipt"), m_customerId)),
+      m_editDraft(services.authSession().pendingWrites().entry<CustomerFormResult>(QStringLiteral("customer edit"),
+                                                                                   m_customerId)),
       m_bar(new ScreenTitleBar(QStringLiteral("Customer Ledger"), this)),
       m_content(new QWidget(this)),
       m_contentLayout(new QVBoxLayout(m_content))
@@ -117,6 +119,7 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
     parts.content = m_content;
     parts.failureMargins = QMargins(16, 16, 16, 16);
     m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return m_customer.has_value(); });
     m_view->onRetry(reloadOf(this));
 
     auto* layout = new QVBoxLayout(this);
@@ -130,6 +133,7 @@ CustomerLedgerScreen::CustomerLedgerScreen(AppServices& services, QString custom
     // Receipts need no permission; the button is disabled while one is recorded.
     connect(m_record, &QPushButton::clicked, this, [this] { detach(recordReceipt()); });
     disableWhileInFlight(m_record, m_receipt);
+    disableWhileInFlight(m_edit, m_editDraft);
     connect(&m_services.authSession(), &AuthSession::changed, this, &CustomerLedgerScreen::showHeader);
     m_view->onShown([this] { showHeader(); });
 
@@ -192,6 +196,25 @@ void CustomerLedgerScreen::showAccount()
     m_transactions->showEntries(m_entries);
 }
 
+void CustomerLedgerScreen::forgetAccount()
+{
+    m_customer.reset();
+    m_entries.clear();
+    if (m_summary) {
+        m_summary->hide();
+        m_summary->deleteLater();
+        m_summary = nullptr;
+    }
+    showAccount();
+    showHeader();
+    m_view->refresh();
+}
+
+std::function<QCoro::Task<>()> CustomerLedgerScreen::reloadAfterChange()
+{
+    return reloadAfterWrite(m_view, reloadOf(this), [this] { forgetAccount(); });
+}
+
 LedgerEntryList* CustomerLedgerScreen::entryList(LedgerTile::Kind kind, const QString& key, const QString& emptyIcon,
                                                  const QString& emptyText)
 {
@@ -207,14 +230,17 @@ LedgerEntryList* CustomerLedgerScreen::entryList(LedgerTile::Kind kind, const QS
 
 QCoro::Task<> CustomerLedgerScreen::editCustomer()
 {
-    QPointer<CustomerLedgerScreen> self(this);
     if (!m_customer)
         co_return;
-    const std::optional<CustomerFormResult> result = co_await askCustomerForm(this, m_customer);
-    if (!result || !Navigator::stillOpen(self))
-        co_return;
-    co_await runWrite(this, CustomerApi(m_services.apiClient()).putCustomer(m_customerId, result->fields()),
-                      WriteOptions<void>{.done = QStringLiteral("Customer updated"), .reload = reloadOf(this)});
+    // A refused edit is kept: the next opening shows what was typed, not the stored record.
+    const auto ask = [this, shown = *m_customer](std::optional<CustomerFormResult> kept) {
+        return askCustomerForm(this, shown, std::move(kept));
+    };
+    const auto post = [this](const CustomerFormResult& result, QString) {
+        return CustomerApi(m_services.apiClient()).putCustomer(m_customerId, result.fields());
+    };
+    co_await askThenWrite(this, m_editDraft, ask, post,
+                          WriteOptions<void>{.done = QStringLiteral("Customer updated"), .reload = reloadAfterChange()});
 }
 
 QCoro::Task<> CustomerLedgerScreen::editCreditLimit()
@@ -227,7 +253,7 @@ QCoro::Task<> CustomerLedgerScreen::editCreditLimit()
         co_return;
     co_await runWrite(this, CustomerApi(m_services.apiClient()).setCreditLimit(m_customerId, *limit),
                       WriteOptions<void>{.done = QStringLiteral("Credit limit updated to ") + money(*limit),
-                                         .reload = reloadOf(this)});
+                                         .reload = reloadAfterChange()});
 }
 
 QCoro::Task<> CustomerLedgerScreen::toggleActive()
@@ -248,6 +274,6 @@ QCoro::Task<> CustomerLedgerScreen::toggleActive()
         return customers.postStatus(m_customerId, active);
     };
     co_await switchActive(this, target, texts, QStringLiteral("customer_toggle_active_confirm"), postStatus,
-                          reloadOf(this));
+                          reloadAfterChange());
 }
 }  // namespace trovel

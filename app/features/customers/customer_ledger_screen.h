@@ -3,6 +3,7 @@
 #include "core/session/pending_writes.h"
 #include "core/ui/load_view.h"
 #include "core/widgets/money_entry_fields.h"
+#include "features/customers/customer_form_dialog.h"
 #include "features/customers/ledger_tiles.h"
 #include "features/customers/receipt_records.h"
 #include "shared/customers/customer_detail.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,7 +33,9 @@ struct StoreProfile;
 // One customer's credit account: the credit figures, the latest 100 ledger entries in three
 // tabs, receipts recorded and rebuilt, and, with credit.configure, the customer's details,
 // limit and status. Every change reloads the account; the chosen tab, the scroll position and
-// the tiles of unchanged entries stay.
+// the tiles of unchanged entries stay. A reload that fails after a change the server took leaves
+// no account on view (it was read before the change): the failure stands alone, with Retry. An
+// edit the server refused is kept, and the next "Edit Customer" opens with it.
 class CustomerLedgerScreen : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +60,10 @@ private:
     void showHeader();
     // Puts the loaded account on view in place of the one shown.
     void showAccount();
+    // Takes the account off view: what it showed was read before a change the server took.
+    void forgetAccount();
+    // The reload after a change the server took.
+    std::function<QCoro::Task<>()> reloadAfterChange();
     LedgerEntryList* entryList(LedgerTile::Kind kind, const QString& key, const QString& emptyIcon,
                                const QString& emptyText);
     // The profile, or none when it cannot be had: a failure of the request or of its reading.
@@ -67,6 +75,8 @@ private:
     std::vector<LedgerEntry> m_entries;
     // A receipt whose recording failed, with its key, offered again by the next "Record Receipt".
     PendingWrite<MoneyEntry> m_receipt;
+    // An edit the server refused, offered again by the next "Edit Customer".
+    PendingWrite<CustomerFormResult> m_editDraft;
 
     ScreenTitleBar* m_bar;
     QToolButton* m_edit;

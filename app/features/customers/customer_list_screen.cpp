@@ -94,7 +94,11 @@ CustomerListScreen::CustomerListScreen(AppServices& services, QWidget* parent)
     m_list = new SearchedList<CustomerSummary>(
         this, m_field, look, searchDelayMs, [this](QString query) { return fetchCustomers(std::move(query)); },
         [this](const CustomerSummary& customer, QWidget* parent) { return makeRow(customer, parent); });
-    m_list->onShown([this] { m_count->setText(countText(m_list->records().size())); });
+    m_list->onShown([this] {
+        m_count->setText(countText(m_list->records().size()));
+        // A failed search shows no rows: no count stands for them.
+        m_count->setVisible(!m_list->records().empty() || !m_list->errorText());
+    });
 
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);

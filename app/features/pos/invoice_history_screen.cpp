@@ -73,7 +73,11 @@ InvoiceHistoryScreen::InvoiceHistoryScreen(AppServices& services, QWidget* paren
     m_list = new SearchedList<InvoiceSummary>(
         this, m_field, look, searchDelayMs, [this](QString query) { return fetchInvoices(std::move(query)); },
         [this](const InvoiceSummary& invoice, QWidget* parent) { return makeRow(invoice, parent); });
-    m_list->onShown([this] { showCount(m_count, billsText(m_list->records().size())); });
+    m_list->onShown([this] {
+        showCount(m_count, billsText(m_list->records().size()));
+        // A failed search shows no rows: no count stands for them.
+        m_count->setVisible(!m_list->records().empty() || !m_list->errorText());
+    });
     showCount(m_count, billsText(0));
 
     auto* layout = new QVBoxLayout(this);

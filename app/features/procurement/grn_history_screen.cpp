@@ -61,7 +61,11 @@ GrnHistoryScreen::GrnHistoryScreen(AppServices& services, QWidget* parent) : QWi
     m_list = new SearchedList<GRNSummary>(
         this, m_field, look, searchDelayMs, [this](QString query) { return fetchGrns(std::move(query)); },
         [this](const GRNSummary& grn, QWidget* parent) { return makeRow(grn, parent); });
-    m_list->onShown([this] { showCount(m_count, QString::number(m_list->records().size()) + QStringLiteral(" logged")); });
+    m_list->onShown([this] {
+        showCount(m_count, QString::number(m_list->records().size()) + QStringLiteral(" logged"));
+        // A failed search shows no rows: no count stands for them.
+        m_count->setVisible(!m_list->records().empty() || !m_list->errorText());
+    });
     showCount(m_count, QStringLiteral("0 logged"));
 
     auto* layout = new QVBoxLayout(this);

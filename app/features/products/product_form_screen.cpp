@@ -145,8 +145,7 @@ QString moneyOrEmpty(const std::optional<Decimal>& value)
 ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<ProductDetail> editing, QWidget* parent)
     : QWidget(parent), m_api(services.apiClient()), m_editing(std::move(editing))
 {
-    if (!m_editing)
-        m_create.emplace(pendingCreate(services));
+    m_pending.emplace(m_editing ? pendingEdit(services, m_editing->id) : pendingCreate(services));
     AppTheme::fillBackground(this);
 
     LoadViewParts parts;
@@ -167,8 +166,8 @@ ProductFormScreen::ProductFormScreen(AppServices& services, std::optional<Produc
 
     fillFields();
     // Opened on a create sent from a form since closed, the save shows busy until it lands.
-    if (m_create)
-        m_create->followFlight(this, [this](bool) { showState(); });
+    if (m_pending)
+        m_pending->followFlight(this, [this](bool) { showState(); });
     showState();
     detach(loadOptions());
     focusFirstFieldOnFirstShow(this);
@@ -181,8 +180,8 @@ bool ProductFormScreen::isLoadingOptions() const
 
 ProductFormScreen::~ProductFormScreen()
 {
-    if (m_create)
-        m_create->closedUnsaved();
+    if (m_pending)
+        m_pending->closedUnsaved();
 }
 
 PendingWrite<ProductDetail> ProductFormScreen::pendingCreate(AppServices& services)
@@ -190,9 +189,15 @@ PendingWrite<ProductDetail> ProductFormScreen::pendingCreate(AppServices& servic
     return services.authSession().pendingWrites().entry<ProductDetail>(QStringLiteral("product create"));
 }
 
+PendingWrite<ProductDetail> ProductFormScreen::pendingEdit(AppServices& services, const QString& productId)
+{
+    return services.authSession().pendingWrites().entry<ProductDetail>(QStringLiteral("product edit"), productId);
+}
+
 std::optional<ProductDetail> ProductFormScreen::startingRecord() const
 {
-    return m_editing ? m_editing : m_create->refill();
+    // A refused edit opens as it was typed; else the stored product.
+    return m_pending->refill() ? m_pending->refill() : m_editing;
 }
 
 QWidget* ProductFormScreen::buildForm()
@@ -482,15 +487,16 @@ QCoro::Task<> ProductFormScreen::save()
 
     // Held until the form closes or shows why it did not: the read-back follows the write.
     const BusyFlagScope saving(this, m_saving, [this] { showState(); });
-    std::optional<PendingSend> sending = m_create ? m_create->send(*record) : std::nullopt;
-    if (m_create && !sending)
+    std::optional<PendingSend> sending = m_pending->send(*record);
+    if (!sending)
         co_return;
     ProductAdminApi api(m_api);
     QString storedId;
     if (m_editing) {
         storedId = m_editing->id;
-        const SentWrite<void> sent =
-            co_await runWrite(this, api.putProduct(storedId, *record), {.refusal = RefusalShown::byScreen});
+        WriteOptions<void> options{.refusal = RefusalShown::byScreen};
+        options.sending.emplace(std::move(*sending));
+        const SentWrite<void> sent = co_await runWrite(this, api.putProduct(storedId, *record), std::move(options));
         if (!sent.taken()) {
             if (Navigator::stillOpen(self))
                 m_errorText = sent.refusal->message();
@@ -527,7 +533,7 @@ void ProductFormScreen::showState()
 {
     m_errorBox->setVisible(m_errorText.has_value());
     m_errorBox->setMessage(m_errorText.value_or(QString()));
-    m_saveButton->setBusy(m_saving || (m_create && m_create->inFlight()));
+    m_saveButton->setBusy(m_saving || (m_pending && m_pending->inFlight()));
 }
 
 }  // namespace trovel

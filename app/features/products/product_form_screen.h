@@ -43,6 +43,8 @@ public:
 
     // The product create of the signed-in account whose outcome is not settled.
     static PendingWrite<ProductDetail> pendingCreate(AppServices& services);
+    // The kept draft of an edit of the product with this id that the server refused.
+    static PendingWrite<ProductDetail> pendingEdit(AppServices& services, const QString& productId);
 
     bool isEdit() const { return m_editing.has_value(); }
     bool isLoadingOptions() const;
@@ -86,7 +88,9 @@ private:
     std::vector<MasterDataOption> m_taxProfiles;
     bool m_saving = false;
     std::optional<QString> m_errorText;
-    std::optional<PendingForm<ProductDetail>> m_create;  // none when editing
+    // The create's pending write, or this product's edit's: a refused draft is kept for the next
+    // opening of the same form.
+    std::optional<PendingForm<ProductDetail>> m_pending;
 
     std::vector<Choice> m_choices;
     LoadView* m_options;

@@ -48,6 +48,8 @@ SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString suppli
     , m_supplierId(std::move(supplierId))
     , m_payment(services.authSession().pendingWrites().entry<PaymentFormResult>(QStringLiteral("supplier payment"),
                                                                                  m_supplierId))
+    , m_editDraft(services.authSession().pendingWrites().entry<SupplierFields>(QStringLiteral("supplier edit"),
+                                                                              m_supplierId))
 {
     AppTheme::fillBackground(this);
 
@@ -75,6 +77,7 @@ SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString suppli
     parts.content = list.area;
     parts.failureMargins = QMargins(16, 16, 16, 16);
     m_view = new LoadView(this, parts, this);
+    m_view->setHasContent([this] { return m_detail.has_value(); });
     m_view->onRetry([this] { return load(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -88,6 +91,7 @@ SupplierDetailScreen::SupplierDetailScreen(AppServices& services, QString suppli
     connect(m_recordPayment, &QPushButton::clicked, this, [this] { detach(recordPayment()); });
     connect(&m_services.authSession(), &AuthSession::changed, this, &SupplierDetailScreen::showActions);
     disableWhileInFlight(m_recordPayment, m_payment);
+    disableWhileInFlight(m_edit, m_editDraft);
 
     m_view->onShown([this] { showHeader(); });
     showHeader();
@@ -140,19 +144,22 @@ QCoro::Task<> SupplierDetailScreen::toggleActive()
         return suppliers.postStatus(m_supplierId, active);
     };
     co_await switchActive(this, activate, texts, QStringLiteral("supplier_toggle_active_confirm"), postStatus,
-                          [this] { return load(); });
+                          reloadAfterChange());
 }
 
 QCoro::Task<> SupplierDetailScreen::editSupplier()
 {
     if (!m_detail)
         co_return;
-    QPointer<SupplierDetailScreen> self(this);
-    const std::optional<SupplierFormResult> form = co_await askSupplierForm(this, m_detail);
-    if (!form || !Navigator::stillOpen(self))
-        co_return;
-    co_await runWrite(this, SupplierApi(m_services.apiClient()).putSupplier(m_supplierId, *form),
-                      WriteOptions<void>{.done = QStringLiteral("Supplier updated"), .reload = [this] { return load(); }});
+    // A refused edit is kept: the next opening shows what was typed, not the stored record.
+    const auto ask = [this, shown = *m_detail](std::optional<SupplierFields> kept) {
+        return askSupplierForm(this, shown, std::move(kept));
+    };
+    const auto post = [this](const SupplierFields& form, QString) {
+        return SupplierApi(m_services.apiClient()).putSupplier(m_supplierId, form);
+    };
+    co_await askThenWrite(this, m_editDraft, ask, post,
+                          WriteOptions<void>{.done = QStringLiteral("Supplier updated"), .reload = reloadAfterChange()});
 }
 
 QCoro::Task<> SupplierDetailScreen::recordPayment()
@@ -169,7 +176,7 @@ QCoro::Task<> SupplierDetailScreen::recordPayment()
                                                    : QStringLiteral("Payment of ") + money(amount) +
                                                          QStringLiteral(" recorded");
         };
-        chosen.reload = [this] { return load(); };
+        chosen.reload = reloadAfterChange();
         return chosen;
     };
     co_await askThenWrite(this, m_payment, ask, post, options);
@@ -194,6 +201,23 @@ void SupplierDetailScreen::showActions()
                                      AppColors::mainText, 22));
     m_toggle->setToolTip(tip);
     m_toggle->setAccessibleName(tip);
+}
+
+void SupplierDetailScreen::forgetAccount()
+{
+    m_detail.reset();
+    m_ledger.clear();
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+        m_body = nullptr;
+    }
+    showHeader();
+}
+
+std::function<QCoro::Task<>()> SupplierDetailScreen::reloadAfterChange()
+{
+    return reloadAfterWrite(m_view, [this] { return load(); }, [this] { forgetAccount(); });
 }
 
 void SupplierDetailScreen::rebuildBody()

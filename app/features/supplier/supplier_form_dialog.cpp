@@ -16,8 +16,7 @@ namespace trovel {
 SupplierFormDialog::SupplierFormDialog(QWidget* parent, const std::optional<SupplierDetail>& existing,
                                        std::optional<SupplierFormResult> kept)
     : DraftDialog(parent, existing ? QStringLiteral("Edit Supplier") : QStringLiteral("Add Supplier"),
-                  existing ? QStringLiteral("Save") : QStringLiteral("Add"),
-                  existing ? std::nullopt : std::move(kept)),
+                  existing ? QStringLiteral("Save") : QStringLiteral("Add"), std::move(kept)),
       m_isEdit(existing.has_value())
 {
     setObjectName(QStringLiteral("supplier_form_dialog"));

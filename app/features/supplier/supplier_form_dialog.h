@@ -17,14 +17,14 @@ namespace trovel {
 using SupplierFormResult = SupplierFields;
 
 // "Add Supplier", or "Edit Supplier" for an existing one (whose code shows read-only and is
-// never sent). A new one may open filled with the draft kept from an add that failed. The fields are
+// never sent). Either may open filled with the draft kept from a sending that failed. The fields are
 // checked only on submit; each failing field shows its message under itself. It calls no server.
 class SupplierFormDialog : public DraftDialog<SupplierFormResult> {
     Q_OBJECT
 public:
     using Result = SupplierFormResult;
 
-    // kept refills an add only; an edit starts from existing.
+    // kept, when given, refills the fields in place of existing's (the code stays existing's).
     SupplierFormDialog(QWidget* parent, const std::optional<SupplierDetail>& existing,
                        std::optional<SupplierFormResult> kept = std::nullopt);
 

@@ -105,7 +105,11 @@ SupplierListScreen::SupplierListScreen(AppServices& services, QWidget* parent)
     connect(&m_services.authSession(), &AuthSession::changed, this, &SupplierListScreen::showPermissions);
     showPermissions();
 
-    m_list->onShown([this] { m_countChip->setText(QString::number(m_list->records().size()) + QStringLiteral(" active")); });
+    m_list->onShown([this] {
+        m_countChip->setText(QString::number(m_list->records().size()) + QStringLiteral(" active"));
+        // A failed search shows no rows: no count stands for them.
+        m_countChip->setVisible(!m_list->records().empty() || !m_list->errorText());
+    });
     m_countChip->setText(QStringLiteral("0 active"));
     setFocusProxy(m_field);
     detach(m_list->search());

@@ -5,7 +5,7 @@
 
 #include "core/local/local_database.h"
 #include "core/local/outbox_row.h"
-#include "core/sync/queued_sale.h"
+#include "shared/sales/queued_sale.h"
 
 #include <optional>
 

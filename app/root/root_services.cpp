@@ -11,11 +11,11 @@
 #include "core/session/key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "core/session/session_holder.h"
-#include "core/sync/sync_service.h"
 #include "features/platform/platform_api_client.h"
 #include "root/root_routes.h"
 #include "shared/catalogue/product_repository.h"
 #include "shared/sales/cart_model.h"
+#include "shared/sales/sync_service.h"
 
 namespace trovel {
 

@@ -6,9 +6,9 @@
 #include "core/local/sqlite_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
-#include "core/sync/sync_service.h"
 #include "fake_api_server.h"
 #include "run_task.h"
+#include "shared/sales/sync_service.h"
 #include "store_file_pages.h"
 
 #include <QCoro/QCoroSignal>

@@ -6,7 +6,6 @@
 #include "core/session/auth_session.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
-#include "core/sync/sync_service.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -26,6 +25,7 @@
 #include "run_task.h"
 #include "shared/customers/customer_picker_screen.h"
 #include "shared/sales/cart_model.h"
+#include "shared/sales/sync_service.h"
 #include "test_app.h"
 
 #include <QComboBox>

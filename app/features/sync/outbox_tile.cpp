@@ -3,12 +3,12 @@
 #include "core/format/date_format.h"
 #include "core/format/number_format.h"
 #include "core/local/local_database.h"
-#include "core/sync/queued_sale.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
+#include "shared/sales/queued_sale.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "core/sync/queued_sale.h"
+#include "shared/sales/queued_sale.h"
 
 #include "core/json/json_read.h"
 #include "core/json/read_error.h"

@@ -1,12 +1,12 @@
-#include "core/sync/sync_service.h"
+#include "shared/sales/sync_service.h"
 
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/json/json_read.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
-#include "core/sync/queued_sale.h"
-#include "core/sync/sent_sales.h"
+#include "shared/sales/queued_sale.h"
+#include "shared/sales/sent_sales.h"
 
 #include <QScopeGuard>
 

@@ -1,11 +1,11 @@
 #include "core/local/sqlite_local_database.h"
 
 #include "core/async/detach.h"
-#include "core/local/damaged_store_file.h"
 #include "core/local/local_store_schema.h"
 #include "core/local/outbox_row.h"
 #include "core/local/outbox_salvage.h"
 #include "core/local/product_search.h"
+#include "core/local/store_recovery.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "core/local/damaged_store_file.h"
+#include "core/local/store_recovery.h"
 
 #include <QFile>
 

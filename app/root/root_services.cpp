@@ -16,6 +16,7 @@
 #include "shared/catalogue/product_repository.h"
 #include "shared/sales/cart_model.h"
 #include "shared/sales/sync_service.h"
+#include "shared/sales/unsaved_sales.h"
 
 namespace trovel {
 
@@ -103,6 +104,11 @@ SyncService& RootServices::syncService()
 {
     return madeOnFirstUse(m_syncService,
                           [&] { return std::make_unique<SyncService>(*m_apiClient, m_localDatabase, &outboxEvents()); });
+}
+
+UnsavedSales& RootServices::unsavedSales()
+{
+    return madeOnFirstUse(m_unsavedSales, [&] { return std::make_unique<UnsavedSales>(m_localDatabase); });
 }
 
 OutboxEvents& RootServices::outboxEvents()

@@ -187,6 +187,25 @@ private Q_SLOTS:
         QCOMPARE(runTask(store.pendingInvoiceCount()), 1);
     }
 
+    // A sale the outbox could not take is kept apart from it, one per tenant: a later one takes
+    // its place, none gives it up, and another tenant's stays as it is.
+    void anUnsavedSaleIsKeptPerTenant()
+    {
+        LocalDatabase& store = db();
+        const StoreTenant a{QStringLiteral("tenant-a")};
+        const StoreTenant b{QStringLiteral("tenant-b")};
+        QCOMPARE(runTask(store.unsavedSale(a)), std::nullopt);
+        runTask(store.keepUnsavedSale(a, QStringLiteral("{\"n\":1}")));
+        runTask(store.keepUnsavedSale(b, QStringLiteral("{\"n\":2}")));
+        runTask(store.keepUnsavedSale(a, QStringLiteral("{\"n\":3}")));
+        QCOMPARE(runTask(store.unsavedSale(a)), std::optional<QString>(QStringLiteral("{\"n\":3}")));
+        QCOMPARE(runTask(store.unsavedSale(b)), std::optional<QString>(QStringLiteral("{\"n\":2}")));
+        runTask(store.keepUnsavedSale(a, std::nullopt));
+        QCOMPARE(runTask(store.unsavedSale(a)), std::nullopt);
+        QCOMPARE(runTask(store.unsavedSale(b)), std::optional<QString>(QStringLiteral("{\"n\":2}")));
+        QCOMPARE(runTask(store.pendingInvoiceCount()), 0);  // not in the outbox
+    }
+
     void statusChangesFollowTheTransitions()
     {
         LocalDatabase& store = db();
@@ -535,6 +554,29 @@ private Q_SLOTS:
         runTask(prepared->upsertProducts({product("p3", "FEED-3", "Feed mix")}));
         QCOMPARE(ids(runTask(prepared->searchProductsLocal(QStringLiteral("feed"), 50))),
                  QStringList({"p2", "p1", "p3"}));
+    }
+
+    // The unsaved sale is in a file of its own beside the store: it outlives the program, and a
+    // store that takes no write (its header says read-only) still keeps it.
+    void anUnsavedSaleOutlivesTheProgram()
+    {
+        StoreFixture fixture;
+        const StoreTenant shop{QStringLiteral("tenant-a")};
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
+        store.reset();
+        QFile file(fixture.path());
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(18));
+        QCOMPARE(file.write("\x03", 1), qint64(1));
+        file.close();
+        store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 runTask(store->enqueueInvoice(QStringLiteral("refused"), QStringLiteral("{}"))));
+        runTask(store->keepUnsavedSale(shop, QStringLiteral("{\"sale\":1}")));
+        store.reset();
+        store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
+        QCOMPARE(runTask(store->unsavedSale(shop)), std::optional<QString>(QStringLiteral("{\"sale\":1}")));
+        QCOMPARE(runTask(store->unsavedSale(StoreTenant{QStringLiteral("tenant-b")})), std::nullopt);
+        QVERIFY(QFileInfo::exists(fixture.path() + QStringLiteral(".unsaved-sales")));
     }
 
     // A full disk or a file that became read-only refuses the write; what was queued before stays.

@@ -373,7 +373,8 @@ private Q_SLOTS:
         QCOMPARE(quotes.at(0).body, QByteArray(R"({"lines":[{"product_id":"p1","quantity":"2.5"}]})"));
         QCOMPARE(quotes.at(0).header("Authorization"), QByteArray("Bearer access-1"));
         const QList<RecordedRequest> invoices = shop.server.requestsTo("POST", invoicesPath);
-        // The amount is the server's total as it wrote it; a null customer is left out.
+        // The amount is the server's total at two decimals, as every tender goes out; a null
+        // customer is left out.
         QCOMPARE(invoices.at(0).body,
                  QByteArray(R"({"client_transaction_id":"sale-1","location_id":"loc-1",)"
                             R"("lines":[{"product_id":"p1","quantity":"2.5"}],)"
@@ -381,7 +382,7 @@ private Q_SLOTS:
         QCOMPARE(invoices.at(1).body,
                  QByteArray(R"({"client_transaction_id":"sale-2","location_id":null,)"
                             R"("lines":[{"product_id":"p1","quantity":"2.5"}],)"
-                            R"("tenders":[{"method":"UPI","amount":"99"}],)"
+                            R"("tenders":[{"method":"UPI","amount":"99.00"}],)"
                             R"("customer_id":"cust-9"})"));
 
         const std::vector<Json> rows = shop.rowsInQueueOrder();
@@ -419,7 +420,7 @@ private Q_SLOTS:
         const QByteArray lines = R"("lines":[{"product_id":"p1","quantity":"2.5"}],)";
         QCOMPARE(invoices.at(0).body,
                  R"({"client_transaction_id":"sale-1","location_id":"loc-1",)" + lines
-                     + R"("tenders":[{"method":"CASH","amount":"500.00"},{"method":"UPI","amount":"680.5"}],)"
+                     + R"("tenders":[{"method":"CASH","amount":"500.00"},{"method":"UPI","amount":"680.50"}],)"
                        R"("customer_id":"cust-9","override_credit_limit":true,"override_reason":"Known buyer"})");
         QCOMPARE(invoices.at(1).body,
                  R"({"client_transaction_id":"sale-2","location_id":"loc-1",)" + lines

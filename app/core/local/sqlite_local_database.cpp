@@ -6,6 +6,7 @@
 #include "core/local/outbox_salvage.h"
 #include "core/local/product_search.h"
 #include "core/local/store_recovery.h"
+#include "core/local/unsaved_sales_file.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -109,7 +110,7 @@ std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath,
         version && *version > localStoreSchemaVersion)
         throw NewerLocalStoreError(filePath, *version);
 
-    auto store = std::unique_ptr<SqliteLocalDatabase>(new SqliteLocalDatabase(sessions));
+    auto store = std::unique_ptr<SqliteLocalDatabase>(new SqliteLocalDatabase(filePath, sessions));
     store->m_recovery = std::move(finished);
     store->m_thread.runAndWait([&store, &filePath, &seams] {
         if (QFileInfo::exists(filePath))
@@ -157,8 +158,10 @@ void SqliteLocalDatabase::holdAtPresentSize()
     });
 }
 
-SqliteLocalDatabase::SqliteLocalDatabase(const SessionHolder& sessions)
-    : LocalDatabase(sessions), m_thread(QStringLiteral("trovel-local-store"))
+SqliteLocalDatabase::SqliteLocalDatabase(QString filePath, const SessionHolder& sessions)
+    : LocalDatabase(sessions)
+    , m_unsavedSalesPath(filePath + QStringLiteral(".unsaved-sales"))
+    , m_thread(QStringLiteral("trovel-local-store"))
 {
 }
 
@@ -367,6 +370,16 @@ std::vector<Json> SqliteLocalDatabase::findProducts(const QString& tenant, const
             rows.push_back(Json::parse(found[0].toString().toStdString()));
     }
     return rows;
+}
+
+QCoro::Task<> SqliteLocalDatabase::keepUnsavedSale(StoreTenant tenant, std::optional<QString> saleJson)
+{
+    co_await m_thread.run([this, tenant = tenant.id, saleJson] { writeUnsavedSale(m_unsavedSalesPath, tenant, saleJson); });
+}
+
+QCoro::Task<std::optional<QString>> SqliteLocalDatabase::unsavedSale(StoreTenant tenant)
+{
+    co_return co_await m_thread.run([this, tenant = tenant.id] { return readUnsavedSale(m_unsavedSalesPath, tenant); });
 }
 
 QCoro::Task<> SqliteLocalDatabase::setCache(QString key, QString value)

@@ -56,6 +56,10 @@ public:
     QCoro::Task<> upsertProducts(std::vector<Json> rows) override;
     QCoro::Task<std::vector<Json>> searchProductsLocal(QString query, int limit) override;
 
+    // In "<store>.unsaved-sales" beside the file (unsaved_sales_file.h).
+    QCoro::Task<> keepUnsavedSale(StoreTenant tenant, std::optional<QString> saleJson) override;
+    QCoro::Task<std::optional<QString>> unsavedSale(StoreTenant tenant) override;
+
     QCoro::Task<> setCache(QString key, QString value) override;
     QCoro::Task<std::optional<QString>> getCache(QString key) override;
 
@@ -69,7 +73,7 @@ public:
     ~SqliteLocalDatabase() override;
 
 private:
-    explicit SqliteLocalDatabase(const SessionHolder& sessions);
+    SqliteLocalDatabase(QString filePath, const SessionHolder& sessions);
 
     QCoro::Task<> loadProductKeys();
     // Opens the file found at the path; a damaged one is replaced as `open` says.
@@ -89,6 +93,7 @@ private:
     // the rows it returns.
     ProductKeyIndex& productKeys(const QString& tenant);
 
+    QString m_unsavedSalesPath;
     std::optional<DamagedStoreRecovery> m_recovery;
     std::unique_ptr<SqliteConnection> m_connection;  // used on m_thread only
     std::map<QString, ProductKeyIndex> m_productKeys;  // by tenant; used on m_thread only

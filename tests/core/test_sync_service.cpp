@@ -182,6 +182,7 @@ public:
     Gate gate;
     bool holding = true;
     std::vector<std::size_t> writes;  // the number of sales in each write begun
+    int finished = 0;                  // the writes ended
 
     using InMemoryLocalDatabase::InMemoryLocalDatabase;
     using InMemoryLocalDatabase::markInvoicesSynced;
@@ -191,6 +192,7 @@ public:
         if (holding)
             co_await qCoro(&gate, &Gate::opened);
         co_await InMemoryLocalDatabase::markInvoicesSynced(std::move(tenant), std::move(sales));
+        ++finished;
     }
 };
 
@@ -591,24 +593,55 @@ private Q_SLOTS:
     }
 
     // A saved sale that cannot be read waits for review, kept as it is; the sales behind it go out.
+    // So for a sale saved as text no build wrote, and for a row whose text is damaged in the file,
+    // which the outbox still lists as a sale that cannot be read.
     void unreadableSavedSaleIsSetAsideAndTheRunGoesOn_data()
     {
+        QTest::addColumn<bool>("damagedInTheFile");
         QTest::addColumn<QString>("saved");
         for (const auto& [name, saved] : unreadablePayloads())
-            QTest::newRow(name) << saved;
+            QTest::newRow(qPrintable(QStringLiteral("saved: ") + QString::fromLatin1(name))) << false << saved;
+        QTest::newRow("damaged row: not JSON") << true << QStringLiteral("{\"client_transaction_id\": \"sale-2\", \"pay");
+        QTest::newRow("damaged row: not an object") << true << QStringLiteral("[1,2]");
+        QTest::newRow("damaged row: without its keys") << true << QStringLiteral("{\"status\":\"PENDING\"}");
     }
     void unreadableSavedSaleIsSetAsideAndTheRunGoesOn()
     {
+        QFETCH(bool, damagedInTheFile);
         QFETCH(QString, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
         Shop shop;
-        runTask(shop.outbox->enqueueInvoice(saleId(1), payload(saleId(1))));
-        runTask(shop.outbox->enqueueInvoice(saleId(2), saved));
-        runTask(shop.outbox->enqueueInvoice(saleId(3), payload(saleId(3))));
+        std::unique_ptr<SqliteLocalDatabase> store;
+        if (damagedInTheFile) {
+            store = SqliteLocalDatabase::open(path, shop.sessions);
+            shop.useStore(*store);
+            shop.queue(3);
+            QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("side_door"));
+            side.setDatabaseName(path);
+            QVERIFY(side.open());
+            {
+                QSqlQuery damage(side);
+                damage.prepare(QStringLiteral("UPDATE outbox SET row_json = ? WHERE client_transaction_id = ?"));
+                damage.addBindValue(saved);
+                damage.addBindValue(saleId(2));
+                QVERIFY(damage.exec());
+            }
+            side.close();
+            side = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("side_door"));
+            QCOMPARE(shop.statuses(), QStringList({"PENDING", "PENDING", "PENDING"}));
+        } else {
+            runTask(shop.outbox->enqueueInvoice(saleId(1), payload(saleId(1))));
+            runTask(shop.outbox->enqueueInvoice(saleId(2), saved));
+            runTask(shop.outbox->enqueueInvoice(saleId(3), payload(saleId(3))));
+        }
 
         QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 1, 0}));
         QCOMPARE(shop.statuses(), QStringList({"SYNCED", "FAILED", "SYNCED"}));
         QCOMPARE(shop.errors(), QStringList({"", "Saved sale data cannot be read", ""}));
         QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-3"}));
+        // Kept as it was found, for review.
         QCOMPARE(shop.rowsInQueueOrder().at(1)["payload_json"], Json(toStd(saved)));
 
         // Put back, it is set aside again, and nothing else is sent twice.
@@ -643,12 +676,14 @@ private Q_SLOTS:
         shop.useStore(outbox);
         shop.queue(2 * batch + 3);
 
+        // The writes ended when each request came.
+        std::vector<int> writtenAtRequest;
+        connect(&shop.server, &FakeApiServer::requestArrived, this,
+                [&] { writtenAtRequest.push_back(outbox.finished); });
         auto run = shop.sync->syncPendingInvoices();
         // The first batch's write is held: the second batch is sent meanwhile, with the next
-        // quote, and then waits for it.
+        // quote, and then waits for it (checked below, from the writes ended at each request).
         QVERIFY(shop.server.waitForRequests(4 * batch + 1));
-        QTest::qWait(50);
-        QCOMPARE(shop.server.requests().size(), 4 * batch + 1);
         QCOMPARE(outbox.writes, std::vector<std::size_t>({std::size_t(batch)}));
         QCOMPARE(shop.statuses().count(QStringLiteral("SYNCED")), 0);
 
@@ -660,6 +695,12 @@ private Q_SLOTS:
         QCOMPARE(runTask(std::move(run)), (SyncResult{2 * batch + 3, 0, 0}));
         QCOMPARE(outbox.writes, std::vector<std::size_t>({std::size_t(batch), std::size_t(batch), 3u}));
         QCOMPARE(shop.statuses(), QStringList(2 * batch + 3, QStringLiteral("SYNCED")));
+        // Up to the next quote every request went while the first write was held; the first
+        // invoice of the third batch waited for that write to end.
+        QCOMPARE(writtenAtRequest.size(), std::size_t(4 * batch + 6));
+        for (int i = 0; i < 4 * batch + 1; ++i)
+            QCOMPARE(writtenAtRequest[i], 0);
+        QVERIFY(writtenAtRequest[4 * batch + 1] >= 1);
     }
 
     // The process dies while the server holds the reply to the second invoice: no sale is lost.
@@ -699,45 +740,6 @@ private Q_SLOTS:
         QCOMPARE(shop.sent(), allThreeSent);
     }
 
-    // A row whose saved text is damaged in the file is read as a sale that cannot be read: the
-    // outbox still lists it, the run sets it aside with its reason and sends the others.
-    void damagedStoredRowIsSetAsideAndTheRunGoesOn_data()
-    {
-        QTest::addColumn<QString>("saved");
-        QTest::newRow("not JSON") << QStringLiteral("{\"client_transaction_id\": \"sale-2\", \"pay");
-        QTest::newRow("not an object") << QStringLiteral("[1,2]");
-        QTest::newRow("without its keys") << QStringLiteral("{\"status\":\"PENDING\"}");
-    }
-    void damagedStoredRowIsSetAsideAndTheRunGoesOn()
-    {
-        QFETCH(QString, saved);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
-        Shop shop;
-        auto store = SqliteLocalDatabase::open(path, shop.sessions);
-        shop.useStore(*store);
-        shop.queue(3);
-        {
-            QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("side_door"));
-            side.setDatabaseName(path);
-            QVERIFY(side.open());
-            QSqlQuery damage(side);
-            damage.prepare(QStringLiteral("UPDATE outbox SET row_json = ? WHERE client_transaction_id = ?"));
-            damage.addBindValue(saved);
-            damage.addBindValue(saleId(2));
-            QVERIFY(damage.exec());
-            side.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("side_door"));
-
-        QCOMPARE(shop.statuses(), QStringList({"PENDING", "PENDING", "PENDING"}));
-        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 1, 0}));
-        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "FAILED", "SYNCED"}));
-        QCOMPARE(shop.errors(), QStringList({"", "Saved sale data cannot be read", ""}));
-        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-3"}));
-        // Kept as it was found, for review.
-        QCOMPARE(shop.rowsInQueueOrder().at(1)["payload_json"], Json(toStd(saved)));
-    }
 };
 
 QTEST_GUILESS_MAIN(SyncServiceTest)

@@ -356,6 +356,7 @@ private Q_SLOTS:
                                        << both;
         // Each adds up to the total, yet cannot be paid as it stands.
         const QString unpayable = QStringLiteral("Each split amount must be more than zero, with at most two decimals");
+        QTest::newRow("a zero row") << 1 << "1170|0" << false << unpayable << "10" << both;
         QTest::newRow("a negative row") << 1 << "1190|-10" << false << unpayable << "10" << both;
         QTest::newRow("a fraction of a paisa") << 1 << "1179.995|0.005" << false << unpayable << "0.01" << both;
         QTest::newRow("credit without customer") << 1 << QString() << true << "Select a customer for a credit sale"
@@ -1073,12 +1074,14 @@ private Q_SLOTS:
             QTest::keyClick(card("p3"), Qt::Key_Return);
             QCOMPARE(f.window.messages().current()->text, refusal);
             QCOMPARE(field->text(), QStringLiteral("SKU-p3"));
-            auto* plus = f.panel->findChild<QWidget*>(QStringLiteral("cart_line_p1"))->findChild<QToolButton*>(
-                QStringLiteral("cart_line_plus"));
-            QVERIFY(!plus->isEnabled());
-            QTest::mouseClick(plus, Qt::LeftButton);
-            for (const char* key : {"cart_line_minus", "cart_line_delete"})
-                QVERIFY(!f.panel->findChild<QToolButton*>(QLatin1String(key))->isEnabled());
+            // The steppers are disabled; the cart itself refuses what they would ask.
+            for (const char* key : {"cart_line_plus", "cart_line_minus", "cart_line_delete"})
+                QVERIFY2(!f.panel->findChild<QToolButton*>(QLatin1String(key))->isEnabled(), key);
+            QSignalSpy cartChanged(&f.cart(), &CartModel::changed);
+            f.cart().updateQuantity(QStringLiteral("p1"), Decimal(2));
+            f.cart().removeLine(QStringLiteral("p1"));
+            f.cart().clear();
+            QCOMPARE(cartChanged.count(), 0);
             for (const char* key : {"tender_method_toggle", "split_payment_switch", "customer_picker_tile"})
                 QVERIFY2(!f.find(QLatin1String(key))->isEnabled(), key);
             QVERIFY(!f.checkoutButton()->isEnabled());

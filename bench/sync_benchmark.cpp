@@ -10,9 +10,9 @@
 #include "core/local/sqlite_local_database.h"
 #include "core/session/secure_storage.h"
 #include "core/session/session_holder.h"
-#include "core/sync/sync_service.h"
 #include "fake_api_server.h"
 #include "run_task.h"
+#include "shared/sales/sync_service.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 
 #include "core/local/local_database.h"
 #include "core/local/outbox_row.h"
-#include "core/sync/queued_sale.h"
+#include "shared/sales/sale_body.h"
 
 #include <optional>
 
@@ -52,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(reread == made, "a new row reads back the same");
     expect(fromStd(reread.at("payload_json").get<std::string>()) == text, "the sale text reads back unchanged");
     changeEveryWay(made, text);
-    if (const std::optional<QueuedSale> sale = readQueuedSale(text); sale && sale->tenders)
-        expect(!sale->tenders->empty(), "a queued split has tenders");
+    if (const std::optional<SaleBody> sale = readSavedSale(text)) {
+        expect(!sale->tenderMethod.isEmpty(), "a saved sale names its tender method");
+        expect(readSavedSale(QString::fromUtf8(toJsonBytes(sale->toJson()))) == sale, "a saved sale reads back the same");
+    }
 
     // A saved row as the store hands it back: an object whose status is text.
     const Json saved = fuzz::replyObject(data, size);

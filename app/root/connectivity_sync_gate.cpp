@@ -1,7 +1,7 @@
 #include "root/connectivity_sync_gate.h"
 
 #include "core/async/detach.h"
-#include "core/sync/sync_service.h"
+#include "shared/sales/sync_service.h"
 
 #include <QPointer>
 

@@ -11,11 +11,12 @@
 #include "core/session/key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "core/session/session_holder.h"
-#include "core/sync/sync_service.h"
 #include "features/platform/platform_api_client.h"
 #include "root/root_routes.h"
 #include "shared/catalogue/product_repository.h"
 #include "shared/sales/cart_model.h"
+#include "shared/sales/sync_service.h"
+#include "shared/sales/unsaved_sales.h"
 
 namespace trovel {
 
@@ -103,6 +104,11 @@ SyncService& RootServices::syncService()
 {
     return madeOnFirstUse(m_syncService,
                           [&] { return std::make_unique<SyncService>(*m_apiClient, m_localDatabase, &outboxEvents()); });
+}
+
+UnsavedSales& RootServices::unsavedSales()
+{
+    return madeOnFirstUse(m_unsavedSales, [&] { return std::make_unique<UnsavedSales>(m_localDatabase); });
 }
 
 OutboxEvents& RootServices::outboxEvents()

@@ -38,6 +38,7 @@ public:
     LocalDatabase& localDatabase() override { return m_localDatabase; }
     ProductRepository& productRepository() override;
     SyncService& syncService() override;
+    UnsavedSales& unsavedSales() override;
     OutboxEvents& outboxEvents() override;
     PushDiagnostics& pushDiagnostics() override;
     Routes& routes() override;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<ProductRepository> m_productRepository;
     std::unique_ptr<OutboxEvents> m_outboxEvents;
     std::unique_ptr<SyncService> m_syncService;
+    std::unique_ptr<UnsavedSales> m_unsavedSales;
     std::unique_ptr<PushDiagnostics> m_pushDiagnostics;
     std::unique_ptr<RootRoutes> m_routes;
 };

@@ -7,6 +7,7 @@
 #include "core/ui/navigator.h"
 #include "features/auth/login_screen.h"
 #include "shared/sales/cart_model.h"
+#include "shared/sales/unsaved_sale_warning.h"
 
 #include <QCoro/QCoroSignal>
 #include <QScopeGuard>
@@ -53,6 +54,9 @@ QCoro::Task<> ShopSignOut::signOutToLogin(QPointer<QWidget> screen)
             co_await qCoro(&cart, &CartModel::frozenChanged);
         dismissWaiting();
     }
+    // A sale left waiting unsaved (its queue write failed, perhaps just now) is not left unsaid.
+    if (!co_await mayLeaveUnsavedSale(screen, m_services, QStringLiteral("Sign Out")))
+        co_return;
     co_await m_services.authSession().logout();
     if (!screen || !Navigator::stillOpen(screen))
         co_return;

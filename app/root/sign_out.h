@@ -19,7 +19,8 @@ public:
     // Ends the shop session and, when `screen` is still on the route stack, shows the login
     // screen as the only route. While a sale is being charged it says so and waits for the
     // sale's outcome, so its post settles under the session it was sent with; asked again
-    // meanwhile, it goes on waiting once.
+    // meanwhile, it goes on waiting once. While the shop's sale waits unsaved the cashier is
+    // asked first, and may stay.
     QCoro::Task<> signOutToLogin(QPointer<QWidget> screen);
 
 private:

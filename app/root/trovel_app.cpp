@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "root/close_guard.h"
 #include "root/connectivity_sync_gate.h"
 #include "root/root_services.h"
 #include "root/session_gate.h"
@@ -41,6 +42,7 @@ TrovelApp::TrovelApp(QString apiBaseUrl, SessionHolder& sessions, SecureStorage&
     showTitle();
 
     m_navigator->push(new SessionGate(m_services, m_connectivity.get()));
+    new CloseGuard(m_services, view, this);
 }
 
 // The screens go before the services they hold on to.

@@ -12,13 +12,15 @@ class QWidget;
 
 namespace trovel {
 
+class CloseGuard;
 class ConnectivitySyncGate;
 class MessageBarHost;
 class Navigator;
 
 // The root: the services, the look, the window's route stack and message-bar host (the
 // process's root navigator and messenger), the connectivity gate, and the session gate as the
-// first route. It fills the view it is given and lives as long as that view.
+// first route. It fills the view it is given and lives as long as that view; its window does not
+// close while a sale waits unsaved before the cashier is warned.
 class TrovelApp : public QObject {
     Q_OBJECT
 public:

@@ -9,8 +9,8 @@
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
 #include "core/session/session_holder.h"
-#include "core/sync/sync_service.h"
 #include "root/root_services.h"
+#include "shared/sales/sync_service.h"
 
 #include <QCoro/QCoroTask>
 

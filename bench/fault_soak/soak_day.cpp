@@ -9,12 +9,12 @@
 #include "core/api/api_error.h"
 #include "core/json/json.h"
 #include "features/customers/receipt_api.h"
-#include "features/pos/charged_sale.h"
 #include "features/returns/returns_api.h"
 #include "shared/customers/customer_api.h"
 #include "shared/eod/eod_api.h"
 #include "shared/sales/cart_model.h"
 #include "shared/sales/pos_api.h"
+#include "shared/sales/sale_body.h"
 #include "shared/suppliers/supplier_api.h"
 
 #include <QScopeGuard>
@@ -191,8 +191,8 @@ QCoro::Task<> SoakDay::sell(SoakClient& client, Operation& operation)
     PendingWrite<QString> write = client.session.pendingWrites().entry<QString>(QStringLiteral("direct sale"),
                                                                                   QString::number(operation.number));
     const QString draft = QStringLiteral("one cart");
-    ChargedSale sale(saleLocation, soldCart());
-    sale.tenders = {{QString::fromLatin1(TenderInput::cash), m_saleTotal}};
+    SaleBody sale = SaleBody::charged(saleLocation, saleLinesOf(soldCart()), std::nullopt,
+                                      {{QString::fromLatin1(TenderInput::cash), m_saleTotal}}, false);
     SaleRecord& record = m_sales.emplace_back();
     record.number = operation.number;
     record.charge.locationId = saleLocation;
@@ -201,10 +201,11 @@ QCoro::Task<> SoakDay::sell(SoakClient& client, Operation& operation)
     while (true) {
         std::optional<PendingSend> sending = write.send(draft);
         const QString transactionId = sending->key();
+        sale.clientTransactionId = transactionId;
         record.addId(transactionId);
         std::optional<ApiError> failure;
         try {
-            const FinalizeResult posted = co_await PosApi(client.api).finalizeSale(sale.request(transactionId));
+            const FinalizeResult posted = co_await PosApi(client.api).finalizeSale(sale);
             sending->succeeded();
             m_returnable << posted.invoiceNumber;
             co_return;
@@ -217,7 +218,7 @@ QCoro::Task<> SoakDay::sell(SoakClient& client, Operation& operation)
             // The counter queues the sale under the id of the post, so a post the server did book
             // is taken for a repeat when the outbox sends it.
             write.drop();
-            co_await client.outbox->enqueueInvoice(transactionId, sale.outboxPayload(transactionId));
+            co_await client.outbox->enqueueInvoice(transactionId, QString::fromUtf8(toJsonBytes(sale.toJson())));
             operation.queued = true;
             co_return;
         case Answer::serverFailed:

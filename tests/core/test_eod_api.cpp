@@ -234,10 +234,8 @@ private Q_SLOTS:
         // One bag of cattle feed, tax exempt at 1580.00, paid in cash.
         Product cattle;
         cattle.id = QStringLiteral("prod-cattle-50");
-        SaleRequest sale;
-        sale.locationId = QStringLiteral("loc-shop");
-        sale.lines = {std::make_shared<const CartLine>(CartLine{cattle, Decimal(1)})};
-        sale.tenders = {{TenderInput::cash, dec("1580.00")}};
+        const SaleBody sale = SaleBody::charged(QStringLiteral("loc-shop"), {{cattle.id, Decimal(1)}}, std::nullopt,
+                                                {{TenderInput::cash, dec("1580.00")}}, false);
         runTask(PosApi(*client.api).finalizeSale(sale));
         runTask(api.recordCashMovement(dec("80"), "OUT", "EXPENSE", "Tea", "move-1"));
 

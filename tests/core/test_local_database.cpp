@@ -5,7 +5,9 @@
 #include "run_task.h"
 #include "store_file_pages.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,7 +21,6 @@
 #include <map>
 #include <stdexcept>
 
-#include <unistd.h>
 
 using namespace trovel;
 using namespace trovel::test;
@@ -98,6 +99,29 @@ QMap<QString, QByteArray> folderFiles(const QString& folder)
     return files;
 }
 
+// Whether this process holds the file open, as /proc lists its open files.
+bool openInThisProcess(const QString& path)
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    const QDir open(QStringLiteral("/proc/self/fd"));
+    const QStringList fds = open.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(fds.begin(), fds.end(),
+                       [&](const QString& fd) { return QFileInfo(open.filePath(fd)).symLinkTarget() == wanted; });
+}
+
+// A rename as Windows allows it: never onto a file that is there, never of a file held open.
+bool renameAsWindowsDoes(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to) || openInThisProcess(from))
+        return false;
+    return QFile::rename(from, to);
+}
+
+// Stands for the program dying: thrown by a seam after a change on disk.
+struct CutShort : std::runtime_error {
+    CutShort() : std::runtime_error("cut short") {}
+};
+
 // A shop signed in, and a store of either kind in a temporary folder.
 struct StoreFixture {
     QTemporaryDir dir;
@@ -161,6 +185,25 @@ private Q_SLOTS:
                      .hasMatch(),
                  qPrintable(createdAt));
         QCOMPARE(runTask(store.pendingInvoiceCount()), 1);
+    }
+
+    // A sale the outbox could not take is kept apart from it, one per tenant: a later one takes
+    // its place, none gives it up, and another tenant's stays as it is.
+    void anUnsavedSaleIsKeptPerTenant()
+    {
+        LocalDatabase& store = db();
+        const StoreTenant a{QStringLiteral("tenant-a")};
+        const StoreTenant b{QStringLiteral("tenant-b")};
+        QCOMPARE(runTask(store.unsavedSale(a)), std::nullopt);
+        runTask(store.keepUnsavedSale(a, QStringLiteral("{\"n\":1}")));
+        runTask(store.keepUnsavedSale(b, QStringLiteral("{\"n\":2}")));
+        runTask(store.keepUnsavedSale(a, QStringLiteral("{\"n\":3}")));
+        QCOMPARE(runTask(store.unsavedSale(a)), std::optional<QString>(QStringLiteral("{\"n\":3}")));
+        QCOMPARE(runTask(store.unsavedSale(b)), std::optional<QString>(QStringLiteral("{\"n\":2}")));
+        runTask(store.keepUnsavedSale(a, std::nullopt));
+        QCOMPARE(runTask(store.unsavedSale(a)), std::nullopt);
+        QCOMPARE(runTask(store.unsavedSale(b)), std::optional<QString>(QStringLiteral("{\"n\":2}")));
+        QCOMPARE(runTask(store.pendingInvoiceCount()), 0);  // not in the outbox
     }
 
     void statusChangesFollowTheTransitions()
@@ -513,6 +556,29 @@ private Q_SLOTS:
                  QStringList({"p2", "p1", "p3"}));
     }
 
+    // The unsaved sale is in a file of its own beside the store: it outlives the program, and a
+    // store that takes no write (its header says read-only) still keeps it.
+    void anUnsavedSaleOutlivesTheProgram()
+    {
+        StoreFixture fixture;
+        const StoreTenant shop{QStringLiteral("tenant-a")};
+        auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
+        store.reset();
+        QFile file(fixture.path());
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(18));
+        QCOMPARE(file.write("\x03", 1), qint64(1));
+        file.close();
+        store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 runTask(store->enqueueInvoice(QStringLiteral("refused"), QStringLiteral("{}"))));
+        runTask(store->keepUnsavedSale(shop, QStringLiteral("{\"sale\":1}")));
+        store.reset();
+        store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
+        QCOMPARE(runTask(store->unsavedSale(shop)), std::optional<QString>(QStringLiteral("{\"sale\":1}")));
+        QCOMPARE(runTask(store->unsavedSale(StoreTenant{QStringLiteral("tenant-b")})), std::nullopt);
+        QVERIFY(QFileInfo::exists(fixture.path() + QStringLiteral(".unsaved-sales")));
+    }
+
     // A full disk or a file that became read-only refuses the write; what was queued before stays.
     void refusedWriteLosesNothingQueued_data()
     {
@@ -523,14 +589,22 @@ private Q_SLOTS:
     void refusedWriteLosesNothingQueued()
     {
         QFETCH(bool, readOnly);
-        if (readOnly && geteuid() == 0)
-            QSKIP("root writes to a read-only file");
         StoreFixture fixture;
         auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         runTask(store->enqueueInvoice(QStringLiteral("queued"), QStringLiteral("{\"n\":1}")));
+        // The file's header says it may be read, not written: SQLite then refuses every write as
+        // it does for a file the user may not write, whoever runs the test (root writes to a file
+        // whatever its permissions).
+        const auto setWriteVersion = [&fixture](char version) {
+            QFile file(fixture.path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(18));
+            QVERIFY(file.write(&version, 1) == 1);
+        };
         if (readOnly) {
             store.reset();
-            QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::ReadGroup));
+            QVERIFY(!QFileInfo::exists(fixture.path() + QStringLiteral("-wal")));
+            setWriteVersion(3);
             store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
             QVERIFY(!store->recovery());
         } else {
@@ -548,8 +622,10 @@ private Q_SLOTS:
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"queued"}));
 
         store.reset();
-        QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::WriteOwner));
+        if (readOnly)
+            setWriteVersion(2);
         store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
+        QVERIFY(!store->recovery());
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"queued"}));
     }
 
@@ -734,6 +810,132 @@ private Q_SLOTS:
         store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions);
         QVERIFY(!store->recovery());
         QCOMPARE(outboxIds(runTask(store->pendingInvoices())), QStringList({"after"}));
+    }
+
+    // A recovery cut short after any change it makes on disk (the program dies there) goes on at
+    // the next opening from where it stopped: every queued sale is in the store once, none is lost
+    // or doubled, the damaged file is kept aside, and the marker is gone. So under the rules of
+    // Windows too (no rename onto a file, none of a file held open), and for a store whose sales
+    // were only in its "-wal" when it was damaged, as one left open by a program that died.
+    void recoveryCutShortAnywhereLosesAndDoublesNoSale_data()
+    {
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<bool>("salesInWal");
+        QTest::newRow("sales in the file") << false << false;
+        QTest::newRow("sales in the file, Windows rename rules") << true << false;
+        QTest::newRow("sales only in the -wal") << false << true;
+        QTest::newRow("sales only in the -wal, Windows rename rules") << true << true;
+    }
+    void recoveryCutShortAnywhereLosesAndDoublesNoSale()
+    {
+        QFETCH(bool, windows);
+        QFETCH(bool, salesInWal);
+        // A damaged store as the row says, with the queued sales of two shops; the shop's queued
+        // ids for each, and the damaged file's bytes.
+        struct Damaged {
+            std::map<QString, QStringList> queued;
+            QByteArray bytes;
+        };
+        const auto damageStore = [salesInWal](StoreFixture& fixture, Damaged& damaged) {
+            const QString live = salesInWal ? fixture.dir.filePath(QStringLiteral("live.sqlite")) : fixture.path();
+            SqliteLocalDatabase::open(live, fixture.sessions)->prepareProductSearch();
+            runTask(SqliteLocalDatabase::open(live, fixture.sessions)
+                        ->upsertProducts({product("p1", "FEED-1", "Feed"), product("p2", "FEED-2", "Bran")}));
+            const int productsPage = rootPageOf(live, QStringLiteral("products"));
+            auto store = SqliteLocalDatabase::open(live, fixture.sessions);
+            runTask(store->enqueueInvoice(StoreTenant{QStringLiteral("tenant-b")}, QStringLiteral("b-1"),
+                                          QStringLiteral("{}")));
+            for (int i = 0; i < 5; ++i)
+                runTask(store->enqueueInvoice(QStringLiteral("a-%1").arg(i), QStringLiteral("{\"n\":%1}").arg(i)));
+            runTask(store->markInvoiceFailed(QStringLiteral("a-1"), QStringLiteral("E: m")));
+            runTask(store->markInvoiceSynced(QStringLiteral("a-2"), QStringLiteral("INV-2")));
+            damaged.queued = {{QStringLiteral("tenant-a"), {"a-0", "a-1", "a-3", "a-4"}},
+                              {QStringLiteral("tenant-b"), {"b-1"}}};
+            if (salesInWal) {
+                // Copied while the store is open: the sales are in the copy's "-wal" alone.
+                QVERIFY(QDir().mkpath(QFileInfo(fixture.path()).absolutePath()));
+                QVERIFY(QFile::copy(live, fixture.path()));
+                QVERIFY(QFile::copy(live + QStringLiteral("-wal"), fixture.path() + QStringLiteral("-wal")));
+                QVERIFY(readFile(fixture.path() + QStringLiteral("-wal")).contains("a-3"));
+                QVERIFY(!readFile(fixture.path()).contains("a-3"));
+            }
+            store.reset();
+            damagePage(fixture.path(), productsPage);
+            damaged.bytes = readFile(fixture.path());
+        };
+        const auto queuedNow = [](StoreFixture& fixture, LocalDatabase& store) {
+            std::map<QString, QStringList> queued;
+            for (const char* tenant : {"tenant-a", "tenant-b"}) {
+                fixture.signIn(QString::fromLatin1(tenant));
+                std::vector<Json> rows = runTask(store.allOutboxEntries());
+                sortById(rows);
+                queued[QString::fromLatin1(tenant)] = outboxIds(rows);
+            }
+            fixture.signIn(QStringLiteral("tenant-a"));
+            return queued;
+        };
+        RecoverySeams rules;
+        if (windows)
+            rules.rename = renameAsWindowsDoes;
+
+        const QRegularExpression recoveryWarning(QStringLiteral("could not be used.*5 queued sale\\(s\\) were carried"));
+        // How many changes a recovery makes that runs to its end.
+        int changes = 0;
+        {
+            StoreFixture fixture;
+            Damaged damaged;
+            damageStore(fixture, damaged);
+            QVERIFY(!QTest::currentTestFailed());
+            RecoverySeams counting = rules;
+            counting.afterEachChange = [&changes] { ++changes; };
+            QTest::ignoreMessage(QtWarningMsg, recoveryWarning);
+            auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions, counting);
+            QVERIFY(store->recovery());
+        }
+        QVERIFY2(changes >= 6, qPrintable(QString::number(changes)));
+
+        for (int cut = 1; cut <= changes; ++cut) {
+            const QByteArray at = QByteArray::number(cut);
+            StoreFixture fixture;
+            Damaged damaged;
+            damageStore(fixture, damaged);
+            QVERIFY(!QTest::currentTestFailed());
+            RecoverySeams dying = rules;
+            int made = 0;
+            dying.afterEachChange = [&made, cut] {
+                if (++made == cut)
+                    throw CutShort();
+            };
+            QVERIFY_THROWS_EXCEPTION(CutShort, SqliteLocalDatabase::open(fixture.path(), fixture.sessions, dying));
+            QCOMPARE(made, cut);
+
+            if (cut < changes)
+                QTest::ignoreMessage(QtWarningMsg, recoveryWarning);
+            auto store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions, rules);
+            QVERIFY2(queuedNow(fixture, *store) == damaged.queued, at);
+            QVERIFY2(!QFileInfo::exists(fixture.path() + QStringLiteral(".recovery")), at);
+            QVERIFY2(!QFileInfo::exists(fixture.path() + QStringLiteral(".recovering")), at);
+            // The damaged file, with whatever side files it had, in one place aside.
+            QStringList kept = QDir(QFileInfo(fixture.path()).absolutePath())
+                                   .entryList({QStringLiteral("trovel.sqlite.damaged-*")}, QDir::Files);
+            kept.removeIf([](const QString& name) { return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")); });
+            QVERIFY2(kept.size() == 1, qPrintable(kept.join(QLatin1Char(' '))));
+            if (cut < changes) {
+                // Told at this opening; after the last change the earlier one told it already.
+                QVERIFY2(store->recovery(), at);
+                QCOMPARE(store->recovery()->carriedSales, 5);
+                QVERIFY(QFileInfo::exists(store->recovery()->keptFile));
+                if (!salesInWal)
+                    QCOMPARE(readFile(store->recovery()->keptFile), damaged.bytes);
+            } else {
+                QVERIFY(!store->recovery());
+            }
+            // Sound from then on.
+            store.reset();
+            store = SqliteLocalDatabase::open(fixture.path(), fixture.sessions, rules);
+            QVERIFY(!store->recovery());
+            QVERIFY(queuedNow(fixture, *store) == damaged.queued);
+        }
     }
 
     // A recovery cut short after its fresh store was complete, but before it took the path:

@@ -120,16 +120,13 @@ class PosApiTest : public LoggedInApiTest {
     PosApi pos() { return PosApi(*m_api); }
     CustomerApi customers() { return CustomerApi(*m_api); }
 
-    SaleRequest sale()
+    SaleBody sale()
     {
-        SaleRequest sale;
-        sale.locationId = "loc-shop";
-        sale.lines = cartOf({{"p-1", "2"}, {"p-2", "1.50"}});
-        sale.tenders = {{TenderInput::cash, dec("1180")}, {TenderInput::upi, dec("0.005")}};
-        return sale;
+        return SaleBody::charged("loc-shop", saleLinesOf(cartOf({{"p-1", "2"}, {"p-2", "1.50"}})), std::nullopt,
+                                 {{TenderInput::cash, dec("1180")}, {TenderInput::upi, dec("0.005")}}, true);
     }
 
-    Json postedSale(SaleRequest request)
+    Json postedSale(SaleBody request)
     {
         m_server->on("POST", invoicesPath, FakeReply::ok(finalizeReply()));
         runTask(pos().finalizeSale(std::move(request)));
@@ -191,7 +188,7 @@ private Q_SLOTS:
 
     void saleBodyInOrderWithEveryOption()
     {
-        SaleRequest request = sale();
+        SaleBody request = sale();
         request.customerId = "cust-1";
         request.overrideCreditLimit = true;
         request.overrideReason = " Regular buyer, pays on Friday ";
@@ -223,7 +220,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, customer);
         QFETCH(std::optional<QString>, reason);
-        SaleRequest request = sale();
+        SaleBody request = sale();
         request.customerId = customer;
         request.overrideReason = reason;
 
@@ -241,12 +238,11 @@ private Q_SLOTS:
         const Json second = postedSale(sale());
         QVERIFY(first.at("client_transaction_id") != second.at("client_transaction_id"));
 
-        SaleRequest kept = sale();
+        SaleBody kept = sale();
         kept.clientTransactionId = "5b0c1f7e-2a4d-4c3b-9e8f-1a2b3c4d5e6f";
         QCOMPARE(postedSale(kept).at("client_transaction_id").get<std::string>(),
                  "5b0c1f7e-2a4d-4c3b-9e8f-1a2b3c4d5e6f");
-        // The body a queued sale stores is the one the post sends.
-        QCOMPARE(sentBody(m_server->requests().last()), dumped(kept.toJson(*kept.clientTransactionId)));
+        QCOMPARE(sentBody(m_server->requests().last()), dumped(kept.requestJson()));
     }
 
     void finalizeReplyReading_data()

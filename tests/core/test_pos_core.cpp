@@ -14,7 +14,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+using CartChange = std::function<void(trovel::CartModel&)>;
+Q_DECLARE_METATYPE(CartChange)
 
 using namespace trovel;
 using namespace trovel::test;
@@ -488,6 +493,47 @@ private Q_SLOTS:
         cart.clear();
         QCOMPARE(changed.count(), 4);
         QVERIFY(cart.isEmpty());
+    }
+
+    // While a sale of the cart is under way every change is refused: nothing changes, nobody is
+    // told; once the hold ends the cart takes changes again.
+    void frozenCartRefusesEveryChange_data()
+    {
+        QTest::addColumn<CartChange>("change");
+        QTest::newRow("add a product in the cart") << CartChange([](CartModel& c) { c.addProduct(product("p-1")); });
+        QTest::newRow("add another product") << CartChange([](CartModel& c) { c.addProduct(product("p-3")); });
+        QTest::newRow("change a quantity") << CartChange([](CartModel& c) { c.updateQuantity("p-1", dec("5")); });
+        QTest::newRow("quantity to zero") << CartChange([](CartModel& c) { c.updateQuantity("p-2", dec("0")); });
+        QTest::newRow("remove a line") << CartChange([](CartModel& c) { c.removeLine("p-1"); });
+        QTest::newRow("clear") << CartChange([](CartModel& c) { c.clear(); });
+    }
+    void frozenCartRefusesEveryChange()
+    {
+        QFETCH(CartChange, change);
+        CartModel cart;
+        cart.addProduct(product("p-1"));
+        cart.addProduct(product("p-1"));
+        cart.addProduct(product("p-2"));
+        const auto shown = [&cart] {
+            QStringList lines;
+            for (const auto& line : cart.lines())
+                lines.append(line->product.id + "=" + line->quantity.toPlainString());
+            return lines;
+        };
+        {
+            std::optional<CartHold> hold = cart.freeze();
+            QVERIFY(hold && cart.isFrozen());
+            QVERIFY(!cart.freeze());
+            QSignalSpy changed(&cart, &CartModel::changed);
+            change(cart);
+            QCOMPARE(changed.count(), 0);
+            QCOMPARE(shown(), QStringList({"p-1=2", "p-2=1"}));
+        }
+        QVERIFY(!cart.isFrozen());
+        QSignalSpy changed(&cart, &CartModel::changed);
+        change(cart);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(shown() != QStringList({"p-1=2", "p-2=1"}));
     }
 
     void linesAreASnapshotOfSharedLines()

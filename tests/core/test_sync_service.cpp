@@ -6,9 +6,9 @@
 #include "core/local/sqlite_local_database.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
-#include "core/sync/sync_service.h"
 #include "fake_api_server.h"
 #include "run_task.h"
+#include "shared/sales/sync_service.h"
 #include "store_file_pages.h"
 
 #include <QCoro/QCoroSignal>
@@ -182,6 +182,7 @@ public:
     Gate gate;
     bool holding = true;
     std::vector<std::size_t> writes;  // the number of sales in each write begun
+    int finished = 0;                  // the writes ended
 
     using InMemoryLocalDatabase::InMemoryLocalDatabase;
     using InMemoryLocalDatabase::markInvoicesSynced;
@@ -191,6 +192,7 @@ public:
         if (holding)
             co_await qCoro(&gate, &Gate::opened);
         co_await InMemoryLocalDatabase::markInvoicesSynced(std::move(tenant), std::move(sales));
+        ++finished;
     }
 };
 
@@ -373,7 +375,8 @@ private Q_SLOTS:
         QCOMPARE(quotes.at(0).body, QByteArray(R"({"lines":[{"product_id":"p1","quantity":"2.5"}]})"));
         QCOMPARE(quotes.at(0).header("Authorization"), QByteArray("Bearer access-1"));
         const QList<RecordedRequest> invoices = shop.server.requestsTo("POST", invoicesPath);
-        // The amount is the server's total as it wrote it; a null customer is left out.
+        // The amount is the server's total at two decimals, as every tender goes out; a null
+        // customer is left out.
         QCOMPARE(invoices.at(0).body,
                  QByteArray(R"({"client_transaction_id":"sale-1","location_id":"loc-1",)"
                             R"("lines":[{"product_id":"p1","quantity":"2.5"}],)"
@@ -381,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(invoices.at(1).body,
                  QByteArray(R"({"client_transaction_id":"sale-2","location_id":null,)"
                             R"("lines":[{"product_id":"p1","quantity":"2.5"}],)"
-                            R"("tenders":[{"method":"UPI","amount":"99"}],)"
+                            R"("tenders":[{"method":"UPI","amount":"99.00"}],)"
                             R"("customer_id":"cust-9"})"));
 
         const std::vector<Json> rows = shop.rowsInQueueOrder();
@@ -419,7 +422,7 @@ private Q_SLOTS:
         const QByteArray lines = R"("lines":[{"product_id":"p1","quantity":"2.5"}],)";
         QCOMPARE(invoices.at(0).body,
                  R"({"client_transaction_id":"sale-1","location_id":"loc-1",)" + lines
-                     + R"("tenders":[{"method":"CASH","amount":"500.00"},{"method":"UPI","amount":"680.5"}],)"
+                     + R"("tenders":[{"method":"CASH","amount":"500.00"},{"method":"UPI","amount":"680.50"}],)"
                        R"("customer_id":"cust-9","override_credit_limit":true,"override_reason":"Known buyer"})");
         QCOMPARE(invoices.at(1).body,
                  R"({"client_transaction_id":"sale-2","location_id":"loc-1",)" + lines
@@ -590,24 +593,55 @@ private Q_SLOTS:
     }
 
     // A saved sale that cannot be read waits for review, kept as it is; the sales behind it go out.
+    // So for a sale saved as text no build wrote, and for a row whose text is damaged in the file,
+    // which the outbox still lists as a sale that cannot be read.
     void unreadableSavedSaleIsSetAsideAndTheRunGoesOn_data()
     {
+        QTest::addColumn<bool>("damagedInTheFile");
         QTest::addColumn<QString>("saved");
         for (const auto& [name, saved] : unreadablePayloads())
-            QTest::newRow(name) << saved;
+            QTest::newRow(qPrintable(QStringLiteral("saved: ") + QString::fromLatin1(name))) << false << saved;
+        QTest::newRow("damaged row: not JSON") << true << QStringLiteral("{\"client_transaction_id\": \"sale-2\", \"pay");
+        QTest::newRow("damaged row: not an object") << true << QStringLiteral("[1,2]");
+        QTest::newRow("damaged row: without its keys") << true << QStringLiteral("{\"status\":\"PENDING\"}");
     }
     void unreadableSavedSaleIsSetAsideAndTheRunGoesOn()
     {
+        QFETCH(bool, damagedInTheFile);
         QFETCH(QString, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
         Shop shop;
-        runTask(shop.outbox->enqueueInvoice(saleId(1), payload(saleId(1))));
-        runTask(shop.outbox->enqueueInvoice(saleId(2), saved));
-        runTask(shop.outbox->enqueueInvoice(saleId(3), payload(saleId(3))));
+        std::unique_ptr<SqliteLocalDatabase> store;
+        if (damagedInTheFile) {
+            store = SqliteLocalDatabase::open(path, shop.sessions);
+            shop.useStore(*store);
+            shop.queue(3);
+            QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("side_door"));
+            side.setDatabaseName(path);
+            QVERIFY(side.open());
+            {
+                QSqlQuery damage(side);
+                damage.prepare(QStringLiteral("UPDATE outbox SET row_json = ? WHERE client_transaction_id = ?"));
+                damage.addBindValue(saved);
+                damage.addBindValue(saleId(2));
+                QVERIFY(damage.exec());
+            }
+            side.close();
+            side = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("side_door"));
+            QCOMPARE(shop.statuses(), QStringList({"PENDING", "PENDING", "PENDING"}));
+        } else {
+            runTask(shop.outbox->enqueueInvoice(saleId(1), payload(saleId(1))));
+            runTask(shop.outbox->enqueueInvoice(saleId(2), saved));
+            runTask(shop.outbox->enqueueInvoice(saleId(3), payload(saleId(3))));
+        }
 
         QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 1, 0}));
         QCOMPARE(shop.statuses(), QStringList({"SYNCED", "FAILED", "SYNCED"}));
         QCOMPARE(shop.errors(), QStringList({"", "Saved sale data cannot be read", ""}));
         QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-3"}));
+        // Kept as it was found, for review.
         QCOMPARE(shop.rowsInQueueOrder().at(1)["payload_json"], Json(toStd(saved)));
 
         // Put back, it is set aside again, and nothing else is sent twice.
@@ -642,12 +676,14 @@ private Q_SLOTS:
         shop.useStore(outbox);
         shop.queue(2 * batch + 3);
 
+        // The writes ended when each request came.
+        std::vector<int> writtenAtRequest;
+        connect(&shop.server, &FakeApiServer::requestArrived, this,
+                [&] { writtenAtRequest.push_back(outbox.finished); });
         auto run = shop.sync->syncPendingInvoices();
         // The first batch's write is held: the second batch is sent meanwhile, with the next
-        // quote, and then waits for it.
+        // quote, and then waits for it (checked below, from the writes ended at each request).
         QVERIFY(shop.server.waitForRequests(4 * batch + 1));
-        QTest::qWait(50);
-        QCOMPARE(shop.server.requests().size(), 4 * batch + 1);
         QCOMPARE(outbox.writes, std::vector<std::size_t>({std::size_t(batch)}));
         QCOMPARE(shop.statuses().count(QStringLiteral("SYNCED")), 0);
 
@@ -659,6 +695,12 @@ private Q_SLOTS:
         QCOMPARE(runTask(std::move(run)), (SyncResult{2 * batch + 3, 0, 0}));
         QCOMPARE(outbox.writes, std::vector<std::size_t>({std::size_t(batch), std::size_t(batch), 3u}));
         QCOMPARE(shop.statuses(), QStringList(2 * batch + 3, QStringLiteral("SYNCED")));
+        // Up to the next quote every request went while the first write was held; the first
+        // invoice of the third batch waited for that write to end.
+        QCOMPARE(writtenAtRequest.size(), std::size_t(4 * batch + 6));
+        for (int i = 0; i < 4 * batch + 1; ++i)
+            QCOMPARE(writtenAtRequest[i], 0);
+        QVERIFY(writtenAtRequest[4 * batch + 1] >= 1);
     }
 
     // The process dies while the server holds the reply to the second invoice: no sale is lost.
@@ -698,45 +740,6 @@ private Q_SLOTS:
         QCOMPARE(shop.sent(), allThreeSent);
     }
 
-    // A row whose saved text is damaged in the file is read as a sale that cannot be read: the
-    // outbox still lists it, the run sets it aside with its reason and sends the others.
-    void damagedStoredRowIsSetAsideAndTheRunGoesOn_data()
-    {
-        QTest::addColumn<QString>("saved");
-        QTest::newRow("not JSON") << QStringLiteral("{\"client_transaction_id\": \"sale-2\", \"pay");
-        QTest::newRow("not an object") << QStringLiteral("[1,2]");
-        QTest::newRow("without its keys") << QStringLiteral("{\"status\":\"PENDING\"}");
-    }
-    void damagedStoredRowIsSetAsideAndTheRunGoesOn()
-    {
-        QFETCH(QString, saved);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("trovel.sqlite"));
-        Shop shop;
-        auto store = SqliteLocalDatabase::open(path, shop.sessions);
-        shop.useStore(*store);
-        shop.queue(3);
-        {
-            QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("side_door"));
-            side.setDatabaseName(path);
-            QVERIFY(side.open());
-            QSqlQuery damage(side);
-            damage.prepare(QStringLiteral("UPDATE outbox SET row_json = ? WHERE client_transaction_id = ?"));
-            damage.addBindValue(saved);
-            damage.addBindValue(saleId(2));
-            QVERIFY(damage.exec());
-            side.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("side_door"));
-
-        QCOMPARE(shop.statuses(), QStringList({"PENDING", "PENDING", "PENDING"}));
-        QCOMPARE(runTask(shop.sync->syncPendingInvoices()), (SyncResult{2, 1, 0}));
-        QCOMPARE(shop.statuses(), QStringList({"SYNCED", "FAILED", "SYNCED"}));
-        QCOMPARE(shop.errors(), QStringList({"", "Saved sale data cannot be read", ""}));
-        QCOMPARE(shop.sent(), QStringList({"quote", "invoice sale-1", "quote", "invoice sale-3"}));
-        // Kept as it was found, for review.
-        QCOMPARE(shop.rowsInQueueOrder().at(1)["payload_json"], Json(toStd(saved)));
-    }
 };
 
 QTEST_GUILESS_MAIN(SyncServiceTest)

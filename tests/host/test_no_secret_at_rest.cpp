@@ -13,7 +13,6 @@
 #include "core/session/memory_fallback_key_value_store.h"
 #include "core/session/platform_secure_key_value_store.h"
 #include "core/session/secure_storage.h"
-#include "core/sync/sync_service.h"
 #include "demo_server.h"
 #include "failing_secure_storage.h"
 #include "features/platform/platform_api.h"
@@ -21,6 +20,7 @@
 #include "run_task.h"
 #include "secure_storage/keychain_secure_storage.h"
 #include "shared/sales/pos_api.h"
+#include "shared/sales/sync_service.h"
 
 #include <QDirIterator>
 #include <QMutex>

@@ -1,4 +1,5 @@
 #include "core/async/detach.h"
+#include "core/ui/dialog_answerer.h"
 #include "core/errors/error_hooks.h"
 #include "core/local/in_memory_local_database.h"
 #include "core/local/sqlite_local_database.h"
@@ -9,6 +10,7 @@
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/ui/routes.h"
 #include "fake_api_server.h"
 #include "features/auth/login_screen.h"
 #include "features/platform/platform_shell.h"
@@ -19,8 +21,11 @@
 #include "root/shell/app_shell.h"
 #include "root/trovel_app.h"
 #include "run_task.h"
+#include "shared/sales/sale_body.h"
+#include "shared/sales/unsaved_sales.h"
 #include "store_file_pages.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -82,6 +87,7 @@ struct Root {
     SecureStorage secureStorage{secureStore};
     SessionHolder sessions;
     InMemoryLocalDatabase localDatabase{sessions};
+    LocalDatabase* store = &localDatabase;  // another store in its place, when a test sets one
     FakeConnectivity connectivity;
     QWidget view;
     std::unique_ptr<TrovelApp> app;
@@ -110,7 +116,7 @@ struct Root {
         PlatformPlugins platform;
         platform.connectivity = &connectivity;
         app = std::make_unique<TrovelApp>(
-            baseUrl.isEmpty() ? server.baseUrl() : baseUrl, sessions, secureStorage, localDatabase,
+            baseUrl.isEmpty() ? server.baseUrl() : baseUrl, sessions, secureStorage, *store,
             [this] { return std::make_unique<KeyValueStoreView>(secureStore); }, platform, &view);
         view.show();
     }
@@ -272,6 +278,82 @@ private Q_SLOTS:
         root.connectivity.notify({ConnectionKind::wifi});
         QCOMPARE(connected.count(), 1);
         QVERIFY(QTest::qWaitFor([&] { return root.server.countOf("POST", "/api/v1/pos/quote") == 1; }));
+    }
+
+    // A sale waiting unsaved is not left without a word: closing the window and signing out each
+    // warn first and may be stepped back from. It is kept on this computer, so the next start of
+    // the same shop offers it again, and no other shop's.
+    void aSaleWaitingUnsavedWarnsAndWaitsForTheNextStart()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("trovel.sqlite"));
+        auto root = std::make_unique<Root>();
+        std::unique_ptr<SqliteLocalDatabase> sqlite = SqliteLocalDatabase::open(path, root->sessions);
+        root->store = sqlite.get();
+        root->storeShopSession();
+        root->server.on("POST", shopRefresh, FakeReply::ok(shopGrant()));
+        root->start();
+        QVERIFY(root->settlesOn(Shown::appShell));
+        AppServices& services = root->app->services();
+        const StoreTenant shop = services.localDatabase().currentTenant();
+        QCOMPARE(shop.id, QStringLiteral("tenant-1"));
+        SaleBody body = SaleBody::charged(QStringLiteral("loc-1"), {{QStringLiteral("p1"), Decimal(2)}}, std::nullopt,
+                                          {{QStringLiteral("CASH"), Decimal(236)}}, false);
+        body.clientTransactionId = QStringLiteral("sale-waiting");
+        const UnsavedSale waiting{body, QStringLiteral("1 item(s), CASH ₹236.00"), Decimal(200)};
+        QVERIFY(runTask(services.unsavedSales().hold(shop, waiting)));
+
+        QString warning;
+        const auto answer = [&warning](const QString& button) {
+            DialogAnswerer::answerNext([&warning, button](QDialog& dialog) {
+                QCOMPARE(dialog.objectName(), QStringLiteral("confirm_dialog"));
+                warning = dialog.findChild<QLabel*>(QStringLiteral("confirm_message"))->text();
+                QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("unsaved_sale_leave")));
+                QVERIFY(clickButton(dialog, button));
+            });
+        };
+        // Closing: warned, stepped back from, the window stays open.
+        answer(QStringLiteral("Cancel"));
+        root->view.close();
+        QTRY_VERIFY(!warning.isEmpty());
+        QVERIFY2(warning.contains(QStringLiteral("1 item(s), CASH ₹236.00")), qPrintable(warning));
+        QVERIFY2(warning.contains(QStringLiteral("offered again when this shop next signs in")), qPrintable(warning));
+        QVERIFY(root->view.isVisible());
+
+        // Signing out: warned, stepped back from, still signed in; then signed out on purpose.
+        warning.clear();
+        answer(QStringLiteral("Cancel"));
+        runTask(services.routes().signOutToLogin(root->app->navigator().current()));
+        QVERIFY(!warning.isEmpty());
+        QVERIFY(!qobject_cast<LoginScreen*>(root->app->navigator().current()));
+        answer(QStringLiteral("Sign Out"));
+        runTask(services.routes().signOutToLogin(root->app->navigator().current()));
+        QTRY_VERIFY(qobject_cast<LoginScreen*>(root->app->navigator().current()));
+
+        // Closing now, on purpose.
+        answer(QStringLiteral("Close Anyway"));
+        root->view.close();
+        QTRY_VERIFY(!root->view.isVisible());
+
+        // The next start of the same shop offers it again, as it was; another shop's does not.
+        root.reset();
+        sqlite.reset();
+        root = std::make_unique<Root>();
+        sqlite = SqliteLocalDatabase::open(path, root->sessions);
+        root->store = sqlite.get();
+        root->storeShopSession();
+        root->server.on("POST", shopRefresh, FakeReply::ok(shopGrant()));
+        root->start();
+        QVERIFY(root->settlesOn(Shown::appShell));
+        UnsavedSales& unsaved = root->app->services().unsavedSales();
+        const std::optional<UnsavedSale> offered = runTask(unsaved.of(shop));
+        QVERIFY(offered);
+        QCOMPARE(offered->body, body);
+        QCOMPARE(offered->summary, waiting.summary);
+        QVERIFY(!runTask(unsaved.of(StoreTenant{QStringLiteral("tenant-2")})));
+        runTask(unsaved.settle(shop, body.clientTransactionId));
+        root->view.close();
+        QVERIFY(!root->view.isVisible());
     }
 
     void pushErrorIsShownAndCleared()

@@ -40,17 +40,17 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
-QByteArray head(int status, const QByteArray& contentType, qsizetype contentLength) {
+QByteArray head(int status, const QByteArray& contentType, qsizetype contentLength, bool keepAlive = true) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     if (!contentType.isEmpty())
         out += "Content-Type: " + contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
-    out += "Connection: keep-alive\r\n\r\n";
+    out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     return out;
 }
 
 QByteArray responseBytes(const FakeReply& reply) {
-    return head(reply.status, reply.contentType, reply.body.size()) + reply.body;
+    return head(reply.status, reply.contentType, reply.body.size(), !reply.lastOnConnection) + reply.body;
 }
 
 enum class Parse { Incomplete, Complete, Malformed };
@@ -143,6 +143,7 @@ QByteArray FakeReply::replyBytes(int status, const QByteArray& body, qsizetype d
 struct FakeApiServer::Pending {
     FakeReply reply;
     bool ready = false;
+    qsizetype arrival = 0;  // the request's place among all requests
 };
 
 struct FakeApiServer::Connection {
@@ -150,6 +151,7 @@ struct FakeApiServer::Connection {
     QByteArray buffer;
     std::deque<std::shared_ptr<Pending>> outgoing;
     bool closed = false;  // closed by us: whatever else arrives is ignored
+    bool endedByItsLastReply = false;  // a lastOnConnection reply went out: the client closes it
 };
 
 FakeApiServer::FakeApiServer(QObject* parent) : QObject(parent) {
@@ -206,6 +208,23 @@ void FakeApiServer::releaseHeld() {
     // Flushing may close a connection, which only marks it; removal comes later from the event loop.
     for (const auto& connection : m_connections)
         flush(*connection);
+}
+
+void FakeApiServer::releaseFirstHeld() {
+    Pending* first = nullptr;
+    Connection* itsConnection = nullptr;
+    for (const auto& connection : m_connections) {
+        for (const auto& pending : connection->outgoing) {
+            if (pending->reply.hold && !pending->ready && (!first || pending->arrival < first->arrival)) {
+                first = pending.get();
+                itsConnection = connection.get();
+            }
+        }
+    }
+    if (!first)
+        return;
+    first->ready = true;
+    flush(*itsConnection);
 }
 
 int FakeApiServer::heldCount() const {
@@ -278,6 +297,7 @@ void FakeApiServer::onReadyRead(Connection* connection) {
 void FakeApiServer::dispatch(Connection& connection, RecordedRequest request) {
     auto pending = std::make_shared<Pending>();
     pending->reply = replyFor(request);
+    pending->arrival = m_requests.size();
     m_requests.append(std::move(request));
     connection.outgoing.push_back(pending);
 
@@ -318,10 +338,17 @@ void FakeApiServer::flush(Connection& connection) {
             continue;
         }
         connection.socket->write(responseBytes(next->reply));
+        if (next->reply.lastOnConnection) {
+            connection.endedByItsLastReply = true;
+            connection.outgoing.clear();
+            return;
+        }
     }
 }
 
 void FakeApiServer::removeConnection(const Connection* connection) {
+    if (connection->endedByItsLastReply && !connection->closed)
+        ++m_readByTheClient;
     std::erase_if(m_connections, [connection](const auto& owned) { return owned.get() == connection; });
 }
 

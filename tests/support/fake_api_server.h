@@ -43,6 +43,10 @@ struct FakeReply {
     // rest meets silence, and later requests on it are answered as usual.
     std::optional<QByteArray> wire;
     bool closeAfterWire = true;
+    // Sent with "Connection: close" and the connection left for the client to close, which it
+    // does once it has read the reply: repliesReadByTheClient() counts these, so a test can wait
+    // for the client to have read a reply it must drop.
+    bool lastOnConnection = false;
 
     static FakeReply json(int status, const Json& body);
     static FakeReply ok(const Json& body) { return json(200, body); }
@@ -79,9 +83,13 @@ public:
 
     // Sends every held reply now.
     void releaseHeld();
+    // Sends the held reply whose request came first, leaving the others held.
+    void releaseFirstHeld();
     int heldCount() const;
     // Runs the event loop until `count` requests in all have arrived or the time is up.
     bool waitForRequests(int count, int timeoutMs = 5000);
+    // The replies sent as lastOnConnection whose connection the client has closed since.
+    int repliesReadByTheClient() const { return m_readByTheClient; }
 
 Q_SIGNALS:
     void requestArrived();
@@ -101,6 +109,7 @@ private:
     QMap<QString, FakeReply> m_standing;
     QMap<QString, std::deque<FakeReply>> m_queued;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    int m_readByTheClient = 0;
 };
 
 }  // namespace trovel::test

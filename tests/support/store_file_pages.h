@@ -54,13 +54,18 @@ inline int lastLeafOf(const QString& path, const QString& table)
     return qFromBigEndian<qint32>(root.constData() + 8);
 }
 
-// Overwrites one page of a closed store file with bytes that are no b-tree page.
+// Overwrites one page of a closed store file with bytes that are no b-tree page. The page size
+// comes from the file's header, so no connection opens the file (closing one would fold a
+// "-wal" beside it into the file).
 inline void damagePage(const QString& path, int page)
 {
-    const int pageSize = queryValue(path, QStringLiteral("PRAGMA page_size")).toInt();
-    QVERIFY(page > 1 && pageSize > 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray header = file.read(18);
+    QVERIFY(header.size() == 18);
+    const int sizeField = qFromBigEndian<quint16>(header.constData() + 16);
+    const int pageSize = sizeField == 1 ? 65536 : sizeField;
+    QVERIFY(page > 1 && pageSize > 0);
     QVERIFY(file.seek(qint64(page - 1) * pageSize));
     QByteArray garbage;
     for (int i = 0; i < pageSize; ++i)

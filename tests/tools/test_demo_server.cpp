@@ -625,13 +625,10 @@ CartLines cartOf(std::initializer_list<std::pair<const char*, const char*>> line
     return cart.lines();
 }
 
-SaleRequest cashSale(CartLines lines, const char* amount)
+SaleBody cashSale(const CartLines& lines, const char* amount)
 {
-    SaleRequest sale;
-    sale.locationId = "loc-shop";
-    sale.lines = std::move(lines);
-    sale.tenders = {{TenderInput::cash, decimal(amount)}};
-    return sale;
+    return SaleBody::charged("loc-shop", saleLinesOf(lines), std::nullopt, {{TenderInput::cash, decimal(amount)}},
+                             false);
 }
 
 QString onHandOf(DemoServer& server, const char* id)
@@ -716,7 +713,7 @@ void DemoServerTest::quotePricesGstExactlyAndSaleRepeatsOnce()
     QCOMPARE(quote.taxableTotal.toFixed(2), "3446.25");
     QCOMPARE(quote.taxTotal.toFixed(2), "40.75");
     QCOMPARE(quote.grandTotal.toFixed(2), "3487.00");
-    const Json raw = runTask(client.api.postAuthed("/api/v1/pos/quote", Json{{"lines", saleLinesJson(lines)}}));
+    const Json raw = runTask(client.api.postAuthed("/api/v1/pos/quote", Json{{"lines", saleLinesJson(saleLinesOf(lines))}}));
     QCOMPARE(text(raw.at("lines").at(2), "cgst_amount"), "18.31");
     QCOMPARE(text(raw.at("lines").at(2), "sgst_amount"), "18.30");
     QCOMPARE(text(raw, "grand_total"), "3487.00");
@@ -725,7 +722,7 @@ void DemoServerTest::quotePricesGstExactlyAndSaleRepeatsOnce()
     QVERIFY(refused);
     QVERIFY2(refused->message().contains("above zero"), qPrintable(refused->message()));
 
-    SaleRequest sale = cashSale(lines, "3487");
+    SaleBody sale = cashSale(lines, "3487");
     sale.clientTransactionId = newUuidV4();
     const FinalizeResult posted = runTask(pos.finalizeSale(sale));
     QVERIFY2(QRegularExpression("^SMF/[0-9]{4}-[0-9]{2}/00004$").match(posted.invoiceNumber).hasMatch(),
@@ -733,7 +730,7 @@ void DemoServerTest::quotePricesGstExactlyAndSaleRepeatsOnce()
     QCOMPARE(posted.grandTotal.toFixed(2), "3487.00");
 
     // The same client transaction id is a repeat: the same invoice, nothing booked twice.
-    const Json repeat = runTask(client.api.postAuthed("/api/v1/pos/invoices", sale.toJson(*sale.clientTransactionId)));
+    const Json repeat = runTask(client.api.postAuthed("/api/v1/pos/invoices", sale.requestJson()));
     QCOMPARE(text(repeat, "invoice_number"), posted.invoiceNumber);
     QVERIFY(repeat.at("duplicate") == true);
     QCOMPARE(started.server.data().shops.at(0).invoices.size(), std::size_t(1));
@@ -779,7 +776,7 @@ void DemoServerTest::saleRulesRefuseWhatCannotBeSold()
     Started started;
     ShopClient client(started.url());
     QVERIFY(runTask(client.session.login("cashier", "Cashier@123")));
-    SaleRequest sale = cashSale(cartOf({{qPrintable(productId), qPrintable(quantity)}}), "1");
+    SaleBody sale = cashSale(cartOf({{qPrintable(productId), qPrintable(quantity)}}), "1");
     sale.tenders = {{tender.section(':', 0, 0), decimal(qPrintable(tender.section(':', 1)))}};
     if (!customer.isEmpty())
         sale.customerId = customer;
@@ -801,7 +798,7 @@ void DemoServerTest::creditSaleMeetsTheLimitAndItsOverride()
     PosApi pos(client.api);
     CustomerApi customers(client.api);
     // Selvi owes 23800.00 of a 25000.00 limit.
-    SaleRequest sale = cashSale(cartOf({{"prod-cattle-50", "1"}}), "1");
+    SaleBody sale = cashSale(cartOf({{"prod-cattle-50", "1"}}), "1");
     sale.customerId = "cust-selvi";
     sale.tenders = {{TenderInput::cash, decimal("300")}, {TenderInput::credit, decimal("1280")}};
 
@@ -828,7 +825,7 @@ void DemoServerTest::creditSaleMeetsTheLimitAndItsOverride()
     QCOMPARE(started.server.data().shops.at(0).invoices.at(0).paymentStatus, "PARTIAL");
 
     // Within the limit no override is needed.
-    SaleRequest withinLimit = cashSale(cartOf({{"prod-mineral-1", "2"}}), "1");
+    SaleBody withinLimit = cashSale(cartOf({{"prod-mineral-1", "2"}}), "1");
     withinLimit.customerId = "cust-murugesan";
     withinLimit.tenders = {{TenderInput::credit, decimal("330")}};
     runTask(pos.finalizeSale(withinLimit));

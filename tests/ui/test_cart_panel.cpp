@@ -519,7 +519,9 @@ private Q_SLOTS:
     {
         Counter f;
         f.open();
-        f.server.once("POST", quotePath, held(FakeReply::ok(quoteReply("999.00"))));
+        FakeReply older = held(FakeReply::ok(quoteReply("999.00")));
+        older.lastOnConnection = true;
+        f.server.once("POST", quotePath, older);
         f.cart().addProduct(product("p1"));
         QTRY_COMPARE(f.server.heldCount(), 1);
         QVERIFY(f.panel->quoting());
@@ -533,7 +535,7 @@ private Q_SLOTS:
         QVERIFY(f.checkout()->isEnabled());
 
         f.server.releaseHeld();
-        QTest::qWait(200);
+        QTRY_COMPARE(f.server.repliesReadByTheClient(), 1);
         QCOMPARE(f.panel->quote()->grandTotal, Decimal(1180));
         QCOMPARE(f.text("cart_total"), QStringLiteral("Total: ₹1,180.00"));
         QVERIFY(f.panel->quotePricesCart());

@@ -1,15 +1,16 @@
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/json/json.h"
+#include "core/local/in_memory_local_database.h"
 #include "core/local/outbox_events.h"
 #include "core/local/sqlite_local_database.h"
 #include "core/session/auth_session.h"
 #include "core/session/in_memory_key_value_store.h"
 #include "core/session/secure_storage.h"
-#include "core/sync/sync_service.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/alert_banner.h"
 #include "core/widgets/busy_button.h"
 #include "fake_api_server.h"
 #include "features/pos/cart_panel.h"
@@ -26,6 +27,9 @@
 #include "run_task.h"
 #include "shared/customers/customer_picker_screen.h"
 #include "shared/sales/cart_model.h"
+#include "shared/sales/sale_body.h"
+#include "shared/sales/sync_service.h"
+#include "shared/sales/unsaved_sales.h"
 #include "test_app.h"
 
 #include <QComboBox>
@@ -352,6 +356,7 @@ private Q_SLOTS:
                                        << both;
         // Each adds up to the total, yet cannot be paid as it stands.
         const QString unpayable = QStringLiteral("Each split amount must be more than zero, with at most two decimals");
+        QTest::newRow("a zero row") << 1 << "1170|0" << false << unpayable << "10" << both;
         QTest::newRow("a negative row") << 1 << "1190|-10" << false << unpayable << "10" << both;
         QTest::newRow("a fraction of a paisa") << 1 << "1179.995|0.005" << false << unpayable << "0.01" << both;
         QTest::newRow("credit without customer") << 1 << QString() << true << "Select a customer for a credit sale"
@@ -632,7 +637,8 @@ private Q_SLOTS:
         QCOMPARE(fromStd(outbox.front().at("payload_json").get<std::string>()),
                  QStringLiteral(R"({"client_transaction_id":"%1","location_id":"loc-1","tender_method":"CREDIT",)"
                                 R"("customer_id":"c-1","lines":[{"product_id":"p1","quantity":"1"},)"
-                                R"({"product_id":"p2","quantity":"2"}]})")
+                                R"({"product_id":"p2","quantity":"2"}],"tenders":[{"method":"CREDIT","amount":"1180.00"}],)"
+                                R"("split":false})")
                      .arg(id));
         QCOMPARE(outboxChanged.count(), 1);
         QCOMPARE(dialogText, offlineSaleText(dec("275")));
@@ -659,7 +665,8 @@ private Q_SLOTS:
         QCOMPARE(walkInPayload.at("tender_method"), Json("CASH"));
         QVERIFY(walkInPayload.at("customer_id").is_null());
 
-        // The sync posts the credit sale as completed, under the same id.
+        // The sync posts the credit sale as it was charged, under the same id: the body of its
+        // first post, not priced again.
         f.server.on("POST", quotePath, FakeReply::ok(quoteReply()));
         f.server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
         const SyncResult result = runTask(f.app().syncService().syncPendingInvoices());
@@ -667,17 +674,27 @@ private Q_SLOTS:
         const QList<RecordedRequest> syncedPosts = f.invoicePosts().mid(posts.size());
         QCOMPARE(syncedPosts.size(), 2);
         const Json synced = syncedPosts.first().json();
+        QCOMPARE(syncedPosts.first().body, posts.first().body);
         QCOMPARE(fromStd(synced.at("client_transaction_id").get<std::string>()), id);
-        QCOMPARE(synced.at("tenders"), Json::parse(R"([{"method":"CREDIT","amount":"1180"}])"));
+        QCOMPARE(synced.at("tenders"), Json::parse(R"([{"method":"CREDIT","amount":"1180.00"}])"));
         QCOMPARE(synced.at("customer_id"), Json("c-1"));
         QVERIFY(!syncedPosts.last().json().contains("customer_id"));
         QCOMPARE(outboxChanged.count(), 3);
     }
 
-    // A sale the outbox cannot take is not reported as queued: the cart and the id of its post
-    // stay, and what was queued before is kept.
-    void saleTheOutboxCannotTakeStaysInTheCart()
+    // A sale the outbox cannot take is not reported as queued: it waits as it was charged, under
+    // the id of its post, the panel says which sale waits, and what was queued before is kept. No
+    // other sale is charged until it is charged again or given up on purpose.
+    void saleTheOutboxCannotTakeWaitsAsCharged_data()
     {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("queued once there is room") << "queue";
+        QTest::newRow("posted once the connection is back") << "post";
+        QTest::newRow("given up, then the changed cart charged") << "give up";
+    }
+    void saleTheOutboxCannotTakeWaitsAsCharged()
+    {
+        QFETCH(QString, then);
         FullOutbox* store = nullptr;
         Counter f(1, [&store](const SessionHolder& sessions) {
             auto made = std::make_unique<FullOutbox>(sessions);
@@ -695,24 +712,111 @@ private Q_SLOTS:
 
         QCOMPARE(f.panel->errorText(), std::optional(CheckoutFlow::notQueuedText));
         QCOMPARE(f.cart().lines().size(), std::size_t(1));
+        QVERIFY(!f.cart().isFrozen());
         QVERIFY(!f.panel->submitting());
-        QVERIFY(f.checkoutButton()->isEnabled());
         QCOMPARE(f.outbox().size(), std::size_t(1));
+        const RecordedRequest post = f.invoicePosts().first();
+        const QString postId = transactionIdOf(post);
+        const QString waiting = QStringLiteral("1 item(s), CASH ₹1,180.00");
+        QTRY_COMPARE(f.panel->unsavedSale(), std::optional(waiting));
+        const auto* notice = f.find<AlertBanner>(QStringLiteral("unsaved_sale_notice"));
+        QVERIFY(notice);
+        QVERIFY(notice->isVisible());
+        QVERIFY(notice->critical());
+        QVERIFY2(notice->message().contains(waiting), qPrintable(notice->message()));
+        QVERIFY(!f.checkoutButton()->isEnabled());
+        const std::optional<UnsavedSale> held = runTask(f.app().unsavedSales().of(f.app().localDatabase().currentTenant()));
+        QVERIFY(held);
+        QCOMPARE(held->body.requestJson(), post.json());
 
-        // With room again, charging it again queues it under the id of the post the server may
-        // have booked.
-        store->full = false;
-        confirmNextSheet();
-        QString queuedText;
-        acknowledgeNextOfflineSale(&queuedText);
-        runTask(f.flow->confirmAndCheckout());
-        const std::vector<Json> outbox = f.outbox();
-        QCOMPARE(outbox.size(), std::size_t(2));
-        const QString postId = transactionIdOf(f.invoicePosts().first());
-        QVERIFY(std::any_of(outbox.begin(), outbox.end(), [&postId](const Json& row) {
-            return fromStd(row.at("client_transaction_id").get<std::string>()) == postId;
-        }));
+        const int postsBefore = f.invoicePosts().size();
+        if (then == QLatin1String("queue")) {
+            store->full = false;
+            QString queuedText;
+            acknowledgeNextOfflineSale(&queuedText);
+            f.click("unsaved_sale_charge");
+            QTRY_VERIFY(!queuedText.isEmpty());
+            QCOMPARE(countAfterDelays(f.server, "POST", invoicesPath), postsBefore);
+            const std::vector<Json> outbox = f.outbox();
+            QCOMPARE(outbox.size(), std::size_t(2));
+            const auto queued = std::find_if(outbox.begin(), outbox.end(), [&postId](const Json& row) {
+                return fromStd(row.at("client_transaction_id").get<std::string>()) == postId;
+            });
+            QVERIFY(queued != outbox.end());
+            QCOMPARE(readSavedSale(fromStd(queued->at("payload_json").get<std::string>()))->requestJson(), post.json());
+            QVERIFY(f.cart().isEmpty());
+            // The sync sends that post again, as it was.
+            f.server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
+            runTask(f.app().syncService().syncPendingInvoices());
+            QCOMPARE(f.invoicePosts().size(), postsBefore + 1);
+            QCOMPARE(f.invoicePosts().last().body, post.body);
+        } else if (then == QLatin1String("post")) {
+            f.panel->setOffline(false);
+            f.server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
+            f.click("unsaved_sale_charge");
+            QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+            QCOMPARE(f.invoicePosts().size(), postsBefore + 1);
+            QCOMPARE(f.invoicePosts().last().body, post.body);
+            QVERIFY(f.cart().isEmpty());
+            QCOMPARE(f.outbox().size(), std::size_t(1));
+        } else {
+            // A changed cart is another sale: refused while the one charged waits.
+            f.panel->setOffline(false);
+            f.cart().addProduct(product("p2"));
+            QTRY_VERIFY(f.panel->quotePricesCart());
+            QVERIFY(!f.checkoutButton()->isEnabled());
+            runTask(f.flow->confirmAndCheckout());
+            runTask(f.flow->checkout());
+            QCOMPARE(countAfterDelays(f.server, "POST", invoicesPath), postsBefore);
+            // Kept when the cashier steps back; given up only on purpose.
+            DialogAnswerer::clickNext(QStringLiteral("Keep It"));
+            f.click("unsaved_sale_give_up");
+            QTRY_COMPARE(DialogAnswerer::pendingAnswers(), 0);
+            QVERIFY(f.panel->unsavedSale());
+            DialogAnswerer::clickNext(QStringLiteral("Give Up"));
+            f.click("unsaved_sale_give_up");
+            QTRY_VERIFY(!f.panel->unsavedSale());
+            QVERIFY(!f.find(QStringLiteral("unsaved_sale_notice")));
+            QVERIFY(!runTask(f.app().unsavedSales().of(f.app().localDatabase().currentTenant())));
+            QCOMPARE(f.cart().lines().size(), std::size_t(2));
+            QVERIFY(f.checkoutButton()->isEnabled());
+            f.server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
+            confirmNextSheet();
+            f.checkoutButton()->click();
+            QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+            QCOMPARE(f.invoicePosts().size(), postsBefore + 1);
+            QVERIFY(transactionIdOf(f.invoicePosts().last()) != postId);
+            QCOMPARE(f.invoicePosts().last().json().at("lines").size(), std::size_t(2));
+        }
+        QVERIFY(!runTask(f.app().unsavedSales().of(f.app().localDatabase().currentTenant())));
+        QVERIFY(!f.panel->unsavedSale());
+    }
+
+    // A sale left waiting unsaved by an earlier run of the program is offered when the counter
+    // opens: charged again, it is that sale, body and id, with the cart it left behind or without.
+    void aSaleKeptFromAnEarlierRunIsOfferedAgain()
+    {
+        InMemoryLocalDatabase* store = nullptr;
+        Counter f(1, [&store](const SessionHolder& sessions) {
+            auto made = std::make_unique<InMemoryLocalDatabase>(sessions);
+            store = made.get();
+            return std::unique_ptr<LocalDatabase>(std::move(made));
+        });
+        SaleBody body = SaleBody::charged(QStringLiteral("loc-1"), {{QStringLiteral("p1"), Decimal(1)}},
+                                          QStringLiteral("c-1"), {{QStringLiteral("CREDIT"), Decimal(1180)}}, false);
+        body.clientTransactionId = QStringLiteral("sale-from-before");
+        const UnsavedSale kept{body, QStringLiteral("1 item(s), CREDIT ₹1,180.00, for Ravi Kumar"), Decimal(100)};
+        runTask(store->keepUnsavedSale(store->currentTenant(), QString::fromUtf8(toJsonBytes(kept.toJson()))));
+        f.open();
+        QTRY_COMPARE(f.panel->unsavedSale(), std::optional(kept.summary));
         QVERIFY(f.cart().isEmpty());
+        QVERIFY(!f.checkoutButton()->isEnabled());
+        f.click("unsaved_sale_charge");
+        QTRY_VERIFY(qobject_cast<InvoiceDetailScreen*>(f.window.current()));
+        QCOMPARE(f.invoicePosts().size(), 1);
+        QCOMPARE(f.invoicePosts().first().json(), body.requestJson());
+        QVERIFY(!f.panel->unsavedSale());
+        QVERIFY(!runTask(store->unsavedSale(store->currentTenant())));
     }
 
     // A sale queued after its post failed goes to the outbox of the shop signed in when its
@@ -836,73 +940,95 @@ private Q_SLOTS:
     }
 
     // A post that met no reply may have been booked: the sale is queued at once as charged, under
-    // the post's id, so the sync repeats that post rather than booking another sale.
-    void splitAfterLostReplyIsQueuedAsCharged()
+    // the post's id, and the sync sends that post again, the same body, rather than booking
+    // another sale. An override post the server failed on is charged again with its override.
+    void lostReplyIsQueuedAndSyncedAsPosted_data()
     {
+        QTest::addColumn<QString>("sale");
+        QTest::addColumn<QString>("queuedTail");  // the queued payload after its lines
+        const QString overridden = QStringLiteral(
+            R"("tenders":[{"method":"CREDIT","amount":"1180.00"}],"split":false,"override_credit_limit":true,)"
+            R"("override_reason":"Pays monthly"})");
+        QTest::newRow("lost reply of a split")
+            << "split"
+            << R"("tenders":[{"method":"CASH","amount":"500.00"},{"method":"UPI","amount":"680.00"}],"split":true})";
+        QTest::newRow("lost reply of an override") << "override" << overridden;
+        QTest::newRow("override repeated after a 5xx") << "override after a 5xx" << overridden;
+    }
+    void lostReplyIsQueuedAndSyncedAsPosted()
+    {
+        QFETCH(QString, sale);
+        QFETCH(QString, queuedTail);
+        const bool split = sale == QLatin1String("split");
+        const bool afterFailure = sale == QLatin1String("override after a 5xx");
         QTemporaryDir folder;
         Counter f(1, sqliteStoreIn(folder));
         f.open();
         f.addAndQuote({product("p1")});
-        f.pickCustomer(ravi());
-        f.click("split_payment_switch");
-        f.amount(0)->setText(QStringLiteral("500.00"));
-        f.click("add_tender_button");
-        f.find<QComboBox>(QStringLiteral("split_tender_method_1"))->setCurrentIndex(2);  // UPI, for the 680.00 left
+        if (split) {
+            f.pickCustomer(ravi());
+            f.click("split_payment_switch");
+            f.amount(0)->setText(QStringLiteral("500.00"));
+            f.click("add_tender_button");
+            f.find<QComboBox>(QStringLiteral("split_tender_method_1"))->setCurrentIndex(2);  // UPI, for the 680.00 left
+        } else {
+            f.click("tender_method_credit");
+            f.pickCustomer(ravi());
+            f.server.once("POST", invoicesPath, FakeReply::error(422, "CREDIT_LIMIT_EXCEEDED", "Over the limit"));
+        }
+        if (afterFailure)
+            f.server.once("POST", invoicesPath, FakeReply::error(503, "SERVICE_UNAVAILABLE", "Try again", true));
         f.server.on("POST", invoicesPath, FakeReply::closeConnection());
-        QString dialogText;
         confirmNextSheet();
+        if (!split) {
+            DialogAnswerer::answerNext([](QDialog& dialog) {
+                auto* field = dialog.findChild<QLineEdit*>("override_reason_field");
+                field->setText(QStringLiteral(" Pays monthly "));
+                QTest::keyClick(field, Qt::Key_Return);  // as "Override & Charge" does
+            });
+        }
+        QString dialogText;
+        if (afterFailure) {
+            runTask(f.flow->confirmAndCheckout());
+            QCOMPARE(f.panel->errorText(), std::optional(QStringLiteral("Try again")));
+            QVERIFY(f.outbox().empty());
+            // Charged again as it stands, with no override asked for: the repeat carries it.
+            confirmNextSheet();
+        }
         acknowledgeNextOfflineSale(&dialogText);
         runTask(f.flow->confirmAndCheckout());
+        QCOMPARE(dialogText, offlineSaleText(dec("100")));
 
-        const QString postId = transactionIdOf(f.invoicePosts().first());
+        // Every post of the sale from the first charged as queued is that post again.
+        const QList<RecordedRequest> posts = f.invoicePosts();
+        const qsizetype firstAt = split ? 0 : 1;  // after the post refused for the limit
+        QVERIFY(posts.size() >= firstAt + (afterFailure ? 2 : 1));
+        const RecordedRequest first = posts.at(firstAt);
+        for (qsizetype i = firstAt; i < posts.size(); ++i)
+            QCOMPARE(posts.at(i).body, first.body);
+        if (!split)
+            QCOMPARE(first.json().at("override_reason"), Json("Pays monthly"));
+        const QString postId = transactionIdOf(first);
         const auto [queuedId, payload] = f.onlyQueuedSale();
         QCOMPARE(queuedId, postId);
-        QCOMPARE(payload,
-                 QStringLiteral(R"({"client_transaction_id":"%1","location_id":"loc-1","tender_method":"CASH",)"
-                                R"("customer_id":"c-1","lines":[{"product_id":"p1","quantity":"1"}],"tenders":)"
-                                R"([{"method":"CASH","amount":"500.00"},{"method":"UPI","amount":"680.00"}]})")
-                     .arg(postId));
-        QCOMPARE(dialogText, offlineSaleText(dec("100")));
+        QCOMPARE(payload, QStringLiteral(R"({"client_transaction_id":"%1","location_id":"loc-1","tender_method":"%2",)"
+                                         R"("customer_id":"c-1","lines":[{"product_id":"p1","quantity":"1"}],)")
+                                  .arg(postId, split ? QStringLiteral("CASH") : QStringLiteral("CREDIT"))
+                              + queuedTail);
         QVERIFY(f.cart().isEmpty());
         QVERIFY(f.panel->offline());
         QVERIFY(!f.panel->errorText());
         QVERIFY(!f.panel->submitting());
-    }
 
-    // The override post whose reply is lost is queued with the override, so the sync's post is not
-    // refused for the limit the cashier overrode.
-    void overrideAfterLostReplyIsQueuedWithIt()
-    {
-        QTemporaryDir folder;
-        Counter f(1, sqliteStoreIn(folder));
-        f.open();
-        f.addAndQuote({product("p1")});
-        f.click("tender_method_credit");
-        f.pickCustomer(ravi());
-        f.server.once("POST", invoicesPath, FakeReply::error(422, "CREDIT_LIMIT_EXCEEDED", "Over the limit"));
-        f.server.on("POST", invoicesPath, FakeReply::closeConnection());
-        confirmNextSheet();
-        DialogAnswerer::answerNext([](QDialog& dialog) {
-            auto* field = dialog.findChild<QLineEdit*>("override_reason_field");
-            field->setText(QStringLiteral(" Pays monthly "));
-            QTest::keyClick(field, Qt::Key_Return);  // as "Override & Charge" does
-        });
-        QString dialogText;
-        acknowledgeNextOfflineSale(&dialogText);
-        runTask(f.flow->confirmAndCheckout());
-
-        const QList<RecordedRequest> posts = f.invoicePosts();
-        QVERIFY(posts.size() >= 2);
-        const QString overrideId = transactionIdOf(posts.at(1));
-        QCOMPARE(posts.last().json().at("override_reason"), Json("Pays monthly"));
-        const auto [queuedId, payload] = f.onlyQueuedSale();
-        QCOMPARE(queuedId, overrideId);
-        QCOMPARE(payload,
-                 QStringLiteral(R"({"client_transaction_id":"%1","location_id":"loc-1","tender_method":"CREDIT",)"
-                                R"("customer_id":"c-1","lines":[{"product_id":"p1","quantity":"1"}],)"
-                                R"("override_credit_limit":true,"override_reason":"Pays monthly"})")
-                     .arg(overrideId));
-        QVERIFY(f.cart().isEmpty());
+        // The sync sends the first post again, as it was, and prices nothing.
+        f.server.on("POST", invoicesPath, FakeReply::json(201, finalizeReply()));
+        const int quotes = f.server.countOf("POST", quotePath);
+        QCOMPARE(runTask(f.app().syncService().syncPendingInvoices()), (SyncResult{1, 0, 0}));
+        QCOMPARE(f.server.countOf("POST", quotePath), quotes);
+        const QList<RecordedRequest> synced = f.invoicePosts().mid(posts.size());
+        QCOMPARE(synced.size(), 1);
+        QCOMPARE(synced.first().body, first.body);
+        QCOMPARE(fromStd(f.outbox().front().at("status").get<std::string>()), QStringLiteral("SYNCED"));
     }
 
     // From the press until the post's outcome is known the cart stays as charged: taps, steppers
@@ -948,12 +1074,14 @@ private Q_SLOTS:
             QTest::keyClick(card("p3"), Qt::Key_Return);
             QCOMPARE(f.window.messages().current()->text, refusal);
             QCOMPARE(field->text(), QStringLiteral("SKU-p3"));
-            auto* plus = f.panel->findChild<QWidget*>(QStringLiteral("cart_line_p1"))->findChild<QToolButton*>(
-                QStringLiteral("cart_line_plus"));
-            QVERIFY(!plus->isEnabled());
-            QTest::mouseClick(plus, Qt::LeftButton);
-            for (const char* key : {"cart_line_minus", "cart_line_delete"})
-                QVERIFY(!f.panel->findChild<QToolButton*>(QLatin1String(key))->isEnabled());
+            // The steppers are disabled; the cart itself refuses what they would ask.
+            for (const char* key : {"cart_line_plus", "cart_line_minus", "cart_line_delete"})
+                QVERIFY2(!f.panel->findChild<QToolButton*>(QLatin1String(key))->isEnabled(), key);
+            QSignalSpy cartChanged(&f.cart(), &CartModel::changed);
+            f.cart().updateQuantity(QStringLiteral("p1"), Decimal(2));
+            f.cart().removeLine(QStringLiteral("p1"));
+            f.cart().clear();
+            QCOMPARE(cartChanged.count(), 0);
             for (const char* key : {"tender_method_toggle", "split_payment_switch", "customer_picker_tile"})
                 QVERIFY2(!f.find(QLatin1String(key))->isEnabled(), key);
             QVERIFY(!f.checkoutButton()->isEnabled());

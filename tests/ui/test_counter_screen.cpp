@@ -9,6 +9,7 @@
 #include "fake_api_server.h"
 #include "features/auth/login_screen.h"
 #include "features/pos/cart_container.h"
+#include "features/pos/cart_panel.h"
 #include "features/pos/catalog_panel.h"
 #include "features/pos/product_search_screen.h"
 #include "features/sync/outbox_screen.h"
@@ -407,10 +408,11 @@ private Q_SLOTS:
     void withoutStockEveryProductCanBeAdded()
     {
         Counter counter;
-        counter.server.on("GET", stockPath, FakeReply::error(403, "FORBIDDEN", "No reports for you"));
+        FakeReply refused = FakeReply::error(403, "FORBIDDEN", "No reports for you");
+        refused.lastOnConnection = true;
+        counter.server.on("GET", stockPath, refused);
         CatalogPanel* panel = counter.openPanel();
-        QTRY_COMPARE(counter.server.countOf("GET", stockPath), 1);
-        QTest::qWait(200);
+        QTRY_COMPARE(counter.server.repliesReadByTheClient(), 1);
         QVERIFY(!panel->findChild<QWidget*>("catalog_stock_badge_p-out"));
         QVERIFY(!panel->errorText());
         tap(child(panel, "product_card_p-out"));
@@ -576,7 +578,8 @@ private Q_SLOTS:
             tap(child(screen, "product_card_p-low"));
             tap(child(screen, "product_card_p-ok"));
             tap(child(screen, "product_card_p-ok"));
-            QTest::qWait(400);
+            auto* cart = screen->findChild<CartPanel*>();
+            QTRY_VERIFY(cart->quotePricesCart() && !cart->quoting());
             const QString path = counter.window.saveScreenshot(QStringLiteral("counter_screen_%1").arg(width));
             QVERIFY(QFile::exists(path));
         }
@@ -633,10 +636,11 @@ private Q_SLOTS:
         QTRY_VERIFY(locations->isVisible());
         counter.window.saveScreenshot(QStringLiteral("counter_location_closed"));
 
+        // Without its opening effect the pop-up stands whole once shown.
+        QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
         locations->showPopup();
         QAbstractItemView* list = locations->view();
         QTRY_VERIFY(list->isVisible());
-        QTest::qWait(200);  // the pop-up's opening effect
         saveScreenshotOf(list->window(), QStringLiteral("counter_location_open"));
         QVERIFY(!list->verticalScrollBar()->isVisible());
         for (int row = 0; row < locations->count(); ++row) {

@@ -360,6 +360,7 @@ private Q_SLOTS:
                          [] {
                              FakeReply slow = FakeReply::ok({{"customers", Json::array()}});
                              slow.hold = true;
+                             slow.lastOnConnection = true;
                              return slow;
                          }());
         shop.server.on("GET", customersPath, FakeReply::ok({{"customers", {summary("c9", "Newest", "0")}}}));
@@ -368,7 +369,7 @@ private Q_SLOTS:
         field->setText(QStringLiteral("new"));
         QTRY_VERIFY(shop.find("customer_row_c9"));
         shop.server.releaseHeld();
-        QTest::qWait(100);
+        QTRY_COMPARE(shop.server.repliesReadByTheClient(), 1);
         QVERIFY(shop.find("customer_row_c9"));
         QCOMPARE(shop.text("customer_count_chip"), "1 customer");
     }

@@ -173,12 +173,13 @@ private Q_SLOTS:
         picker.openLoaded();
         picker.server.clearRequests();
 
-        // A pause shorter than the delay between the keystrokes; timers never fire early, so the
+        // The event loop turns between the keystrokes, with no wait on the clock: the delay the
+        // first started runs, not yet due, when the next comes. Timers never fire early, so the
         // clock started before the last keystroke bounds the delay from below.
         QElapsedTimer gap;
         gap.start();
         QTest::keyClicks(picker.field(), " r");
-        QTest::qWait(60);
+        QCoreApplication::processEvents();
         QTest::keyClicks(picker.field(), "a");
         if (gap.elapsed() >= CustomerPickerScreen::searchDelayMs)
             QSKIP(qPrintable(QStringLiteral("the event loop stalled for %1 ms between the keystrokes").arg(gap.elapsed())));

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -374,13 +375,14 @@ private Q_SLOTS:
         start(m_server->baseUrl());
         FakeReply held = pairingReply("LATE99", now.addSecs(300));
         held.hold = true;
+        held.lastOnConnection = true;
         m_server->on("POST", pairingPath, held);
         QPointer<GeneratePairingCodeScreen> screen = pushGenerator();
         QTest::mouseClick(child(screen, "generate_code_button"), Qt::LeftButton);
         QTRY_COMPARE(m_server->heldCount(), 1);
         m_window->navigator().pop();
         m_server->releaseHeld();
-        QTest::qWait(100);
+        QTRY_COMPARE(m_server->repliesReadByTheClient(), 1);
         QVERIFY(!screen || !screen->countdownRunning());
     }
 
@@ -459,6 +461,8 @@ private Q_SLOTS:
         auto* clear = field->findChild<QAction*>("device_search_clear");
         QVERIFY(clear && !clear->isVisible());
 
+        QElapsedTimer sinceTyped;
+        sinceTyped.start();
         QTest::keyClicks(field, " co ");
         QVERIFY(clear->isVisible());
         QLabel* name = nullptr;
@@ -466,9 +470,9 @@ private Q_SLOTS:
             name = label->buddy() == field ? label : name;
         QVERIFY(name && name->isVisible());  // it stays in sight while a name is typed
         QCOMPARE(name->text(), "Search by device name");
-        QTest::qWait(150);
-        QCOMPARE(m_server->requests().size(), 1);
-        QTRY_COMPARE(m_server->requests().size(), 2);
+        // The search goes out once the typing has paused for the delay, not before.
+        QVERIFY(m_server->waitForRequests(2));
+        QVERIFY(sinceTyped.elapsed() >= DeviceManagementScreen::searchDelayMs);
         QCOMPARE(countAfterDelays(*m_server), 2);
         QCOMPARE(m_server->requests().at(1).query, "q=+co+");
 
@@ -526,6 +530,7 @@ private Q_SLOTS:
         m_server->once("GET", devicesPath, devicesReply(Json::array()));
         FakeReply slow = devicesReply(Json::array({device("dev-1", "Counter 1", "ACTIVE")}));
         slow.delayMs = 600;
+        slow.lastOnConnection = true;
         m_server->once("GET", devicesPath, slow);
         m_server->once("GET", devicesPath, devicesReply(Json::array({device("dev-2", "Counter 2", "ACTIVE")})));
         auto* screen = push<DeviceManagementScreen>();
@@ -536,7 +541,7 @@ private Q_SLOTS:
         QTest::keyClicks(field, "o");
         QVERIFY(m_server->waitForRequests(3));
         QTRY_COMPARE(rows(screen).size(), 1);
-        QTest::qWait(800);  // the slow reply to "c" has come and gone
+        QTRY_COMPARE(m_server->repliesReadByTheClient(), 1);  // the slow reply to "c" has come and gone
         QCOMPARE(rows(screen).size(), 1);
         QCOMPARE(rows(screen).at(0)->objectName(), "device_item_dev-2");
     }

@@ -186,6 +186,7 @@ struct HeldActions {
     int saves = 0;
     int shares = 0;
     std::shared_ptr<Completion<bool>> release = std::make_shared<Completion<bool>>();
+    std::shared_ptr<int> savesWritten = std::make_shared<int>(0);  // each counted once its file is written
 
     InvoicePdfActions actions(SharePlatform& share)
     {
@@ -196,20 +197,24 @@ struct HeldActions {
         };
         actions.download = [this](InvoiceDetail invoice) {
             ++saves;
-            return heldSave(release, std::move(invoice), folder.path());
+            return heldSave(release, savesWritten, std::move(invoice), folder.path());
         };
         return actions;
     }
 
     static QCoro::Task<InvoiceDownloadResult> heldSave(std::shared_ptr<Completion<bool>> release,
-                                                       InvoiceDetail invoice, QString folder)
+                                                       std::shared_ptr<int> written, InvoiceDetail invoice,
+                                                       QString folder)
     {
         const bool fail = co_await *release;
         if (fail)
             throw std::runtime_error("Disk full");
         InvoiceSaveFolders folders;
         folders.downloads = [folder]() -> std::optional<QString> { return folder; };
-        co_return co_await downloadInvoicePdf(std::move(invoice), folders);
+        InvoiceDownloadResult result = co_await downloadInvoicePdf(std::move(invoice), folders);
+        // The screen's step after the save runs as this returns, before the test looks again.
+        ++*written;
+        co_return result;
     }
 };
 
@@ -303,13 +308,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->isLoading());
         shop.server.clearRequests();
 
-        // The clocks start before the keys, so a stall while a key is typed cannot eat into the
-        // delay they measure.
+        // The event loop turns between the keys, as it does while a cashier types, without a wait
+        // on the clock: the delay the first key started is running, not yet due, when the second
+        // comes. Timers never fire early, so the clocks started before the keys bound the delay.
         auto* field = shop.find<QLineEdit>("invoice_history_search_field");
         QElapsedTimer sinceFirstKeys;
         sinceFirstKeys.start();
         QTest::keyClicks(field, " a");
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QElapsedTimer sinceLastKey;
         sinceLastKey.start();
         QTest::keyClicks(field, "b");
@@ -368,6 +374,7 @@ private Q_SLOTS:
         // An older search answering after a newer one is dropped.
         FakeReply older = FakeReply::ok(history({summary("old", "OLD", nullptr, nullptr, "1")}));
         older.hold = true;
+        older.lastOnConnection = true;
         shop.server.once("GET", historyPath, older);
         shop.server.once("GET", historyPath, FakeReply::ok(history({summary("new", "NEW", nullptr, nullptr, "2")})));
         const int before = int(shop.server.requests().size());
@@ -377,10 +384,13 @@ private Q_SLOTS:
         QTest::keyClicks(field, "/");
         QVERIFY(shop.server.waitForRequests(before + 2));
         QTRY_COMPARE(rows(shop), QStringList{"invoice_history_item_new"});
+        // The stale reply, once the client has read it, brings its row back neither now nor over a
+        // later search that is shown.
         shop.server.releaseHeld();
-        QTRY_COMPARE(shop.server.heldCount(), 0);
-        // A later search that fails shows no row, and the stale reply, sent before it was asked
-        // and read by the time it has answered, brings none back.
+        QTRY_COMPARE(shop.server.repliesReadByTheClient(), 1);
+        QCOMPARE(rows(shop), QStringList{"invoice_history_item_new"});
+        QVERIFY(!screen->isLoading());
+        // A later search that fails shows no row.
         shop.server.once("GET", historyPath, FakeReply::error(503, "SERVICE_UNAVAILABLE", "Archive went offline"));
         QTest::keyClicks(field, "2");
         QTRY_COMPARE(screen->errorText(), std::optional<QString>("Archive went offline"));
@@ -567,8 +577,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen);
         held.release->complete(false);
         const QString path = held.folder.filePath("Invoice_SMF-2025-26-00001.pdf");
-        QTRY_VERIFY(QFile::exists(path));
-        QTest::qWait(100);
+        QTRY_COMPARE(*held.savesWritten, 1);
+        QVERIFY(QFile::exists(path));
         QCOMPARE(shop.bar(), QString());
     }
 

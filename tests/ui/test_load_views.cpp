@@ -889,6 +889,7 @@ private Q_SLOTS:
         // The newer load is answered first: the older reply, arriving later, is dropped.
         FakeReply older = FakeReply::ok(reloads.named("Older"));
         older.hold = true;
+        older.lastOnConnection = true;
         m_server->once("GET", reloads.namedPath, older);
         m_server->once("GET", reloads.namedPath, FakeReply::ok(reloads.named("Newer")));
         reloads.reload(shown);
@@ -897,24 +898,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!viewCase.loading(shown));
         QCOMPARE(reloads.shownName(shown), "Newer");
         m_server->releaseHeld();
-        QTRY_COMPARE(m_server->heldCount(), 0);
-        QTest::qWait(100);
+        QTRY_COMPARE(m_server->repliesReadByTheClient(), 1);
         QCOMPARE(reloads.shownName(shown), "Newer");
         QVERIFY(!viewCase.loading(shown));
 
         // The older load is answered first: the view loads until the newer reply is shown.
         FakeReply stale = FakeReply::ok(reloads.named("Stale"));
-        stale.delayMs = 300;
+        stale.hold = true;
+        stale.lastOnConnection = true;
         m_server->once("GET", reloads.namedPath, stale);
         FakeReply latest = FakeReply::ok(reloads.named("Latest"));
         latest.hold = true;
         m_server->once("GET", reloads.namedPath, latest);
-        const int before = m_server->countOf("GET", reloads.namedPath);
-        reloads.reload(shown);
-        QTRY_COMPARE(m_server->countOf("GET", reloads.namedPath), before + 1);
         reloads.reload(shown);
         QTRY_COMPARE(m_server->heldCount(), 1);
-        QTest::qWait(500);  // the stale reply has come and gone
+        reloads.reload(shown);
+        QTRY_COMPARE(m_server->heldCount(), 2);
+        m_server->releaseFirstHeld();
+        QTRY_COMPARE(m_server->repliesReadByTheClient(), 2);  // the stale reply has come and gone
+        QCOMPARE(m_server->heldCount(), 1);
         QVERIFY(viewCase.loading(shown));
         QVERIFY(reloads.shownName(shown) != "Stale");
         m_server->releaseHeld();
@@ -970,6 +972,32 @@ private Q_SLOTS:
         QVERIFY(!shownIn(screen, listCase.prefix + "_results_empty"));
         const QString outside = shownOutsideTheView();
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
+    // Rows shown, then a search for another text fails: no row of the earlier text is left to
+    // choose, and the failure is not the empty state.
+    void aFailedSearchForAnotherTextLeavesNoRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const auto& [name, listCase] : listCases())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void aFailedSearchForAnotherTextLeavesNoRow()
+    {
+        QFETCH(QString, name);
+        const ListCase& listCase = listCases().at(name);
+        m_server->once("GET", listCase.path, FakeReply::ok(reply(listCase, {{"a", 1}, {"b", 1}})));
+        QWidget* screen = openList(listCase);
+        QTRY_COMPARE(rowsOf(screen).size(), std::size_t(2));
+
+        m_server->once("GET", listCase.path, failureReply(false, 503));
+        auto* field = qobject_cast<QLineEdit*>(screen->focusProxy());
+        QVERIFY(field);
+        field->setText(QStringLiteral("another text"));
+        QTRY_VERIFY(shownIn(screen, listCase.prefix + "_error"));
+        QCOMPARE(m_server->countOf("GET", listCase.path), 2);
+        QCOMPARE(rowsOf(screen).size(), std::size_t(0));
+        QVERIFY(!shownIn(screen, listCase.prefix + "_results_empty"));
     }
 
     void aReloadKeepsTheFocusOnItsRowOrItsNeighbour_data()

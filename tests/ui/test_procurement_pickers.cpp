@@ -135,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(server.requests().first().target(), searchPath + "?q=fe&category_id=cat-b&limit=50");
         QVERIFY(picker.find<QPushButton>("product_picker_category_chip_cat-b")->isChecked());
         QTRY_VERIFY(!picker.screen->isLoading());
-        QTest::qWait(ProductPickerScreen::searchDelayMs + 50);  // the typing's own search
+        // The chip's search took the place of the typing's own, which does not follow: the next
+        // request is the next chip's.
         server.clearRequests();
         picker.find<QPushButton>("product_picker_category_chip_all")->click();
         QVERIFY(server.waitForRequests(1, 1000));

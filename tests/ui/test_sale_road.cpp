@@ -2,7 +2,6 @@
 #include "core/json/json.h"
 #include "core/local/in_memory_local_database.h"
 #include "core/session/auth_session.h"
-#include "core/sync/sync_service.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/dialog_answerer.h"
 #include "core/ui/message_bar_host.h"
@@ -19,6 +18,7 @@
 #include "run_task.h"
 #include "shared/customers/customer_picker_screen.h"
 #include "shared/sales/cart_model.h"
+#include "shared/sales/sync_service.h"
 #include "test_app.h"
 
 #include <QApplication>

@@ -196,14 +196,6 @@ MessageBar textBar(const QString& text, std::chrono::milliseconds duration = std
     return bar;
 }
 
-// A write that ends when reply completes: refused (true) or taken.
-QCoro::Task<> writeAnswering(Completion<bool> reply)
-{
-    const bool refused = co_await reply;
-    if (refused)
-        throw ApiError(QStringLiteral("CONFLICT"), QStringLiteral("Already inactive"), false, 409);
-}
-
 // A reload that fails as the kind says: "none", "api" (an ApiError) or "unreadable".
 QCoro::Task<> countReload(int* reloads, QString failure)
 {
@@ -224,6 +216,13 @@ QCoro::Task<int> heldAnswer(HeldReply reply)
 {
     const std::function<int()> answer = co_await reply;
     co_return answer();
+}
+
+// The same for a write whose reply has nothing to read: the value is dropped.
+QCoro::Task<> heldDone(HeldReply reply)
+{
+    const std::function<int()> answer = co_await reply;
+    (void)answer();
 }
 
 int offline() { throw ApiError(QStringLiteral("NETWORK_ERROR"), QStringLiteral("No connection"), false, 0); }
@@ -627,51 +626,6 @@ private Q_SLOTS:
         QCOMPARE(bar->duration, std::chrono::milliseconds(8000));
     }
 
-    void aChangeReloadsAndReportsOnlyWhileItsScreenIsOpen_data()
-    {
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<bool>("closedFirst");
-        QTest::addColumn<QString>("reloadFailure");
-        QTest::addColumn<bool>("taken");
-        QTest::addColumn<int>("reloads");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("taken") << false << false << "none" << true << 1 << "Supplier deactivated";
-        QTest::newRow("taken, the reload refused") << false << false << "api" << true << 1 << "Supplier deactivated";
-        QTest::newRow("taken, the reload unreadable") << false << false << "unreadable" << true << 1 << "Supplier deactivated";
-        QTest::newRow("refused") << true << false << "none" << false << 0 << "Already inactive";
-        QTest::newRow("taken after the screen closed") << false << true << "none" << true << 0 << "";
-        QTest::newRow("refused after the screen closed") << true << true << "none" << false << 0 << "";
-    }
-
-    void aChangeReloadsAndReportsOnlyWhileItsScreenIsOpen()
-    {
-        QFETCH(bool, refused);
-        QFETCH(bool, closedFirst);
-        QFETCH(QString, reloadFailure);
-        QFETCH(bool, taken);
-        QFETCH(int, reloads);
-        QFETCH(QString, shown);
-        Window w;
-        w.navigator->pushAndRemoveAll(route("list"));
-        QWidget* screen = route("detail");
-        auto opened = w.navigator->push(screen);
-        Completion<bool> reply;
-        int reloaded = 0;
-        WriteOptions<void> options;
-        options.done = QStringLiteral("Supplier deactivated");
-        options.reload = [&reloaded, reloadFailure] { return countReload(&reloaded, reloadFailure); };
-        auto change = runWrite(screen, writeAnswering(reply), std::move(options));
-        if (closedFirst)
-            w.navigator->pop();
-        reply.complete(refused);
-
-        QCOMPARE(runTask(std::move(change)).taken(), taken);
-        QCOMPARE(reloaded, reloads);
-        QCOMPARE(w.messages->current() ? w.messages->current()->text : QString(), shown);
-        w.navigator->pop();  // the first route stays
-        runTask(std::move(opened));
-    }
-
     void confirmAnswersByTheButtonClicked_data()
     {
         QTest::addColumn<QString>("click");
@@ -1046,6 +1000,8 @@ private Q_SLOTS:
         QTest::newRow("a reload's failure") << steps("begin rows begin offline") << false << "failure retry content";
         QTest::newRow("a reload's refusal") << steps("begin rows begin refused") << false << "failure content";
         QTest::newRow("a reload answered empty") << steps("begin rows begin none") << false << "empty";
+        QTest::newRow("answered empty, then the reload fails") << steps("begin none begin offline") << false
+                                                               << "failure retry";
         QTest::newRow("a load after a failure with nothing read") << steps("begin offline begin") << false
                                                                    << "spinner";
         QTest::newRow("a retry answered") << steps("begin offline begin rows") << false << "content";
@@ -1126,27 +1082,50 @@ private Q_SLOTS:
         QCOMPARE(screen->settleAll(), std::vector<bool>{false});
     }
 
-    // One write of a kept draft: what shows, whether the screen reads again, and whether the draft is kept.
+    // One write: what shows, whether the screen reads again (its reload failing or not), and
+    // whether its draft, when it has one, is kept; a write with a reply to read or without one.
     void runWriteSettlesTheDraftAndShowsTheOutcome_data()
     {
+        QTest::addColumn<bool>("withReply");  // the write's reply is read (a count), or it has none
         QTest::addColumn<QString>("answer");  // "taken", "unreadable" (a 2xx whose body cannot be read), "refused"
+        QTest::addColumn<QString>("reloadFailure");
         QTest::addColumn<bool>("refusalByScreen");
         QTest::addColumn<bool>("closedFirst");
+        QTest::addColumn<bool>("withDraft");
         QTest::addColumn<QString>("bar");
         QTest::addColumn<int>("reloads");
         QTest::addColumn<bool>("draftKept");
-        QTest::newRow("taken") << "taken" << false << false << "Brand 7 saved" << 1 << false;
-        QTest::newRow("taken, reply unreadable") << "unreadable" << false << false << "Brand saved" << 1 << false;
-        QTest::newRow("refused, in a message bar") << "refused" << false << false << "Already exists" << 0 << true;
-        QTest::newRow("refused, shown by the screen") << "refused" << true << false << "" << 0 << true;
-        QTest::newRow("taken after the screen closed") << "taken" << false << true << "" << 0 << false;
-        QTest::newRow("refused after the screen closed") << "refused" << false << true << "" << 0 << true;
+        const QString none = QStringLiteral("none");
+        QTest::newRow("taken") << true << "taken" << none << false << false << true << "Brand 7 saved" << 1 << false;
+        QTest::newRow("taken, without a reply") << false << "taken" << none << false << false << false << "Brand saved"
+                                                << 1 << false;
+        QTest::newRow("taken, the reload refused") << true << "taken" << "api" << false << false << false
+                                                   << "Brand 7 saved" << 1 << false;
+        QTest::newRow("taken, the reload unreadable") << false << "taken" << "unreadable" << false << false << false
+                                                      << "Brand saved" << 1 << false;
+        QTest::newRow("taken, reply unreadable") << true << "unreadable" << none << false << false << true
+                                                 << "Brand saved" << 1 << false;
+        QTest::newRow("refused, in a message bar") << true << "refused" << none << false << false << true
+                                                   << "Already exists" << 0 << true;
+        QTest::newRow("refused without a reply, in a message bar") << false << "refused" << none << false << false
+                                                                   << false << "Already exists" << 0 << false;
+        QTest::newRow("refused, shown by the screen") << true << "refused" << none << true << false << true << "" << 0
+                                                      << true;
+        QTest::newRow("taken after the screen closed") << true << "taken" << none << false << true << true << "" << 0
+                                                       << false;
+        QTest::newRow("taken without a reply after the screen closed") << false << "taken" << none << false << true
+                                                                       << false << "" << 0 << false;
+        QTest::newRow("refused after the screen closed") << true << "refused" << none << false << true << true << ""
+                                                         << 0 << true;
     }
     void runWriteSettlesTheDraftAndShowsTheOutcome()
     {
+        QFETCH(bool, withReply);
         QFETCH(QString, answer);
+        QFETCH(QString, reloadFailure);
         QFETCH(bool, refusalByScreen);
         QFETCH(bool, closedFirst);
+        QFETCH(bool, withDraft);
         QFETCH(QString, bar);
         QFETCH(int, reloads);
         QFETCH(bool, draftKept);
@@ -1159,37 +1138,52 @@ private Q_SLOTS:
         bool busy = false;
         int busyShows = 0;
         int reloaded = 0;
-        WriteOptions<int> options;
-        options.reportFor = [](const int* reply) {
-            return reply ? QStringLiteral("Brand %1 saved").arg(*reply) : QStringLiteral("Brand saved");
-        };
-        options.reload = [&reloaded] { return countReload(&reloaded, QStringLiteral("none")); };
-        options.refusal = refusalByScreen ? RefusalShown::byScreen : RefusalShown::inMessageBar;
-        options.sending.emplace(std::move(*pending.send(BrandDraft{QStringLiteral("Kibble"), QString()})));
-        options.busy = &busy;
-        options.showBusy = [&busyShows] { ++busyShows; };
         HeldReply reply;
-        auto write = runWrite(screen, heldAnswer(reply), std::move(options));
-        QVERIFY(busy);
-        QVERIFY(pending.inFlight());
-        if (closedFirst)
-            w.navigator->pop();
-        if (answer == QLatin1String("unreadable")) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(": write taken, reply unreadable: ")));
-            reply.complete([]() -> int { throw ReadError("missing key \"id\""); });
-        } else if (answer == QLatin1String("refused")) {
-            reply.complete([]() -> int {
-                throw ApiError(QStringLiteral("CONFLICT"), QStringLiteral("Already exists"), false, 409);
-            });
+        // Runs the write with the options every row shares, answers it as the row says, and gives
+        // whether it was taken and the refusal's text.
+        const auto write = [&]<class T>(WriteOptions<T> options, QCoro::Task<T> sent) -> std::pair<bool, QString> {
+            options.reload = [&reloaded, reloadFailure] { return countReload(&reloaded, reloadFailure); };
+            options.refusal = refusalByScreen ? RefusalShown::byScreen : RefusalShown::inMessageBar;
+            if (withDraft)
+                options.sending.emplace(std::move(*pending.send(BrandDraft{QStringLiteral("Kibble"), QString()})));
+            options.busy = &busy;
+            options.showBusy = [&busyShows] { ++busyShows; };
+            auto written = runWrite(screen, std::move(sent), std::move(options));
+            [&] {
+                QVERIFY(busy);
+                QCOMPARE(pending.inFlight(), withDraft);
+            }();
+            if (closedFirst)
+                w.navigator->pop();
+            if (answer == QLatin1String("unreadable")) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(": write taken, reply unreadable: ")));
+                reply.complete([]() -> int { throw ReadError("missing key \"id\""); });
+            } else if (answer == QLatin1String("refused")) {
+                reply.complete([]() -> int {
+                    throw ApiError(QStringLiteral("CONFLICT"), QStringLiteral("Already exists"), false, 409);
+                });
+            } else {
+                reply.complete([] { return 7; });
+            }
+            const SentWrite<T> outcome = runTask(std::move(written));
+            return {outcome.taken(), outcome.refusal ? outcome.refusal->message() : QString()};
+        };
+        std::pair<bool, QString> outcome;
+        if (withReply) {
+            WriteOptions<int> options;
+            options.reportFor = [](const int* reply) {
+                return reply ? QStringLiteral("Brand %1 saved").arg(*reply) : QStringLiteral("Brand saved");
+            };
+            outcome = write(std::move(options), heldAnswer(reply));
         } else {
-            reply.complete([] { return 7; });
+            WriteOptions<void> options;
+            options.done = QStringLiteral("Brand saved");
+            outcome = write(std::move(options), heldDone(reply));
         }
+        QVERIFY(!QTest::currentTestFailed());
 
-        const SentWrite<int> sent = runTask(std::move(write));
-        QCOMPARE(sent.taken(), answer != QLatin1String("refused"));
-        QCOMPARE(sent.refusal ? sent.refusal->message() : QString(), answer == QLatin1String("refused")
-                                                                         ? QStringLiteral("Already exists")
-                                                                         : QString());
+        QCOMPARE(outcome.first, answer != QLatin1String("refused"));
+        QCOMPARE(outcome.second, answer == QLatin1String("refused") ? QStringLiteral("Already exists") : QString());
         QCOMPARE(w.messages->current() ? w.messages->current()->text : QString(), bar);
         QCOMPARE(reloaded, reloads);
         QVERIFY(!pending.inFlight());

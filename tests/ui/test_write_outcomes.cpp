@@ -461,7 +461,6 @@ private Q_SLOTS:
         write.serve(shop);
         QWidget* screen = write.open(shop);
         QTRY_VERIFY(shop.server.countOf("GET", write.reloadPath) > 0);
-        QTest::qWait(50);
         const int reads = shop.server.countOf("GET", write.reloadPath);
         shop.server.on(write.method, write.path, FakeReply::json(201, Json::object()));
 
@@ -472,7 +471,8 @@ private Q_SLOTS:
         QTRY_VERIFY(shop.server.countOf("GET", write.reloadPath) > reads);
         QTRY_VERIFY(readAfterTheWrite(shop.server, write.method, write.path, write.reloadPath));
         QTRY_VERIFY(printed.contains(write.site + QStringLiteral(": write taken, reply unreadable: ")));
-        QTest::qWait(100);
+        // A failure that escaped the write step would have reached the error hook before the
+        // read after it was asked.
         QVERIFY(!printed.contains(QStringLiteral("Uncaught error: ")));  // the error hook shows what it prints
         QVERIFY2(!shop.bar().startsWith(QStringLiteral("Unexpected error")), qPrintable(shop.bar()));
         if (!write.report.isEmpty()) {

@@ -74,6 +74,21 @@ QCoro::Task<> InMemoryLocalDatabase::retryInvoice(QString clientTransactionId)
     co_return;
 }
 
+QCoro::Task<> InMemoryLocalDatabase::keepUnsavedSale(StoreTenant tenant, std::optional<QString> saleJson)
+{
+    if (saleJson)
+        m_unsavedSales.insert(tenant.id, *saleJson);
+    else
+        m_unsavedSales.remove(tenant.id);
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> InMemoryLocalDatabase::unsavedSale(StoreTenant tenant)
+{
+    const auto found = m_unsavedSales.constFind(tenant.id);
+    co_return found == m_unsavedSales.constEnd() ? std::nullopt : std::optional(*found);
+}
+
 QCoro::Task<> InMemoryLocalDatabase::upsertProducts(std::vector<Json> rows)
 {
     TenantRows& tenant = rowsOf(currentTenant());

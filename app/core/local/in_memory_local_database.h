@@ -35,6 +35,9 @@ public:
     QCoro::Task<std::vector<Json>> allOutboxEntries() override;
     QCoro::Task<> retryInvoice(QString clientTransactionId) override;
 
+    QCoro::Task<> keepUnsavedSale(StoreTenant tenant, std::optional<QString> saleJson) override;
+    QCoro::Task<std::optional<QString>> unsavedSale(StoreTenant tenant) override;
+
     QCoro::Task<> upsertProducts(std::vector<Json> rows) override;
     QCoro::Task<std::vector<Json>> searchProductsLocal(QString query, int limit) override;
 
@@ -54,6 +57,7 @@ private:
     Json* findOutboxRow(const StoreTenant& tenant, const QString& clientTransactionId);
 
     std::map<QString, TenantRows> m_tenants;
+    QHash<QString, QString> m_unsavedSales;  // by tenant
 };
 
 }  // namespace trovel

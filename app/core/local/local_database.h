@@ -76,6 +76,12 @@ public:
     // A FAILED row becomes PENDING with "last_error" null; anything else is left as it is.
     virtual QCoro::Task<> retryInvoice(QString clientTransactionId) = 0;
 
+    // A sale the outbox could not take, kept for the tenant apart from the outbox, so the shop's
+    // next start finds it: a write the outbox refused may be taken here. One per tenant, a later
+    // one in its place; none gives it up. Throws std::runtime_error when it cannot be kept.
+    virtual QCoro::Task<> keepUnsavedSale(StoreTenant tenant, std::optional<QString> saleJson) = 0;
+    virtual QCoro::Task<std::optional<QString>> unsavedSale(StoreTenant tenant) = 0;
+
     // For each row in order: drop cached rows with the same "id", then append the row.
     virtual QCoro::Task<> upsertProducts(std::vector<Json> rows) = 0;
     // Active rows ("active" the integer 1) whose lower-cased sku, name or Tamil name contains the

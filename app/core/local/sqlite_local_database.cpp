@@ -1,11 +1,12 @@
 #include "core/local/sqlite_local_database.h"
 
 #include "core/async/detach.h"
-#include "core/local/damaged_store_file.h"
 #include "core/local/local_store_schema.h"
 #include "core/local/outbox_row.h"
 #include "core/local/outbox_salvage.h"
 #include "core/local/product_search.h"
+#include "core/local/store_recovery.h"
+#include "core/local/unsaved_sales_file.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -68,41 +69,31 @@ const QString insertOutboxRow = QStringLiteral(
     "INSERT INTO outbox (tenant, client_transaction_id, status, created_at, row_json) VALUES (?, ?, ?, ?, ?)"
     " ON CONFLICT (tenant, client_transaction_id) DO NOTHING");
 
-// Where a fresh store is built while the damaged file still holds the path.
-QString recoveringPath(const QString& filePath)
+// Makes a fresh store holding the salvaged sales; it is closed when this returns.
+void makeFreshStore(const QString& freshPath, const SalvagedOutbox& salvaged)
 {
-    return filePath + QStringLiteral(".recovering");
+    const std::unique_ptr<SqliteConnection> fresh = openPreparedStore(freshPath);
+    fresh->transaction([&] {
+        for (const SavedOutboxRow& row : salvaged.rows)
+            fresh->execute(insertOutboxRow, {row.tenant, row.clientTransactionId, row.status, row.createdAt, row.rowJson});
+    });
 }
 
-// Builds a fresh store holding every queued sale that can be read from the damaged file at the
-// path, then moves the damaged file aside and the fresh store into its place. Until the fresh
-// store is complete the damaged file stays where it is, so a recovery cut short starts again at
-// the next opening.
-DamagedStoreRecovery replaceDamagedStore(const QString& filePath)
+void warnOfRecovery(const QString& filePath, const QString& fault, const DamagedStoreRecovery& recovery)
 {
-    const SalvagedOutbox salvaged = salvageOutbox(filePath);
-    const QString freshPath = recoveringPath(filePath);
-    removeStoreFiles(freshPath);
-    {
-        const std::unique_ptr<SqliteConnection> fresh = openPreparedStore(freshPath);
-        fresh->transaction([&] {
-            for (const SavedOutboxRow& row : salvaged.rows)
-                fresh->execute(insertOutboxRow,
-                               {row.tenant, row.clientTransactionId, row.status, row.createdAt, row.rowJson});
-        });
-    }
-    DamagedStoreRecovery recovery;
-    recovery.keptFile = keepDamagedStoreAside(filePath, QDateTime::currentDateTime());
-    recovery.carriedSales = int(salvaged.rows.size());
-    recovery.unreadableSales = salvaged.unreadable;
-    recovery.fullyListed = salvaged.fullyListed;
-    moveStoreFiles(freshPath, filePath);
-    return recovery;
+    qWarning().noquote() << QStringLiteral("Local store %1 could not be used (%2): %3 queued sale(s) were carried into "
+                                           "a fresh store, %4 could not be read%5; the damaged file was kept as %6")
+                                .arg(filePath, fault)
+                                .arg(recovery.carriedSales)
+                                .arg(recovery.unreadableSales)
+                                .arg(recovery.fullyListed ? QString() : QStringLiteral(" (its list of sales is damaged)"),
+                                     recovery.keptFile);
 }
 
 }  // namespace
 
-std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath, const SessionHolder& sessions)
+std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath, const SessionHolder& sessions,
+                                                               RecoverySeams seams)
 {
     // Without the driver every file would look damaged.
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
@@ -110,17 +101,20 @@ std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath,
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
         throw std::runtime_error("Local store: cannot create the folder of " + filePath.toStdString());
 
-    // A fresh store complete but not yet moved into place when a recovery was cut short.
-    if (!QFileInfo::exists(filePath) && QFileInfo::exists(recoveringPath(filePath)))
-        moveStoreFiles(recoveringPath(filePath), filePath);
+    // A recovery cut short goes on where it stopped, before anything reads the file at the path.
+    std::optional<DamagedStoreRecovery> finished = finishCutShortRecovery(filePath, makeFreshStore, seams);
+    if (finished)
+        warnOfRecovery(filePath, QStringLiteral("a recovery was cut short"), *finished);
+    takeUnplacedFreshStore(filePath);
     if (const std::optional<int> version = recordedSchemaVersion(filePath);
         version && *version > localStoreSchemaVersion)
         throw NewerLocalStoreError(filePath, *version);
 
-    auto store = std::unique_ptr<SqliteLocalDatabase>(new SqliteLocalDatabase(sessions));
-    store->m_thread.runAndWait([&store, &filePath] {
+    auto store = std::unique_ptr<SqliteLocalDatabase>(new SqliteLocalDatabase(filePath, sessions));
+    store->m_recovery = std::move(finished);
+    store->m_thread.runAndWait([&store, &filePath, &seams] {
         if (QFileInfo::exists(filePath))
-            store->openFoundFile(filePath);
+            store->openFoundFile(filePath, seams);
         else
             store->m_connection = openPreparedStore(filePath);
         store->dropEarlierSyncedSales();
@@ -128,7 +122,7 @@ std::unique_ptr<SqliteLocalDatabase> SqliteLocalDatabase::open(QString filePath,
     return store;
 }
 
-void SqliteLocalDatabase::openFoundFile(const QString& filePath)
+void SqliteLocalDatabase::openFoundFile(const QString& filePath, const RecoverySeams& seams)
 {
     QString fault;
     try {
@@ -137,14 +131,8 @@ void SqliteLocalDatabase::openFoundFile(const QString& filePath)
     } catch (const std::exception& error) {
         fault = QString::fromStdString(error.what());
     }
-    m_recovery = replaceDamagedStore(filePath);
-    qWarning().noquote() << QStringLiteral("Local store %1 could not be used (%2): %3 queued sale(s) were carried into "
-                                           "a fresh store, %4 could not be read%5; the damaged file was kept as %6")
-                                .arg(filePath, fault)
-                                .arg(m_recovery->carriedSales)
-                                .arg(m_recovery->unreadableSales)
-                                .arg(m_recovery->fullyListed ? QString() : QStringLiteral(" (its list of sales is damaged)"),
-                                     m_recovery->keptFile);
+    m_recovery = recoverDamagedStore(filePath, QDateTime::currentDateTime(), makeFreshStore, seams);
+    warnOfRecovery(filePath, fault, *m_recovery);
     m_connection = openPreparedStore(filePath);
 }
 
@@ -170,8 +158,10 @@ void SqliteLocalDatabase::holdAtPresentSize()
     });
 }
 
-SqliteLocalDatabase::SqliteLocalDatabase(const SessionHolder& sessions)
-    : LocalDatabase(sessions), m_thread(QStringLiteral("trovel-local-store"))
+SqliteLocalDatabase::SqliteLocalDatabase(QString filePath, const SessionHolder& sessions)
+    : LocalDatabase(sessions)
+    , m_unsavedSalesPath(filePath + QStringLiteral(".unsaved-sales"))
+    , m_thread(QStringLiteral("trovel-local-store"))
 {
 }
 
@@ -380,6 +370,16 @@ std::vector<Json> SqliteLocalDatabase::findProducts(const QString& tenant, const
             rows.push_back(Json::parse(found[0].toString().toStdString()));
     }
     return rows;
+}
+
+QCoro::Task<> SqliteLocalDatabase::keepUnsavedSale(StoreTenant tenant, std::optional<QString> saleJson)
+{
+    co_await m_thread.run([this, tenant = tenant.id, saleJson] { writeUnsavedSale(m_unsavedSalesPath, tenant, saleJson); });
+}
+
+QCoro::Task<std::optional<QString>> SqliteLocalDatabase::unsavedSale(StoreTenant tenant)
+{
+    co_return co_await m_thread.run([this, tenant = tenant.id] { return readUnsavedSale(m_unsavedSalesPath, tenant); });
 }
 
 QCoro::Task<> SqliteLocalDatabase::setCache(QString key, QString value)

@@ -5,6 +5,7 @@
 #include "core/local/local_store_schema.h"
 #include "core/local/product_key_index.h"
 #include "core/local/sqlite_connection.h"
+#include "core/local/store_recovery.h"
 
 #include <functional>
 #include <map>
@@ -12,14 +13,6 @@
 #include <optional>
 
 namespace trovel {
-
-// What opening the store did with a file it found damaged.
-struct DamagedStoreRecovery {
-    QString keptFile;         // where the damaged file was moved
-    int carriedSales = 0;     // queued sales (PENDING and FAILED) carried into the fresh store
-    int unreadableSales = 0;  // queued sales the damaged file lists whose rows could not be read
-    bool fullyListed = true;  // false when its list of sales could not be read to the end
-};
 
 // The local store in a SQLite file, so queued sales survive a restart or a killed process:
 // every change is committed before its operation completes. Each outbox row, cached product and
@@ -35,9 +28,11 @@ public:
     // synced in an earlier run. A file written by a newer build is left untouched: throws
     // NewerLocalStoreError. A file that is not a usable store is replaced by a fresh store that
     // holds every queued sale that could still be read from it, and is then kept aside
-    // (keepDamagedStoreAside), with a warning; the product cache starts empty. Throws
-    // std::runtime_error when no store can be opened at the path.
-    static std::unique_ptr<SqliteLocalDatabase> open(QString filePath, const SessionHolder& sessions);
+    // (recoverDamagedStore), with a warning; the product cache starts empty. A recovery cut short
+    // goes on where it stopped. Throws std::runtime_error when no store can be opened at the path.
+    // seams are for tests of a recovery cut short.
+    static std::unique_ptr<SqliteLocalDatabase> open(QString filePath, const SessionHolder& sessions,
+                                                     RecoverySeams seams = {});
 
     // What was done with a damaged file found at opening, so the program can tell the user.
     const std::optional<DamagedStoreRecovery>& recovery() const { return m_recovery; }
@@ -61,6 +56,10 @@ public:
     QCoro::Task<> upsertProducts(std::vector<Json> rows) override;
     QCoro::Task<std::vector<Json>> searchProductsLocal(QString query, int limit) override;
 
+    // In "<store>.unsaved-sales" beside the file (unsaved_sales_file.h).
+    QCoro::Task<> keepUnsavedSale(StoreTenant tenant, std::optional<QString> saleJson) override;
+    QCoro::Task<std::optional<QString>> unsavedSale(StoreTenant tenant) override;
+
     QCoro::Task<> setCache(QString key, QString value) override;
     QCoro::Task<std::optional<QString>> getCache(QString key) override;
 
@@ -74,11 +73,11 @@ public:
     ~SqliteLocalDatabase() override;
 
 private:
-    explicit SqliteLocalDatabase(const SessionHolder& sessions);
+    SqliteLocalDatabase(QString filePath, const SessionHolder& sessions);
 
     QCoro::Task<> loadProductKeys();
     // Opens the file found at the path; a damaged one is replaced as `open` says.
-    void openFoundFile(const QString& filePath);
+    void openFoundFile(const QString& filePath, const RecoverySeams& seams);
     void dropEarlierSyncedSales();
     // The outbox rows the condition (WHERE and ORDER BY) selects; a row whose saved text cannot
     // be read comes as a sound row carrying that text as its sale.
@@ -94,6 +93,7 @@ private:
     // the rows it returns.
     ProductKeyIndex& productKeys(const QString& tenant);
 
+    QString m_unsavedSalesPath;
     std::optional<DamagedStoreRecovery> m_recovery;
     std::unique_ptr<SqliteConnection> m_connection;  // used on m_thread only
     std::map<QString, ProductKeyIndex> m_productKeys;  // by tenant; used on m_thread only

@@ -19,6 +19,7 @@ class PushDiagnostics;
 class Routes;
 class SecureStorage;
 class SyncService;
+class UnsavedSales;
 
 // The services every screen reaches, one instance each for the life of the root, which builds
 // them (root/root_services.h). Screens take this in their constructors and never name the root.
@@ -40,6 +41,8 @@ public:
     virtual LocalDatabase& localDatabase() = 0;
     virtual ProductRepository& productRepository() = 0;
     virtual SyncService& syncService() = 0;
+    // The charged sales the outbox could not take, each shop's.
+    virtual UnsavedSales& unsavedSales() = 0;
     virtual OutboxEvents& outboxEvents() = 0;
     virtual PushDiagnostics& pushDiagnostics() = 0;
     // The screens of other features, and the way out of the session.

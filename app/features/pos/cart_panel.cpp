@@ -4,6 +4,7 @@
 #include "core/services/app_services.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/navigator.h"
+#include "core/widgets/alert_banner.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/icon_font.h"
 #include "core/widgets/styled_label.h"
@@ -19,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -177,6 +179,34 @@ void CartPanel::setErrorText(std::optional<QString> text)
     redraw();
 }
 
+void CartPanel::setUnsavedSale(std::optional<QString> summary)
+{
+    if (summary == m_unsavedSale)
+        return;
+    m_unsavedSale = std::move(summary);
+    delete m_unsavedNotice;
+    m_unsavedNotice = nullptr;
+    if (m_unsavedSale) {
+        auto* notice = new AlertBanner(QStringLiteral("Not saved on this computer: a sale of %1 waits. Charging it "
+                                                      "again sends or queues that same sale; give it up only to "
+                                                      "charge another.")
+                                           .arg(*m_unsavedSale),
+                                       true, this);
+        notice->setObjectName(QStringLiteral("unsaved_sale_notice"));
+        QPushButton* charge = notice->addAction(QStringLiteral("Charge Again"));
+        charge->setObjectName(QStringLiteral("unsaved_sale_charge"));
+        connect(charge, &QPushButton::clicked, this, &CartPanel::chargeUnsavedRequested);
+        QPushButton* giveUp = notice->addAction(QStringLiteral("Give Up"));
+        giveUp->setObjectName(QStringLiteral("unsaved_sale_give_up"));
+        connect(giveUp, &QPushButton::clicked, this, &CartPanel::giveUpUnsavedRequested);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, notice);
+        notice->show();
+        m_unsavedNotice = notice;
+    }
+    m_trigger->setSaleWaiting(m_unsavedSale.has_value());
+    redraw();
+}
+
 void CartPanel::clearQuote() { m_quote->clear(); }
 
 void CartPanel::clearCustomer()
@@ -220,6 +250,12 @@ void CartPanel::redraw()
 
     m_errorLabel->setText(m_errorText.value_or(QString()));
     m_errorLabel->setVisible(m_errorText.has_value());
+
+    if (m_unsavedNotice) {
+        const bool busy = m_trigger->submitting() || m_cart.isFrozen();
+        for (auto* action : m_unsavedNotice->findChildren<QPushButton*>())
+            action->setEnabled(!busy);
+    }
 
     m_totalBar->showTotal(m_quote->totalText(), m_quote->taxText());
     m_trigger->redraw();

@@ -46,6 +46,8 @@ public:
     bool submitting() const;
     bool offline() const;
     const std::optional<QString>& errorText() const { return m_errorText; }
+    // What the panel says of the shop's sale waiting unsaved, if one waits.
+    const std::optional<QString>& unsavedSale() const { return m_unsavedSale; }
     const std::vector<LocationInfo>& locations() const;
     const std::optional<QString>& selectedLocation() const;
     const QString& tenderMethod() const { return m_tender->method(); }
@@ -68,12 +70,18 @@ public:
     // split payment, so the sale can still be queued.
     void setOffline(bool offline);
     void setErrorText(std::optional<QString> text);
+    // Shows the sale waiting unsaved with its "Charge Again" and "Give Up", or none; while one
+    // waits the checkout button stays disabled.
+    void setUnsavedSale(std::optional<QString> summary);
     void clearQuote();
     void clearCustomer();
 
 Q_SIGNALS:
     // The enabled checkout button was pressed.
     void checkoutRequested();
+    // "Charge Again" and "Give Up" of the sale waiting unsaved.
+    void chargeUnsavedRequested();
+    void giveUpUnsavedRequested();
     // After every state update, once the panel has redrawn.
     void stateChanged();
 
@@ -88,9 +96,11 @@ private:
 
     std::optional<QString> m_errorText;
     std::optional<QString> m_quoteFailureShown;  // the quote failure last put on the message line
+    std::optional<QString> m_unsavedSale;
     std::optional<CustomerSummary> m_customer;
 
     QWidget* m_offlineBanner;
+    QWidget* m_unsavedNotice = nullptr;
     CartLineList* m_lineList;
     QWidget* m_emptyState;
     QWidget* m_checkoutArea;

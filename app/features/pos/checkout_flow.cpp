@@ -8,6 +8,8 @@
 #include "core/local/outbox_events.h"
 #include "core/services/app_services.h"
 #include "core/session/auth_session.h"
+#include "core/theme/app_colors.h"
+#include "core/ui/dialogs.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
 #include "core/ui/write_step.h"
@@ -18,10 +20,12 @@
 #include "shared/sales/cart_model.h"
 #include "shared/sales/pos_api.h"
 #include "shared/sales/tender_input.h"
+#include "shared/sales/unsaved_sales.h"
 
 #include <QDebug>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QStringList>
 
 namespace trovel {
 
@@ -47,6 +51,28 @@ Decimal rowAmount(const TenderRowValue& row)
     return Decimal::parse(row.amountText.trimmed()).value_or(Decimal());
 }
 
+// The same sale without its credit override.
+SaleBody withoutOverride(SaleBody body)
+{
+    body.overrideCreditLimit = false;
+    body.overrideReason.reset();
+    return body;
+}
+
+// What the counter says of a sale waiting unsaved: its items, how it is paid and for whom.
+QString saleSummary(const SaleBody& sale, const std::optional<QString>& customerName)
+{
+    QStringList payment;
+    for (const TenderInput& tender : sale.tenders)
+        payment.append(tender.method + QStringLiteral(" ") + money(tender.amount));
+    if (sale.awaitsPrice())
+        payment.append(sale.tenderMethod + QStringLiteral(", priced when it syncs"));
+    QString text = QStringLiteral("%1 item(s), ").arg(sale.lines.size()) + payment.join(QStringLiteral(" + "));
+    if (customerName)
+        text += QStringLiteral(", for ") + *customerName;
+    return text;
+}
+
 // Turns the submitting flag off however the step ends, unless the panel has gone.
 auto submittingEnds(const QPointer<CartPanel>& panel)
 {
@@ -60,7 +86,7 @@ auto submittingEnds(const QPointer<CartPanel>& panel)
 
 const QString CheckoutFlow::notQueuedText =
     QStringLiteral("This sale could not be saved on this computer, so it was not queued: the disk may be full or the "
-                   "store read-only. The cart is kept; free some disk space and charge it again.");
+                   "store read-only. It waits as it was charged; free some disk space and charge it again.");
 
 const QString CheckoutFlow::beingChargedText =
     QStringLiteral("This sale is being charged already; wait for its outcome.");
@@ -75,7 +101,7 @@ CheckoutFlow::CheckoutFlow(AppServices& services, CartPanel& panel)
     : QObject(&panel)
     , m_services(services)
     , m_panel(panel)
-    , m_unsettledSale(services.authSession().pendingWrites().entry<SaleDraft>(QStringLiteral("sale")))
+    , m_unsettledSale(services.authSession().pendingWrites().entry<SaleBody>(QStringLiteral("sale")))
 {
     setObjectName(QStringLiteral("checkout_flow"));
     connect(&panel, &CartPanel::checkoutRequested, this, [this] { detach(confirmAndCheckout()); });
@@ -90,6 +116,20 @@ CheckoutFlow::CheckoutFlow(AppServices& services, CartPanel& panel)
         if (!m_panel.cart().isFrozen() && m_panel.errorText() == beingChargedText)
             m_panel.setErrorText(std::nullopt);
     });
+    connect(&panel, &CartPanel::chargeUnsavedRequested, this, [this] { detach(chargeUnsavedAgain()); });
+    connect(&panel, &CartPanel::giveUpUnsavedRequested, this, [this] { detach(giveUpUnsaved()); });
+    connect(&services.unsavedSales(), &UnsavedSales::changed, this, [this] { detach(showUnsaved()); });
+    detach(showUnsaved());
+}
+
+QCoro::Task<> CheckoutFlow::showUnsaved()
+{
+    const QPointer<CartPanel> panel(&m_panel);
+    const StoreTenant tenant = m_services.localDatabase().currentTenant();
+    const std::optional<UnsavedSale> unsaved = co_await m_services.unsavedSales().of(tenant);
+    if (!Navigator::stillOpen(panel))
+        co_return;
+    m_panel.setUnsavedSale(unsaved ? std::optional(unsaved->summary) : std::nullopt);
 }
 
 CheckoutFlow::Begun CheckoutFlow::beginCheckout(StoreTenant tenant)
@@ -153,16 +193,24 @@ std::optional<QString> CheckoutFlow::failedCheck() const
     return std::nullopt;
 }
 
-ChargedSale CheckoutFlow::chargedSale(std::vector<TenderInput> tenders, bool overrideCreditLimit,
-                                      std::optional<QString> overrideReason) const
+SaleBody CheckoutFlow::chargedBody(std::vector<TenderInput> tenders, bool overrideCreditLimit,
+                                   std::optional<QString> overrideReason) const
 {
-    ChargedSale sale(*m_panel.selectedLocation(), m_panel.cart().lines());
-    sale.customerId = m_panel.customer() ? std::optional(m_panel.customer()->id) : std::nullopt;
-    sale.tenders = std::move(tenders);
-    sale.split = m_panel.splitPayment();
+    SaleBody sale = SaleBody::charged(*m_panel.selectedLocation(), saleLinesOf(m_panel.cart().lines()),
+                                      m_panel.customer() ? std::optional(m_panel.customer()->id) : std::nullopt,
+                                      std::move(tenders), m_panel.splitPayment());
     sale.overrideCreditLimit = overrideCreditLimit;
     sale.overrideReason = std::move(overrideReason);
     return sale;
+}
+
+UnsavedSale CheckoutFlow::chargedSale(SaleBody body) const
+{
+    // A sale charged offline goes without the customer, who is hidden then.
+    const std::optional<QString> customerName =
+        body.customerId && m_panel.customer() ? std::optional(m_panel.customer()->name) : std::nullopt;
+    QString summary = saleSummary(body, customerName);
+    return {std::move(body), std::move(summary), estimatedTotalOf(m_panel.cart().lines())};
 }
 
 CheckoutSummary CheckoutFlow::summary() const
@@ -195,6 +243,9 @@ QCoro::Task<> CheckoutFlow::confirmAndCheckout()
         m_panel.setErrorText(beingChargedText);
         co_return;
     }
+    // While a sale waits unsaved no other is charged.
+    if (m_panel.unsavedSale())
+        co_return;
     if (const std::optional<QString> error = failedCheck()) {
         reportFailedCheck(*error);
         co_return;
@@ -208,14 +259,18 @@ QCoro::Task<> CheckoutFlow::confirmAndCheckout()
 QCoro::Task<> CheckoutFlow::queueRungUpOffline(Begun checkout)
 {
     // Rung up offline: cash without customer, since the tile that shows the customer is hidden.
-    ChargedSale sale = ChargedSale::rungUpOffline(*m_panel.selectedLocation(), m_panel.cart().lines());
-    const QString transactionId = m_unsettledSale.keyFor(sale.draft());
+    SaleBody sale = SaleBody::rungUpOffline(*m_panel.selectedLocation(), saleLinesOf(m_panel.cart().lines()));
+    // A post of this cart whose outcome is not known may have been booked: queued as it went out.
+    if (const std::optional<SaleBody> unsettled = m_unsettledSale.kept();
+        unsettled && unsettled->locationId == sale.locationId && unsettled->lines == sale.lines)
+        sale = *unsettled;
+    sale.clientTransactionId = m_unsettledSale.keyFor(sale);
     std::optional<CartHold> hold = m_panel.cart().freeze();
     if (!hold) {
         m_panel.setErrorText(beingChargedText);
         co_return;
     }
-    co_await queueOfflineSale(std::move(checkout), std::move(sale), transactionId, std::move(*hold));
+    co_await queueOfflineSale(std::move(checkout), chargedSale(std::move(sale)), std::move(hold));
 }
 
 QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QString> overrideReason)
@@ -228,10 +283,12 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         m_panel.setErrorText(beingChargedText);
         co_return;
     }
+    // While a sale waits unsaved no other is charged.
+    if (m_panel.unsavedSale())
+        co_return;
     // The shop is the session's at the press: from here to the freeze nothing waits, so the sale
     // posted or queued is the cart as it stands now, under the shop signed in now.
     Begun begun = beginCheckout(m_services.localDatabase().currentTenant());
-    AppServices& services = m_services;
     if (!m_panel.selectedLocation()) {
         reportFailedCheck(noLocationText);
         co_return;
@@ -269,22 +326,49 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
         co_return;
     }
 
-    ChargedSale sale = chargedSale(std::move(tenders), overrideCreditLimit, std::move(overrideReason));
+    SaleBody body = chargedBody(std::move(tenders), overrideCreditLimit, std::move(overrideReason));
+    // After a server failure on an override post its outcome is not known: the same sale charged
+    // again carries that override, so it repeats that post.
+    if (const std::optional<SaleBody> unsettled = m_unsettledSale.kept();
+        !body.overrideCreditLimit && unsettled && withoutOverride(*unsettled) == body)
+        body = *unsettled;
     // Until the outcome is known the server may have booked the sale under this id, so charging
     // the same sale again repeats it rather than making a second sale; any change makes it new.
     // A post from a panel since closed may still be under way: it settles first.
     std::optional<CartHold> hold = m_panel.cart().freeze();
-    std::optional<PendingSend> sending = m_unsettledSale.send(sale.draft());
+    std::optional<PendingSend> sending = m_unsettledSale.send(body);
     if (!hold || !sending) {
         hold.reset();
         m_panel.setErrorText(beingChargedText);
         co_return;
     }
-    const QString transactionId = sending->key();
+    body.clientTransactionId = sending->key();
 
     m_panel.setErrorText(std::nullopt);
+    const std::optional<ApiError> failure =
+        co_await postSale(begun, chargedSale(std::move(body)), std::move(hold), std::move(sending));
+    if (!failure)
+        co_return;
+    // A refusal is final. A server failure, retryable or not, may answer a resend of a post the
+    // server booked (the HTTP layer resends one whose connection dropped): the id stays.
+    const bool refused = failure->statusCode() >= 400 && failure->statusCode() < 500;
+    if (refused)
+        begun.unsettledSale.drop();
+    if (!Navigator::stillOpen(panel))
+        co_return;
+    if (failure->code() == QLatin1String("CREDIT_LIMIT_EXCEEDED"))
+        co_await promptCreditOverride(failure->message());
+    else
+        m_panel.setErrorText(failure->message());
+}
 
-    QCoro::Task<FinalizeResult> post = PosApi(services.apiClient()).finalizeSale(sale.request(transactionId));
+QCoro::Task<std::optional<ApiError>> CheckoutFlow::postSale(Begun checkout, UnsavedSale sale,
+                                                            std::optional<CartHold> hold,
+                                                            std::optional<PendingSend> sending)
+{
+    const QPointer<CartPanel> panel = checkout.panel;
+    AppServices& services = checkout.services;
+    QCoro::Task<FinalizeResult> post = PosApi(services.apiClient()).finalizeSale(sale.body);
     WriteOptions<FinalizeResult> options;
     // Sold, though which invoice it became is not known when the reply cannot be read: the invoice
     // history lists it.
@@ -297,44 +381,92 @@ QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QSt
     options.refusal = RefusalShown::byScreen;
     options.busy = &m_posting;
     options.showBusy = [this] { m_panel.setSubmitting(m_posting); };
-    options.sending.emplace(std::move(*sending));
+    if (sending)
+        options.sending.emplace(std::move(*sending));
     const SentWrite<FinalizeResult> sent = co_await runWrite(&m_panel, std::move(post), std::move(options));
-    const std::optional<ApiError>& failure = sent.refusal;
 
     if (sent.taken()) {
         // The server has the sale: the cart is sold even when the panel has gone.
-        hold->clearCart();
+        if (hold)
+            hold->clearCart();
+        co_await services.unsavedSales().settle(checkout.tenant, sale.body.clientTransactionId);
         if (!Navigator::stillOpen(panel))
-            co_return;
-        m_panel.clearQuote();
-        m_panel.clearCustomer();
+            co_return std::nullopt;
+        if (hold) {
+            panel->clearQuote();
+            panel->clearCustomer();
+        }
         if (sent.reply)
             co_await Navigator::pushOnRoot(new InvoiceDetailScreen(services, sent.reply->invoiceId));
-        co_return;
+        co_return std::nullopt;
     }
-
-    const QString& code = failure->code();
-    if (code == QLatin1String("NETWORK_ERROR")) {
+    if (sent.refusal->code() == QLatin1String("NETWORK_ERROR")) {
         // The server may have booked it: queued at once as charged, under the post's id, so the
         // sync repeats this post rather than making another sale.
         if (Navigator::stillOpen(panel))
-            m_panel.setOffline(true);
-        co_await queueOfflineSale(begun, std::move(sale), transactionId, std::move(*hold));
-        co_return;
+            panel->setOffline(true);
+        co_await queueOfflineSale(std::move(checkout), std::move(sale), std::move(hold));
+        co_return std::nullopt;
     }
-    // A refusal is final. A server failure, retryable or not, may answer a resend of a post the
-    // server booked (the HTTP layer resends one whose connection dropped): the id stays.
-    const bool refused = failure->statusCode() >= 400 && failure->statusCode() < 500;
-    if (refused)
-        begun.unsettledSale.drop();
     // The outcome is known: the cart is the cashier's again.
     hold.reset();
-    if (!Navigator::stillOpen(panel))
+    co_return sent.refusal;
+}
+
+QCoro::Task<> CheckoutFlow::chargeUnsavedAgain()
+{
+    const QPointer<CartPanel> panel(&m_panel);
+    if (m_panel.submitting() || m_panel.cart().isFrozen())
         co_return;
-    if (code == QLatin1String("CREDIT_LIMIT_EXCEEDED"))
-        co_await promptCreditOverride(failure->message());
-    else
+    StoreTenant tenant = m_services.localDatabase().currentTenant();
+    std::optional<UnsavedSale> unsaved = co_await m_services.unsavedSales().of(tenant);
+    if (!unsaved || !Navigator::stillOpen(panel) || m_panel.submitting() || m_panel.cart().isFrozen()
+        || m_services.localDatabase().currentTenant() != tenant)
+        co_return;
+    Begun begun = beginCheckout(std::move(tenant));
+    // The cart that still holds the sale is sold with it; a cart changed since is another sale.
+    const bool cartHoldsIt =
+        !m_panel.cart().isEmpty() && saleLinesOf(m_panel.cart().lines()) == unsaved->body.lines;
+    std::optional<CartHold> hold = cartHoldsIt ? m_panel.cart().freeze() : std::nullopt;
+    m_panel.setErrorText(std::nullopt);
+    if (m_panel.offline()) {
+        co_await queueOfflineSale(std::move(begun), std::move(*unsaved), std::move(hold));
+        co_return;
+    }
+    const StoreTenant shop = begun.tenant;
+    const QString id = unsaved->body.clientTransactionId;
+    AppServices& services = m_services;
+    const std::optional<ApiError> failure = co_await postSale(std::move(begun), std::move(*unsaved), std::move(hold), {});
+    if (!failure)
+        co_return;
+    // The server refused the sale itself, so it has not booked it: it is over, and the cart, if it
+    // still holds it, is the cashier's to change and charge as a new sale. A refusal of the
+    // session or a busy server says nothing of the sale, which waits on.
+    const int status = failure->statusCode();
+    if (status >= 400 && status < 500 && status != 401 && status != 403 && status != 408 && status != 429)
+        co_await services.unsavedSales().settle(shop, id);
+    if (Navigator::stillOpen(panel))
         m_panel.setErrorText(failure->message());
+}
+
+QCoro::Task<> CheckoutFlow::giveUpUnsaved()
+{
+    const QPointer<CartPanel> panel(&m_panel);
+    const StoreTenant tenant = m_services.localDatabase().currentTenant();
+    const std::optional<UnsavedSale> unsaved = co_await m_services.unsavedSales().of(tenant);
+    if (!unsaved || !Navigator::stillOpen(panel) || m_panel.submitting())
+        co_return;
+    const bool confirmed = co_await confirm(
+        &m_panel, QStringLiteral("Give Up This Sale?"),
+        QStringLiteral("The sale of %1 is given up: it is not queued and not charged again. If the server booked it "
+                       "before the connection failed, it stays booked there. The cart stays as it is, to charge as "
+                       "a new sale.")
+            .arg(unsaved->summary),
+        QStringLiteral("Give Up"), AppColors::error, QStringLiteral("Keep It"), QStringLiteral("unsaved_sale_give_up_confirm"));
+    if (!confirmed || !Navigator::stillOpen(panel))
+        co_return;
+    co_await m_services.unsavedSales().settle(tenant, unsaved->body.clientTransactionId);
+    m_unsettledSale.drop();
 }
 
 QCoro::Task<> CheckoutFlow::promptCreditOverride(QString message)
@@ -350,12 +482,12 @@ QCoro::Task<> CheckoutFlow::promptCreditOverride(QString message)
     m_panel.setErrorText(overrideCancelledText);
 }
 
-QCoro::Task<> CheckoutFlow::queueOfflineSale(Begun checkout, ChargedSale sale, QString clientTransactionId,
-                                             CartHold hold)
+QCoro::Task<> CheckoutFlow::queueOfflineSale(Begun checkout, UnsavedSale sale, std::optional<CartHold> hold)
 {
     const QPointer<CartPanel> panel = checkout.panel;
     LocalDatabase& database = checkout.services.localDatabase();
     OutboxEvents& outbox = checkout.services.outboxEvents();
+    UnsavedSales& unsaved = checkout.services.unsavedSales();
 
     if (Navigator::stillOpen(panel)) {
         panel->setSubmitting(true);
@@ -365,30 +497,38 @@ QCoro::Task<> CheckoutFlow::queueOfflineSale(Begun checkout, ChargedSale sale, Q
 
     std::optional<QString> notSaved;
     try {
-        co_await database.enqueueInvoice(checkout.tenant, clientTransactionId, sale.outboxPayload(clientTransactionId));
+        co_await database.enqueueInvoice(checkout.tenant, sale.body.clientTransactionId,
+                                         QString::fromUtf8(toJsonBytes(sale.body.toJson())));
     } catch (const std::exception& failure) {
-        // A full disk or a read-only store: the sale is not queued, and saying so is all that
-        // keeps it from being lost. The cart and the id of its unsettled post stay.
         notSaved = QString::fromUtf8(failure.what());
     }
     if (notSaved) {
+        // A full disk or a read-only store: the sale waits unsaved, as charged and under its id,
+        // and saying so is all that keeps it from being lost. The cart stays, thawed.
         qWarning().noquote() << QStringLiteral("An offline sale could not be queued: ") + *notSaved;
+        checkout.unsettledSale.drop();
+        hold.reset();
+        co_await unsaved.hold(checkout.tenant, std::move(sale));
         if (Navigator::stillOpen(panel))
             panel->setErrorText(notQueuedText);
         co_return;
     }
-    // Queued now: no later checkout of this cart may repeat the id.
+    // Queued now: no later checkout of this cart may repeat the id, and nothing waits unsaved.
     checkout.unsettledSale.drop();
+    co_await unsaved.settle(checkout.tenant, sale.body.clientTransactionId);
     outbox.notifyChanged();
 
     // The cart is queued even when the panel has gone; leaving it filled invites a second sale.
-    hold.clearCart();
+    if (hold)
+        hold->clearCart();
     if (!Navigator::stillOpen(panel))
         co_return;
     panel->setSubmitting(false);
-    panel->clearQuote();
-    panel->clearCustomer();
-    co_await showOfflineSaleQueued(panel, sale.estimatedTotal());
+    if (hold) {
+        panel->clearQuote();
+        panel->clearCustomer();
+    }
+    co_await showOfflineSaleQueued(panel, sale.estimatedTotal);
 }
 
 }  // namespace trovel

@@ -22,7 +22,7 @@ CheckoutTrigger::CheckoutTrigger(const CartModel& cart, const CartQuote& quote, 
 
 bool CheckoutTrigger::enabled() const
 {
-    if (m_submitting || m_cart.isEmpty() || m_cart.isFrozen() || !m_tender.balanced())
+    if (m_submitting || m_saleWaiting || m_cart.isEmpty() || m_cart.isFrozen() || !m_tender.balanced())
         return false;
     return m_quote.pricesCart() || (m_quote.offline() && m_locations.selected());
 }

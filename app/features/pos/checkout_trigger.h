@@ -20,8 +20,10 @@ public:
 
     bool submitting() const { return m_submitting; }
     void setSubmitting(bool submitting) { m_submitting = submitting; }
-    // A sale needs lines nobody is charging yet, tenders that cover the total, and either a
-    // quote of the cart as it is or, offline, a location to queue it for.
+    // A sale waiting unsaved is charged again or given up before another is charged.
+    void setSaleWaiting(bool waiting) { m_saleWaiting = waiting; }
+    // A sale needs lines nobody is charging yet, no sale waiting unsaved, tenders that cover the
+    // total, and either a quote of the cart as it is or, offline, a location to queue it for.
     bool enabled() const;
     void redraw();
 
@@ -35,6 +37,7 @@ private:
     const CartTender& m_tender;
     CartTotalBar& m_bar;
     bool m_submitting = false;
+    bool m_saleWaiting = false;
 };
 
 }  // namespace trovel

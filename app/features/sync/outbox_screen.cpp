@@ -3,7 +3,6 @@
 #include "core/async/detach.h"
 #include "core/local/local_database.h"
 #include "core/services/app_services.h"
-#include "core/sync/sync_service.h"
 #include "core/theme/app_colors.h"
 #include "core/ui/message_bar_host.h"
 #include "core/ui/navigator.h"
@@ -16,6 +15,7 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/styled_label.h"
 #include "features/sync/outbox_list.h"
+#include "shared/sales/sync_service.h"
 
 #include <QLabel>
 #include <QPointer>

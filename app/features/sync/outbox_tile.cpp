@@ -3,12 +3,12 @@
 #include "core/format/date_format.h"
 #include "core/format/number_format.h"
 #include "core/local/local_database.h"
-#include "core/sync/queued_sale.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/card_frame.h"
 #include "core/widgets/icon_label.h"
 #include "core/widgets/styled_label.h"
+#include "shared/sales/sale_body.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -117,12 +117,12 @@ QWidget* invoiceChip(const QString& number, QWidget* parent)
 // in their order, and a credit override with its reason.
 void addSaleDetails(const Json& row, QVBoxLayout* texts, QWidget* tile)
 {
-    const std::optional<QueuedSale> sale = readQueuedSale(textOf(row, "payload_json").value_or(QString()));
+    const std::optional<SaleBody> sale = readSavedSale(textOf(row, "payload_json").value_or(QString()));
     if (!sale)
         return;
-    if (sale->tenders) {
+    if (sale->split) {
         QStringList tenders;
-        for (const QueuedTender& tender : *sale->tenders)
+        for (const TenderInput& tender : sale->tenders)
             tenders.append(tender.method + QStringLiteral(" ") + money(tender.amount));
         QLabel* line = styledLabel(QStringLiteral("Split: ") + tenders.join(QStringLiteral(" · ")), 12,
                                    QFont::Normal, AppColors::secondaryText, tile);

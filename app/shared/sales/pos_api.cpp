@@ -9,15 +9,16 @@ namespace trovel {
 QCoro::Task<QuoteResult> PosApi::quote(CartLines lines)
 {
     Json body = Json::object();
-    body["lines"] = saleLinesJson(lines);
+    body["lines"] = saleLinesJson(saleLinesOf(lines));
     const Json reply = co_await m_api.postAuthed(QStringLiteral("/api/v1/pos/quote"), std::move(body));
     co_return QuoteResult::fromJson(reply);
 }
 
-QCoro::Task<FinalizeResult> PosApi::finalizeSale(SaleRequest sale)
+QCoro::Task<FinalizeResult> PosApi::finalizeSale(SaleBody sale)
 {
-    const QString transactionId = sale.clientTransactionId.value_or(newUuidV4());
-    const Json reply = co_await m_api.postAuthed(QStringLiteral("/api/v1/pos/invoices"), sale.toJson(transactionId));
+    if (sale.clientTransactionId.isEmpty())
+        sale.clientTransactionId = newUuidV4();
+    const Json reply = co_await m_api.postAuthed(QStringLiteral("/api/v1/pos/invoices"), sale.requestJson());
     co_return FinalizeResult::fromJson(reply);
 }
 

@@ -4,7 +4,7 @@
 #include "shared/sales/cart_model.h"
 #include "shared/sales/finalize_result.h"
 #include "shared/sales/quote_result.h"
-#include "shared/sales/sale_request.h"
+#include "shared/sales/sale_body.h"
 #include "shared/sales/tender_input.h"
 
 #include <QCoro/QCoroTask>
@@ -24,9 +24,9 @@ public:
 
     // POST /api/v1/pos/quote with {"lines": [...]}; the lines are read when the call starts.
     QCoro::Task<QuoteResult> quote(CartLines lines);
-    // POST /api/v1/pos/invoices with the sale's body; a sale without a client transaction id
-    // gets a fresh one.
-    QCoro::Task<FinalizeResult> finalizeSale(SaleRequest sale);
+    // POST /api/v1/pos/invoices with the priced sale's body; a sale without a client transaction
+    // id gets a fresh one.
+    QCoro::Task<FinalizeResult> finalizeSale(SaleBody sale);
     // GET /api/v1/locations; the reply's required "locations" in reply order.
     QCoro::Task<std::vector<LocationInfo>> listLocations();
 

@@ -20,6 +20,10 @@ struct TenderInput {
 
     // {"method", "amount"} with the amount as two-decimal text.
     Json toJson() const;
+    // A method that is text, not empty, and an amount of decimal text.
+    static TenderInput fromJson(const Json& object);
+
+    bool operator==(const TenderInput&) const = default;
 };
 
 }  // namespace trovel

@@ -1,4 +1,4 @@
-#include "core/sync/sent_sales.h"
+#include "shared/sales/sent_sales.h"
 
 #include <utility>
 

@@ -1,12 +1,12 @@
-#include "core/sync/sync_service.h"
+#include "shared/sales/sync_service.h"
 
 #include "core/api/api_client.h"
 #include "core/api/api_error.h"
 #include "core/json/json_read.h"
 #include "core/local/local_database.h"
 #include "core/local/outbox_events.h"
-#include "core/sync/queued_sale.h"
-#include "core/sync/sent_sales.h"
+#include "shared/sales/sale_body.h"
+#include "shared/sales/sent_sales.h"
 
 #include <QScopeGuard>
 
@@ -25,43 +25,18 @@ const QString invoicesPath = QStringLiteral("/api/v1/pos/invoices");
 
 const QString unreadableSaleReason = QStringLiteral("Saved sale data cannot be read");
 
-// The invoice of a queued sale: a split's tenders as charged, or else one tender for the total
-// the server quoted afresh.
-Json invoiceBody(const std::string& clientTransactionId, QueuedSale sale, const std::optional<QString>& grandTotal)
-{
-    Json tenders = Json::array();
-    if (sale.tenders) {
-        for (const QueuedTender& queued : *sale.tenders)
-            tenders.push_back({{"method", toStd(queued.method)}, {"amount", toStd(queued.amountText)}});
-    } else {
-        tenders.push_back({{"method", toStd(sale.tenderMethod)}, {"amount", toStd(grandTotal.value_or(QString()))}});
-    }
-    Json body = Json::object();
-    body["client_transaction_id"] = clientTransactionId;
-    body["location_id"] = std::move(sale.locationId);
-    body["lines"] = std::move(sale.lines);
-    body["tenders"] = std::move(tenders);
-    if (!sale.customerId.is_null())
-        body["customer_id"] = std::move(sale.customerId);
-    if (sale.overrideCreditLimit)
-        body["override_credit_limit"] = true;
-    if (sale.overrideReason)
-        body["override_reason"] = toStd(*sale.overrideReason);
-    return body;
-}
-
-QCoro::Task<Json> requestQuote(ApiClient& api, Json lines)
+QCoro::Task<Json> requestQuote(ApiClient& api, const std::vector<SaleLine>& lines)
 {
     Json body = Json::object();
-    body["lines"] = std::move(lines);
+    body["lines"] = saleLinesJson(lines);
     return api.postAuthed(quotePath, std::move(body));
 }
 
-// A queued sale read, with its quote asked when it needs one; neither when its saved payload
-// cannot be read.
+// A queued sale read, with its quote asked when it waits for its price; neither when its saved
+// payload cannot be read.
 struct StartedSale {
     QString id;
-    std::optional<QueuedSale> sale;
+    std::optional<SaleBody> sale;
     std::optional<QCoro::Task<Json>> quote;
 };
 
@@ -69,10 +44,10 @@ StartedSale startSale(ApiClient& api, const Json& row)
 {
     StartedSale started;
     started.id = requireString(row, "client_transaction_id");
-    started.sale = readQueuedSale(requireString(row, "payload_json"));
-    // A split is posted with the tenders the cashier charged; the server refuses them when they
-    // no longer add up.
-    if (started.sale && !started.sale->tenders)
+    started.sale = readSavedSale(requireString(row, "payload_json"));
+    if (started.sale)
+        started.sale->clientTransactionId = started.id;
+    if (started.sale && started.sale->awaitsPrice())
         started.quote.emplace(requestQuote(api, started.sale->lines));
     return started;
 }
@@ -145,15 +120,14 @@ QCoro::Task<SyncResult> SyncService::runOnce()
             std::optional<ApiError> rejected;
             bool tenantLeft = false;
             try {
-                std::optional<QString> grandTotal;
+                SaleBody sale = std::move(*started->sale);
                 if (started->quote)
-                    grandTotal = requireString(co_await std::move(*started->quote), "grand_total");
+                    sale = sale.pricedAt(requireDecimal(co_await std::move(*started->quote), "grand_total"));
                 // The sign-in now posts the sale: after a sign-out, or another shop's sign-in, the
                 // rest waits for its own shop.
                 tenantLeft = m_database.currentTenant() != tenant;
                 if (!tenantLeft)
-                    invoice = co_await m_api.postAuthed(
-                        invoicesPath, invoiceBody(toStd(id), std::move(*started->sale), grandTotal));
+                    invoice = co_await m_api.postAuthed(invoicesPath, sale.requestJson());
             } catch (const ApiError& error) {
                 rejected = error;
             }

@@ -23,9 +23,10 @@ struct SyncResult {
     bool operator==(const SyncResult&) const = default;
 };
 
-// Sends the sales queued in the outbox once the server can be reached: a sale of one tender is
-// priced afresh by the server and posted as an invoice paid in full with its queued method; a
-// split sale is posted with the tenders it was charged with.
+// Sends the sales queued in the outbox once the server can be reached, each read back as the
+// SaleBody the checkout saved and posted as that body, priced by the body's own rule: a sale rung
+// up offline is priced afresh by the server and paid in full with its queued method; a sale that
+// carries tender amounts goes out as it was charged.
 class SyncService {
 public:
     // Sales marked sent in one write to the store. A mark not yet written when the program dies

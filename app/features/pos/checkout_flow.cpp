@@ -234,17 +234,23 @@ QCoro::Task<std::optional<bool>> CheckoutFlow::showCheckoutConfirmationSheet()
     co_return co_await trovel::showCheckoutConfirmationSheet(&m_panel, summary());
 }
 
+bool CheckoutFlow::mayCharge()
+{
+    if (m_panel.cart().isEmpty())
+        return false;
+    // Another checkout of the cart is under way while it is frozen, perhaps from another panel.
+    if (m_panel.cart().isFrozen()) {
+        m_panel.setErrorText(beingChargedText);
+        return false;
+    }
+    // While a sale waits unsaved no other is charged; its notice stands in the panel.
+    return !m_panel.unsavedSale();
+}
+
 QCoro::Task<> CheckoutFlow::confirmAndCheckout()
 {
     QPointer<CartPanel> panel(&m_panel);
-    if (m_panel.cart().isEmpty())
-        co_return;
-    if (m_panel.cart().isFrozen()) {
-        m_panel.setErrorText(beingChargedText);
-        co_return;
-    }
-    // While a sale waits unsaved no other is charged.
-    if (m_panel.unsavedSale())
+    if (!mayCharge())
         co_return;
     if (const std::optional<QString> error = failedCheck()) {
         reportFailedCheck(*error);
@@ -276,15 +282,7 @@ QCoro::Task<> CheckoutFlow::queueRungUpOffline(Begun checkout)
 QCoro::Task<> CheckoutFlow::checkout(bool overrideCreditLimit, std::optional<QString> overrideReason)
 {
     const QPointer<CartPanel> panel(&m_panel);
-    if (m_panel.cart().isEmpty())
-        co_return;
-    // Another checkout of the cart is under way while it is frozen, perhaps from another panel.
-    if (m_panel.cart().isFrozen()) {
-        m_panel.setErrorText(beingChargedText);
-        co_return;
-    }
-    // While a sale waits unsaved no other is charged.
-    if (m_panel.unsavedSale())
+    if (!mayCharge())
         co_return;
     // The shop is the session's at the press: from here to the freeze nothing waits, so the sale
     // posted or queued is the cart as it stands now, under the shop signed in now.

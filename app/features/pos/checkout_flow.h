@@ -57,6 +57,8 @@ public:
     QCoro::Task<> giveUpUnsaved();
 
 private:
+    // The checks every press passes before it is charged; a cart being charged says so in the panel.
+    bool mayCharge();
     // What a checkout holds on to once it has begun: after a wait its panel, and this flow with
     // it, may have gone while the sale still has to be booked or queued.
     struct Begun {
